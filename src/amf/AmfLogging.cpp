@@ -1,0 +1,3 @@
+#include "AmfLogging.h"
+
+Q_LOGGING_CATEGORY(lcAmf, "quaylight.amf")

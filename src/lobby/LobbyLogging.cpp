@@ -1,0 +1,3 @@
+#include "LobbyLogging.h"
+
+Q_LOGGING_CATEGORY(lcLobby, "quaylight.lobby")

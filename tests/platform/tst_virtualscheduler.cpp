@@ -1,0 +1,51 @@
+#include "support/VirtualScheduler.h"
+
+#include <QtTest>
+
+class tst_VirtualScheduler : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firesInDueOrder();
+    void stopAndDeleteCancel();
+};
+
+void tst_VirtualScheduler::firesInDueOrder()
+{
+    ScopedVirtualScheduler clock;
+    QStringList log;
+    QObject owner;
+    SchedulerTimer *repeating = Scheduler::current().createTimer(&owner);
+    SchedulerTimer *once = Scheduler::current().createTimer(&owner);
+    once->setSingleShot(true);
+    QObject::connect(repeating, &SchedulerTimer::timeout, [&] { log << QString("r%1").arg(clock->elapsedMs()); });
+    QObject::connect(once, &SchedulerTimer::timeout, [&] { log << QString("o%1").arg(clock->elapsedMs()); });
+    repeating->start(25);
+    once->start(60);
+    clock->advance(100);
+    QCOMPARE(log, QStringList({"r25", "r50", "o60", "r75", "r100"}));
+    QVERIFY(!once->isActive());
+    QVERIFY(repeating->isActive());
+}
+
+void tst_VirtualScheduler::stopAndDeleteCancel()
+{
+    ScopedVirtualScheduler clock;
+    int fired = 0;
+    auto *a = Scheduler::current().createTimer();
+    auto *b = Scheduler::current().createTimer();
+    QObject::connect(a, &SchedulerTimer::timeout, [&] { ++fired; });
+    QObject::connect(b, &SchedulerTimer::timeout, [&] { ++fired; });
+    a->start(10);
+    b->start(10);
+    a->stop();
+    delete b;
+    clock->advance(50);
+    QCOMPARE(fired, 0);
+    QCOMPARE(clock->activeTimerCount(), 0);
+    delete a;
+}
+
+QTEST_GUILESS_MAIN(tst_VirtualScheduler)
+#include "tst_virtualscheduler.moc"
