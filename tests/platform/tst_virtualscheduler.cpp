@@ -9,6 +9,7 @@ class tst_VirtualScheduler : public QObject
 private Q_SLOTS:
     void firesInDueOrder();
     void stopAndDeleteCancel();
+    void timerMayOutliveTheClock();
 };
 
 void tst_VirtualScheduler::firesInDueOrder()
@@ -45,6 +46,20 @@ void tst_VirtualScheduler::stopAndDeleteCancel()
     QCOMPARE(fired, 0);
     QCOMPARE(clock->activeTimerCount(), 0);
     delete a;
+}
+
+void tst_VirtualScheduler::timerMayOutliveTheClock()
+{
+    SchedulerTimer *survivor = nullptr;
+    {
+        ScopedVirtualScheduler clock;
+        survivor = Scheduler::current().createTimer();
+        survivor->start(10);
+    }
+    QVERIFY(!survivor->isActive());
+    survivor->start(10); // a no-op now, never a use of the dead clock
+    survivor->stop();
+    delete survivor;
 }
 
 QTEST_GUILESS_MAIN(tst_VirtualScheduler)

@@ -10,17 +10,31 @@ public:
         , m_scheduler(scheduler)
     {
     }
-    ~VirtualTimer() override { m_scheduler->unschedule(this); }
+    ~VirtualTimer() override
+    {
+        if (m_scheduler)
+            m_scheduler->unschedule(this);
+    }
+
+    // The scheduler went away first (a timer outliving its test's clock).
+    void detach()
+    {
+        m_scheduler = nullptr;
+        m_active = false;
+    }
 
     void start() override
     {
+        if (!m_scheduler)
+            return;
         m_active = true;
         m_scheduler->schedule(this, m_scheduler->elapsedMs() + interval());
     }
     void stop() override
     {
         m_active = false;
-        m_scheduler->unschedule(this);
+        if (m_scheduler)
+            m_scheduler->unschedule(this);
     }
     bool isActive() const override { return m_active; }
 
@@ -39,11 +53,20 @@ private:
 };
 
 VirtualScheduler::VirtualScheduler() = default;
-VirtualScheduler::~VirtualScheduler() = default;
+VirtualScheduler::~VirtualScheduler()
+{
+    for (const auto &timer : std::as_const(m_timers)) {
+        if (timer)
+            static_cast<VirtualTimer *>(timer.data())->detach();
+    }
+}
 
 SchedulerTimer *VirtualScheduler::createTimer(QObject *parent)
 {
-    return new VirtualTimer(this, parent);
+    auto *timer = new VirtualTimer(this, parent);
+    m_timers.removeIf([](const QPointer<SchedulerTimer> &t) { return t.isNull(); });
+    m_timers.append(timer);
+    return timer;
 }
 
 void VirtualScheduler::schedule(SchedulerTimer *timer, qint64 at)

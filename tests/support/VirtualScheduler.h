@@ -6,7 +6,8 @@
 #include <QPointer>
 
 // A scheduler on virtual time: timers fire only when the test advances the
-// clock, in the order of their due times (then of their start).
+// clock, in the order of their due times (then of their start). Timers that
+// outlive it simply stop.
 class VirtualScheduler final : public Scheduler
 {
 public:
@@ -32,6 +33,7 @@ private:
     void unschedule(SchedulerTimer *timer);
 
     QList<Due> m_due;
+    QList<QPointer<SchedulerTimer>> m_timers;
     qint64 m_now = 0;
     quint64 m_order = 0;
 };

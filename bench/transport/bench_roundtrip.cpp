@@ -1,0 +1,175 @@
+// Round trip of a start-game call: the remoting service through a loopback
+// WebSocket to the test game server and back, against a bare QWebSocket
+// exchange of the same bytes on the same event loop (the floor).
+#include "StandInRecords.h"
+#include "amf/Amf3Writer.h"
+#include "rpc/PlayerRemotingService.h"
+#include "support/TestGameServer.h"
+#include "sylvara/client/SylvaraClientImpl.h"
+
+#include <QCoreApplication>
+#include <QWebSocket>
+#include <QWebSocketHandshakeOptions>
+#include <QWebSocketServer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+void runUntil(const bool &done)
+{
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The bytes of one start-game request and its reply, as the full path sends them.
+struct Exchange
+{
+    QByteArray request;
+    QByteArray reply;
+};
+
+Exchange sampleExchange(TestGameServer &server)
+{
+    StandInBettingParameters params;
+    params.setBet(5);
+    StandInMethodInvocation request;
+    request.setPayload(QVariant::fromValue<QObject *>(&params));
+    request.setMethod(StandInMethod::START_GAME);
+    request.setRequestId(QStringLiteral("0123ABCD-0123-4567-89AB-0123456789AB"));
+    QObject *balance = server.record("sylvara.client.Balance",
+                                     {{"balance", QVariant::fromValue(amount("95.00"))}, {"currency", "EUR"}});
+    StandInMethodInvocation reply;
+    reply.setRequestId(request.requestId());
+    reply.setMethod(StandInMethod::START_GAME);
+    reply.setPayload(QVariant::fromValue(server.record(
+        "sylvara.client.GameResponse", {{"balance", QVariant::fromValue(balance)}, {"data", "round-1"}})));
+    return {Amf3Writer::encode(&request).bytes, Amf3Writer::encode(&reply).bytes};
+}
+
+double g_bareUs = 0;
+double g_fullUs = 0;
+
+void BM_BareWebSocketExchange(benchmark::State &state)
+{
+    TestGameServer records; // only for building the sample bytes
+    const Exchange exchange = sampleExchange(records);
+    QWebSocketServer server(QStringLiteral("floor"), QWebSocketServer::NonSecureMode);
+    server.setSupportedSubprotocols({QStringLiteral("amf3")});
+    server.listen(QHostAddress::LocalHost, 0);
+    QWebSocket *peer = nullptr;
+    QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
+        peer = server.nextPendingConnection();
+        QObject::connect(peer, &QWebSocket::binaryMessageReceived,
+                         [&](const QByteArray &) { peer->sendBinaryMessage(exchange.reply); });
+    });
+    QWebSocket client;
+    bool done = false;
+    QObject::connect(&client, &QWebSocket::connected, [&] { done = true; });
+    QWebSocketHandshakeOptions options;
+    options.setSubprotocols({QStringLiteral("amf3")});
+    client.open(QNetworkRequest(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(server.serverPort()))), options);
+    runUntil(done);
+    QObject::connect(&client, &QWebSocket::binaryMessageReceived, [&](const QByteArray &) { done = true; });
+    for (auto _ : state) {
+        done = false;
+        client.sendBinaryMessage(exchange.request);
+        runUntil(done);
+    }
+}
+
+void BM_StartGameRoundTrip(benchmark::State &state)
+{
+    TestGameServer server;
+    server.onCall("START_GAME", [&server](const TestGameServer::Call &call) {
+        QObject *balance = server.record("sylvara.client.Balance",
+                                         {{"balance", QVariant::fromValue(amount("95.00"))}, {"currency", "EUR"}});
+        server.reply(call, QVariant::fromValue(server.record(
+                               "sylvara.client.GameResponse", {{"balance", QVariant::fromValue(balance)}, {"data", "round-1"}})));
+    });
+    SylvaraClientImpl client(server.url().toString());
+    client.open();
+    bool done = false;
+    client.addEventListener(QStringLiteral("open"), [&](Event &) { done = true; });
+    runUntil(done);
+    PlayerRemotingService service(&client);
+    StandInBettingParameters params;
+    params.setBet(5);
+    for (auto _ : state) {
+        done = false;
+        service.start_game(&params, RpcHandler([&](Event *, const QVariant &) { done = true; }), RpcHandler());
+        runUntil(done);
+    }
+}
+
+// The same call against a peer that answers from a template (the request id
+// spliced in), so the figure shows the launcher's own share of the cost.
+void BM_StartGameAgainstTemplatePeer(benchmark::State &state)
+{
+    TestGameServer records;
+    const Exchange exchange = sampleExchange(records);
+    QWebSocketServer server(QStringLiteral("template"), QWebSocketServer::NonSecureMode);
+    server.setSupportedSubprotocols({QStringLiteral("amf3")});
+    server.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
+        QWebSocket *peer = server.nextPendingConnection();
+        QObject::connect(peer, &QWebSocket::binaryMessageReceived, [&exchange, peer](const QByteArray &request) {
+            // Both messages end with the 36-character request id.
+            peer->sendBinaryMessage(exchange.reply.left(exchange.reply.size() - 36) + request.right(36));
+        });
+    });
+    SylvaraClientImpl client(QStringLiteral("ws://127.0.0.1:%1/").arg(server.serverPort()));
+    bool done = false;
+    client.addEventListener(QStringLiteral("open"), [&](Event &) { done = true; });
+    client.open();
+    runUntil(done);
+    PlayerRemotingService service(&client);
+    StandInBettingParameters params;
+    params.setBet(5);
+    for (auto _ : state) {
+        done = false;
+        service.start_game(&params, RpcHandler([&](Event *, const QVariant &) { done = true; }), RpcHandler());
+        runUntil(done);
+    }
+}
+
+} // namespace
+
+// Registered by hand so that main() can print the ratio of the two.
+int main(int argc, char **argv)
+{
+    qputenv("QT_LOGGING_RULES", "quaylight.*=false");
+    QCoreApplication app(argc, argv);
+    registerStandInRecords();
+    benchmark::Initialize(&argc, argv);
+
+    struct Reporter : benchmark::ConsoleReporter
+    {
+        void ReportRuns(const std::vector<Run> &runs) override
+        {
+            for (const Run &run : runs) {
+                // With repetitions only the mean counts.
+                if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
+                    continue;
+                const double us = run.GetAdjustedRealTime(); // in the benchmarks' unit
+                if (run.benchmark_name().find("Bare") != std::string::npos)
+                    g_bareUs = us;
+                else if (run.benchmark_name().find("Template") == std::string::npos)
+                    g_fullUs = us;
+            }
+            ConsoleReporter::ReportRuns(runs);
+        }
+    } reporter;
+    benchmark::RegisterBenchmark("BM_BareWebSocketExchange", BM_BareWebSocketExchange)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_StartGameRoundTrip", BM_StartGameRoundTrip)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_StartGameAgainstTemplatePeer", BM_StartGameAgainstTemplatePeer)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (g_bareUs > 0 && g_fullUs > 0)
+        std::printf("start-game round trip %.1f us, bare exchange %.1f us, ratio %.2fx (aim: within 1.3x)\n",
+                    g_fullUs, g_bareUs, g_fullUs / g_bareUs);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,42 @@
+// libFuzzer target for the AMF3 reader: any bytes give a value or a
+// DecodeError, never a crash, a hang or a huge allocation; whatever decodes
+// writes back and decodes again.
+#include "AmfTestRecords.h"
+
+#include "amf/Amf3Reader.h"
+#include "amf/Amf3Writer.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool registered = [] {
+        registerTestRecords();
+        return true;
+    }();
+    (void)registered;
+    if (size == 0)
+        return 0;
+    // The first byte picks the table mode, the rest is the message.
+    Amf3Limits limits;
+    limits.freshTablesPerBodyValue = data[0] & 1;
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+
+    QObject owner;
+    const Amf3Decoded decoded = Amf3Reader::decode(bytes, &owner, limits);
+    if (!decoded) {
+        if (decoded.error.message.isEmpty())
+            std::abort();
+        return 0;
+    }
+    const Amf3Encoded again = Amf3Writer::encode(decoded.value);
+    if (again) {
+        QObject owner2;
+        if (!Amf3Reader::decode(again.bytes, &owner2))
+            std::abort(); // our own output must always read back
+    }
+    return 0;
+}

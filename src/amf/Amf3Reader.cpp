@@ -1,0 +1,356 @@
+#include "Amf3Reader.h"
+
+#include "AmfLogging.h"
+#include "AmfValues.h"
+#include "Amf3Markers.h"
+#include "ClassAliasRegistry.h"
+
+
+#include <cstring>
+
+namespace {
+
+// Counts recursion into nested values; the limit is checked on entry.
+struct DepthGuard
+{
+    int &depth;
+    explicit DepthGuard(int &d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+};
+
+} // namespace
+
+Amf3Reader::Amf3Reader(QByteArrayView bytes, QObject *owner, const Amf3Limits &limits)
+    : m_data(bytes.data())
+    , m_size(bytes.size())
+    , m_owner(owner)
+    , m_limits(limits)
+{
+    m_strings.reserve(16);
+    m_objects.reserve(16);
+    m_complete.reserve(16);
+    m_created.reserve(16);
+}
+
+Amf3Decoded Amf3Reader::decode(QByteArrayView bytes, QObject *owner, const Amf3Limits &limits)
+{
+    Amf3Reader reader(bytes, owner, limits);
+    Amf3Decoded result;
+    if (bytes.isEmpty()) {
+        reader.fail(QStringLiteral("empty AMF3 message"));
+    } else {
+        result.value = reader.readValue();
+        if (!reader.m_failed && reader.m_pos != reader.m_size)
+            reader.fail(QStringLiteral("%1 trailing bytes after the AMF3 value").arg(reader.m_size - reader.m_pos));
+    }
+    if (reader.m_failed) {
+        // Detached first, so no object deletes another that is still listed.
+        for (QObject *o : std::as_const(reader.m_created))
+            o->setParent(nullptr);
+        qDeleteAll(reader.m_created);
+        result.value = QVariant();
+        result.error = {reader.m_error, reader.m_errorOffset};
+        result.ok = false;
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+void Amf3Reader::fail(const QString &message)
+{
+    if (m_failed)
+        return; // the first error is the one that counts
+    m_failed = true;
+    m_error = message;
+    m_errorOffset = m_pos;
+}
+
+bool Amf3Reader::readU8(quint8 &v)
+{
+    if (m_failed)
+        return false;
+    if (m_pos >= m_size) {
+        fail(QStringLiteral("truncated AMF3 message"));
+        return false;
+    }
+    v = quint8(m_data[m_pos++]);
+    return true;
+}
+
+bool Amf3Reader::readUnsignedByte(quint8 &value)
+{
+    return readU8(value);
+}
+
+bool Amf3Reader::readBytes(char *data, qsizetype size)
+{
+    if (m_failed)
+        return false;
+    if (size < 0 || size > remaining()) {
+        fail(QStringLiteral("truncated AMF3 message"));
+        return false;
+    }
+    std::memcpy(data, m_data + m_pos, size_t(size));
+    m_pos += size;
+    return true;
+}
+
+bool Amf3Reader::readU29(quint32 &v)
+{
+    v = 0;
+    quint8 b = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (!readU8(b))
+            return false;
+        v = (v << 7) | (b & 0x7F);
+        if (!(b & 0x80))
+            return true;
+    }
+    if (!readU8(b))
+        return false;
+    v = (v << 8) | b;
+    return true;
+}
+
+bool Amf3Reader::readDouble(double &v)
+{
+    char raw[8];
+    if (!readBytes(raw, 8))
+        return false;
+    quint64 bits = 0;
+    for (char c : raw)
+        bits = (bits << 8) | quint8(c);
+    std::memcpy(&v, &bits, 8);
+    return true;
+}
+
+bool Amf3Reader::checkCount(quint64 count, qsizetype minBytesEach)
+{
+    // Every element takes at least minBytesEach bytes: a count that the rest
+    // of the message cannot hold is refused before anything is allocated.
+    if (minBytesEach > 0 && count > quint64(remaining()) / quint64(minBytesEach)) {
+        fail(QStringLiteral("AMF3 count %1 exceeds the message").arg(count));
+        return false;
+    }
+    return true;
+}
+
+bool Amf3Reader::readStringBody(QString &out)
+{
+    quint32 header = 0;
+    if (!readU29(header))
+        return false;
+    if (!(header & 1)) {
+        const quint32 index = header >> 1;
+        if (index >= quint32(m_strings.size())) {
+            fail(QStringLiteral("AMF3 string reference %1 out of range").arg(index));
+            return false;
+        }
+        out = m_strings.at(index);
+        return true;
+    }
+    const quint32 length = header >> 1;
+    if (length == 0) {
+        out = QStringLiteral(""); // empty, not null; never entered in the table
+        return true;
+    }
+    if (length > quint64(remaining())) {
+        fail(QStringLiteral("AMF3 string length %1 exceeds the message").arg(length));
+        return false;
+    }
+    out = QString::fromUtf8(m_data + m_pos, qsizetype(length));
+    m_pos += length;
+    if (m_strings.size() >= m_limits.maxTableEntries) {
+        fail(QStringLiteral("too many AMF3 strings"));
+        return false;
+    }
+    m_strings.append(out);
+    return true;
+}
+
+qsizetype Amf3Reader::reserveObjectSlot()
+{
+    if (qsizetype(m_objects.size()) >= m_limits.maxTableEntries) {
+        fail(QStringLiteral("too many AMF3 objects"));
+        return -1;
+    }
+    m_objects.emplace_back();
+    m_complete.push_back(false);
+    return qsizetype(m_objects.size()) - 1;
+}
+
+bool Amf3Reader::readObjectReference(quint32 header, QVariant &out)
+{
+    const quint32 index = header >> 1;
+    if (index >= m_objects.size()) {
+        fail(QStringLiteral("AMF3 object reference %1 out of range").arg(index));
+        return false;
+    }
+    if (!m_complete[index]) {
+        // A value cannot hold itself: cycles are refused, not followed.
+        fail(QStringLiteral("AMF3 reference %1 to an object that is still being read").arg(index));
+        return false;
+    }
+    out = m_objects[index];
+    return true;
+}
+
+QVariant Amf3Reader::readObject()
+{
+    if (!m_limits.freshTablesPerBodyValue)
+        return readValue();
+    // The value's references count from empty tables; the message's come back after it.
+    QList<QString> strings;
+    std::vector<QVariant> objects;
+    std::vector<bool> complete;
+    std::deque<Traits> traits;
+    std::swap(strings, m_strings);
+    std::swap(objects, m_objects);
+    std::swap(complete, m_complete);
+    std::swap(traits, m_traits);
+    QVariant value = readValue();
+    std::swap(strings, m_strings);
+    std::swap(objects, m_objects);
+    std::swap(complete, m_complete);
+    std::swap(traits, m_traits);
+    return value;
+}
+
+QVariant Amf3Reader::readValue()
+{
+    if (m_failed)
+        return QVariant::fromValue(nullptr);
+    if (m_depth >= m_limits.maxDepth) {
+        fail(QStringLiteral("AMF3 nesting deeper than %1").arg(m_limits.maxDepth));
+        return {};
+    }
+    DepthGuard guard(m_depth);
+    const qsizetype start = m_pos;
+    quint8 marker = 0;
+    if (!readU8(marker))
+        return {};
+    switch (marker) {
+    case Amf3Marker::Undefined:
+        return {};
+    case Amf3Marker::Null:
+        return QVariant::fromValue(nullptr);
+    case Amf3Marker::False:
+        return false;
+    case Amf3Marker::True:
+        return true;
+    case Amf3Marker::Integer: {
+        quint32 v = 0;
+        if (!readU29(v))
+            return {};
+        // 29-bit two's complement.
+        const qint32 value = (v & 0x10000000u) ? qint32(v | 0xE0000000u) : qint32(v);
+        return value;
+    }
+    case Amf3Marker::Double: {
+        double d = 0;
+        if (!readDouble(d))
+            return {};
+        return d;
+    }
+    case Amf3Marker::String: {
+        QString s;
+        if (!readStringBody(s))
+            return {};
+        return s;
+    }
+    case Amf3Marker::XmlDocument:
+    case Amf3Marker::Xml:
+        return readXml(marker == Amf3Marker::XmlDocument);
+    case Amf3Marker::Date:
+        return readDate();
+    case Amf3Marker::Array:
+        return readArray();
+    case Amf3Marker::Object:
+        return readObjectValue();
+    case Amf3Marker::ByteArray:
+        return readByteArray();
+    case Amf3Marker::VectorInt:
+    case Amf3Marker::VectorUInt:
+    case Amf3Marker::VectorDouble:
+    case Amf3Marker::VectorObject:
+        return readVector(marker);
+    case Amf3Marker::Dictionary:
+        m_pos = start;
+        fail(QStringLiteral("AMF3 dictionary is not supported"));
+        return {};
+    default:
+        m_pos = start;
+        fail(QStringLiteral("unknown AMF3 marker 0x%1").arg(marker, 2, 16, QLatin1Char('0')));
+        return {};
+    }
+}
+
+QVariant Amf3Reader::readXml(bool document)
+{
+    quint32 header = 0;
+    if (!readU29(header))
+        return {};
+    QVariant ref;
+    if (!(header & 1))
+        return readObjectReference(header, ref) ? ref : QVariant();
+    const quint32 length = header >> 1;
+    if (length > quint64(remaining())) {
+        fail(QStringLiteral("AMF3 XML length %1 exceeds the message").arg(length));
+        return {};
+    }
+    const qsizetype slot = reserveObjectSlot();
+    if (slot < 0)
+        return {};
+    AmfXml xml{QString::fromUtf8(m_data + m_pos, qsizetype(length)), document};
+    m_pos += length;
+    m_objects[size_t(slot)] = QVariant::fromValue(xml);
+    m_complete[size_t(slot)] = true;
+    return m_objects[size_t(slot)];
+}
+
+QVariant Amf3Reader::readDate()
+{
+    quint32 header = 0;
+    if (!readU29(header))
+        return {};
+    QVariant ref;
+    if (!(header & 1))
+        return readObjectReference(header, ref) ? ref : QVariant();
+    double ms = 0;
+    if (!readDouble(ms))
+        return {};
+    // Script dates span +-8.64e15 ms; anything else (NaN included) is refused before the cast.
+    if (!(ms >= -8.64e15 && ms <= 8.64e15)) {
+        fail(QStringLiteral("AMF3 date out of range"));
+        return {};
+    }
+    const qsizetype slot = reserveObjectSlot();
+    if (slot < 0)
+        return {};
+    m_objects[size_t(slot)] = QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC);
+    m_complete[size_t(slot)] = true;
+    return m_objects[size_t(slot)];
+}
+
+QVariant Amf3Reader::readByteArray()
+{
+    quint32 header = 0;
+    if (!readU29(header))
+        return {};
+    QVariant ref;
+    if (!(header & 1))
+        return readObjectReference(header, ref) ? ref : QVariant();
+    const quint32 length = header >> 1;
+    if (length > quint64(remaining())) {
+        fail(QStringLiteral("AMF3 ByteArray length %1 exceeds the message").arg(length));
+        return {};
+    }
+    const qsizetype slot = reserveObjectSlot();
+    if (slot < 0)
+        return {};
+    m_objects[size_t(slot)] = QByteArray(m_data + m_pos, qsizetype(length));
+    m_pos += length;
+    m_complete[size_t(slot)] = true;
+    return m_objects[size_t(slot)];
+}

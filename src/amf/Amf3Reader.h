@@ -1,0 +1,118 @@
+#pragma once
+
+// Decodes one AMF3 message (one value; reference tables start empty).
+//
+//   Amf3Decoded r = Amf3Reader::decode(bytes, owner);
+//   if (!r) { qCWarning(lc) << r.error.message; return; }
+//   auto *inv = qobject_cast<MethodInvocation *>(r.value.value<QObject *>());
+//
+// Value mapping: undefined -> invalid QVariant; null -> QVariant(nullptr);
+// false/true -> bool; integer -> int; double -> double; string -> QString;
+// XML / XML document -> AmfXml; date -> QDateTime (UTC); dense array ->
+// QVariantList; array with associative part -> AmfMixedArray; anonymous
+// object -> QVariantMap; ByteArray -> QByteArray; vectors -> QVariantList;
+// typed object -> the QObject* of its registered class (ClassAliasRegistry),
+// or the registered value type (DecimalAmount). Unknown aliases, dictionaries
+// and malformed bytes give a DecodeError; nothing is thrown.
+//
+// Ownership: every QObject the message creates is a child of `owner`
+// (shared enumeration constants excepted). On failure every object already
+// created is deleted. Pass an owner whose life spans the use of the value.
+
+#include "Externalizable.h"
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <deque>
+#include <vector>
+
+class AliasEntry;
+
+struct DecodeError
+{
+    QString message;
+    qsizetype offset = 0; // byte offset where decoding stopped
+};
+
+// Result of a decode: the value, or the error.
+struct Amf3Decoded
+{
+    QVariant value;
+    DecodeError error;
+    bool ok = false;
+    explicit operator bool() const { return ok; }
+};
+
+// The hard limits that bound a decode; all fit ordinary messages easily.
+struct Amf3Limits
+{
+    int maxDepth = 64;                   // nested arrays / objects
+    qsizetype maxTableEntries = 1 << 20; // entries per reference table
+    // For peers that start fresh reference tables for every value an
+    // externalizable body writes (some script libraries); standard peers share
+    // the message's tables, which is the default.
+    bool freshTablesPerBodyValue = false;
+};
+
+class Amf3Reader final : public Amf3Input
+{
+public:
+    static Amf3Decoded decode(QByteArrayView bytes, QObject *owner, const Amf3Limits &limits = {});
+
+    QVariant readObject() override;
+    bool readBytes(char *data, qsizetype size) override;
+    bool readUnsignedByte(quint8 &value) override;
+    void fail(const QString &message) override;
+    bool hasFailed() const override { return m_failed; }
+
+private:
+    struct Traits
+    {
+        QString alias;
+        QList<QString> members;
+        bool externalizable = false;
+        bool dynamic = false;
+        const AliasEntry *entry = nullptr; // looked up once per traits
+    };
+
+    Amf3Reader(QByteArrayView bytes, QObject *owner, const Amf3Limits &limits);
+
+    QVariant readValue();
+    bool readU8(quint8 &v);
+    bool readU29(quint32 &v);
+    bool readDouble(double &v);
+    bool readStringBody(QString &out);          // string or string reference
+    const Traits *readTraits(quint32 header);
+    QVariant readDate();
+    QVariant readArray();
+    QVariant readObjectValue();
+    QVariant readTypedObject(const Traits &traits, qsizetype slot);
+    QVariant readByteArray();
+    QVariant readXml(bool document);
+    QVariant readVector(quint8 marker);
+    bool readObjectReference(quint32 header, QVariant &out);
+    qsizetype reserveObjectSlot();
+    bool checkCount(quint64 count, qsizetype minBytesEach);
+    qsizetype remaining() const { return m_size - m_pos; }
+
+    const char *m_data = nullptr;
+    qsizetype m_size = 0;
+    qsizetype m_pos = 0;
+    QObject *m_owner = nullptr;
+    Amf3Limits m_limits;
+    int m_depth = 0;
+    bool m_failed = false;
+    QString m_error;
+    qsizetype m_errorOffset = 0;
+    QList<QString> m_strings;
+    std::vector<QVariant> m_objects;
+    std::vector<bool> m_complete; // objects whose body has been read
+    std::deque<Traits> m_traits; // stable addresses while bodies add more
+    QList<QObject *> m_created;
+};

@@ -1,0 +1,278 @@
+#include "Amf3Reader.h"
+
+#include "AmfValues.h"
+#include "Amf3Markers.h"
+#include "ClassAliasRegistry.h"
+
+// The structured kinds: arrays, traits, anonymous and typed objects, vectors.
+
+QVariant Amf3Reader::readArray()
+{
+    quint32 header = 0;
+    if (!readU29(header))
+        return {};
+    QVariant ref;
+    if (!(header & 1))
+        return readObjectReference(header, ref) ? ref : QVariant();
+    const quint32 denseCount = header >> 1;
+    const qsizetype slot = reserveObjectSlot();
+    if (slot < 0)
+        return {};
+    QVariantMap associative;
+    for (;;) {
+        QString key;
+        if (!readStringBody(key))
+            return {};
+        if (key.isEmpty())
+            break;
+        const QVariant value = readValue();
+        if (m_failed)
+            return {};
+        associative.insert(key, value);
+    }
+    if (!checkCount(denseCount, 1))
+        return {};
+    QVariantList dense;
+    dense.reserve(qsizetype(denseCount));
+    for (quint32 i = 0; i < denseCount; ++i) {
+        dense.append(readValue());
+        if (m_failed)
+            return {};
+    }
+    QVariant value = associative.isEmpty() ? QVariant(std::move(dense))
+                                           : QVariant::fromValue(AmfMixedArray{std::move(associative), std::move(dense)});
+    m_objects[size_t(slot)] = value;
+    m_complete[size_t(slot)] = true;
+    return value;
+}
+
+const Amf3Reader::Traits *Amf3Reader::readTraits(quint32 header)
+{
+    if (!(header & 2)) {
+        const quint32 index = header >> 2;
+        if (index >= m_traits.size()) {
+            fail(QStringLiteral("AMF3 traits reference %1 out of range").arg(index));
+            return nullptr;
+        }
+        return &m_traits[index];
+    }
+    Traits out;
+    out.externalizable = header & 4;
+    out.dynamic = header & 8;
+    const quint32 sealedCount = header >> 4;
+    if (!readStringBody(out.alias))
+        return nullptr;
+    if (out.externalizable && sealedCount != 0) {
+        fail(QStringLiteral("AMF3 externalizable traits with sealed members"));
+        return nullptr;
+    }
+    if (!checkCount(sealedCount, 1))
+        return nullptr;
+    out.members.reserve(qsizetype(sealedCount));
+    for (quint32 i = 0; i < sealedCount; ++i) {
+        QString name;
+        if (!readStringBody(name))
+            return nullptr;
+        out.members.append(name);
+    }
+    if (qsizetype(m_traits.size()) >= m_limits.maxTableEntries) {
+        fail(QStringLiteral("too many AMF3 traits"));
+        return nullptr;
+    }
+    if (!out.alias.isEmpty())
+        out.entry = ClassAliasRegistry::find(out.alias);
+    m_traits.push_back(std::move(out));
+    return &m_traits.back();
+}
+
+QVariant Amf3Reader::readObjectValue()
+{
+    quint32 header = 0;
+    if (!readU29(header))
+        return {};
+    QVariant ref;
+    if (!(header & 1))
+        return readObjectReference(header, ref) ? ref : QVariant();
+    const Traits *found = readTraits(header);
+    if (!found)
+        return {};
+    const Traits &traits = *found;
+    const qsizetype slot = reserveObjectSlot();
+    if (slot < 0)
+        return {};
+    if (!traits.alias.isEmpty())
+        return readTypedObject(traits, slot);
+    if (traits.externalizable) {
+        fail(QStringLiteral("AMF3 externalizable object without a class alias"));
+        return {};
+    }
+    // An anonymous object: sealed members, then dynamic ones.
+    QVariantMap map;
+    for (const QString &member : std::as_const(traits.members)) {
+        const QVariant value = readValue();
+        if (m_failed)
+            return {};
+        map.insert(member, value);
+    }
+    if (traits.dynamic) {
+        for (;;) {
+            QString key;
+            if (!readStringBody(key))
+                return {};
+            if (key.isEmpty())
+                break;
+            const QVariant value = readValue();
+            if (m_failed)
+                return {};
+            map.insert(key, value);
+        }
+    }
+    m_objects[size_t(slot)] = map;
+    m_complete[size_t(slot)] = true;
+    return m_objects[size_t(slot)];
+}
+
+QVariant Amf3Reader::readTypedObject(const Traits &traits, qsizetype slot)
+{
+    const AliasEntry *entry = traits.entry;
+    if (!entry) {
+        fail(QStringLiteral("unknown AMF3 class alias \"%1\"").arg(traits.alias));
+        return {};
+    }
+    if (entry->readValue) {
+        if (!traits.externalizable) {
+            fail(QStringLiteral("AMF3 class \"%1\" is externalizable").arg(traits.alias));
+            return {};
+        }
+        QVariant value = entry->readValue(*this);
+        if (m_failed)
+            return {};
+        m_objects[size_t(slot)] = value;
+        m_complete[size_t(slot)] = true;
+        return value;
+    }
+
+    if (entry->readConstant) {
+        if (!traits.externalizable) {
+            fail(QStringLiteral("AMF3 class \"%1\" is externalizable").arg(traits.alias));
+            return {};
+        }
+        QObject *constant = entry->readConstant(*this);
+        if (m_failed)
+            return {};
+        m_objects[size_t(slot)] = QVariant::fromValue(constant);
+        m_complete[size_t(slot)] = true;
+        return m_objects[size_t(slot)];
+    }
+
+    QObject *object = entry->create();
+    if (!object) {
+        fail(QStringLiteral("AMF3 class \"%1\" could not be created").arg(traits.alias));
+        return {};
+    }
+    object->setParent(m_owner);
+    m_created.append(object);
+    m_objects[size_t(slot)] = QVariant::fromValue(object);
+
+    if (traits.externalizable) {
+        Externalizable *ext =
+            entry->asExternalizable ? entry->asExternalizable(object) : dynamic_cast<Externalizable *>(object);
+        if (!ext) {
+            fail(QStringLiteral("AMF3 class \"%1\" is not externalizable here").arg(traits.alias));
+            return {};
+        }
+        ext->readExternal(*this);
+        if (m_failed)
+            return {};
+    } else {
+        // Sealed and dynamic members of a registered class land in its properties.
+        for (const QString &member : std::as_const(traits.members)) {
+            const QVariant value = readValue();
+            if (m_failed)
+                return {};
+            object->setProperty(member.toUtf8().constData(), value);
+        }
+        if (traits.dynamic) {
+            for (;;) {
+                QString key;
+                if (!readStringBody(key))
+                    return {};
+                if (key.isEmpty())
+                    break;
+                const QVariant value = readValue();
+                if (m_failed)
+                    return {};
+                object->setProperty(key.toUtf8().constData(), value);
+            }
+        }
+    }
+
+    SharedConstant *constant = !entry->asExternalizable ? dynamic_cast<SharedConstant *>(object)
+        : entry->asSharedConstant                       ? entry->asSharedConstant(object)
+                                                        : nullptr;
+    if (constant) {
+        // Enumerations: the field holds the one declared constant, never a copy.
+        QObject *shared = constant->sharedConstant();
+        if (!shared) {
+            fail(QStringLiteral("AMF3 class \"%1\" has no constant for the value read").arg(traits.alias));
+            return {};
+        }
+        m_created.removeOne(object);
+        delete object;
+        m_objects[size_t(slot)] = QVariant::fromValue(shared);
+    }
+    m_complete[size_t(slot)] = true;
+    return m_objects[size_t(slot)];
+}
+
+QVariant Amf3Reader::readVector(quint8 marker)
+{
+    quint32 header = 0;
+    if (!readU29(header))
+        return {};
+    QVariant ref;
+    if (!(header & 1))
+        return readObjectReference(header, ref) ? ref : QVariant();
+    const quint32 count = header >> 1;
+    quint8 fixed = 0;
+    if (!readU8(fixed))
+        return {};
+    const qsizetype slot = reserveObjectSlot();
+    if (slot < 0)
+        return {};
+    QVariantList list;
+    if (marker == Amf3Marker::VectorObject) {
+        QString typeName;
+        if (!readStringBody(typeName) || !checkCount(count, 1))
+            return {};
+        list.reserve(qsizetype(count));
+        for (quint32 i = 0; i < count; ++i) {
+            list.append(readValue());
+            if (m_failed)
+                return {};
+        }
+    } else {
+        const qsizetype width = marker == Amf3Marker::VectorDouble ? 8 : 4;
+        if (!checkCount(count, width))
+            return {};
+        list.reserve(qsizetype(count));
+        for (quint32 i = 0; i < count; ++i) {
+            if (marker == Amf3Marker::VectorDouble) {
+                double d = 0;
+                readDouble(d);
+                list.append(d);
+            } else {
+                quint32 v = 0;
+                for (int b = 0; b < 4; ++b)
+                    v = (v << 8) | quint8(m_data[m_pos++]);
+                if (marker == Amf3Marker::VectorInt)
+                    list.append(qint32(v));
+                else
+                    list.append(double(v));
+            }
+        }
+    }
+    m_objects[size_t(slot)] = list;
+    m_complete[size_t(slot)] = true;
+    return m_objects[size_t(slot)];
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+// Encodes one value as one AMF3 message (reference tables start empty),
+// referencing as the reference runtime does: strings by content (the empty
+// string never), traits by alias, objects by identity (QObject pointers).
+//
+//   Amf3Encoded e = Amf3Writer::encode(QVariant::fromValue<QObject *>(invocation));
+//   if (!e) { qCWarning(lc) << e.error.message; return; }
+//   socket->sendBinaryMessage(e.bytes);
+//
+// Accepted values: invalid QVariant and nullptr -> null; a null QString ->
+// null; bool; integral numbers -> integer marker within the 29-bit range,
+// double otherwise; float/double -> double; QString; QByteArray -> ByteArray;
+// QDateTime -> date; AmfXml; QVariantList / QStringList -> dense array;
+// AmfMixedArray; QVariantMap / QVariantHash -> anonymous dynamic object;
+// QJSValue -> its variant; a QObject* of a class with an alias (registered or
+// Q_CLASSINFO "amfAlias") that is Externalizable -> typed externalizable
+// object; a registered value type (DecimalAmount). Anything else is an
+// EncodeError.
+
+#include "Externalizable.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+struct EncodeError
+{
+    QString message;
+};
+
+struct Amf3Encoded
+{
+    QByteArray bytes;
+    EncodeError error;
+    bool ok = false;
+    explicit operator bool() const { return ok; }
+};
+
+class Amf3Writer final : public Amf3Output
+{
+public:
+    static Amf3Encoded encode(const QVariant &value);
+    static Amf3Encoded encode(QObject *object) { return encode(QVariant::fromValue(object)); }
+
+    void writeObject(const QVariant &value) override;
+    void writeBytes(const char *data, qsizetype size) override;
+    void writeUnsignedByte(quint8 value) override;
+    void fail(const QString &message) override;
+    bool hasFailed() const override { return m_failed; }
+
+private:
+    Amf3Writer();
+
+    void writeU29(quint32 value);
+    void writeInteger(qint64 value);
+    void writeDouble(double value);
+    void writeStringBody(const QString &text);
+    void writeString(const QString &text);
+    void writeList(const QVariantList &list);
+    void writeMap(const QVariantMap &map);
+    void writeQObject(QObject *object);
+    bool writeTraitsReference(const QString &key);
+    void writeTypedValue(const QVariant &value, const class AliasEntry &entry);
+
+    // Reference tables: a short list is searched in place, a long one hashed.
+    struct Table
+    {
+        std::vector<QString> items;
+        QHash<QString, quint32> index; // filled once the list grows long
+        // The entry's index, or -1 after entering it as a new one.
+        qint64 findOrAdd(const QString &key);
+    };
+    const class AliasEntry *entryFor(const QObject *object);
+
+    QByteArray m_out;
+    Table m_strings;
+    Table m_traits;
+    std::vector<std::pair<const QMetaObject *, const class AliasEntry *>> m_entries;
+    QHash<const QObject *, quint32> m_objects;
+    quint32 m_objectCount = 0;
+    int m_depth = 0;
+    bool m_failed = false;
+    QString m_error;
+};

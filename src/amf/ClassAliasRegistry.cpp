@@ -1,0 +1,189 @@
+#include "ClassAliasRegistry.h"
+
+#include "AmfLogging.h"
+#include "ArrayCollection.h"
+#include "DecimalAmount.h"
+
+#include <QHash>
+#include <QMetaClassInfo>
+
+#include <deque>
+#include <vector>
+
+namespace {
+
+struct AliasTable
+{
+    std::deque<AliasEntry> entries; // stable addresses: readers keep pointers for a message
+    QHash<QString, AliasEntry *> byAlias;
+    QHash<const QMetaObject *, AliasEntry *> byMeta;
+    QHash<int, AliasEntry *> byValueType;
+    std::vector<const AliasEntry *> recent;
+
+    AliasEntry *enter(const QString &alias)
+    {
+        if (AliasEntry *existing = byAlias.value(alias))
+            return existing;
+        entries.push_back(AliasEntry{});
+        AliasEntry *entry = &entries.back();
+        entry->alias = alias;
+        byAlias.insert(alias, entry);
+        return entry;
+    }
+};
+
+void enterBuiltins(AliasTable &table);
+
+AliasTable &table()
+{
+    static AliasTable *t = [] {
+        auto *created = new AliasTable;
+        enterBuiltins(*created);
+        return created;
+    }();
+    return *t;
+}
+
+void enterObject(AliasTable &t, const QString &alias, const QMetaObject *meta, std::function<QObject *()> create,
+                 Externalizable *(*cast)(QObject *) = nullptr, QObject *(*readConstant)(Amf3Input &) = nullptr,
+                 SharedConstant *(*shared)(QObject *) = nullptr)
+{
+    AliasEntry *entry = t.enter(alias);
+    if (meta && entry->metaObject == meta && entry->create)
+        return; // the same class again changes nothing
+    if ((entry->metaObject && entry->metaObject != meta) || entry->valueType.isValid())
+        qCWarning(lcAmf) << "alias" << alias << "now maps to" << (meta ? meta->className() : "a factory");
+    if (entry->metaObject)
+        t.byMeta.remove(entry->metaObject);
+    if (entry->valueType.isValid())
+        t.byValueType.remove(entry->valueType.id());
+    entry->metaObject = meta;
+    entry->create = std::move(create);
+    entry->asExternalizable = cast;
+    entry->readConstant = readConstant;
+    entry->asSharedConstant = shared;
+    entry->valueType = QMetaType();
+    entry->readValue = nullptr;
+    entry->writeValue = nullptr;
+    if (meta)
+        t.byMeta.insert(meta, entry);
+}
+
+void enterValue(AliasTable &t, const QString &alias, QMetaType type, QVariant (*read)(Amf3Input &),
+                void (*write)(const QVariant &, Amf3Output &))
+{
+    AliasEntry *entry = t.enter(alias);
+    if (entry->valueType == type)
+        return;
+    if (entry->metaObject)
+        t.byMeta.remove(entry->metaObject);
+    entry->metaObject = nullptr;
+    entry->create = nullptr;
+    entry->asExternalizable = nullptr;
+    entry->readConstant = nullptr;
+    entry->asSharedConstant = nullptr;
+    entry->valueType = type;
+    entry->readValue = read;
+    entry->writeValue = write;
+    t.byValueType.insert(type.id(), entry);
+}
+
+void enterBuiltins(AliasTable &t)
+{
+    enterValue(t, DecimalAmount::amfAlias(), QMetaType::fromType<DecimalAmount>(),
+               [](Amf3Input &in) { return DecimalAmount::readAmf(in); },
+               [](const QVariant &v, Amf3Output &out) { DecimalAmount::writeAmf(v.value<DecimalAmount>(), out); });
+    enterObject(t, ClassAliasRegistry::declaredAlias(&ArrayCollection::staticMetaObject),
+                &ArrayCollection::staticMetaObject, [] { return new ArrayCollection; },
+                [](QObject *o) { return static_cast<Externalizable *>(static_cast<ArrayCollection *>(o)); });
+}
+
+} // namespace
+
+void ClassAliasRegistry::registerObjectClass(const QMetaObject *metaObject, std::function<QObject *()> create,
+                                             Externalizable *(*asExternalizable)(QObject *),
+                                             QObject *(*readConstant)(Amf3Input &),
+                                             SharedConstant *(*asSharedConstant)(QObject *))
+{
+    const QString alias = declaredAlias(metaObject);
+    if (alias.isEmpty())
+        return;
+    enterObject(table(), alias, metaObject, std::move(create), asExternalizable, readConstant, asSharedConstant);
+    qCDebug(lcAmf).noquote() << "registered class" << qualifiedName(alias) << "as" << alias;
+}
+
+void ClassAliasRegistry::registerFactory(const QString &alias, std::function<QObject *()> create,
+                                         const QMetaObject *metaObject)
+{
+    if (alias.isEmpty() || !create)
+        return;
+    enterObject(table(), alias, metaObject, std::move(create));
+    qCDebug(lcAmf).noquote() << "registered class" << qualifiedName(alias) << "as" << alias;
+}
+
+void ClassAliasRegistry::registerValueType(const QString &alias, QMetaType type, QVariant (*read)(Amf3Input &),
+                                           void (*write)(const QVariant &, Amf3Output &))
+{
+    if (alias.isEmpty())
+        return;
+    enterValue(table(), alias, type, read, write);
+    qCDebug(lcAmf).noquote() << "registered class" << type.name() << "as" << alias;
+}
+
+void ClassAliasRegistry::registerBuiltins()
+{
+    table(); // the built-ins enter with the table itself
+}
+
+const AliasEntry *ClassAliasRegistry::find(const QString &alias)
+{
+    AliasTable &t = table();
+    // Every message looks up the same few aliases: compare them before hashing.
+    for (const AliasEntry *recent : t.recent) {
+        if (recent->alias.size() == alias.size() && recent->alias == alias)
+            return recent;
+    }
+    const AliasEntry *entry = t.byAlias.value(alias);
+    if (!entry || (!entry->create && !entry->readValue))
+        return nullptr;
+    if (t.recent.size() < 32)
+        t.recent.push_back(entry); // entries never move and never lose their class
+    return entry;
+}
+
+const AliasEntry *ClassAliasRegistry::findFor(const QObject *object)
+{
+    if (!object)
+        return nullptr;
+    AliasTable &t = table();
+    if (const AliasEntry *entry = t.byMeta.value(object->metaObject()))
+        return entry;
+    // QML-declared types have a meta-object of their own: they name their alias.
+    const QString declared = object->property("amfAlias").toString();
+    if (!declared.isEmpty())
+        return find(declared);
+    return nullptr;
+}
+
+const AliasEntry *ClassAliasRegistry::findFor(QMetaType valueType)
+{
+    return table().byValueType.value(valueType.id());
+}
+
+QString ClassAliasRegistry::declaredAlias(const QMetaObject *metaObject)
+{
+    if (!metaObject)
+        return {};
+    const int index = metaObject->indexOfClassInfo("amfAlias");
+    if (index < metaObject->classInfoOffset())
+        return {}; // inherited: the class declares none of its own
+    return QString::fromLatin1(metaObject->classInfo(index).value());
+}
+
+QString ClassAliasRegistry::qualifiedName(const QString &alias)
+{
+    const qsizetype dot = alias.lastIndexOf(u'.');
+    if (dot < 0)
+        return alias;
+    return alias.left(dot) + QStringLiteral("::") + alias.mid(dot + 1);
+}

@@ -1,0 +1,443 @@
+#include "DecimalAmount.h"
+
+#include "AmfLogging.h"
+#include "AmfValues.h"
+
+#include <QVariant>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using BigInt = DecimalAmount::BigInt;
+
+constexpr quint64 kPow10[] = {1ull,
+                              10ull,
+                              100ull,
+                              1000ull,
+                              10000ull,
+                              100000ull,
+                              1000000ull,
+                              10000000ull,
+                              100000000ull,
+                              1000000000ull,
+                              10000000000ull,
+                              100000000000ull,
+                              1000000000000ull,
+                              10000000000000ull,
+                              100000000000000ull,
+                              1000000000000000ull,
+                              10000000000000000ull,
+                              100000000000000000ull,
+                              1000000000000000000ull};
+
+BigInt pow10(quint64 exponent)
+{
+    if (exponent < std::size(kPow10))
+        return BigInt(kPow10[exponent]);
+    return boost::multiprecision::pow(BigInt(10), unsigned(exponent));
+}
+
+// Decimal digits of |value| without sign; small values avoid the big-integer printer.
+std::string absDigits(const BigInt &value)
+{
+    if (value >= std::numeric_limits<qint64>::min() && value <= std::numeric_limits<qint64>::max()) {
+        const qint64 v = value.convert_to<qint64>();
+        const quint64 mag = v < 0 ? quint64(0) - quint64(v) : quint64(v);
+        char buf[24];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, mag);
+        return std::string(buf, end);
+    }
+    std::string s = BigInt(boost::multiprecision::abs(value)).str();
+    return s;
+}
+
+QString fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return message;
+}
+
+} // namespace
+
+DecimalAmount::DecimalAmount(BigInt unscaled, qint32 scale)
+    : m_unscaled(std::move(unscaled))
+    , m_scale(scale)
+{
+}
+
+DecimalAmount DecimalAmount::null()
+{
+    DecimalAmount d;
+    d.m_null = true;
+    return d;
+}
+
+DecimalAmount DecimalAmount::fromInt(qint64 value)
+{
+    return DecimalAmount(BigInt(value), 0);
+}
+
+int DecimalAmount::signum() const
+{
+    return m_unscaled.sign();
+}
+
+std::optional<DecimalAmount> DecimalAmount::parse(QStringView text, QString *error)
+{
+    // The text is copied into a message only when there is an error to report.
+    const auto whole = [text] { return text.toString(); };
+    if (text.isEmpty()) {
+        fail(error, QStringLiteral("Zero length BigDecimal"));
+        return std::nullopt;
+    }
+    const auto illegal = [&] {
+        fail(error, QStringLiteral("Illegal BigDecimal format: ") + whole());
+        return std::nullopt;
+    };
+
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    bool negative = false;
+    if (text[0] == u'+' || text[0] == u'-') {
+        negative = text[0] == u'-';
+        ++i;
+    }
+    char digits[kMaxDigits];
+    int digitCount = 0;
+    qint64 fractionDigits = 0;
+    bool seenDot = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'e' || c == u'E')
+            break;
+        if (c == u'.') {
+            if (seenDot)
+                return illegal();
+            seenDot = true;
+        } else if (c >= u'0' && c <= u'9') {
+            if (digitCount >= kMaxDigits)
+                return illegal(); // absurd digit count: refused, never computed with
+            digits[digitCount++] = char(c.unicode());
+            if (seenDot)
+                ++fractionDigits;
+        } else {
+            return illegal();
+        }
+    }
+    if (digitCount == 0)
+        return illegal(); // also covers the exponent marker first
+
+    qint64 exponent = 0;
+    if (i < n) {
+        ++i; // the marker
+        if (i == n) {
+            fail(error, QStringLiteral("Zero length BigDecimal exponent: ") + whole());
+            return std::nullopt;
+        }
+        bool expNegative = false;
+        if (text[i] == u'+' || text[i] == u'-') {
+            expNegative = text[i] == u'-';
+            ++i;
+            if (i == n) {
+                fail(error, QStringLiteral("Zero length BigDecimal exponent: ") + whole());
+                return std::nullopt;
+            }
+        }
+        for (; i < n; ++i) {
+            const QChar c = text[i];
+            if (c == u'.')
+                return illegal();
+            if (c < u'0' || c > u'9') {
+                fail(error, QStringLiteral("Invalid exponent digit: ") + whole());
+                return std::nullopt;
+            }
+            exponent = exponent * 10 + (c.unicode() - u'0');
+            if (exponent > std::numeric_limits<qint32>::max()) {
+                fail(error, QStringLiteral("Exponent out of range: ") + whole());
+                return std::nullopt;
+            }
+        }
+        if (expNegative)
+            exponent = -exponent;
+    }
+
+    const qint64 scale = fractionDigits - exponent;
+    if (scale < std::numeric_limits<qint32>::min() || scale > std::numeric_limits<qint32>::max()
+        || scale < -kMaxScaleMagnitude || scale > kMaxScaleMagnitude) {
+        fail(error, QStringLiteral("Scale out of range: ") + whole());
+        return std::nullopt;
+    }
+
+    BigInt unscaled;
+    if (digitCount <= 18) {
+        quint64 v = 0;
+        for (int k = 0; k < digitCount; ++k)
+            v = v * 10 + quint64(digits[k] - '0');
+        unscaled = v;
+    } else {
+        unscaled = BigInt(std::string(digits, size_t(digitCount)));
+    }
+    if (negative)
+        unscaled = -unscaled;
+    return DecimalAmount(std::move(unscaled), qint32(scale));
+}
+
+QString DecimalAmount::numberToText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+    if (value == 0)
+        return QStringLiteral("0");
+
+    // Shortest round-trip digits, then laid out as script numbers print:
+    // plain up to 21 integer digits and down to 1e-6, exponent otherwise.
+    char buf[40];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    Q_UNUSED(ec);
+    const std::string_view sci(buf, size_t(end - buf));
+    const size_t ePos = sci.find('e');
+    std::string digits;
+    for (size_t j = 0; j < ePos; ++j) {
+        if (sci[j] != '.')
+            digits.push_back(sci[j]);
+    }
+    int e10 = 0;
+    std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), e10);
+    const int k = int(digits.size());
+    const int pointPos = e10 + 1; // digits * 10^(pointPos - k)
+
+    std::string out;
+    if (value < 0)
+        out.push_back('-');
+    if (k <= pointPos && pointPos <= 21) {
+        out += digits;
+        out.append(size_t(pointPos - k), '0');
+    } else if (0 < pointPos && pointPos <= 21) {
+        out += digits.substr(0, size_t(pointPos));
+        out.push_back('.');
+        out += digits.substr(size_t(pointPos));
+    } else if (-6 < pointPos && pointPos <= 0) {
+        out += "0.";
+        out.append(size_t(-pointPos), '0');
+        out += digits;
+    } else {
+        out.push_back(digits[0]);
+        if (k > 1) {
+            out.push_back('.');
+            out += digits.substr(1);
+        }
+        out.push_back('e');
+        out.push_back(pointPos - 1 >= 0 ? '+' : '-');
+        out += std::to_string(std::abs(pointPos - 1));
+    }
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+std::optional<DecimalAmount> DecimalAmount::fromDouble(double value, QString *error)
+{
+    if (std::isnan(value)) {
+        fail(error, QStringLiteral("Illegal NaN parameter"));
+        return std::nullopt;
+    }
+    if (std::isinf(value)) {
+        fail(error, QStringLiteral("Illegal infinite parameter"));
+        return std::nullopt;
+    }
+    return parse(numberToText(value), error);
+}
+
+QString DecimalAmount::toString() const
+{
+    if (m_null)
+        return QString();
+    const std::string digits = absDigits(m_unscaled);
+    const bool negative = m_unscaled.sign() < 0;
+    std::string out;
+    out.reserve(digits.size() + 16);
+    if (negative)
+        out.push_back('-');
+    const qint64 n = qint64(digits.size());
+    const qint64 adjusted = n - 1 - qint64(m_scale);
+    if (m_scale == 0) {
+        out += digits;
+    } else if (m_scale > 0 && adjusted >= -6) {
+        if (n > m_scale) {
+            out.append(digits, 0, size_t(n - m_scale));
+            out.push_back('.');
+            out.append(digits, size_t(n - m_scale), std::string::npos);
+        } else {
+            out += "0.";
+            out.append(size_t(m_scale - n), '0');
+            out += digits;
+        }
+    } else {
+        out.push_back(digits[0]);
+        if (n > 1) {
+            out.push_back('.');
+            out.append(digits, 1, std::string::npos);
+        }
+        out.push_back('E');
+        if (adjusted > 0)
+            out.push_back('+');
+        out += std::to_string(adjusted);
+    }
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+double DecimalAmount::toDouble() const
+{
+    if (m_null)
+        return 0.0;
+    // Exact fast path: an integer below 2^53 divided by an exact power of ten
+    // rounds once, as reading the text would.
+    if (m_scale >= 0 && m_scale <= 22 && BigInt(boost::multiprecision::abs(m_unscaled)) < (qint64(1) << 53)) {
+        static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        return double(m_unscaled.convert_to<qint64>()) / kExact[m_scale];
+    }
+    const QByteArray text = toString().toLatin1();
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(text.constData(), text.constData() + text.size(), value);
+    Q_UNUSED(ptr);
+    if (ec == std::errc::result_out_of_range) {
+        const qint64 adjusted = qint64(absDigits(m_unscaled).size()) - 1 - m_scale;
+        const double mag = adjusted > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        return signum() < 0 ? -mag : mag;
+    }
+    return value;
+}
+
+qint32 DecimalAmount::toInt32() const
+{
+    if (m_null || m_unscaled.is_zero())
+        return 0;
+    BigInt truncated;
+    if (m_scale <= 0) {
+        // A factor 10^k with k >= 31 holds 2^31: the low 31 bits are all zero.
+        if (-qint64(m_scale) >= 31)
+            return 0;
+        truncated = m_unscaled * pow10(quint64(-qint64(m_scale)));
+    } else {
+        if (qint64(absDigits(m_unscaled).size()) <= m_scale)
+            return 0;
+        truncated = m_unscaled / pow10(quint64(m_scale)); // truncates toward zero
+    }
+    const BigInt limit = BigInt(1) << 31;
+    if (truncated == -limit)
+        return std::numeric_limits<qint32>::min();
+    const bool negative = truncated.sign() < 0;
+    const BigInt low = BigInt(boost::multiprecision::abs(truncated)) & BigInt(limit - 1);
+    const qint32 mag = low.convert_to<qint32>();
+    return negative ? -mag : mag;
+}
+
+int DecimalAmount::compareTo(const DecimalAmount &other) const
+{
+    const DecimalAmount diff = *this - other;
+    return diff.signum();
+}
+
+namespace {
+
+// Both unscaled values brought to the larger scale.
+void align(const DecimalAmount &a, const DecimalAmount &b, BigInt &ua, BigInt &ub, qint32 &scale)
+{
+    const qint32 sa = a.isNull() ? 0 : a.scale();
+    const qint32 sb = b.isNull() ? 0 : b.scale();
+    ua = a.isNull() ? BigInt(0) : a.unscaled();
+    ub = b.isNull() ? BigInt(0) : b.unscaled();
+    if (sa < sb)
+        ua *= pow10(quint64(qint64(sb) - sa));
+    else if (sb < sa)
+        ub *= pow10(quint64(qint64(sa) - sb));
+    scale = qMax(sa, sb);
+}
+
+} // namespace
+
+DecimalAmount operator+(const DecimalAmount &a, const DecimalAmount &b)
+{
+    BigInt ua, ub;
+    qint32 scale = 0;
+    align(a, b, ua, ub, scale);
+    return DecimalAmount(ua + ub, scale);
+}
+
+DecimalAmount operator-(const DecimalAmount &a, const DecimalAmount &b)
+{
+    BigInt ua, ub;
+    qint32 scale = 0;
+    align(a, b, ua, ub, scale);
+    return DecimalAmount(ua - ub, scale);
+}
+
+DecimalAmount operator*(const DecimalAmount &a, const DecimalAmount &b)
+{
+    const qint64 scale = qint64(a.isNull() ? 0 : a.scale()) + (b.isNull() ? 0 : b.scale());
+    if (scale < std::numeric_limits<qint32>::min() || scale > std::numeric_limits<qint32>::max()) {
+        qCWarning(lcAmf) << "decimal product scale out of range";
+        return DecimalAmount::null();
+    }
+    const BigInt ua = a.isNull() ? BigInt(0) : a.unscaled();
+    const BigInt ub = b.isNull() ? BigInt(0) : b.unscaled();
+    return DecimalAmount(ua * ub, qint32(scale));
+}
+
+bool operator==(const DecimalAmount &a, const DecimalAmount &b)
+{
+    if (a.m_null || b.m_null)
+        return a.m_null == b.m_null;
+    return a.m_scale == b.m_scale && a.m_unscaled == b.m_unscaled;
+}
+
+QVariant DecimalAmount::readAmf(Amf3Input &input)
+{
+    const QVariant body = input.readObject();
+    if (input.hasFailed())
+        return {};
+    QString text;
+    switch (body.typeId()) {
+    case QMetaType::QString:
+        text = body.toString();
+        break;
+    case QMetaType::Double:
+        text = numberToText(body.toDouble());
+        break;
+    case QMetaType::Int:
+        text = QString::number(body.toInt());
+        break;
+    case QMetaType::Bool:
+        text = body.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        break;
+    case QMetaType::Nullptr:
+        text = QStringLiteral("null");
+        break;
+    case QMetaType::UnknownType:
+        text = QStringLiteral("undefined");
+        break;
+    default:
+        text = body.toString();
+        if (text.isEmpty())
+            text = QString::fromLatin1(body.typeName());
+        break;
+    }
+    QString error;
+    auto value = parse(text, &error);
+    if (!value) {
+        input.fail(error);
+        return {};
+    }
+    return QVariant::fromValue(std::move(*value));
+}
+
+void DecimalAmount::writeAmf(const DecimalAmount &value, Amf3Output &output)
+{
+    output.writeObject(value.toString());
+}

@@ -1,0 +1,108 @@
+#include "NamedEnum.h"
+
+#include "AmfLogging.h"
+#include "ClassAliasRegistry.h"
+
+namespace {
+
+void warnNoConstants(const QMetaObject *enumClass)
+{
+    qCCritical(lcAmf) << "enumeration" << enumClass->className()
+                      << "has no constants: the file that defines them was not linked";
+}
+
+} // namespace
+
+NamedEnum::NamedEnum(const QList<NamedEnum *> &constants, QObject *parent)
+    : EventDispatcher(parent)
+    , m_name(constants.isEmpty() ? QString() : constants.first()->m_name)
+{
+}
+
+NamedEnum::NamedEnum(const QString &name, Token)
+    : EventDispatcher(nullptr)
+    , m_name(name)
+    , m_declared(true)
+{
+}
+
+bool NamedEnum::equals(const QObject *other) const
+{
+    if (other == this)
+        return true;
+    const auto *value = qobject_cast<const NamedEnum *>(other);
+    return value && value->metaObject() == metaObject() && value->m_name == m_name;
+}
+
+QString NamedEnum::qualifiedClassName() const
+{
+    const QString alias = ClassAliasRegistry::declaredAlias(metaObject());
+    return alias.isEmpty() ? QString::fromLatin1(metaObject()->className())
+                           : ClassAliasRegistry::qualifiedName(alias);
+}
+
+QString NamedEnum::invalidValueMessage(const QMetaObject *enumClass, const QString &name)
+{
+    const QString alias = ClassAliasRegistry::declaredAlias(enumClass);
+    const QString cls = alias.isEmpty() ? QString::fromLatin1(enumClass->className())
+                                        : ClassAliasRegistry::qualifiedName(alias);
+    return QStringLiteral("Invalid ") + cls + QStringLiteral(" value: ")
+        + (name.isNull() ? QStringLiteral("null") : name);
+}
+
+NamedEnum *NamedEnum::findConstant(QStringView name) const
+{
+    if (name.isNull())
+        return nullptr;
+    for (NamedEnum *c : getConstants()) {
+        if (c->m_name == name)
+            return c;
+    }
+    return nullptr;
+}
+
+void NamedEnum::writeExternal(Amf3Output &output) const
+{
+    output.writeObject(m_name);
+}
+
+void NamedEnum::readExternal(Amf3Input &input)
+{
+    const QVariant body = input.readObject();
+    if (input.hasFailed())
+        return;
+    // A body that is not text counts as the name null.
+    const QString name = body.typeId() == QMetaType::QString ? body.toString() : QString();
+    NamedEnum *constant = findConstant(name);
+    if (!constant) {
+        if (getConstants().isEmpty())
+            warnNoConstants(metaObject());
+        input.fail(invalidValueMessage(metaObject(), name));
+        return;
+    }
+    m_name = constant->m_name;
+}
+
+NamedEnum *NamedEnum::readConstantOf(const QMetaObject *enumClass, const QList<NamedEnum *> &constants,
+                                     Amf3Input &input)
+{
+    const QVariant body = input.readObject();
+    if (input.hasFailed())
+        return nullptr;
+    const QString name = body.typeId() == QMetaType::QString ? body.toString() : QString();
+    if (constants.isEmpty())
+        warnNoConstants(enumClass);
+    if (!name.isNull()) {
+        for (NamedEnum *c : constants) {
+            if (c->m_name == name)
+                return c;
+        }
+    }
+    input.fail(invalidValueMessage(enumClass, name));
+    return nullptr;
+}
+
+QObject *NamedEnum::sharedConstant() const
+{
+    return findConstant(m_name);
+}

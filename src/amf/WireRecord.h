@@ -1,0 +1,56 @@
+#pragma once
+
+// Base of every wire record. The fields are the Q_PROPERTYs declared by the
+// classes between WireRecord and the most derived class (C++ or QML); the
+// body is those fields, one AMF3 value each: base class first, then each
+// subclass, within a class in ascending order of field name.
+//
+//   class BalanceBase : public WireRecord {
+//       Q_OBJECT
+//       Q_PROPERTY(DecimalAmount balance READ balance WRITE setBalance NOTIFY balanceChanged)
+//       Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY currencyChanged)
+//       ...
+//   };
+//   class Balance : public BalanceBase {
+//       Q_OBJECT
+//       QML_ELEMENT
+//       Q_CLASSINFO("amfAlias", "sylvara.client.Balance")
+//   };
+//
+// Reading takes each wire value as its field's kind (see FieldCoercion.h):
+// QString = text, int = 32-bit integer, double = real, DecimalAmount, a
+// pointer to a QObject class (record, enumeration, ArrayCollection),
+// QVariantList = plain list (empty when absent; use QVariant for an array that
+// may be absent), QVariant = untyped. Override readField() for a field with
+// its own rule, storeField() for read-only properties.
+
+#include "Externalizable.h"
+#include "platform/EventDispatcher.h"
+
+#include <QList>
+#include <QMetaProperty>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class WireRecord : public EventDispatcher, public Externalizable
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("WireRecord is the base of the wire records")
+
+public:
+    explicit WireRecord(QObject *parent = nullptr);
+
+    void writeExternal(Amf3Output &output) const override;
+    void readExternal(Amf3Input &input) override;
+
+    // This record's fields in wire order (cached per class).
+    QList<QMetaProperty> wireFields() const;
+    static const QList<QMetaProperty> &wireFields(const QMetaObject *metaObject);
+
+protected:
+    // The field's value from one decoded wire value (default: FieldCoercion).
+    virtual QVariant readField(const QMetaProperty &field, const QVariant &wireValue) const;
+    // Stores a read value (default: QMetaProperty::write).
+    virtual void storeField(const QMetaProperty &field, const QVariant &value);
+};

@@ -1,0 +1,132 @@
+#include "ImageButton.h"
+
+#include <QCursor>
+
+ImageButton::ImageButton(QQuickItem *parent)
+    : SkinnableComponent(parent)
+{
+    setAcceptHoverEvents(true);
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QString ImageButton::partName(Slot slot)
+{
+    switch (slot) {
+    case Idle: return QStringLiteral("idleImage");
+    case Over: return QStringLiteral("overImage");
+    case Down: return QStringLiteral("downImage");
+    case Disabled: return QStringLiteral("disabledImage");
+    }
+    return {};
+}
+
+QStringList ImageButton::skinPartNames() const
+{
+    return {partName(Idle), partName(Over), partName(Down), partName(Disabled), QStringLiteral("labelDisplay"),
+            QStringLiteral("iconDisplay")};
+}
+
+void ImageButton::setLabel(const QString &label)
+{
+    if (label == m_label)
+        return;
+    m_label = label;
+    if (QObject *display = skinPart(QStringLiteral("labelDisplay")))
+        display->setProperty("text", label);
+    emit labelChanged();
+}
+
+void ImageButton::setSource(Slot slot, const QVariant &source)
+{
+    m_sources.insert(slot, source);
+    refresh(slot);
+    emit sourcesChanged();
+}
+
+void ImageButton::refresh(Slot slot)
+{
+    QObject *image = skinPart(partName(slot));
+    if (!image)
+        return;
+    const QVariant wanted = m_sources.value(slot);
+    const QVariant current = image->property("source");
+    // Only a different source reloads the image.
+    if (current.toUrl() == wanted.toUrl() && (wanted.isValid() || !current.toUrl().isValid()))
+        return;
+    image->setProperty("source", wanted.toUrl());
+    ++m_sourceLoads;
+}
+
+void ImageButton::partAdded(const QString &name, QObject *part)
+{
+    for (Slot slot : {Idle, Over, Down, Disabled}) {
+        if (name == partName(slot))
+            refresh(slot);
+    }
+    SkinnableComponent::partAdded(name, part);
+    if (name == QStringLiteral("labelDisplay"))
+        part->setProperty("text", m_label);
+}
+
+QString ImageButton::currentSkinState() const
+{
+    if (!isEnabled())
+        return QStringLiteral("disabled");
+    if (m_pressed && m_hovered)
+        return QStringLiteral("down");
+    if (m_hovered || m_pressed)
+        return QStringLiteral("over");
+    return QStringLiteral("up");
+}
+
+void ImageButton::hoverEnterEvent(QHoverEvent *)
+{
+    m_hovered = true;
+    emit pointerChanged();
+    invalidateSkinState();
+}
+
+void ImageButton::hoverLeaveEvent(QHoverEvent *)
+{
+    m_hovered = false;
+    emit pointerChanged();
+    invalidateSkinState();
+}
+
+void ImageButton::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = true;
+    m_hovered = true;
+    event->accept();
+    emit pointerChanged();
+    invalidateSkinState();
+}
+
+void ImageButton::mouseMoveEvent(QMouseEvent *event)
+{
+    const bool inside = contains(event->position());
+    if (inside != m_hovered) {
+        m_hovered = inside;
+        emit pointerChanged();
+        invalidateSkinState();
+    }
+}
+
+void ImageButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && contains(event->position());
+    m_pressed = false;
+    m_hovered = contains(event->position());
+    emit pointerChanged();
+    invalidateSkinState();
+    if (click && isEnabled())
+        emit clicked();
+}
+
+void ImageButton::mouseUngrabEvent()
+{
+    m_pressed = false;
+    emit pointerChanged();
+    invalidateSkinState();
+}

@@ -1,0 +1,90 @@
+#include "ProgressBar.h"
+
+#include "misc/HatchFill.h"
+
+#include "platform/Scheduler.h"
+#include "platform/movies/ProgressEvent.h"
+
+ProgressBar::ProgressBar(QQuickItem *parent)
+    : RangeControl(parent)
+    , m_repaintTimer(Scheduler::current().createTimer(this))
+{
+    m_repaintTimer->setInterval(RepaintMs);
+    setStyle(QStringLiteral("trackAlpha"), 0.7);
+}
+
+void ProgressBar::setIsAnimatedBar(bool on)
+{
+    if (on == m_animated)
+        return;
+    const bool old = m_animated;
+    m_animated = on;
+    m_animatedChanged = true;
+    invalidateProperties();
+    emit isAnimatedBarChanged(old, on);
+}
+
+void ProgressBar::setEventSource(EventDispatcher *source)
+{
+    if (source == m_eventSource)
+        return;
+    if (m_eventSource && m_progressListener)
+        m_eventSource->removeEventListener(m_progressListener);
+    m_progressListener = 0;
+    m_eventSource = source;
+    if (source) {
+        // The listener goes with this bar; the source never keeps the bar alive.
+        m_progressListener = source->addEventListener(ProgressEvent::PROGRESS, [this](Event &event) {
+            auto *progress = qobject_cast<ProgressEvent *>(&event);
+            if (!progress)
+                return;
+            setValue(progress->bytesLoaded());
+            setMaximum(progress->bytesTotal());
+        }, 0, this);
+    }
+    emit eventSourceChanged();
+}
+
+bool ProgressBar::isRepainting() const
+{
+    return m_repaintTimer->isActive();
+}
+
+void ProgressBar::componentComplete()
+{
+    RangeControl::componentComplete();
+    connect(m_repaintTimer, &SchedulerTimer::timeout, this, [this] {
+        if (auto *bar = qobject_cast<QQuickItem *>(skinPart(QStringLiteral("bar"))))
+            bar->update();
+    });
+    syncRepaintTimer();
+}
+
+void ProgressBar::commitProperties()
+{
+    RangeControl::commitProperties();
+    if (m_animatedChanged) {
+        m_animatedChanged = false;
+        syncRepaintTimer();
+    }
+    QObject *bar = skinPart(QStringLiteral("bar"));
+    if (!bar)
+        return;
+    if (auto *fill = qobject_cast<HatchFill *>(bar->property("fill").value<QObject *>())) {
+        if (m_animated)
+            fill->startPlayingHatch();
+        else
+            fill->stopPlayingHatch();
+    }
+}
+
+void ProgressBar::syncRepaintTimer()
+{
+    if (m_repaintTimer->isActive() == m_animated)
+        return;
+    if (m_animated)
+        m_repaintTimer->start();
+    else
+        m_repaintTimer->stop();
+    emit repaintingChanged();
+}

@@ -1,0 +1,340 @@
+#include "SkinnableComponent.h"
+
+#include "ControlsLogging.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+
+#include <cmath>
+
+namespace {
+
+bool holdsNumber(const QVariant &v, double *out)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        *out = v.toDouble();
+        return std::isfinite(*out);
+    default:
+        return false;
+    }
+}
+
+int clampChannel(int c)
+{
+    return qBound(0, c, 255);
+}
+
+} // namespace
+
+SkinnableComponent::SkinnableComponent(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, false);
+}
+
+SkinnableComponent::~SkinnableComponent()
+{
+    detachSkin();
+}
+
+void SkinnableComponent::setSkinClass(QQmlComponent *component)
+{
+    if (component == m_skinClass)
+        return;
+    m_skinClass = component;
+    if (m_complete)
+        attachSkin();
+    emit skinClassChanged();
+}
+
+void SkinnableComponent::setStyles(const QVariantMap &styles)
+{
+    if (styles == m_styles)
+        return;
+    m_styles = styles;
+    emit stylesChanged();
+    invalidateProperties();
+    invalidateDisplayList();
+}
+
+void SkinnableComponent::setStyle(const QString &name, const QVariant &value)
+{
+    QVariantMap next = m_styles;
+    if (value.isValid())
+        next.insert(name, value);
+    else
+        next.remove(name);
+    setStyles(next);
+}
+
+qreal SkinnableComponent::styleNumber(const QString &name, qreal fallback) const
+{
+    double value = 0;
+    return holdsNumber(m_styles.value(name), &value) ? value : fallback;
+}
+
+bool SkinnableComponent::styleFlag(const QString &name) const
+{
+    const QVariant v = m_styles.value(name);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString() == QStringLiteral("true");
+    return v.toBool();
+}
+
+void SkinnableComponent::setIncludeInLayout(bool on)
+{
+    if (on == m_includeInLayout)
+        return;
+    m_includeInLayout = on;
+    emit includeInLayoutChanged();
+}
+
+QColor SkinnableComponent::tint(const QColor &color) const
+{
+    return tinted(color, m_styles.value(QStringLiteral("chromeColor")));
+}
+
+QColor SkinnableComponent::tinted(const QColor &color, const QVariant &chrome)
+{
+    QColor target;
+    double number = 0;
+    if (holdsNumber(chrome, &number))
+        target = QColor::fromRgb(QRgb(quint32(qint64(number)) & 0xFFFFFF));
+    else if (chrome.typeId() == QMetaType::QColor)
+        target = chrome.value<QColor>();
+    else if (chrome.typeId() == QMetaType::QString)
+        target = QColor::fromString(chrome.toString());
+    if (!target.isValid())
+        return color;
+    constexpr int Reference = 0xCC;
+    QColor out = QColor::fromRgb(clampChannel(color.red() + target.red() - Reference),
+                                 clampChannel(color.green() + target.green() - Reference),
+                                 clampChannel(color.blue() + target.blue() - Reference));
+    out.setAlphaF(color.alphaF());
+    return out;
+}
+
+void SkinnableComponent::notifyPartAdded(QObject *part)
+{
+    if (!part)
+        return;
+    const QString name = part->objectName();
+    if (!skinPartNames().contains(name) || m_parts.value(name) == part)
+        return;
+    m_parts.insert(name, part);
+    partAdded(name, part);
+}
+
+void SkinnableComponent::notifyPartRemoved(QObject *part)
+{
+    if (!part)
+        return;
+    const QString name = part->objectName();
+    if (m_parts.value(name) != part)
+        return;
+    m_parts.remove(name);
+    partRemoved(name, part);
+}
+
+void SkinnableComponent::partAdded(const QString &, QObject *)
+{
+}
+
+void SkinnableComponent::partRemoved(const QString &, QObject *)
+{
+}
+
+QString SkinnableComponent::currentSkinState() const
+{
+    return isEnabled() ? QStringLiteral("normal") : QStringLiteral("disabled");
+}
+
+void SkinnableComponent::invalidateProperties()
+{
+    m_invalidProperties = true;
+    scheduleValidation();
+}
+
+void SkinnableComponent::invalidateDisplayList()
+{
+    m_invalidDisplay = true;
+    scheduleValidation();
+}
+
+void SkinnableComponent::invalidateSkinState()
+{
+    m_invalidSkinState = true;
+    scheduleValidation();
+}
+
+void SkinnableComponent::scheduleValidation()
+{
+    if (!m_complete || m_validating)
+        return;
+    if (window()) {
+        polish();
+        return;
+    }
+    // Off screen there is no frame to wait for: validate on the next turn.
+    if (m_validationQueued)
+        return;
+    m_validationQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_validationQueued = false;
+        validateNow();
+    }, Qt::QueuedConnection);
+}
+
+void SkinnableComponent::updatePolish()
+{
+    validateNow();
+}
+
+void SkinnableComponent::validateNow()
+{
+    if (!m_complete || m_validating)
+        return;
+    m_validating = true;
+    // A pass may invalidate again (a commit that changes the state): loop a little.
+    for (int round = 0; round < 4 && (m_invalidProperties || m_invalidSkinState || m_invalidDisplay); ++round) {
+        if (m_invalidProperties) {
+            m_invalidProperties = false;
+            commitProperties();
+        }
+        if (m_invalidSkinState) {
+            m_invalidSkinState = false;
+            const QString state = currentSkinState();
+            if (m_skin && m_skin->state() != state)
+                m_skin->setState(state);
+            if (state != m_skinState) {
+                m_skinState = state;
+                emit skinStateChanged();
+            }
+        }
+        if (m_invalidDisplay) {
+            m_invalidDisplay = false;
+            updateDisplayList();
+            emit displayUpdated();
+        }
+    }
+    m_validating = false;
+}
+
+void SkinnableComponent::componentComplete()
+{
+    QQuickItem::componentComplete();
+    m_complete = true;
+    attachSkin();
+    invalidateProperties();
+    invalidateSkinState();
+    invalidateDisplayList();
+}
+
+void SkinnableComponent::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (m_skin) {
+        m_skin->setSize(newGeometry.size());
+    }
+    if (newGeometry.size() != oldGeometry.size())
+        invalidateDisplayList();
+}
+
+void SkinnableComponent::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemEnabledHasChanged)
+        invalidateSkinState();
+    if (change == ItemSceneChange && value.window)
+        scheduleValidation();
+}
+
+QUrl SkinnableComponent::controlsQml(const QString &file)
+{
+    return QUrl(QStringLiteral("qrc:/Quaylight/Controls/") + file);
+}
+
+QObject *SkinnableComponent::findPart(QObject *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    return root->findChild<QObject *>(name);
+}
+
+void SkinnableComponent::attachSkin()
+{
+    detachSkin();
+    QQmlEngine *engine = qmlEngine(this);
+    QQmlComponent *component = m_skinClass;
+    if (!component) {
+        const QUrl url = defaultSkinUrl();
+        if (url.isEmpty() || !engine)
+            return;
+        if (!m_defaultSkin)
+            m_defaultSkin = new QQmlComponent(engine, url, QQmlComponent::PreferSynchronous, this);
+        component = m_defaultSkin;
+    }
+    if (component->isError()) {
+        qCWarning(lcControls) << "Skin failed for" << metaObject()->className() << component->errorString();
+        return;
+    }
+    QQmlContext *context = component->creationContext();
+    if (!context)
+        context = engine ? engine->rootContext() : nullptr;
+    if (!context) {
+        qCWarning(lcControls) << "No QML engine to create the skin of" << metaObject()->className();
+        return;
+    }
+    QObject *object = component->createWithInitialProperties(
+        {{QStringLiteral("hostComponent"), QVariant::fromValue<QObject *>(this)}}, context);
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        qCWarning(lcControls) << "Skin of" << metaObject()->className() << "is not an item:" << component->errorString();
+        delete object;
+        return;
+    }
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    item->setParent(this);
+    item->setParentItem(this);
+    item->setZ(-1); // children declared on the control itself stay above it
+    item->setSize(size());
+    m_skin = item;
+    for (const QString &name : skinPartNames()) {
+        if (QObject *part = findPart(item, name)) {
+            m_parts.insert(name, part);
+            partAdded(name, part);
+        } else if (requiredSkinParts().contains(name)) {
+            qCWarning(lcControls) << "Required skin part" << name << "missing in the skin of" << metaObject()->className();
+        }
+    }
+    // A fresh skin starts in its own first state until the host sets one.
+    m_skinState.clear();
+    skinAttached();
+    emit skinChanged();
+    invalidateSkinState();
+    invalidateProperties();
+    invalidateDisplayList();
+}
+
+void SkinnableComponent::detachSkin()
+{
+    if (!m_skin)
+        return;
+    const auto parts = m_parts;
+    m_parts.clear();
+    for (auto it = parts.begin(); it != parts.end(); ++it) {
+        if (it.value())
+            partRemoved(it.key(), it.value());
+    }
+    QQuickItem *old = m_skin;
+    m_skin = nullptr;
+    old->setParentItem(nullptr);
+    old->deleteLater();
+    emit skinChanged();
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+// Base of the skinned controls. A skin is a QML component created with the
+// control as its "hostComponent"; its skin parts are found by objectName and
+// handed to partAdded(). Property and display changes are invalidated and
+// committed in one validation pass before the next frame (or at once with
+// validateNow()); the skin's state follows currentSkinState().
+class SkinnableComponent : public QQuickItem
+{
+    Q_OBJECT
+    Q_PROPERTY(QQmlComponent *skinClass READ skinClass WRITE setSkinClass NOTIFY skinClassChanged)
+    Q_PROPERTY(QQuickItem *skin READ skin NOTIFY skinChanged)
+    Q_PROPERTY(QVariantMap styles READ styles WRITE setStyles NOTIFY stylesChanged)
+    Q_PROPERTY(bool includeInLayout READ includeInLayout WRITE setIncludeInLayout NOTIFY includeInLayoutChanged)
+    Q_PROPERTY(QString skinState READ skinState NOTIFY skinStateChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("A base of the skinned controls")
+
+public:
+    explicit SkinnableComponent(QQuickItem *parent = nullptr);
+    ~SkinnableComponent() override;
+
+    QQmlComponent *skinClass() const { return m_skinClass; }
+    void setSkinClass(QQmlComponent *component);
+    QQuickItem *skin() const { return m_skin; }
+
+    // Styles set on this instance. A style that is not there reads as invalid.
+    QVariantMap styles() const { return m_styles; }
+    void setStyles(const QVariantMap &styles);
+    Q_INVOKABLE QVariant getStyle(const QString &name) const { return m_styles.value(name); }
+    Q_INVOKABLE void setStyle(const QString &name, const QVariant &value);
+    // The style when it holds a finite number, else fallback.
+    Q_INVOKABLE qreal styleNumber(const QString &name, qreal fallback) const;
+    // A style read as a flag: unset is false.
+    bool styleFlag(const QString &name) const;
+
+    bool includeInLayout() const { return m_includeInLayout; }
+    void setIncludeInLayout(bool on);
+
+    QString skinState() const { return m_skinState; }
+
+    // Shifts colour by the chromeColor style, so the reference grey 0xCCCCCC
+    // shows as chromeColor itself and other shades keep their distance from it.
+    Q_INVOKABLE QColor tint(const QColor &color) const;
+    static QColor tinted(const QColor &color, const QVariant &chrome);
+
+    Q_INVOKABLE QObject *skinPart(const QString &name) const { return m_parts.value(name); }
+    // For parts a skin creates later (or drops): the skin tells its host.
+    Q_INVOKABLE void notifyPartAdded(QObject *part);
+    Q_INVOKABLE void notifyPartRemoved(QObject *part);
+
+    Q_INVOKABLE void invalidateProperties();
+    Q_INVOKABLE void invalidateDisplayList();
+    Q_INVOKABLE void invalidateSkinState();
+    // Runs the pending validation now: properties, skin state, display.
+    Q_INVOKABLE void validateNow();
+
+Q_SIGNALS:
+    void skinClassChanged();
+    void skinChanged();
+    void stylesChanged();
+    void includeInLayoutChanged();
+    void skinStateChanged();
+    // Raised after a display update, so skins can redraw what they compute.
+    void displayUpdated();
+
+protected:
+    void componentComplete() override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void updatePolish() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
+    virtual QStringList skinPartNames() const { return {}; }
+    virtual QStringList requiredSkinParts() const { return {}; }
+    virtual void partAdded(const QString &name, QObject *part);
+    virtual void partRemoved(const QString &name, QObject *part);
+    virtual void commitProperties() {}
+    virtual void updateDisplayList() {}
+    virtual QString currentSkinState() const;
+    // The skin used when none was set on the instance.
+    virtual QUrl defaultSkinUrl() const { return {}; }
+    // After the skin exists and its parts were handed over (once per skin).
+    virtual void skinAttached() {}
+
+    bool isComplete() const { return m_complete; }
+    static QUrl controlsQml(const QString &file);
+
+private:
+    void attachSkin();
+    void detachSkin();
+    void scheduleValidation();
+    static QObject *findPart(QObject *root, const QString &name);
+
+    QPointer<QQmlComponent> m_skinClass;
+    QPointer<QQmlComponent> m_defaultSkin;
+    QPointer<QQuickItem> m_skin;
+    QHash<QString, QPointer<QObject>> m_parts;
+    QVariantMap m_styles;
+    QString m_skinState;
+    bool m_includeInLayout = true;
+    bool m_complete = false;
+    bool m_invalidProperties = false;
+    bool m_invalidDisplay = false;
+    bool m_invalidSkinState = false;
+    bool m_validationQueued = false;
+    bool m_validating = false;
+};

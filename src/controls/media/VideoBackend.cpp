@@ -1,0 +1,122 @@
+#include "VideoBackend.h"
+
+#include <QAudioOutput>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace {
+VideoBackend::Factory g_factory;
+}
+
+void VideoBackend::setFactory(Factory factory)
+{
+    g_factory = std::move(factory);
+}
+
+VideoBackend *VideoBackend::create(QObject *parent)
+{
+    return g_factory ? g_factory(parent) : new MediaPlayerBackend(parent);
+}
+
+struct MediaPlayerBackend::Parts
+{
+    QMediaPlayer player;
+    QVideoSink sink;
+    QAudioOutput audio;
+};
+
+MediaPlayerBackend::MediaPlayerBackend(QObject *parent)
+    : VideoBackend(parent)
+    , m_parts(new Parts)
+{
+    QMediaPlayer &player = m_parts->player;
+    player.setVideoSink(&m_parts->sink);
+    player.setAudioOutput(&m_parts->audio);
+    connect(&m_parts->sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+        const QImage image = frame.toImage();
+        if (image.isNull())
+            return;
+        if (image.size() != m_size) {
+            m_size = image.size();
+            if (!m_reportedMeta) {
+                m_reportedMeta = true;
+                emit metaDataReady(m_size);
+            }
+        }
+        emit frameChanged(image);
+    });
+    connect(&player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        switch (status) {
+        case QMediaPlayer::LoadingMedia: emit statusChanged(Status::Loading); break;
+        case QMediaPlayer::LoadedMedia: {
+            const QSize size = m_parts->player.metaData().value(QMediaMetaData::Resolution).toSize();
+            if (size.isValid() && !m_reportedMeta) {
+                m_size = size;
+                m_reportedMeta = true;
+                emit metaDataReady(size);
+            }
+            emit statusChanged(Status::Ready);
+            break;
+        }
+        case QMediaPlayer::EndOfMedia:
+            // Stopping at the end can report the end once more; say it once.
+            if (!m_atEnd) {
+                m_atEnd = true;
+                emit statusChanged(Status::Ended);
+            }
+            break;
+        case QMediaPlayer::InvalidMedia: emit statusChanged(Status::InvalidMedia); break;
+        default: break;
+        }
+    });
+    connect(&player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+        if (state == QMediaPlayer::PlayingState)
+            emit statusChanged(Status::Playing);
+        else if (state == QMediaPlayer::PausedState)
+            emit statusChanged(Status::Paused);
+    });
+    connect(&player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &) {
+        if (error == QMediaPlayer::ResourceError || error == QMediaPlayer::AccessDeniedError)
+            emit statusChanged(Status::NotFound);
+        else if (error == QMediaPlayer::FormatError)
+            emit statusChanged(Status::InvalidMedia);
+        else if (error != QMediaPlayer::NoError)
+            emit statusChanged(Status::Failed);
+    });
+}
+
+MediaPlayerBackend::~MediaPlayerBackend()
+{
+    m_parts->player.stop();
+    delete m_parts;
+}
+
+void MediaPlayerBackend::setSource(const QUrl &url)
+{
+    m_reportedMeta = false;
+    m_atEnd = false;
+    m_parts->player.setSource(url);
+}
+
+void MediaPlayerBackend::play()
+{
+    m_atEnd = false;
+    m_parts->player.play();
+}
+
+void MediaPlayerBackend::pause()
+{
+    m_parts->player.pause();
+}
+
+void MediaPlayerBackend::stop()
+{
+    m_parts->player.stop();
+}
+
+void MediaPlayerBackend::setLooping(bool looping)
+{
+    m_parts->player.setLoops(looping ? QMediaPlayer::Infinite : 1);
+}

@@ -1,0 +1,16 @@
+#include "EndpointUrl.h"
+
+namespace EndpointUrl {
+
+QString withSession(const QString &endpoint, const QString &session, const QString &sign)
+{
+    return endpoint + QStringLiteral("?session=") + QString::fromLatin1(QUrl::toPercentEncoding(session))
+        + QStringLiteral("&sign=") + QString::fromLatin1(QUrl::toPercentEncoding(sign));
+}
+
+QString forLog(const QUrl &url)
+{
+    return url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+}
+
+} // namespace EndpointUrl

@@ -1,0 +1,139 @@
+#include "HttpClient.h"
+
+#include "utils/FoundationLogging.h"
+#include "http/NetworkAccess.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
+
+namespace {
+QUrlQuery formQuery(const QVariantMap &form)
+{
+    QUrlQuery query;
+    for (auto it = form.cbegin(); it != form.cend(); ++it)
+        query.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(it.key())),
+                           QString::fromLatin1(QUrl::toPercentEncoding(it.value().toString())));
+    return query;
+}
+
+QString withoutQuery(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+}
+} // namespace
+
+HttpClient::HttpClient(QObject *parent)
+    : QObject(parent)
+{
+}
+
+HttpClient::HttpClient(const QString &url, const QList<Responder::Handler> &handlers, QObject *parent)
+    : QObject(parent)
+{
+    get(url, handlers);
+}
+
+HttpClient::~HttpClient()
+{
+    cancel();
+}
+
+std::shared_ptr<Responder> HttpClient::get(const QString &url, const QList<Responder::Handler> &handlers,
+                                           const HttpHeaders &headers, const QVariant &data)
+{
+    return send(METHOD_GET, url, handlers, headers, data);
+}
+
+std::shared_ptr<Responder> HttpClient::post(const QString &url, const QList<Responder::Handler> &handlers,
+                                            const HttpHeaders &headers, const QVariant &data)
+{
+    return send(METHOD_POST, url, handlers, headers, data);
+}
+
+std::shared_ptr<Responder> HttpClient::send(const QString &method, const QString &url,
+                                            const QList<Responder::Handler> &handlers, const HttpHeaders &headers,
+                                            const QVariant &data)
+{
+    auto responder = std::make_shared<Responder>(handlers);
+    QUrl target(url);
+    const bool isForm = data.typeId() == QMetaType::QVariantMap;
+    if (method == METHOD_GET && isForm) {
+        QUrlQuery query(target);
+        const QUrlQuery extra = formQuery(data.toMap());
+        for (const auto &item : extra.queryItems(QUrl::FullyEncoded))
+            query.addQueryItem(item.first, item.second);
+        target.setQuery(query);
+    }
+
+    QNetworkRequest request(target);
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+
+    QNetworkReply *reply = nullptr;
+    if (method == METHOD_POST) {
+        QByteArray body;
+        if (isForm) {
+            body = formQuery(data.toMap()).toString(QUrl::FullyEncoded).toUtf8();
+            if (!request.hasRawHeader("Content-Type"))
+                request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        } else if (data.isValid()) {
+            body = data.typeId() == QMetaType::QByteArray ? data.toByteArray() : data.toString().toUtf8();
+        }
+        reply = NetworkAccess::manager()->post(request, body);
+    } else {
+        reply = NetworkAccess::manager()->get(request);
+    }
+    NetworkAccess::armTimeout(reply);
+    m_pending.insert(reply, Pending{responder, HttpResponse{}});
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onMetaData(reply); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
+    return responder;
+}
+
+void HttpClient::onMetaData(QNetworkReply *reply)
+{
+    auto it = m_pending.find(reply);
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (it == m_pending.end() || !status.isValid())
+        return; // a report without a status carries no headers
+    HttpResponse &response = it->response;
+    response.url = reply->url().toString();
+    response.statusCode = status.toInt();
+    response.headers.clear();
+    for (const auto &pair : reply->rawHeaderPairs())
+        response.headers.insert(QString::fromLatin1(pair.first), QString::fromUtf8(pair.second));
+}
+
+void HttpClient::onFinished(QNetworkReply *reply)
+{
+    auto it = m_pending.find(reply);
+    if (it == m_pending.end())
+        return;
+    onMetaData(reply);
+    Pending pending = std::move(*it);
+    m_pending.erase(it);
+    reply->deleteLater();
+
+    if (reply->error() == QNetworkReply::NoError) {
+        const QByteArray body = reply->readAll();
+        // An empty body is still a body: "" rather than none.
+        pending.response.data = body.isEmpty() ? QStringLiteral("") : QString::fromUtf8(body);
+    } else {
+        // Failures take the same road: the handlers decide by statusCode.
+        const QString why = NetworkAccess::timedOut(reply) ? NetworkAccess::TimeoutText : reply->errorString();
+        qCInfo(lcFoundation).noquote() << "HTTP request failed:" << withoutQuery(reply->url()) << why;
+    }
+    pending.responder->respond(pending.response);
+}
+
+void HttpClient::cancel()
+{
+    const auto replies = m_pending.keys();
+    m_pending.clear();
+    for (QNetworkReply *reply : replies) {
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}

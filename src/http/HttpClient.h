@@ -1,0 +1,64 @@
+#pragma once
+
+#include "http/Responder.h"
+
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QVariant>
+
+#include <memory>
+
+class QNetworkReply;
+
+using HttpHeaders = QMap<QString, QString>;
+
+// A small asynchronous HTTP client. Every request reaches its handlers
+// exactly once with its HttpResponse, on success and on failure alike (an
+// error status, a refused connection, a TLS failure, the transfer time-out
+// of NetworkAccess); only cancel() ends requests without calling them.
+class HttpClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString METHOD_GET = QStringLiteral("GET");
+    static inline const QString METHOD_POST = QStringLiteral("POST");
+    static constexpr int HTTP_OK = 200;
+    static constexpr int HTTP_BAD_REQUEST = 400;
+    static constexpr int HTTP_UNAUTHORIZED = 401;
+    static constexpr int HTTP_FORBIDDEN = 403;
+    static constexpr int HTTP_NOT_FOUND = 404;
+    static constexpr int HTTP_CONFLICT = 409;
+
+    explicit HttpClient(QObject *parent = nullptr);
+    // Starts a GET of url with those handlers at once.
+    HttpClient(const QString &url, const QList<Responder::Handler> &handlers, QObject *parent = nullptr);
+    ~HttpClient() override;
+
+    // data: a QVariantMap of form variables (the query of a GET, the
+    // url-encoded body of a POST), or a QByteArray/QString body, or none.
+    std::shared_ptr<Responder> get(const QString &url, const QList<Responder::Handler> &handlers = {},
+                                   const HttpHeaders &headers = {}, const QVariant &data = {});
+    std::shared_ptr<Responder> post(const QString &url, const QList<Responder::Handler> &handlers = {},
+                                    const HttpHeaders &headers = {}, const QVariant &data = {});
+
+    // Stops every pending request; no handler runs for them.
+    void cancel();
+    int pendingCount() const { return int(m_pending.size()); }
+
+private:
+    struct Pending
+    {
+        std::shared_ptr<Responder> responder;
+        HttpResponse response;
+    };
+
+    std::shared_ptr<Responder> send(const QString &method, const QString &url,
+                                    const QList<Responder::Handler> &handlers, const HttpHeaders &headers,
+                                    const QVariant &data);
+    void onMetaData(QNetworkReply *reply);
+    void onFinished(QNetworkReply *reply);
+
+    QHash<QNetworkReply *, Pending> m_pending;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "utils/Checked.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The URL cache: one file per URL below the cache folder, at the URL's host
+// and its path with its query. Copies are the bytes exactly as downloaded.
+//
+// A cache path can never leave the cache folder: every segment of the path
+// and query is encoded for the file system ("%" escapes for characters a
+// file name cannot hold, "." and ".." segments and "/" inside the query), and
+// the result is checked to lie under the folder; a URL that cannot be mapped
+// (another scheme, an escape attempt) gets an empty path and is not cached.
+class Cache
+{
+public:
+    // The cache folder is created when missing.
+    explicit Cache(const QString &cachePath = defaultCachePath());
+
+    static QString defaultCachePath();
+
+    QString cachePath() const { return m_cachePath; }
+
+    // Empty when the URL has no place in the cache.
+    QString getCachedPathFromUrl(const QString &url) const;
+    bool isCachedResource(const QString &url) const;
+
+    // Atomic (QSaveFile): a copy is either whole or absent.
+    Checked<bool> saveToCache(const QByteArray &bytes, const QString &url) const;
+    Checked<bool> saveStringToCache(const QString &text, const QString &url) const;
+    Checked<QByteArray> loadFromCache(const QString &url) const;
+    // Removes the copy of url (a copy that turned out unusable).
+    bool removeFromCache(const QString &url) const;
+    void clear() const;
+    bool isCacheUrl(const QString &text) const { return text.startsWith(m_cachePath); }
+
+    static inline const QString NoResourceError = QStringLiteral("There is no resource found in cache!");
+
+    // One URL segment as a file name (exposed for tests of the encoding).
+    static QString encodeSegment(const QString &segment, bool inQuery);
+
+private:
+    QString underRoot(const QString &path) const;
+
+    QString m_cachePath;
+};

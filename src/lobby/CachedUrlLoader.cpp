@@ -1,0 +1,99 @@
+#include "lobby/CachedUrlLoader.h"
+
+#include "http/NetworkAccess.h"
+#include "lobby/LobbyLogging.h"
+#include "lobby/ResourceLoadedEvent.h"
+
+#include <QFile>
+
+CachedUrlLoader::CachedUrlLoader(const QString &cacheFolder, QObject *parent)
+    : BinaryLoader(parent)
+    , m_cache(cacheFolder)
+{
+}
+
+CachedUrlLoader::~CachedUrlLoader()
+{
+    cancel();
+}
+
+QString CachedUrlLoader::cachedPath() const
+{
+    return m_started ? m_cache.getCachedPathFromUrl(m_request.toString()) : QString();
+}
+
+void CachedUrlLoader::load(const QUrl &url)
+{
+    cancel();
+    m_request = url;
+    m_started = true;
+    const quint64 generation = ++m_generation;
+    m_fromCache = m_cache.isCachedResource(url.toString());
+    if (m_fromCache) {
+        // A local read, reported after load() returns like a download.
+        QMetaObject::invokeMethod(this, [this, generation] { readCopy(generation); }, Qt::QueuedConnection);
+        return;
+    }
+    auto *network = new UrlBinaryLoader(NetworkAccess::manager(), this);
+    m_network = network;
+    connect(network, &BinaryLoader::progress, this, &BinaryLoader::progress);
+    connect(network, &BinaryLoader::failed, this, [this](const QString &error) {
+        m_network->deleteLater();
+        emit failed(error);
+    });
+    connect(network, &BinaryLoader::complete, this, [this](const QByteArray &bytes) {
+        m_network->deleteLater();
+        const Checked<bool> saved = m_cache.saveToCache(bytes, m_request.toString());
+        if (!saved.ok())
+            qCWarning(lcLobby) << "Not cached:" << m_request.adjusted(QUrl::RemoveQuery).toString() << saved.error;
+        finish(bytes);
+    });
+    network->load(url);
+}
+
+void CachedUrlLoader::readCopy(quint64 generation)
+{
+    if (generation != m_generation)
+        return;
+    QFile file(cachedPath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        emit failed(QStringLiteral("Cannot read the cached copy of %1: %2")
+                        .arg(m_request.adjusted(QUrl::RemoveQuery).toString(), file.errorString()));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    emit progress(bytes.size(), bytes.size());
+    if (generation == m_generation)
+        finish(bytes);
+}
+
+void CachedUrlLoader::finish(const QByteArray &bytes)
+{
+    const quint64 generation = m_generation;
+    ResourceLoadedEvent event(ResourceLoadedEvent::LOADED, bytes, m_request.toString(), cachedPath());
+    emit resourceLoaded(&event);
+    if (generation == m_generation)
+        emit complete(bytes);
+}
+
+void CachedUrlLoader::cancel()
+{
+    ++m_generation;
+    if (m_network) {
+        m_network->disconnect(this);
+        m_network->cancel();
+        m_network->deleteLater();
+        m_network = nullptr;
+    }
+}
+
+void CachedUrlLoader::discardCopy()
+{
+    if (m_started)
+        m_cache.removeFromCache(m_request.toString());
+}
+
+BinaryLoaderFactory CachedUrlLoader::factory(const QString &cacheFolder)
+{
+    return [cacheFolder](QObject *parent) -> BinaryLoader * { return new CachedUrlLoader(cacheFolder, parent); };
+}

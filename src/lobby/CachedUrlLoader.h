@@ -1,0 +1,50 @@
+#pragma once
+
+#include "lobby/Cache.h"
+#include "platform/movies/BinaryLoader.h"
+
+#include <QPointer>
+#include <QUrl>
+
+class ResourceLoadedEvent;
+
+// A binary loader that serves a URL from its cached copy when there is one
+// and otherwise downloads it and stores the bytes before any user sees them
+// (users' decryption empties the buffer). A failed download stores nothing;
+// a copy that cannot be stored is fetched again next time.
+class CachedUrlLoader : public BinaryLoader
+{
+    Q_OBJECT
+
+public:
+    explicit CachedUrlLoader(const QString &cacheFolder = Cache::defaultCachePath(), QObject *parent = nullptr);
+    ~CachedUrlLoader() override;
+
+    void load(const QUrl &url) override;
+    void cancel() override;
+
+    QUrl request() const { return m_request; }
+    // The cache path of the last request; empty before the first load.
+    QString cachedPath() const;
+    bool isServedFromCache() const { return m_fromCache; }
+    // Drops the copy of the last request (it failed to decrypt or parse).
+    void discardCopy();
+
+    const Cache &cache() const { return m_cache; }
+
+    static BinaryLoaderFactory factory(const QString &cacheFolder = Cache::defaultCachePath());
+
+Q_SIGNALS:
+    void resourceLoaded(ResourceLoadedEvent *event);
+
+private:
+    void readCopy(quint64 generation);
+    void finish(const QByteArray &bytes);
+
+    Cache m_cache;
+    QUrl m_request;
+    bool m_fromCache = false;
+    bool m_started = false;
+    quint64 m_generation = 0;
+    QPointer<BinaryLoader> m_network;
+};

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "config/CasinoAppConfig.h"
+#include "lobby/Decryptor.h"
+#include "lobby/GameMovieHost.h"
+#include "lobby/GameDescription.h"
+#include "lobby/ModuleInfo.h"
+#include "platform/EventDispatcher.h"
+#include "platform/movies/BinaryLoader.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <functional>
+#include <map>
+
+// Fetches everything one game needs: the description "game.xml", the main
+// movie and the modules it lists, each under a versioned URL, decrypted,
+// through the cache where the caching loader is installed. Modules start in
+// document order, at most simLoadingLimit at once beside the main movie.
+// Byte modules are kept for the game, type modules fill the type registry.
+// Reports "progress", then exactly one "loadCompleted" or "loadFailed".
+class GameResourceLoaderBase : public EventDispatcher
+{
+    Q_OBJECT
+    Q_PROPERTY(QString gameUrl READ gameUrl WRITE setGameUrl)
+    Q_PROPERTY(bool useAsyncDecrypt READ useAsyncDecrypt WRITE setUseAsyncDecrypt)
+    Q_PROPERTY(bool isCache READ isCache CONSTANT)
+    Q_PROPERTY(QVariant extraGameConfig READ extraGameConfig NOTIFY descriptionChanged)
+    Q_PROPERTY(QObject *gameApplication READ gameApplication NOTIFY descriptionChanged)
+    Q_PROPERTY(QString loadingClipUrl READ loadingClipUrl NOTIFY descriptionChanged)
+    Q_PROPERTY(bool loadingClipOverriden READ loadingClipOverriden NOTIFY descriptionChanged)
+    Q_PROPERTY(double loadingClipMaxScale READ loadingClipMaxScale NOTIFY descriptionChanged)
+    Q_PROPERTY(bool loadingClipFullscreen READ loadingClipFullscreen NOTIFY descriptionChanged)
+    Q_PROPERTY(bool loadingClipLoop READ loadingClipLoop NOTIFY descriptionChanged)
+    Q_PROPERTY(QString readyClipUrl READ readyClipUrl NOTIFY descriptionChanged)
+    Q_PROPERTY(bool readyClipOverriden READ readyClipOverriden NOTIFY descriptionChanged)
+    Q_PROPERTY(bool readyClipFullscreen READ readyClipFullscreen NOTIFY descriptionChanged)
+    Q_PROPERTY(double readyClipMaxScale READ readyClipMaxScale NOTIFY descriptionChanged)
+    Q_PROPERTY(bool launchGameOnReadyComplete READ launchGameOnReadyComplete NOTIFY descriptionChanged)
+    Q_PROPERTY(bool hideReadyOnComplete READ hideReadyOnComplete NOTIFY descriptionChanged)
+    Q_PROPERTY(double paddingH READ paddingH NOTIFY descriptionChanged)
+    Q_PROPERTY(double paddingV READ paddingV NOTIFY descriptionChanged)
+    Q_PROPERTY(QString progressBarVAlign READ progressBarVAlign NOTIFY descriptionChanged)
+    Q_PROPERTY(QString progressBarHAlign READ progressBarHAlign NOTIFY descriptionChanged)
+    Q_PROPERTY(QString progressBarVOffset READ progressBarVOffset NOTIFY descriptionChanged)
+    Q_PROPERTY(QString progressBarHOffset READ progressBarHOffset NOTIFY descriptionChanged)
+    Q_PROPERTY(QString buttonsPanelVAlign READ buttonsPanelVAlign NOTIFY descriptionChanged)
+    Q_PROPERTY(QString buttonsPanelHAlign READ buttonsPanelHAlign NOTIFY descriptionChanged)
+    Q_PROPERTY(QString buttonsPanelVOffset READ buttonsPanelVOffset NOTIFY descriptionChanged)
+    Q_PROPERTY(QString buttonsPanelHOffset READ buttonsPanelHOffset NOTIFY descriptionChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the launcher")
+
+public:
+    static inline const QString GAME_XML_NAME = QStringLiteral("game.xml");
+    static constexpr qint64 AsyncDecryptThreshold = 10 * 1024;
+
+    // The class of downloader for every file, shared with the loading-screen
+    // clips; the plain URL loader unless the app entry installs the cache.
+    static BinaryLoaderFactory loaderClass();
+    static void setLoaderClass(BinaryLoaderFactory factory);
+
+    GameResourceLoaderBase(const QString &rootUrl, const QString &mainSwfUrl, const QString &gameUrl,
+                           const QString &urlParam = QString(), int simLoadingLimit = 1, QObject *parent = nullptr);
+    ~GameResourceLoaderBase() override;
+
+    // Where movies load (not owned); without one the load fails at the first movie.
+    void setMovieHost(GameMovieHost *host) { m_movieHost = host; }
+    CasinoAppConfig *appConfig() const { return m_appConfig; }
+    void setAppConfig(CasinoAppConfig *config) { m_appConfig = config; }
+
+    void load();
+    void cleanUp();
+
+    // Invalid before load() and after cleanUp().
+    QVariant getModules() const;
+    QVariant getSounds() const;
+    GameMovie *getMainSwf() const { return m_mainMovie; }
+    QObject *gameApplication() const;
+
+    QString rootUrl() const { return m_rootUrl; }
+    QString mainSwfUrl() const { return m_mainSwfUrl; }
+    QString gameUrl() const { return m_gameUrl; }
+    void setGameUrl(const QString &url) { m_gameUrl = url; }
+    int simLoadingLimit() const { return m_simLoadingLimit; }
+    int modulesNum() const { return m_modulesNum; }
+    bool useAsyncDecrypt() const;
+    void setUseAsyncDecrypt(bool on) { m_useAsyncDecrypt = on; }
+    virtual bool isCache() const { return false; }
+
+    // The parsed description (null document before it loads and after
+    // cleanUp); listeners of "loadXMLCompleted" may edit it in place.
+    QDomDocument gameXml() const { return m_description.document(); }
+    const GameDescription &description() const { return m_description; }
+    QVariant extraGameConfig() const { return m_extraGameConfig; }
+
+    static QString checkVAlign(const QString &text) { return GameDescription::checkVAlign(text); }
+    static QString checkHAlign(const QString &text) { return GameDescription::checkHAlign(text); }
+
+    QString loadingClipUrl() const { return m_description.loadingClipUrl(); }
+    bool loadingClipOverriden() const { return m_description.loadingClipOverriden(); }
+    double loadingClipMaxScale() const { return m_description.loadingClipMaxScale(); }
+    bool loadingClipFullscreen() const { return m_description.loadingClipFullscreen(); }
+    bool loadingClipLoop() const { return m_description.loadingClipLoop(); }
+    QString readyClipUrl() const { return m_description.readyClipUrl(); }
+    bool readyClipOverriden() const { return m_description.readyClipOverriden(); }
+    bool readyClipFullscreen() const { return m_description.readyClipFullscreen(); }
+    double readyClipMaxScale() const { return m_description.readyClipMaxScale(); }
+    bool launchGameOnReadyComplete() const { return m_description.launchGameOnReadyComplete(); }
+    bool hideReadyOnComplete() const { return m_description.hideReadyOnComplete(); }
+    double paddingH() const { return m_description.paddingH(); }
+    double paddingV() const { return m_description.paddingV(); }
+    QString progressBarVAlign() const { return m_description.progressBarVAlign(); }
+    QString progressBarHAlign() const { return m_description.progressBarHAlign(); }
+    QString progressBarVOffset() const { return m_description.progressBarVOffset(); }
+    QString progressBarHOffset() const { return m_description.progressBarHOffset(); }
+    QString buttonsPanelVAlign() const { return m_description.buttonsPanelVAlign(); }
+    QString buttonsPanelHAlign() const { return m_description.buttonsPanelHAlign(); }
+    QString buttonsPanelVOffset() const { return m_description.buttonsPanelVOffset(); }
+    QString buttonsPanelHOffset() const { return m_description.buttonsPanelHOffset(); }
+
+Q_SIGNALS:
+    void descriptionChanged();
+
+protected:
+    virtual BinaryLoader *createLoader();
+    virtual QString getSourceUrl(const QString &relativeUrl, bool isCommonRes) const;
+    // Ends the load: cleanUp(), then "loadFailed" once with the payload.
+    void fail(const QString &type, const QString &text);
+    const ModuleInfo *getModuleInfo(const QObject *key) const;
+
+private:
+    enum class Kind { Description, MainMovie, ByteModule, TypeModule };
+    struct Entry
+    {
+        ModuleInfo info;
+        Kind kind = Kind::ByteModule;
+        QPointer<BinaryLoader> download;
+        QPointer<GameMovie> movie;
+        qint64 total = 0;
+        std::function<void()> dropCopy; // a movie whose cached copy is unusable
+    };
+
+    bool startDownload(const QString &relativeUrl, bool common, const QString &name, Kind kind);
+    void onDownloaded(BinaryLoader *loader, const QByteArray &bytes);
+    void onDescription(BinaryLoader *loader, const QByteArray &plain);
+    void onMainMovie(BinaryLoader *loader, const QByteArray &plain);
+    void onByteModule(BinaryLoader *loader, const QByteArray &plain);
+    void onTypeModule(BinaryLoader *loader, GameMovie *movie, const QByteArray &plain);
+    void onTypeMovieLoaded(GameMovie *movie);
+    void decryptThen(BinaryLoader *loader, QByteArray bytes, std::function<void(const QByteArray &)> consume);
+    void queueStep();
+    void recordProgress(const QObject *key, qint64 loaded, qint64 total);
+    GameMovie *startMovie(const ModuleInfo &info, bool typeModule, BinaryLoader *source);
+    void removeEntry(const QObject *key);
+    void failWithCopyDropped(BinaryLoader *loader, const QString &text);
+    QString version(bool common) const;
+    bool alive(quint64 generation) const { return m_active && generation == m_generation; }
+
+    static BinaryLoaderFactory &loaderFactory();
+
+    QString m_rootUrl;
+    QString m_mainSwfUrl;
+    QString m_gameUrl;
+    QString m_urlParam;
+    int m_simLoadingLimit = 1;
+    int m_currentlyLoading = 1;
+    int m_lastLoadingModuleIdx = 0;
+    int m_modulesNum = 0;
+    bool m_useAsyncDecrypt = false;
+    bool m_active = false;
+    bool m_finished = false;
+    quint64 m_generation = 0;
+
+    GameDescription m_description;
+    std::map<const QObject *, Entry> m_loaders;
+    bool m_hasTables = false;
+    QVariantMap m_modules;
+    QVariantMap m_typeLib;
+    QHash<const QObject *, std::pair<qint64, qint64>> m_progressInfo;
+    QVariant m_extraGameConfig;
+    QPointer<GameMovie> m_mainMovie;
+    QPointer<CasinoAppConfig> m_appConfig;
+    GameMovieHost *m_movieHost = nullptr;
+    Decryptor m_decryptor;
+    QHash<quint64, std::function<void(const QByteArray &)>> m_pendingDecrypts;
+    quint64 m_nextDecryptId = 1;
+};

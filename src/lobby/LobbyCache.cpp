@@ -1,0 +1,57 @@
+#include "lobby/LobbyCache.h"
+
+#include "platform/AppStorage.h"
+#include "utils/PathUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace lobby {
+
+Cache::Cache(const QString &rootPath)
+    : m_rootPath(rootPath)
+{
+    QDir().mkpath(m_rootPath);
+}
+
+QString Cache::defaultRootPath()
+{
+    return AppStorage::cacheDirectory();
+}
+
+QString Cache::getCachedPath(const QString &relativePath) const
+{
+    return PathUtils::join(m_rootPath, relativePath);
+}
+
+bool Cache::isInside(const QString &path) const
+{
+    const QString root = QDir::cleanPath(QDir(m_rootPath).absolutePath());
+    return QDir::cleanPath(QDir(path).absolutePath()).startsWith(root + QLatin1Char('/'));
+}
+
+bool Cache::isResourceCached(const QString &relativePath) const
+{
+    const QString path = getCachedPath(relativePath);
+    return isInside(path) && QFileInfo::exists(path);
+}
+
+void Cache::saveToCache(const QByteArray &bytes, const QString &relativePath) const
+{
+    const QString path = getCachedPath(relativePath);
+    if (!isInside(path) || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        file.commit();
+}
+
+void Cache::clear() const
+{
+    QDir dir(m_rootPath);
+    if (dir.exists())
+        dir.removeRecursively();
+}
+
+} // namespace lobby

@@ -1,0 +1,37 @@
+#pragma once
+
+// A feature's initial parameters: no fields of its own; games subclass it.
+
+#include "logic/api/GameLogicRecord.h"
+
+#include <QtQml/qqmlregistration.h>
+
+class Init_ParametersBase : public GameLogicRecord
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    explicit Init_ParametersBase(QObject *parent = nullptr)
+        : GameLogicRecord(parent)
+    {
+    }
+
+
+signals:
+
+private:
+};
+
+class Init_Parameters : public Init_ParametersBase
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_CLASSINFO("amfAlias", "logic.api.gamelogic.Init_Parameters")
+
+public:
+    Q_INVOKABLE explicit Init_Parameters(QObject *parent = nullptr)
+        : Init_ParametersBase(parent)
+    {
+    }
+};

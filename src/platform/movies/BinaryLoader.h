@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// A downloader of one binary resource. The launcher may install its caching
+// loader in its place; every implementation reports exactly one of
+// complete() or failed() per load().
+class BinaryLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual void load(const QUrl &url) = 0;
+    // Stops listening to a fetch under way; nothing is reported for it.
+    virtual void cancel() = 0;
+
+Q_SIGNALS:
+    void progress(qint64 bytesLoaded, qint64 bytesTotal);
+    void complete(const QByteArray &bytes);
+    void failed(const QString &error);
+};
+
+// Makes a loader owned by parent.
+using BinaryLoaderFactory = std::function<BinaryLoader *(QObject *parent)>;
+
+// The plain URL loader: one GET through a QNetworkAccessManager (file: and
+// qrc: URLs too). Only a 2xx answer (or a local file) counts as complete.
+class UrlBinaryLoader final : public BinaryLoader
+{
+    Q_OBJECT
+
+public:
+    explicit UrlBinaryLoader(QNetworkAccessManager *manager = nullptr, QObject *parent = nullptr);
+    ~UrlBinaryLoader() override;
+
+    void load(const QUrl &url) override;
+    void cancel() override;
+
+    static BinaryLoaderFactory factory();
+
+private:
+    void finish();
+
+    QNetworkAccessManager *m_manager = nullptr;
+    QPointer<QNetworkReply> m_reply;
+};

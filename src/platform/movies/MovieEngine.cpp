@@ -1,0 +1,71 @@
+#include "MovieEngine.h"
+
+namespace {
+const char *const EngineProperty = "_quaylightMovieEngine";
+}
+
+MovieEngine::MovieEngine(QQmlEngine *engine, QObject *parent)
+    : QObject(parent)
+    , m_policy(std::make_shared<MovieSandboxPolicy>())
+    , m_interceptor(std::make_unique<MovieUrlInterceptor>(m_policy))
+    , m_networkFactory(std::make_unique<MovieNetworkAccessFactory>(m_policy))
+{
+    if (!engine) {
+        m_ownedEngine = std::make_unique<QQmlEngine>();
+        engine = m_ownedEngine.get();
+    } else if (!parent) {
+        setParent(engine);
+    }
+    m_engine = engine;
+    engine->addUrlInterceptor(m_interceptor.get());
+    engine->setNetworkAccessManagerFactory(m_networkFactory.get());
+    // Imports resolve only where the gate lets them: the launcher's own
+    // modules (compiled in under qrc:/) and Qt's; not the program's folder.
+    QStringList paths;
+    for (const QString &path : engine->importPathList()) {
+        if (path.startsWith(QStringLiteral("qrc:")) || path.startsWith(QLatin1Char(':')) || m_policy->allowsFile(path))
+            paths << path;
+    }
+    paths.prepend(QStringLiteral("qrc:/"));
+    engine->setImportPathList(paths);
+    engine->setProperty(EngineProperty, QVariant::fromValue<QObject *>(this));
+}
+
+MovieEngine::~MovieEngine()
+{
+    if (m_ownedEngine) {
+        m_ownedEngine.reset();
+    } else if (m_engine) {
+        m_engine->removeUrlInterceptor(m_interceptor.get());
+        m_engine->setProperty(EngineProperty, QVariant());
+    }
+}
+
+void MovieEngine::setNetworkRoots(const QList<QUrl> &roots)
+{
+    m_policy->setNetworkRoots(roots);
+}
+
+void MovieEngine::setLocalRoots(const QStringList &folders)
+{
+    m_policy->setLocalRoots(folders);
+}
+
+void MovieEngine::addImportFolder(const QString &folder)
+{
+    m_policy->addImportFolder(folder);
+    if (m_engine)
+        m_engine->addImportPath(folder);
+}
+
+QString MovieEngine::nextRoot()
+{
+    return QStringLiteral("/ql-movie/%1").arg(m_nextRoot++);
+}
+
+MovieEngine *MovieEngine::of(QQmlEngine *engine)
+{
+    if (!engine)
+        return nullptr;
+    return qobject_cast<MovieEngine *>(engine->property(EngineProperty).value<QObject *>());
+}

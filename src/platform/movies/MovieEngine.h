@@ -1,0 +1,47 @@
+#pragma once
+
+#include "MovieSandbox.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include <memory>
+
+// The one place that creates or configures "the" QML engine in which the
+// launcher runs its compiled movies: the URL gate, the guarded network access
+// and the import paths. Modules loaded into it share the launcher's types.
+class MovieEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Configures engine (not owned; this object then lives as its child), or
+    // creates and owns a new engine when engine is null.
+    explicit MovieEngine(QQmlEngine *engine = nullptr, QObject *parent = nullptr);
+    ~MovieEngine() override;
+
+    QQmlEngine *engine() const { return m_engine; }
+
+    // The server root(s) and the cache folder(s) that modules may reach.
+    void setNetworkRoots(const QList<QUrl> &roots);
+    QList<QUrl> networkRoots() const { return m_policy->networkRoots(); }
+    void setLocalRoots(const QStringList &folders);
+    // A folder of the launcher's own QML modules, admitted like Qt's own.
+    void addImportFolder(const QString &folder);
+    bool allows(const QUrl &url) const { return m_policy->allows(url); }
+
+    // A fresh resource root for one loaded movie ("/ql-movie/7").
+    QString nextRoot();
+
+    // The MovieEngine that configured engine, if any.
+    static MovieEngine *of(QQmlEngine *engine);
+
+private:
+    std::shared_ptr<MovieSandboxPolicy> m_policy;
+    std::unique_ptr<MovieUrlInterceptor> m_interceptor;
+    std::unique_ptr<MovieNetworkAccessFactory> m_networkFactory;
+    std::unique_ptr<QQmlEngine> m_ownedEngine; // destroyed before the gate above
+    QPointer<QQmlEngine> m_engine;
+    int m_nextRoot = 1;
+};

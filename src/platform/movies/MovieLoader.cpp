@@ -1,0 +1,255 @@
+#include "MovieLoader.h"
+
+#include "BinaryLoader.h"
+#include "Movie.h"
+#include "MovieEngine.h"
+
+#include "platform/PlatformLogging.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QResource>
+
+namespace {
+
+// Bundles whose QML types were registered stay for the session: the type
+// registry keeps pointing into them.
+QList<QByteArray> &keptBundles()
+{
+    static QList<QByteArray> kept;
+    return kept;
+}
+
+void releaseBundle(const QString &resourceRoot, const QByteArray &bytes, bool keep)
+{
+    if (resourceRoot.isEmpty())
+        return;
+    if (keep)
+        keptBundles() << bytes;
+    else
+        QResource::unregisterResource(reinterpret_cast<const uchar *>(bytes.constData()), resourceRoot);
+}
+
+} // namespace
+
+MovieLoader::MovieLoader(MovieEngine *engine, QObject *parent)
+    : EventDispatcher(parent)
+    , m_engine(engine)
+{
+}
+
+MovieLoader::~MovieLoader()
+{
+    if (m_fetcher)
+        m_fetcher->cancel();
+    delete m_root.data();
+    releaseResource();
+}
+
+void MovieLoader::load(const QUrl &url, BinaryLoader *fetcher)
+{
+    unload();
+    const quint64 generation = ++m_generation;
+    if (m_fetcher) {
+        m_fetcher->cancel();
+        m_fetcher->deleteLater();
+    }
+    if (!fetcher) {
+        if (!m_engine || !m_engine->engine()) {
+            QMetaObject::invokeMethod(this, [this] { fail(QStringLiteral("No engine to load the movie into")); },
+                                      Qt::QueuedConnection);
+            return;
+        }
+        fetcher = new UrlBinaryLoader(m_engine->engine()->networkAccessManager(), this);
+    } else {
+        fetcher->setParent(this);
+    }
+    m_fetcher = fetcher;
+    connect(fetcher, &BinaryLoader::complete, this, [this, generation](const QByteArray &bytes) {
+        if (generation == m_generation)
+            loadBytes(bytes);
+    });
+    connect(fetcher, &BinaryLoader::failed, this, [this, generation](const QString &error) {
+        if (generation == m_generation)
+            fail(error);
+    });
+    fetcher->load(url);
+}
+
+void MovieLoader::loadBytes(const QByteArray &bytes)
+{
+    unload();
+    const quint64 generation = ++m_generation;
+    QMetaObject::invokeMethod(this, [this, bytes, generation] {
+        if (generation != m_generation)
+            return;
+        if (!m_engine || !m_engine->engine()) {
+            fail(QStringLiteral("No engine to load the movie into"));
+            return;
+        }
+        QString error;
+        auto bundle = MovieBundle::read(bytes, &error);
+        if (!bundle) {
+            fail(error);
+            return;
+        }
+        m_manifest = bundle->manifest();
+        m_typeNames = bundle->typeNames();
+        m_bytes = bytes;
+        m_bytes.detach(); // the resource system reads this buffer in place until unregistered
+        m_resourceRoot = m_engine->nextRoot();
+        if (!QResource::registerResource(reinterpret_cast<const uchar *>(m_bytes.constData()), m_resourceRoot)) {
+            m_resourceRoot.clear();
+            m_bytes.clear();
+            fail(QStringLiteral("The movie bundle could not be registered"));
+            return;
+        }
+        registerModuleTypes();
+        m_component = new QQmlComponent(m_engine->engine(), QUrl(resourceRoot().toString() + m_manifest.root),
+                                        QQmlComponent::PreferSynchronous, this);
+        if (m_component->isLoading())
+            connect(m_component, &QQmlComponent::statusChanged, this, [this, generation] {
+                if (generation == m_generation && !m_component->isLoading())
+                    createRoot();
+            });
+        else
+            createRoot();
+    }, Qt::QueuedConnection);
+}
+
+void MovieLoader::createRoot()
+{
+    if (m_component->isError()) {
+        fail(QStringLiteral("The movie's root document failed: %1").arg(m_component->errorString().trimmed()));
+        return;
+    }
+    m_context = new QQmlContext(m_engine->engine()->rootContext(), this);
+    QObject *object = m_component->beginCreate(m_context);
+    if (!object) {
+        fail(QStringLiteral("The movie's root document failed: %1").arg(m_component->errorString().trimmed()));
+        return;
+    }
+    if (auto *movie = qobject_cast<Movie *>(object)) {
+        if (m_manifest.frameCount > 0)
+            movie->setTotalFrames(m_manifest.frameCount);
+        if (m_manifest.frameRate > 0)
+            movie->setFrameRate(m_manifest.frameRate);
+    }
+    if (auto *item = qobject_cast<QQuickItem *>(object)) {
+        if (m_manifest.stageWidth > 0 && item->width() <= 0)
+            item->setWidth(m_manifest.stageWidth);
+        if (m_manifest.stageHeight > 0 && item->height() <= 0)
+            item->setHeight(m_manifest.stageHeight);
+    }
+    QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+    object->setParent(this);
+    m_root = object;
+    m_component->completeCreate();
+    Event init(INIT);
+    dispatchEvent(init);
+}
+
+void MovieLoader::registerModuleTypes()
+{
+    if (m_manifest.module.isEmpty())
+        return;
+    for (const QString &type : std::as_const(m_typeNames)) {
+        if (type.contains(QLatin1Char('.')))
+            continue;
+        const QUrl url(resourceRoot().toString() + type + QStringLiteral(".qml"));
+        qmlRegisterType(url, m_manifest.module.toUtf8().constData(), 1, 0, type.toUtf8().constData());
+        m_typesRegistered = true;
+    }
+}
+
+void MovieLoader::unload()
+{
+    ++m_generation;
+    if (m_fetcher) {
+        m_fetcher->cancel();
+        m_fetcher->deleteLater();
+        m_fetcher = nullptr;
+    }
+    if (!m_root) {
+        releaseResource();
+        return;
+    }
+    if (auto *movie = rootMovie())
+        movie->silenceAll();
+    QObject *root = m_root;
+    m_root = nullptr;
+    if (auto *item = qobject_cast<QQuickItem *>(root))
+        item->setParentItem(nullptr);
+    // The objects may be inside one of their own handlers: let them go on
+    // the next turn, and give the resource back only after they are gone,
+    // even when this loader goes first (hence nothing here refers to it).
+    root->setParent(nullptr);
+    QQmlComponent *component = m_component;
+    QQmlContext *context = m_context;
+    if (component)
+        component->setParent(nullptr);
+    if (context)
+        context->setParent(nullptr);
+    m_component = nullptr;
+    m_context = nullptr;
+    const QString resourceRoot = m_resourceRoot;
+    const QByteArray bytes = m_bytes;
+    const bool keep = m_typesRegistered;
+    m_resourceRoot.clear();
+    m_bytes.clear();
+    QPointer<QQmlEngine> engine = m_engine ? m_engine->engine() : nullptr;
+    connect(root, &QObject::destroyed, [resourceRoot, bytes, component, context, keep, engine] {
+        delete component;
+        delete context;
+        if (engine)
+            engine->trimComponentCache();
+        releaseBundle(resourceRoot, bytes, keep);
+    });
+    root->deleteLater();
+}
+
+void MovieLoader::releaseResource()
+{
+    delete m_component;
+    m_component = nullptr;
+    delete m_context;
+    m_context = nullptr;
+    releaseBundle(m_resourceRoot, m_bytes, m_typesRegistered);
+    m_resourceRoot.clear();
+    m_bytes.clear();
+}
+
+void MovieLoader::fail(const QString &error)
+{
+    m_error = error;
+    qCWarning(lcPlatform) << "Movie load failed:" << error;
+    MovieErrorEvent event(IO_ERROR, error);
+    dispatchEvent(event);
+}
+
+QQuickItem *MovieLoader::rootItem() const
+{
+    return qobject_cast<QQuickItem *>(m_root.data());
+}
+
+Movie *MovieLoader::rootMovie() const
+{
+    return qobject_cast<Movie *>(m_root.data());
+}
+
+QObject *MovieLoader::findChild(const QString &name) const
+{
+    if (!m_root)
+        return nullptr;
+    if (m_root->objectName() == name)
+        return m_root;
+    return m_root->findChild<QObject *>(name);
+}
+
+QUrl MovieLoader::resourceRoot() const
+{
+    if (m_resourceRoot.isEmpty())
+        return {};
+    return QUrl(QStringLiteral("qrc:") + m_resourceRoot + QLatin1Char('/'));
+}

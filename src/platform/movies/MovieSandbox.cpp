@@ -1,0 +1,192 @@
+#include "MovieSandbox.h"
+
+#include "platform/PlatformLogging.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace {
+
+QString normalFolder(const QString &folder)
+{
+    QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+}
+
+bool isUnder(const QString &path, const QStringList &folders)
+{
+    for (const QString &folder : folders) {
+        if (path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+QString printable(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+
+// A reply that fails at once (on the next turn of the loop, as real ones do).
+class RefusedReply final : public QNetworkReply
+{
+public:
+    RefusedReply(const QNetworkRequest &request, QNetworkAccessManager::Operation op, QObject *parent)
+        : QNetworkReply(parent)
+    {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(op);
+        open(QIODevice::ReadOnly);
+        setError(ContentAccessDenied, QStringLiteral("Access to %1 is not allowed").arg(printable(request.url())));
+        setFinished(true);
+        QMetaObject::invokeMethod(this, [this] {
+            emit errorOccurred(ContentAccessDenied);
+            emit finished();
+        }, Qt::QueuedConnection);
+    }
+    void abort() override {}
+    qint64 bytesAvailable() const override { return 0; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+};
+
+class GuardedNetworkAccessManager final : public QNetworkAccessManager
+{
+public:
+    GuardedNetworkAccessManager(std::shared_ptr<const MovieSandboxPolicy> policy, QObject *parent)
+        : QNetworkAccessManager(parent)
+        , m_policy(std::move(policy))
+    {
+    }
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+    {
+        if (!m_policy->allows(request.url())) {
+            qCWarning(lcPlatform) << "Module network access refused:" << printable(request.url());
+            return new RefusedReply(request, op, this);
+        }
+        return QNetworkAccessManager::createRequest(op, request, data);
+    }
+
+private:
+    std::shared_ptr<const MovieSandboxPolicy> m_policy;
+};
+
+} // namespace
+
+MovieSandboxPolicy::MovieSandboxPolicy()
+{
+    m_importFolders << normalFolder(QLibraryInfo::path(QLibraryInfo::QmlImportsPath));
+}
+
+void MovieSandboxPolicy::setNetworkRoots(const QList<QUrl> &roots)
+{
+    QMutexLocker lock(&m_lock);
+    m_networkRoots.clear();
+    for (const QUrl &root : roots) {
+        if (root.isValid() && !root.host().isEmpty())
+            m_networkRoots << root.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::NormalizePathSegments);
+    }
+}
+
+QList<QUrl> MovieSandboxPolicy::networkRoots() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_networkRoots;
+}
+
+void MovieSandboxPolicy::setLocalRoots(const QStringList &folders)
+{
+    QMutexLocker lock(&m_lock);
+    m_localRoots.clear();
+    for (const QString &folder : folders) {
+        if (!folder.isEmpty())
+            m_localRoots << normalFolder(folder);
+    }
+}
+
+void MovieSandboxPolicy::addImportFolder(const QString &folder)
+{
+    QMutexLocker lock(&m_lock);
+    m_importFolders << normalFolder(folder);
+}
+
+bool MovieSandboxPolicy::allowsFile(const QString &path) const
+{
+    QFileInfo info(path);
+    // Resolve links and ".." before comparing, so neither leads out of a root.
+    const QString canonical = info.canonicalFilePath();
+    const QString clean = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    QMutexLocker lock(&m_lock);
+    return isUnder(clean, m_importFolders) || isUnder(clean, m_localRoots);
+}
+
+bool MovieSandboxPolicy::allowsNetwork(const QUrl &url) const
+{
+    const QUrl clean = url.adjusted(QUrl::NormalizePathSegments);
+    QMutexLocker lock(&m_lock);
+    for (const QUrl &root : m_networkRoots) {
+        if (clean.scheme() != root.scheme() || clean.host().compare(root.host(), Qt::CaseInsensitive) != 0
+            || clean.port(-1) != root.port(-1))
+            continue;
+        const QString rootPath = root.path().endsWith(QLatin1Char('/')) ? root.path() : root.path() + QLatin1Char('/');
+        if (clean.path() == root.path() || clean.path().startsWith(rootPath) || root.path().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool MovieSandboxPolicy::allows(const QUrl &url) const
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("qrc") || scheme == QLatin1String("data") || scheme == QLatin1String("image"))
+        return true;
+    if (scheme == QLatin1String("file"))
+        return url.host().isEmpty() && allowsFile(url.toLocalFile());
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return allowsNetwork(url);
+    // A bare path is resolved against its document before it gets here;
+    // anything else (ftp:, unknown schemes) has no business in a module.
+    return false;
+}
+
+QUrl MovieSandboxPolicy::refusedUrl()
+{
+    return QUrl(QStringLiteral("qrc:/quaylight-refused/"));
+}
+
+MovieUrlInterceptor::MovieUrlInterceptor(std::shared_ptr<const MovieSandboxPolicy> policy)
+    : m_policy(std::move(policy))
+{
+}
+
+QUrl MovieUrlInterceptor::intercept(const QUrl &url, DataType type)
+{
+    if (url.isEmpty() || url.isRelative() || m_policy->allows(url))
+        return url;
+    // Import resolution probes qmldir files on every path; those are no attack.
+    if (type == QmldirFile)
+        qCDebug(lcPlatform) << "Module import path refused:" << printable(url);
+    else
+        qCWarning(lcPlatform) << "Module URL refused:" << printable(url);
+    return MovieSandboxPolicy::refusedUrl();
+}
+
+MovieNetworkAccessFactory::MovieNetworkAccessFactory(std::shared_ptr<const MovieSandboxPolicy> policy)
+    : m_policy(std::move(policy))
+{
+}
+
+QNetworkAccessManager *MovieNetworkAccessFactory::create(QObject *parent)
+{
+    return new GuardedNetworkAccessManager(m_policy, parent);
+}

@@ -1,0 +1,188 @@
+// The operations whose outcome goes to the game as the client delivered it.
+#include "PlayerRemotingService.h"
+
+#include "PlayerServiceEvent.h"
+#include "sylvara/client/RpcEvents.h"
+#include "sylvara/client/SylvaraClasses.h"
+#include "sylvara/client/SylvaraClient.h"
+
+#include <QJSEngine>
+
+namespace {
+
+// Result handler first, then (for the feature steps) the launcher's event.
+auto plainSuccess(const RpcHandler &result_handler)
+{
+    return [result_handler](Event *event, const QVariant &extra) {
+        if (result_handler)
+            result_handler(event, extra);
+    };
+}
+
+auto plainFault(const RpcHandler &fault_handler)
+{
+    return [fault_handler](Event *event, const QVariant &extra) {
+        if (fault_handler)
+            fault_handler(event, extra);
+    };
+}
+
+QJSValue holdObject(QObject *object, QObject *context)
+{
+    QJSEngine *engine = qjsEngine(context);
+    return engine && object ? engine->newQObject(object) : QJSValue();
+}
+
+} // namespace
+
+void PlayerRemotingService::start_feature(QObject *feature_id, RpcHandler result_handler,
+                                          RpcHandler fault_handler, bool repeatOnFault)
+{
+    QPointer<QObject> kept(feature_id);
+    const QJSValue ref = holdObject(feature_id, this);
+    auto repeat = [this, kept, ref, result_handler, fault_handler] {
+        start_feature(kept, result_handler, fault_handler, false);
+    };
+    auto success = [this, result_handler](Event *event, const QVariant &extra) {
+        plainSuccess(result_handler)(event, extra);
+        raise(PlayerServiceEvent::START_FEATURE_EVENT, event);
+    };
+    call(Operation::StartFeature, "START_FEATURE", feature_id, repeatOnFault, repeat, success,
+         plainFault(fault_handler));
+}
+
+void PlayerRemotingService::step_feature(QObject *action, RpcHandler result_handler, RpcHandler fault_handler,
+                                         bool repeatOnFault)
+{
+    QPointer<QObject> kept(action);
+    const QJSValue ref = holdObject(action, this);
+    auto repeat = [this, kept, ref, result_handler, fault_handler] {
+        step_feature(kept, result_handler, fault_handler, false);
+    };
+    auto success = [this, result_handler](Event *event, const QVariant &extra) {
+        plainSuccess(result_handler)(event, extra);
+        raise(PlayerServiceEvent::STEP_FEATURE_EVENT, event);
+    };
+    call(Operation::StepFeature, "STEP_FEATURE", action, repeatOnFault, repeat, success,
+         plainFault(fault_handler));
+}
+
+void PlayerRemotingService::end_feature(RpcHandler result_handler, RpcHandler fault_handler, bool repeatOnFault)
+{
+    auto repeat = [this, result_handler, fault_handler] { end_feature(result_handler, fault_handler, false); };
+    auto success = [this, result_handler](Event *event, const QVariant &extra) {
+        plainSuccess(result_handler)(event, extra);
+        raise(PlayerServiceEvent::END_FEATURE_EVENT, event);
+    };
+    call(Operation::EndFeature, "END_FEATURE", nullptr, repeatOnFault, repeat, success, plainFault(fault_handler));
+}
+
+void PlayerRemotingService::get_paytable_info(RpcHandler result_handler, RpcHandler fault_handler,
+                                              bool repeatOnFault)
+{
+    auto repeat = [this, result_handler, fault_handler] {
+        get_paytable_info(result_handler, fault_handler, false);
+    };
+    call(Operation::GetPaytableInfo, "GET_PAYTABLE_INFO", nullptr, repeatOnFault, repeat,
+         plainSuccess(result_handler), plainFault(fault_handler));
+}
+
+void PlayerRemotingService::get_dynamic_help_info(QObject *params, RpcHandler result_handler,
+                                                  RpcHandler fault_handler, bool repeatOnFault)
+{
+    QPointer<QObject> kept(params);
+    const QJSValue ref = holdObject(params, this);
+    auto repeat = [this, kept, ref, result_handler, fault_handler] {
+        get_dynamic_help_info(kept, result_handler, fault_handler, false);
+    };
+    call(Operation::GetDynamicHelpInfo, "GET_DYNAMIC_HELP_INFO", params, repeatOnFault, repeat,
+         plainSuccess(result_handler), plainFault(fault_handler));
+}
+
+void PlayerRemotingService::get_last_game(RpcHandler result_handler, RpcHandler fault_handler, bool repeatOnFault)
+{
+    auto repeat = [this, result_handler, fault_handler] { get_last_game(result_handler, fault_handler, false); };
+    call(Operation::GetLastGame, "GET_LAST_GAME", nullptr, repeatOnFault, repeat, plainSuccess(result_handler),
+         plainFault(fault_handler));
+}
+
+void PlayerRemotingService::get_balance(RpcHandler result_handler, RpcHandler fault_handler, bool repeatOnFault)
+{
+    auto repeat = [this, result_handler, fault_handler] { get_balance(result_handler, fault_handler, false); };
+    auto success = [this, result_handler, fault_handler](Event *event, const QVariant &extra) {
+        if (result_handler) {
+            auto *reply = qobject_cast<RpcResultEvent *>(event);
+            auto *balance = reply ? reply->result().value<QObject *>() : nullptr;
+            if (!isWireClass(balance, QStringLiteral("sylvara.client.Balance"))) {
+                // The handler expects an amount: the call failed as far as it is concerned.
+                auto *fault = new RpcFaultEvent(
+                    RpcFault{QStringLiteral("Client.Result.Invalid"), QStringLiteral("The result is not a balance"),
+                             QString()});
+                RpcOwnership::wrap(fault, event);
+                if (fault_handler)
+                    fault_handler(fault, extra);
+                raise(PlayerServiceEvent::BALANCE_UPDATE, fault);
+                return;
+            }
+            auto *amount = new RpcResultEvent(balance->property("balance"));
+            RpcOwnership::wrap(amount, event);
+            result_handler(amount, extra);
+        }
+        raise(PlayerServiceEvent::BALANCE_UPDATE, event);
+    };
+    // The launcher follows the balance through every outcome, repeated or not.
+    auto fault = [this, fault_handler](Event *event, const QVariant &extra) {
+        if (fault_handler)
+            fault_handler(event, extra);
+        raise(PlayerServiceEvent::BALANCE_UPDATE, event);
+    };
+    if (repeatOnFault)
+        m_repeats.insert(Operation::GetBalance, repeat);
+    QPointer<PlayerRemotingService> self(this);
+    RpcHandler onSuccess([self, success](Event *event, const QVariant &extra) {
+        if (!self)
+            return;
+        self->m_repeats.remove(Operation::GetBalance);
+        success(event, extra);
+    });
+    RpcHandler onFault([self, fault](Event *event, const QVariant &extra) {
+        if (!self)
+            return;
+        if (self->repeatAfter(Operation::GetBalance, event)) {
+            self->raise(PlayerServiceEvent::BALANCE_UPDATE, event);
+            return;
+        }
+        fault(event, extra);
+    });
+    send("GET_BALANCE", QVariant::fromValue<QObject *>(nullptr), callIfConnected(onSuccess),
+         callIfConnected(onFault));
+}
+
+void PlayerRemotingService::postClientInfo(QObject *clientInfo, RpcHandler resultHandler, RpcHandler faultHandler)
+{
+    send("CLIENT_INFO", QVariant::fromValue(clientInfo), callIfConnected(plainSuccess(resultHandler)),
+         callIfConnected(plainFault(faultHandler)));
+}
+
+void PlayerRemotingService::postClientInfo(QObject *clientInfo, const QJSValue &resultHandler,
+                                           const QJSValue &faultHandler)
+{
+    postClientInfo(clientInfo, scriptHandler(resultHandler), scriptHandler(faultHandler));
+}
+
+void PlayerRemotingService::getNextCommand(RpcHandler resultHandler, RpcHandler faultHandler)
+{
+    send("GET_NEXT_COMMAND", QVariant::fromValue<QObject *>(nullptr), callIfConnected(plainSuccess(resultHandler)),
+         callIfConnected(plainFault(faultHandler)));
+}
+
+void PlayerRemotingService::getNextCommand(const QJSValue &resultHandler, const QJSValue &faultHandler)
+{
+    getNextCommand(scriptHandler(resultHandler), scriptHandler(faultHandler));
+}
+
+void PlayerRemotingService::disconnect()
+{
+    if (m_client)
+        m_client->close();
+}

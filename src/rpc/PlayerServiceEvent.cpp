@@ -1,0 +1,43 @@
+#include "PlayerServiceEvent.h"
+
+#include "sylvara/client/RpcEvents.h"
+
+PlayerServiceEvent::PlayerServiceEvent(const QString &type, Event *event, RpcHandler gameResultHandler,
+                                       QObject *bettingParams, bool bubbles, bool cancelable, QObject *parent)
+    : Event(type, cancelable, parent),
+      m_event(event),
+      m_gameResultHandler(std::move(gameResultHandler)),
+      m_bettingParams(bettingParams),
+      m_bubbles(bubbles)
+{
+}
+
+void PlayerServiceEvent::setEvent(QObject *event)
+{
+    m_event = qobject_cast<Event *>(event);
+}
+
+bool PlayerServiceEvent::isResult() const
+{
+    return qobject_cast<RpcResultEvent *>(m_event.data()) != nullptr;
+}
+
+bool PlayerServiceEvent::isFault() const
+{
+    return qobject_cast<RpcFaultEvent *>(m_event.data()) != nullptr;
+}
+
+RpcResultEvent *PlayerServiceEvent::getResultEvent() const
+{
+    return qobject_cast<RpcResultEvent *>(m_event.data());
+}
+
+RpcFaultEvent *PlayerServiceEvent::getFaultEvent() const
+{
+    return qobject_cast<RpcFaultEvent *>(m_event.data());
+}
+
+void PlayerServiceEvent::callGameResultHandler(const QVariant &extra) const
+{
+    m_gameResultHandler(m_event, extra);
+}

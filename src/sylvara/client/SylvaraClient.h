@@ -1,0 +1,41 @@
+#pragma once
+
+#include "RpcEvents.h"
+#include "platform/EventDispatcher.h"
+
+#include <QVariant>
+
+#include <functional>
+
+class NamedEnum;
+
+// The game session's one connection to the game server: open, close, and
+// calls matched to their replies by request id. Connection changes and
+// pushed messages arrive as SylvaraEvents.
+class SylvaraClient : public EventDispatcher
+{
+    Q_OBJECT
+    Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("Built by the launcher")
+
+public:
+    // Exactly one of the two is called, later, with the call's outcome.
+    using Success = std::function<void(RpcResultEvent *)>;
+    using Fault = std::function<void(RpcFaultEvent *)>;
+
+    using EventDispatcher::EventDispatcher;
+
+    Q_INVOKABLE virtual void open() = 0;
+    Q_INVOKABLE virtual void close() = 0;
+    virtual bool connected() const = 0;
+
+    // Sends one call of `method` (a constant of the game server's Method
+    // enumeration) with `payload` (a record, an enumeration value or null).
+    // Throws TransportError when the call cannot be sent; its callbacks are
+    // then never called.
+    virtual void invoke(NamedEnum *method, const QVariant &payload, Success success, Fault fault) = 0;
+
+Q_SIGNALS:
+    void connectedChanged();
+};

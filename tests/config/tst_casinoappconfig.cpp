@@ -1,0 +1,387 @@
+#include "config/CasinoAppConfig.h"
+#include "support/TestHttpServer.h"
+#include "utils/ErrorEvent.h"
+
+#include <QJSEngine>
+#include <QMetaProperty>
+#include <QtTest>
+
+// createConfigXml is protected: a subclass opens it for the tests.
+class OpenProfile : public CasinoAppConfig
+{
+public:
+    using CasinoAppConfig::CasinoAppConfig;
+    void use(const QString &params, const QString &extra = QString())
+    {
+        createConfigXml("<config><params>" + params + "</params>" + extra + "</config>");
+    }
+};
+
+namespace {
+QString entry(const QString &id, const QString &value)
+{
+    return QStringLiteral("<param id=\"%1\">%2</param>").arg(id, value.toHtmlEscaped());
+}
+
+// What a key's default text reads as, by its kind, written out here rather
+// than through the reader under test.
+QVariant expectedDefault(const ProfileKey &key)
+{
+    switch (key.kind) {
+    case ProfileKey::Bool:
+        return key.defaultText == "true";
+    case ProfileKey::Int:
+        return key.defaultText.toInt();
+    case ProfileKey::Unsigned:
+    case ProfileKey::Colour:
+        return key.defaultText.toUInt();
+    case ProfileKey::Skin:
+    case ProfileKey::Object:
+        return QVariant();
+    default:
+        return key.defaultText;
+    }
+}
+
+// A value to write for the key and what it must read as.
+QPair<QString, QVariant> sampleFor(const ProfileKey &key)
+{
+    switch (key.kind) {
+    case ProfileKey::Bool:
+        return {key.defaultText == "true" ? "no" : "YES", key.defaultText != "true"};
+    case ProfileKey::Int:
+        return {"-5px", -5};
+    case ProfileKey::Unsigned:
+        return {"-1", 4294967295u};
+    case ProfileKey::Colour:
+        return {"0xA2EF47", 0xA2EF47u};
+    case ProfileKey::Lower:
+        return {"TRUE", "true"};
+    case ProfileKey::Choice:
+        return {key.valueSet.last(), key.valueSet.last()};
+    case ProfileKey::Skin:
+    case ProfileKey::Object:
+        return {"{'idle':'a.png','n':2}", QVariantMap{{"idle", "a.png"}, {"n", 2}}};
+    default:
+        return {" some/value.swf ", "some/value.swf"};
+    }
+}
+} // namespace
+
+class tst_CasinoAppConfig : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyKeyIsAPropertyNamedAsTheKey();
+    void defaults_data();
+    void defaults();
+    void writtenValuesReadByKind_data();
+    void writtenValuesReadByKind();
+    void malformedValues_data();
+    void malformedValues();
+    void valueSetsFallBackToTheirDefault_data();
+    void valueSetsFallBackToTheirDefault();
+    void launchOnCompleteTests_data();
+    void launchOnCompleteTests();
+    void defaultButton_data();
+    void defaultButton();
+    void skinsAreKeptGameDefaultsAreNot();
+    void settableKeysAreSeenAtOnce();
+    void gameXmlOverridesAreTheRootsElements();
+    void classWideTests();
+    void scriptsReadKeysByName();
+    void loadsFromTheServer();
+    void failedLoadKeepsEveryDefault();
+    void constructorFailureShowsOnlyInIsError();
+};
+
+void tst_CasinoAppConfig::everyKeyIsAPropertyNamedAsTheKey()
+{
+    const QMetaObject *meta = &CasinoAppConfig::staticMetaObject;
+    // Every param key; defaultButton, gameXmlOverride and locale are derived or inherited.
+    QCOMPARE(CasinoAppConfig::keys().size(), 66);
+    QSet<QString> seen;
+    for (const ProfileKey &key : CasinoAppConfig::keys()) {
+        QVERIFY2(!seen.contains(key.name), qPrintable(key.name));
+        seen.insert(key.name);
+        const int index = meta->indexOfProperty(key.name.toLatin1());
+        QVERIFY2(index >= 0, qPrintable(key.name));
+        QVERIFY(!meta->property(index).isWritable()); // read-only for the modules
+        QVERIFY(meta->property(index).hasNotifySignal());
+    }
+    for (const char *derived : {"defaultButton", "isLauncheOnCompleteDefault", "isLauncheOnCompleteTrue",
+                                "isLauncheOnCompleteFalse", "locale"})
+        QVERIFY2(meta->indexOfProperty(derived) >= 0, derived);
+}
+
+void tst_CasinoAppConfig::defaults_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const ProfileKey &key : CasinoAppConfig::keys())
+        QTest::newRow(qPrintable(key.name)) << key.name;
+}
+
+void tst_CasinoAppConfig::defaults()
+{
+    QFETCH(QString, name);
+    const ProfileKey &key = *CasinoAppConfig::key(name);
+    OpenProfile profile;
+    profile.use("");
+    const QVariant expected = expectedDefault(key);
+    QCOMPARE(profile.value(name), expected);
+    // The property the menu-bar module reads gives the same.
+    const QVariant property = profile.property(name.toLatin1());
+    if (expected.isValid())
+        QCOMPARE(property, expected);
+    else
+        QVERIFY(!property.isValid() || property.isNull());
+}
+
+void tst_CasinoAppConfig::writtenValuesReadByKind_data()
+{
+    defaults_data();
+}
+
+void tst_CasinoAppConfig::writtenValuesReadByKind()
+{
+    QFETCH(QString, name);
+    const ProfileKey &key = *CasinoAppConfig::key(name);
+    const auto [text, expected] = sampleFor(key);
+    OpenProfile profile;
+    profile.use(entry(name, text));
+    QCOMPARE(profile.value(name), expected);
+    QCOMPARE(profile.property(name.toLatin1()), expected);
+}
+
+void tst_CasinoAppConfig::malformedValues_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("countdown no digits is 0, not 60") << "sessionCountdownInterval" << "abc" << QVariant(0);
+    QTest::newRow("negative margin") << "progressBarMarginLeft" << "-5" << QVariant(-5);
+    QTest::newRow("unsigned wraps") << "odoContentBackgroundAlpha" << "-1" << QVariant(4294967295u);
+    QTest::newRow("hash colour is black") << "progressBarChromeColor" << "#A2EF47" << QVariant(0u);
+    QTest::newRow("decimal colour") << "odoTextColor" << "255" << QVariant(255u);
+    QTest::newRow("odd boolean is true") << "displayTickets" << "maybe" << QVariant(true);
+    QTest::newRow("json with apostrophe fails") << "startNormalButtonSkin" << "{'idle':'it's.png'}" << QVariant();
+    QTest::newRow("not json") << "gameDefaultValues" << "{volume:1" << QVariant();
+    QTest::newRow("empty entry is default") << "menuBarApp" << "" << QVariant("menu-bar.swf");
+    QTest::newRow("sessionTimeout infinite") << "sessionTimeout" << "-1" << QVariant(-1);
+}
+
+void tst_CasinoAppConfig::malformedValues()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QVariant, value);
+    OpenProfile profile;
+    profile.use(entry(name, text));
+    QCOMPARE(profile.value(name), value);
+}
+
+void tst_CasinoAppConfig::valueSetsFallBackToTheirDefault_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    for (const ProfileKey &key : CasinoAppConfig::keys()) {
+        if (key.kind != ProfileKey::Choice)
+            continue;
+        for (const QString &allowed : key.valueSet)
+            QTest::addRow("%s %s", qPrintable(key.name), qPrintable(allowed)) << key.name << allowed << allowed;
+        QTest::addRow("%s upper case", qPrintable(key.name)) << key.name << key.valueSet.last().toUpper() << key.defaultText;
+        QTest::addRow("%s unknown", qPrintable(key.name)) << key.name << "sideways" << key.defaultText;
+    }
+    // displayClock is not validated.
+    QTest::newRow("displayClock kept") << "displayClock" << "sideways" << "sideways";
+}
+
+void tst_CasinoAppConfig::valueSetsFallBackToTheirDefault()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    OpenProfile profile;
+    profile.use(entry(name, text));
+    QCOMPARE(profile.value(name).toString(), value);
+}
+
+void tst_CasinoAppConfig::launchOnCompleteTests_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isDefault");
+    QTest::addColumn<bool>("isTrue");
+    QTest::addColumn<bool>("isFalse");
+    QTest::newRow("absent") << QString() << true << false << false;
+    QTest::newRow("TRUE lower-cased") << "TRUE" << false << true << false;
+    QTest::newRow("False") << "False" << false << false << true;
+    QTest::newRow("maybe") << "maybe" << false << false << false;
+}
+
+void tst_CasinoAppConfig::launchOnCompleteTests()
+{
+    QFETCH(QString, text);
+    OpenProfile profile;
+    profile.use(text.isNull() ? QString() : entry("launchGameOnReadyComplete", text));
+    QFETCH(bool, isDefault);
+    QFETCH(bool, isTrue);
+    QFETCH(bool, isFalse);
+    QCOMPARE(profile.isLauncheOnCompleteDefault(), isDefault);
+    QCOMPARE(profile.isLauncheOnCompleteTrue(), isTrue);
+    QCOMPARE(profile.isLauncheOnCompleteFalse(), isFalse);
+}
+
+void tst_CasinoAppConfig::defaultButton_data()
+{
+    QTest::addColumn<QString>("normal");
+    QTest::addColumn<QString>("fullscreen");
+    QTest::addColumn<QString>("key"); // the "defaultButton" entry
+    QTest::addColumn<QString>("button");
+    QTest::newRow("both, no key") << "true" << "true" << QString() << "normal";
+    QTest::newRow("both, key as it is") << "true" << "true" << "whatever" << "whatever";
+    QTest::newRow("only normal") << "true" << "false" << "full-screen" << "normal";
+    QTest::newRow("only fullscreen") << "false" << "true" << "normal" << "full-screen";
+    QTest::newRow("neither") << "false" << "false" << "normal" << "";
+}
+
+void tst_CasinoAppConfig::defaultButton()
+{
+    QFETCH(QString, normal);
+    QFETCH(QString, fullscreen);
+    QFETCH(QString, key);
+    QFETCH(QString, button);
+    OpenProfile profile;
+    profile.use(entry("startNormalButtonVisible", normal) + entry("startFullscreenButtonVisible", fullscreen)
+                + (key.isNull() ? QString() : entry("defaultButton", key)));
+    QCOMPARE(profile.defaultButton(), button);
+}
+
+void tst_CasinoAppConfig::skinsAreKeptGameDefaultsAreNot()
+{
+    OpenProfile profile;
+    profile.use(entry("startNormalButtonSkin", "{'idle':'a.png','over':'b.png'}")
+                + entry("gameDefaultValues", "{'volume':0.5}"));
+    QVariantMap *skin = profile.skinObject("startNormalButtonSkin");
+    QVERIFY(skin);
+    QCOMPARE(skin->value("over"), QVariant("b.png"));
+    // Rewritten in place, as the game container does with its paths.
+    (*skin)["idle"] = "https://srv/a.png";
+    QCOMPARE(profile.startNormalButtonSkin().toMap().value("idle"), QVariant("https://srv/a.png"));
+    QCOMPARE(profile.skinObject("startNormalButtonSkin"), skin);
+
+    // A skin that read as none parses again once the key is set.
+    QVERIFY(!profile.skinObject("startFullscreenButtonSkin"));
+    profile.setAsStr("startFullscreenButtonSkin", "{'idle':'f.png'}");
+    QCOMPARE(profile.startFullscreenButtonSkin().toMap().value("idle"), QVariant("f.png"));
+
+    QCOMPARE(profile.gameDefaultValues().toMap().value("volume"), QVariant(0.5));
+    profile.setAsStr("gameDefaultValues", "{'volume':1}");
+    QCOMPARE(profile.gameDefaultValues().toMap().value("volume"), QVariant(1.0)); // parsed on every read
+}
+
+void tst_CasinoAppConfig::settableKeysAreSeenAtOnce()
+{
+    OpenProfile profile;
+    profile.use(entry("extraFonts", "fonts.swf"));
+    QSignalSpy changed(&profile, &utils::Config::parametersChanged);
+    profile.setExtraFonts("https://srv/fonts.swf");
+    profile.setGameLoadFinishedSoundUrl("https://srv/done.mp3");
+    profile.setGameLaunchedSoundUrl("https://srv/go.mp3");
+    profile.setOdoStripImageUrl("https://srv/odo.png");
+    profile.setBarBackgroundImageUrl("https://srv/bar.png");
+    profile.setProgressBarBackgroundImageUrl("https://srv/pb.png");
+    QCOMPARE(profile.extraFonts(), QString("https://srv/fonts.swf"));
+    QCOMPARE(profile.property("gameLoadFinishedSoundUrl"), QVariant("https://srv/done.mp3"));
+    QCOMPARE(profile.gameLaunchedSoundUrl(), QString("https://srv/go.mp3"));
+    QCOMPARE(profile.odoStripImageUrl(), QString("https://srv/odo.png"));
+    QCOMPARE(profile.barBackgroundImageUrl(), QString("https://srv/bar.png"));
+    QCOMPARE(profile.progressBarBackgroundImageUrl(), QString("https://srv/pb.png"));
+    QCOMPARE(changed.size(), 6);
+}
+
+void tst_CasinoAppConfig::gameXmlOverridesAreTheRootsElements()
+{
+    OpenProfile profile;
+    profile.use(entry("a", "1"), "<gameXmlOverride><loadingClip>x.swf</loadingClip></gameXmlOverride>"
+                                 "<other/><gameXmlOverride><readyClip>r.swf</readyClip></gameXmlOverride>");
+    const QList<QDomElement> overrides = profile.gameXmlOverride();
+    QCOMPARE(overrides.size(), 2);
+    QCOMPARE(overrides[0].firstChildElement("loadingClip").text(), QString("x.swf"));
+    QCOMPARE(overrides[1].firstChildElement("readyClip").text(), QString("r.swf"));
+    OpenProfile empty;
+    QVERIFY(empty.gameXmlOverride().isEmpty());
+}
+
+void tst_CasinoAppConfig::classWideTests()
+{
+    QVERIFY(CasinoAppConfig::isGCPanel("gc-style") && !CasinoAppConfig::isGCPanel("GC-STYLE"));
+    QVERIFY(CasinoAppConfig::isTolvanePanel("e-style") && CasinoAppConfig::isEXPanel("ex-style"));
+    QVERIFY(CasinoAppConfig::isBarOn("on") && CasinoAppConfig::isBarOnIfJackpot("on-if-jackpot"));
+    QVERIFY(CasinoAppConfig::isBarOff("off") && !CasinoAppConfig::isBarOff("Off"));
+    QVERIFY(CasinoAppConfig::isClockOn("on") && CasinoAppConfig::isClockOnIfFullscreen("on-if-fullscreen"));
+    QVERIFY(CasinoAppConfig::isClockOff("off"));
+    QVERIFY(CasinoAppConfig::isNormalButton("normal") && CasinoAppConfig::isFullScreenButton("full-screen"));
+    QVERIFY(CasinoAppConfig::isInfiniteTimeout(-1) && !CasinoAppConfig::isInfiniteTimeout(0));
+
+    QVERIFY(!CasinoAppConfig::instance());
+    {
+        CasinoAppConfig profile;
+        CasinoAppConfig::setInstance(&profile);
+        QCOMPARE(CasinoAppConfig::instance(), &profile);
+    }
+    QVERIFY(!CasinoAppConfig::instance()); // never left dangling
+}
+
+void tst_CasinoAppConfig::scriptsReadKeysByName()
+{
+    // The menu-bar module gets the profile itself and reads keys by name.
+    OpenProfile profile;
+    profile.use(entry("odoChromeColor", "0xFFFFFFFF") + entry("startNormalButtonSkin", "{'idle':'i.png'}"));
+    QJSEngine engine;
+    engine.globalObject().setProperty("params", engine.newQObject(&profile));
+    QJSEngine::setObjectOwnership(&profile, QJSEngine::CppOwnership);
+    const QJSValue read = engine.evaluate(
+        "[params.odoPattern, params.odoChromeColor, params.odoIsAnimated, params.sessionTimeout,"
+        " params.startNormalButtonSkin.idle, params.gameDefaultValues, params.locale].join('|')");
+    QVERIFY2(!read.isError(), qPrintable(read.toString()));
+    QCOMPARE(read.toString(), QString("xxx xxx xxx.xx|4294967295|true|-1|i.png||en_US"));
+}
+
+void tst_CasinoAppConfig::loadsFromTheServer()
+{
+    TestHttpServer server;
+    server.route("/conf.xml", TestHttpServer::Reply::ok(
+                                  "<config><params><param id=\"barState\">off</param>"
+                                  "<param id=\"sessionTimeout\">900</param></params></config>",
+                                  "text/xml"));
+    CasinoAppConfig profile(server.url("/conf.xml").toString());
+    QSignalSpy changed(&profile, &utils::Config::parametersChanged);
+    QTRY_VERIFY(profile.isLoaded());
+    QCOMPARE(profile.barState(), QString("off"));
+    QCOMPARE(profile.sessionTimeout(), 900);
+    QCOMPARE(profile.menuBarApp(), QString("menu-bar.swf"));
+    QCOMPARE(changed.size(), 1);
+}
+
+void tst_CasinoAppConfig::failedLoadKeepsEveryDefault()
+{
+    TestHttpServer server;
+    server.route("/conf.xml", TestHttpServer::Reply::ok("<config><params><param id=\"barState\">off"));
+    CasinoAppConfig profile(server.url("/conf.xml").toString());
+    QTRY_VERIFY(profile.isError());
+    QVERIFY(!profile.isLoaded());
+    for (const ProfileKey &key : CasinoAppConfig::keys())
+        QCOMPARE(profile.value(key.name), expectedDefault(key));
+}
+
+void tst_CasinoAppConfig::constructorFailureShowsOnlyInIsError()
+{
+    CasinoAppConfig profile("not a url");
+    QVERIFY(profile.isError());
+    QCOMPARE(profile.gameOverMessage(), QString("Game Over"));
+}
+
+QTEST_GUILESS_MAIN(tst_CasinoAppConfig)
+#include "tst_casinoappconfig.moc"

@@ -1,0 +1,127 @@
+#include "config/MvUrlUtils.h"
+
+#include <QtTest>
+
+class tst_MvUrlUtils : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void parseUrlVars_data();
+    void parseUrlVars();
+    void rootUrlIsTakenFromAppUrlOnceThenKept();
+    void resourceUrls();
+    void appContext_data();
+    void appContext();
+    void extractJson_data();
+    void extractJson();
+};
+
+void tst_MvUrlUtils::cleanup()
+{
+    MvUrlUtils::setAppUrl(QString());
+    MvUrlUtils::unsetRootUrl();
+}
+
+void tst_MvUrlUtils::parseUrlVars_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QStringList>("required");
+    QTest::addColumn<QVariantMap>("vars"); // empty with fails
+    QTest::addColumn<bool>("fails");
+    const auto row = [](const char *name, const QString &url, const QStringList &required, const QVariantMap &vars,
+                        bool fails = false) { QTest::newRow(name) << url << required << vars << fails; };
+    row("no query", "wss://h/ws", {}, {}, true);
+    row("required empty", "wss://h/ws?token=", {"token"}, {}, true);
+    row("required absent", "wss://h/ws?sign=s", {"token"}, {}, true);
+    row("empty value without required", "wss://h/ws?token=", {}, {{"token", ""}});
+    row("form decoding", "x?token=a%2Bb+c&sign=%3D%3D", {"token", "sign"}, {{"token", "a+b c"}, {"sign", "=="}});
+    row("first of a repeated name", "x?a=1&a=2", {}, {{"a", "1"}});
+    row("pair without equals", "x?flag&b=2", {}, {{"flag", ""}, {"b", "2"}});
+    row("only the first question mark splits", "x?back=y?z", {}, {{"back", "y?z"}});
+}
+
+void tst_MvUrlUtils::parseUrlVars()
+{
+    QFETCH(QString, url);
+    QFETCH(QStringList, required);
+    QFETCH(QVariantMap, vars);
+    QFETCH(bool, fails);
+    const Checked<QVariantMap> result = MvUrlUtils::parseUrlVars(url, required);
+    if (fails) {
+        QCOMPARE(result.error, QString("Invalid url [Parameters absent]"));
+        return;
+    }
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.value, vars);
+}
+
+void tst_MvUrlUtils::rootUrlIsTakenFromAppUrlOnceThenKept()
+{
+    MvUrlUtils::setAppUrl("https://cdn.example:8443/flex-frontend/app/main.swf");
+    QCOMPARE(MvUrlUtils::rootUrl(), QString("https://cdn.example:8443/"));
+    MvUrlUtils::setAppUrl("https://other/x.swf");
+    QCOMPARE(MvUrlUtils::rootUrl(), QString("https://cdn.example:8443/")); // kept
+    MvUrlUtils::unsetRootUrl();
+    QCOMPARE(MvUrlUtils::rootUrl(), QString("https://other/"));
+    MvUrlUtils::setRootUrl("");
+    QCOMPARE(MvUrlUtils::rootUrl(), QString("")); // an empty text is a value
+}
+
+void tst_MvUrlUtils::resourceUrls()
+{
+    MvUrlUtils::setRootUrl("https://srv/");
+    QCOMPARE(MvUrlUtils::makeResUrl("conf.xml"), QString("https://srv/conf.xml"));
+    QCOMPARE(MvUrlUtils::makeResUrl("/assets/a.png"), QString("https://srv/assets/a.png"));
+    QCOMPARE(MvUrlUtils::makeResUrl("https://x/conf.xml"), QString("https://x/conf.xml"));
+    // getResUrl joins even an absolute path.
+    QCOMPARE(MvUrlUtils::getResUrl("https://x/conf.xml"), QString("https://srv/https://x/conf.xml"));
+    QCOMPARE(MvUrlUtils::makeUrl("a", "b"), QString("a/b"));
+}
+
+void tst_MvUrlUtils::appContext_data()
+{
+    QTest::addColumn<QString>("appUrl");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("mainSwf");
+    QTest::newRow("two folders") << "https://h/a/b/app.swf" << "a/b" << "a/b/main.swf";
+    QTest::newRow("at the root") << "https://h/app.swf" << "" << "main.swf";
+    QTest::newRow("with query") << "http://h:80/x/app.swf?v=1" << "x" << "x/main.swf";
+    // Not http(s): no root to cut off, so no context (never "pp:").
+    QTest::newRow("app prefix") << "app:/x.swf" << "" << "main.swf";
+    QTest::newRow("local file") << "file:///opt/quaylight/bin/quaylight" << "" << "main.swf";
+    QTest::newRow("none") << "" << "" << "main.swf";
+}
+
+void tst_MvUrlUtils::appContext()
+{
+    QFETCH(QString, appUrl);
+    QFETCH(QString, context);
+    QFETCH(QString, mainSwf);
+    MvUrlUtils::setAppUrl(appUrl);
+    QCOMPARE(MvUrlUtils::appContext(), context);
+    QCOMPARE(MvUrlUtils::defaultMainSwf(), mainSwf);
+}
+
+void tst_MvUrlUtils::extractJson_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("json");
+    QTest::newRow("first brace to last brace") << "x={\"a\":1} y={\"b\":2}" << "{\"a\":1} y={\"b\":2}";
+    QTest::newRow("empty object does not match") << "{}" << "";
+    QTest::newRow("split over lines") << "{\"a\":\n1}" << "";
+    QTest::newRow("first line that matches") << "a\n{\"k\":\"v\"}\n" << "{\"k\":\"v\"}";
+    QTest::newRow("launch link") << "dsklm2://launch/{\"token\":\"t\",\"sign\":\"s\"}" << "{\"token\":\"t\",\"sign\":\"s\"}";
+    QTest::newRow("no brace") << "plain" << "";
+}
+
+void tst_MvUrlUtils::extractJson()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, json);
+    QCOMPARE(MvUtils::extractJson(text), json);
+}
+
+QTEST_GUILESS_MAIN(tst_MvUrlUtils)
+#include "tst_mvurlutils.moc"

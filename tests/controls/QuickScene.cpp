@@ -1,0 +1,64 @@
+#include "QuickScene.h"
+
+#include <QDir>
+#include <QSGRendererInterface>
+#include <QtTest>
+
+QuickScene::QuickScene(int width, int height)
+{
+    registerTypes();
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(width, height);
+    m_window->setColor(QColor(0x20, 0x24, 0x2b));
+}
+
+QuickScene::~QuickScene()
+{
+    for (const auto &object : std::as_const(m_objects))
+        delete object.data();
+    m_window.reset();
+}
+
+void QuickScene::registerTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    qml_register_types_Quaylight_Platform();
+    qml_register_types_Quaylight_Controls();
+}
+
+QQuickItem *QuickScene::create(const QByteArray &body)
+{
+    QQmlComponent component(engine());
+    component.setData("import QtQuick\nimport Quaylight.Controls\n" + body, QUrl("qrc:/ql-test/Scene.qml"));
+    QObject *object = component.create();
+    if (!object) {
+        m_error = component.errorString();
+        qWarning().noquote() << "Scene failed:" << m_error;
+        return nullptr;
+    }
+    m_objects << object;
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (item)
+        item->setParentItem(m_window->contentItem());
+    return item;
+}
+
+QImage QuickScene::grab(const QString &name)
+{
+    if (!m_window->isVisible()) {
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            qWarning("The test window was not exposed");
+    }
+    const QImage image = m_window->grabWindow();
+    if (!name.isEmpty()) {
+        const QString dir = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
+        QDir().mkpath(dir);
+        image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+    return image;
+}

@@ -1,0 +1,455 @@
+#include "QuickScene.h"
+
+#include "media/ActiveContent.h"
+#include "media/FlvContent.h"
+#include "media/ImageContent.h"
+#include "media/OldFashionFlvContent.h"
+#include "media/PictureItem.h"
+#include "media/SwfContent.h"
+#include "media/VideoBackend.h"
+
+#include "platform/movies/Movie.h"
+#include "support/VirtualScheduler.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using Kind = ActiveContent::Kind;
+
+QByteArray pngBytes(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray bundleBytes(const QString &name)
+{
+    QFile f(QStringLiteral(QL_MOVIES_DIR "/") + name);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// The loader class the launcher would install: serves canned bytes by URL, counts its loads.
+class CannedLoader : public BinaryLoader
+{
+public:
+    static inline QHash<QString, QByteArray> files;
+    static inline int loads = 0;
+    using BinaryLoader::BinaryLoader;
+    void load(const QUrl &url) override
+    {
+        ++loads;
+        const QString key = url.toString();
+        QMetaObject::invokeMethod(this, [this, key] {
+            if (files.contains(key))
+                emit complete(files.value(key));
+            else
+                emit failed(QStringLiteral("not found"));
+        }, Qt::QueuedConnection);
+    }
+    void cancel() override {}
+};
+
+// Records a clip's ready and complete signals.
+struct ClipWatch
+{
+    explicit ClipWatch(ActiveContent *clip)
+    {
+        QObject::connect(clip, &ActiveContent::ready, [this] { ++readies; });
+        QObject::connect(clip, &ActiveContent::complete, [this] { ++completes; });
+    }
+    int readies = 0;
+    int completes = 0;
+};
+
+// A player that does what the test says.
+class FakeVideo : public VideoBackend
+{
+public:
+    static inline QPointer<FakeVideo> last;
+    explicit FakeVideo(QObject *parent)
+        : VideoBackend(parent)
+    {
+        last = this;
+    }
+    void setSource(const QUrl &url) override { log << "source:" + url.fileName(); }
+    void play() override { log << "play"; }
+    void pause() override { log << "pause"; }
+    void stop() override { log << "stop"; }
+    void setLooping(bool looping) override { log << (looping ? "loop" : "once"); }
+    QSize naturalSize() const override { return size; }
+    void say(Status status) { emit statusChanged(status); }
+    QStringList log;
+    QSize size{320, 180};
+};
+
+ActiveContent::Options opts(bool looped = false, bool autoPlay = true)
+{
+    ActiveContent::Options o;
+    o.looped = looped;
+    o.autoPlay = autoPlay;
+    return o;
+}
+
+} // namespace
+
+class tst_ActiveContent : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void kindByExtension_data();
+    void kindByExtension();
+    void unknownExtensionMakesNoClip();
+    void pictureTiming_data();
+    void pictureTiming();
+    void pictureFailure();
+    void pictureRect_data();
+    void pictureRect();
+    void movieScale_data();
+    void movieScale();
+    void movieLoadsScalesAndCompletes();
+    void movieCleanupSilencesNestedTimelines();
+    void videoStates();
+    void streamVideoStates();
+    void realVideoPlaysToTheEnd();
+};
+
+void tst_ActiveContent::initTestCase()
+{
+    QuickScene::registerTypes();
+    ActiveContent::setLoaderClass([](QObject *parent) -> BinaryLoader * { return new CannedLoader(parent); });
+    CannedLoader::files.insert("http://cdn.test/intro.png", pngBytes({40, 20}, Qt::red));
+    CannedLoader::files.insert("http://cdn.test/intro.swf", bundleBytes("timeline.swf"));
+    CannedLoader::files.insert("http://cdn.test/one.swf", bundleBytes("oneframe.swf"));
+}
+
+void tst_ActiveContent::cleanup()
+{
+    VideoBackend::setFactory(nullptr);
+}
+
+void tst_ActiveContent::kindByExtension_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("oldFashion");
+    QTest::addColumn<int>("kind");
+    auto row = [](const char *url, bool old, Kind kind) { QTest::newRow(url) << QString(url) << old << int(kind); };
+    row("http://cdn.test/a/intro.png", false, Kind::Image);
+    row("intro.gif", false, Kind::Image);
+    row("intro.jpg", false, Kind::Image);
+    row("intro.swf", false, Kind::Swf);
+    row("intro.flv", false, Kind::Flv);
+    row("intro.flv", true, Kind::OldFashionFlv);
+    row("intro.png", true, Kind::Image);
+    // A cosmetic clip must not fail the game over capitals or a version query.
+    row("http://cdn.test/INTRO.PNG", false, Kind::Image);
+    row("http://cdn.test/intro.swf?v=12", false, Kind::Swf);
+    row("http://cdn.test/intro.Flv#t=3", false, Kind::Flv);
+    row("http://cdn.test/intro", false, Kind::None);
+    row("http://cdn.test.png/intro", false, Kind::None);
+    row("intro.jpeg", false, Kind::None);
+    row("", false, Kind::None);
+}
+
+void tst_ActiveContent::kindByExtension()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, oldFashion);
+    QFETCH(int, kind);
+    QCOMPARE(int(ActiveContent::kindFor(url, oldFashion)), kind);
+}
+
+void tst_ActiveContent::unknownExtensionMakesNoClip()
+{
+    QString error;
+    QVERIFY(!ActiveContent::load("http://cdn.test/intro.txt", opts(), nullptr, &error));
+    QCOMPARE(error, QStringLiteral("Unrecognized format specified!"));
+}
+
+void tst_ActiveContent::pictureTiming_data()
+{
+    QTest::addColumn<bool>("looped");
+    QTest::addColumn<QList<int>>("plays");       // extra play() calls at these times (ms)
+    QTest::addColumn<QList<int>>("completions"); // completions counted at 100 ms steps up to 1200
+    QTest::newRow("plays 500 ms") << false << QList<int>{} << QList<int>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("looped never completes") << true << QList<int>{} << QList<int>(13, 0);
+    QTest::newRow("second play 300 ms later: one completion at 500")
+        << false << QList<int>{300} << QList<int>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+}
+
+void tst_ActiveContent::pictureTiming()
+{
+    QFETCH(bool, looped);
+    QFETCH(QList<int>, plays);
+    QFETCH(QList<int>, completions);
+    ScopedVirtualScheduler clock;
+    QString error;
+    std::unique_ptr<ActiveContent> clip(ActiveContent::load("http://cdn.test/intro.png", opts(looped), nullptr, &error));
+    QVERIFY(qobject_cast<ImageContent *>(clip.get()));
+    clip->setSize({200, 100});
+    ClipWatch watch(clip.get());
+    QTRY_COMPARE(watch.readies, 1); // autoPlay: played first, then ready
+    QCOMPARE(clip->maxWidth(), 40.0);
+    QList<int> seen{watch.completes};
+    for (int t = 100; t <= 1200; t += 100) {
+        clock->advance(100);
+        if (plays.contains(t))
+            clip->play();
+        seen << watch.completes;
+    }
+    QCOMPARE(seen, completions);
+    QCOMPARE(clip->isCompleted(), !looped);
+    QVERIFY(!clip->isError());
+}
+
+void tst_ActiveContent::pictureFailure()
+{
+    ScopedVirtualScheduler clock;
+    QString error;
+    std::unique_ptr<ActiveContent> clip(ActiveContent::load("http://cdn.test/missing.png", opts(), nullptr, &error));
+    ClipWatch watch(clip.get());
+    QTRY_COMPARE(watch.completes, 1);
+    QVERIFY(clip->isError() && clip->isCompleted());
+    QCOMPARE(watch.readies, 0);
+    clip->play(); // at once, and once more 500 ms later
+    QCOMPARE(watch.completes, 2);
+    clock->advance(499);
+    QCOMPARE(watch.completes, 2);
+    clock->advance(1);
+    QCOMPARE(watch.completes, 3);
+    clip->cleanup();
+    clock->advance(1000);
+    QCOMPARE(watch.completes, 3);
+}
+
+void tst_ActiveContent::pictureRect_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("valign");
+    QTest::addColumn<QRectF>("rect");
+    // A 100 x 50 picture in a 300 x 300 clip.
+    QTest::newRow("stretch fills") << int(PictureItem::Mode::Stretch) << "top" << QRectF(0, 0, 300, 300);
+    QTest::newRow("fit letterboxes, centred") << int(PictureItem::Mode::Fit) << "top" << QRectF(0, 75, 300, 150);
+    QTest::newRow("natural at top") << int(PictureItem::Mode::Natural) << "top" << QRectF(100, 0, 100, 50);
+    QTest::newRow("natural in the middle") << int(PictureItem::Mode::Natural) << "middle" << QRectF(100, 125, 100, 50);
+    QTest::newRow("natural at the bottom") << int(PictureItem::Mode::Natural) << "bottom" << QRectF(100, 250, 100, 50);
+}
+
+void tst_ActiveContent::pictureRect()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, valign);
+    QFETCH(QRectF, rect);
+    QCOMPARE(PictureItem::pictureRect({300, 300}, {100, 50}, PictureItem::Mode(mode), valign), rect);
+}
+
+void tst_ActiveContent::movieScale_data()
+{
+    QTest::addColumn<QSizeF>("clip");
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<qreal>("factor");
+    QTest::newRow("800x600 in 400x600, fit") << QSizeF(400, 600) << false << 0.5;
+    QTest::newRow("800x600 in 400x600, stretch keeps the height") << QSizeF(400, 600) << true << 1.0;
+    QTest::newRow("800x600 in 1600x600, fit uses the height") << QSizeF(1600, 600) << false << 1.0;
+    QTest::newRow("800x600 in 1600x300, stretch") << QSizeF(1600, 300) << true << 0.5;
+}
+
+void tst_ActiveContent::movieScale()
+{
+    QFETCH(QSizeF, clip);
+    QFETCH(bool, stretch);
+    QFETCH(qreal, factor);
+    QCOMPARE(SwfContent::scaleFactor(clip, {800, 600}, stretch), factor);
+}
+
+void tst_ActiveContent::movieLoadsScalesAndCompletes()
+{
+    ScopedVirtualScheduler clock;
+    QuickScene scene(400, 600);
+    auto *host = scene.create("Item { width: 400; height: 600 }");
+    ActiveContent::Options fit = opts();
+    fit.stretch = false;
+    fit.valign = "middle";
+    const int loadsBefore = CannedLoader::loads;
+    QString error;
+    auto *clip = qobject_cast<SwfContent *>(ActiveContent::load("http://cdn.test/intro.swf", fit, host, &error));
+    QVERIFY(clip);
+    clip->setSize({400, 600});
+    ClipWatch watch(clip);
+    QTRY_COMPARE(watch.readies, 1);
+    QCOMPARE(CannedLoader::loads, loadsBefore + 1); // fetched through the loader class
+    QCOMPARE(clip->holder()->scale(), 0.5);
+    QCOMPARE(clip->holder()->position(), QPointF(0, 150)); // centred vertically
+    QCOMPARE(clip->maxWidth(), 800.0);
+    auto *movie = qobject_cast<Movie *>(clip->rootMovieClip());
+    QVERIFY(movie && movie->isPlaying());
+    clip->setSize({400, 300}); // rescale follows resizes
+    QCOMPARE(clip->holder()->scale(), 0.5);
+    clip->setSize({200, 600});
+    QCOMPARE(clip->holder()->scale(), 0.25);
+    clock->advance(80); // three frames at 25 fps: the last one completes the clip
+    QCOMPARE(watch.completes, 1);
+    QVERIFY(!movie->isPlaying());
+    clock->advance(400);
+    QCOMPARE(watch.completes, 1);
+
+    // A one-frame movie completes on the first frame watched after play().
+    auto *one = ActiveContent::load("http://cdn.test/one.swf", opts(false, false), host, &error);
+    ClipWatch oneWatch(one);
+    QTRY_COMPARE(oneWatch.readies, 1);
+    QCOMPARE(oneWatch.completes, 0);
+    one->play();
+    clock->advance(50);
+    QCOMPARE(oneWatch.completes, 1);
+
+    // A looped movie runs on.
+    auto *looped = ActiveContent::load("http://cdn.test/intro.swf", opts(true), host, &error);
+    ClipWatch loopWatch(looped);
+    QTRY_COMPARE(loopWatch.readies, 1);
+    clock->advance(2000);
+    QCOMPARE(loopWatch.completes, 0);
+    scene.grab("activecontent-swf");
+}
+
+void tst_ActiveContent::movieCleanupSilencesNestedTimelines()
+{
+    QuickScene scene;
+    auto *host = scene.create("Item { width: 400; height: 300 }");
+    QString error;
+    auto *clip = qobject_cast<SwfContent *>(ActiveContent::load("http://cdn.test/intro.swf", opts(), host, &error));
+    ClipWatch watch(clip);
+    QTRY_COMPARE(watch.readies, 1);
+    QPointer<Movie> root = qobject_cast<Movie *>(clip->rootMovieClip());
+    QPointer<Movie> nested = root->findChild<Movie *>("nested");
+    QPointer<Movie> deep = root->findChild<Movie *>("deepNested");
+    QVERIFY(nested->isPlaying() && deep->isPlaying());
+    clip->cleanup();
+    QVERIFY(!root->isPlaying() && !nested->isPlaying() && !deep->isPlaying());
+    QCOMPARE(root->soundVolume(), 0.0);
+    QCOMPARE(deep->soundVolume(), 0.0);
+    QVERIFY(!clip->rootMovieClip());
+    QTRY_VERIFY(root.isNull());
+    QVERIFY(clip->childItems().isEmpty());
+}
+
+void tst_ActiveContent::videoStates()
+{
+    VideoBackend::setFactory([](QObject *parent) { return new FakeVideo(parent); });
+    QString error;
+    ActiveContent::Options o = opts(false);
+    o.maxScale = 2;
+    std::unique_ptr<ActiveContent> clip(ActiveContent::load("http://cdn.test/intro.flv", o, nullptr, &error));
+    QVERIFY(qobject_cast<FlvContent *>(clip.get()));
+    QPointer<FakeVideo> video = FakeVideo::last;
+    QCOMPARE(video->log, QStringList({"once", "source:intro.flv", "play"}));
+    ClipWatch watch(clip.get());
+    QCOMPARE(clip->maxWidth(), 1.0); // one pixel until it plays
+    QCOMPARE(clip->maxHeight(), 1.0);
+    video->say(VideoBackend::Status::Ready);
+    QCOMPARE(watch.readies, 1);
+    QCOMPARE(clip->maxWidth(), 1.0);
+    video->say(VideoBackend::Status::Playing);
+    QCOMPARE(clip->maxWidth(), 640.0);
+    QCOMPARE(clip->maxHeight(), 360.0);
+    video->say(VideoBackend::Status::Ended);
+    QCOMPARE(watch.completes, 1);
+    QVERIFY(!clip->isError());
+
+    std::unique_ptr<ActiveContent> looped(ActiveContent::load("http://cdn.test/loop.flv", opts(true), nullptr, &error));
+    ClipWatch loopWatch(looped.get());
+    FakeVideo::last->say(VideoBackend::Status::Ended);
+    QCOMPARE(loopWatch.completes, 0);
+    FakeVideo::last->say(VideoBackend::Status::NotFound);
+    QCOMPARE(loopWatch.completes, 1);
+    QVERIFY(looped->isError());
+    QCOMPARE(loopWatch.readies, 0);
+}
+
+void tst_ActiveContent::streamVideoStates()
+{
+    VideoBackend::setFactory([](QObject *parent) { return new FakeVideo(parent); });
+    QString error;
+    ActiveContent::Options o = opts(true);
+    o.oldFashionFlv = true;
+    o.rescale = false;
+    o.valign = "bottom";
+    std::unique_ptr<ActiveContent> clip(ActiveContent::load("http://cdn.test/intro.flv", o, nullptr, &error));
+    auto *stream = qobject_cast<OldFashionFlvContent *>(clip.get());
+    QVERIFY(stream);
+    clip->setSize({640, 480});
+    FakeVideo *video = FakeVideo::last;
+    QCOMPARE(video->log, QStringList({"stop", "source:intro.flv", "play"}));
+    ClipWatch watch(clip.get());
+    emit video->metaDataReady(QSize(320, 240)); // without rescale the stream's own size
+    QCOMPARE(watch.readies, 1);
+    QCOMPARE(stream->holder()->size(), QSizeF(320, 240));
+    QCOMPARE(stream->surface()->size(), QSizeF(320, 240));
+    QCOMPARE(stream->holder()->position(), QPointF(160, 240));
+    video->log.clear();
+    video->say(VideoBackend::Status::Ended); // looped: from the start again, no completion
+    QCOMPARE(video->log, QStringList({"stop", "play"}));
+    QCOMPARE(watch.completes, 0);
+    video->log.clear();
+    clip->play(); // every play() restarts the stream
+    clip->stop();
+    QCOMPARE(video->log, QStringList({"stop", "source:intro.flv", "play", "pause"}));
+    video->say(VideoBackend::Status::InvalidMedia);
+    QCOMPARE(watch.completes, 1);
+    QVERIFY(clip->isError());
+}
+
+void tst_ActiveContent::realVideoPlaysToTheEnd()
+{
+    const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+    if (ffmpeg.isEmpty())
+        QSKIP("ffmpeg is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("intro.flv");
+    QProcess make;
+    make.start(ffmpeg, {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1", "-c:v", "flv1",
+                        "-an", "-y", path});
+    QVERIFY(make.waitForFinished(30000));
+    QCOMPARE(make.exitCode(), 0);
+
+    QuickScene scene(320, 240);
+    auto *host = scene.create("Item { width: 320; height: 240 }");
+    QString error;
+    auto *clip = ActiveContent::load(QUrl::fromLocalFile(path).toString(), opts(), host, &error);
+    QVERIFY(qobject_cast<FlvContent *>(clip));
+    clip->setSize({320, 240});
+    ClipWatch watch(clip);
+    QTRY_VERIFY_WITH_TIMEOUT(watch.readies == 1 || clip->isError(), 10000);
+    QVERIFY(!clip->isError());
+    QTRY_VERIFY_WITH_TIMEOUT(clip->maxWidth() == 160, 10000); // playing: its natural size
+    QTRY_VERIFY_WITH_TIMEOUT(!static_cast<FlvContent *>(clip)->surface()->frame().isNull(), 10000);
+    scene.grab("activecontent-video");
+    QTRY_COMPARE_WITH_TIMEOUT(watch.completes, 1, 15000);
+    QVERIFY(!clip->isError());
+    clip->cleanup();
+}
+
+int main(int argc, char **argv)
+{
+    // The ffmpeg media backend plays flv without extra GStreamer plug-ins.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    QGuiApplication app(argc, argv);
+    tst_ActiveContent test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_activecontent.moc"

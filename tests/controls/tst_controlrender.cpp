@@ -1,0 +1,134 @@
+#include "QuickScene.h"
+
+#include "ImageButton.h"
+#include "ProgressBar.h"
+#include "ProgressIndicator.h"
+#include "ProgressIndicatorDot.h"
+#include "WindowPanel.h"
+
+#include <QtTest>
+
+namespace {
+
+int brightness(QColor c)
+{
+    return (c.red() + c.green() + c.blue()) / 3;
+}
+
+} // namespace
+
+// Each control as a player sees it, saved to $QL_TEST_ARTIFACTS, with the
+// pixels that show a fault checked.
+class tst_ControlRender : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QuickScene::registerTypes(); }
+    void hatchBarTakesTheChromeColour();
+    void gradientBar();
+    void indicatorLightsOneDot();
+    void windowPanel();
+    void buttonSkins();
+};
+
+void tst_ControlRender::hatchBarTakesTheChromeColour()
+{
+    QuickScene scene(420, 80);
+    auto *bar = scene.create<ProgressBar>(R"(ProgressBar { x: 20; y: 30; width: 380; height: 20; value: 0.6;
+        styles: ({ chromeColor: 0x2e9be6, borderVisible: true }) })");
+    QVERIFY2(bar, qPrintable(scene.lastError()));
+    const QImage shot = scene.grab("progressbar-hatch");
+    // Somewhere along the stripes' tops the bar shows the chrome colour's blue; past the value only the track.
+    int bluest = 0;
+    for (int x = 25; x < 240; ++x)
+        bluest = qMax(bluest, shot.pixelColor(x, 34).blue() - shot.pixelColor(x, 34).red());
+    QVERIFY2(bluest > 120, qPrintable(QString::number(bluest)));
+    const QColor track = shot.pixelColor(330, 40);
+    QVERIFY2(qAbs(track.blue() - track.red()) < 30, qPrintable(track.name()));
+    QVERIFY(brightness(track) < 90);
+
+    // Unanimated stripes hold still; animated ones move one pixel per tick.
+    bar->setIsAnimatedBar(true);
+    bar->validateNow();
+    QTRY_VERIFY(scene.grab() != shot);
+    scene.grab("progressbar-hatch-animated");
+}
+
+void tst_ControlRender::gradientBar()
+{
+    QuickScene scene(420, 80);
+    auto *bar = scene.create<ProgressBar>(R"(ProgressBar { x: 20; y: 30; width: 380; height: 20; value: 0.35;
+        skinClass: Component { GradientProgressBarSkin {} } })");
+    QVERIFY2(bar, qPrintable(scene.lastError()));
+    const QImage shot = scene.grab("progressbar-gradient");
+    const QColor filled = shot.pixelColor(60, 40);
+    QVERIFY2(filled.red() > 180 && filled.blue() < 100, qPrintable(filled.name()));
+    QVERIFY(brightness(shot.pixelColor(300, 40)) < 70);
+}
+
+void tst_ControlRender::indicatorLightsOneDot()
+{
+    QuickScene scene(200, 60);
+    auto *indicator = scene.create<ProgressIndicator>(
+        "ProgressIndicator { x: 20; y: 10; width: 160; height: 40; isActive: true; styles: ({ backgroundColor: 0x101418 }) }");
+    QVERIFY2(indicator, qPrintable(scene.lastError()));
+    scene.grab();
+    auto centre = [&](int i) {
+        auto *dot = indicator->dots().at(i);
+        return dot->mapToScene(QPointF(dot->width() / 2, dot->height() / 2)).toPoint();
+    };
+    // Once the first transition has played, the first dot is the brightest.
+    QTRY_VERIFY(brightness(scene.grab().pixelColor(centre(0))) > brightness(scene.grab().pixelColor(centre(1))) + 20);
+    scene.grab("progressindicator");
+    QCOMPARE(indicator->dots().first()->size(), QSizeF(15, 15));
+}
+
+void tst_ControlRender::windowPanel()
+{
+    QuickScene scene(480, 300);
+    auto *window = scene.create<WindowPanel>(R"(WindowPanel {
+        x: 40; y: 30; width: 400; height: 220
+        title: "Not enough money"
+        closeToolTip: "Close"
+        content: Text { text: "Your balance is too low for this bet."; font.pixelSize: 15; color: "#202830" }
+        footer: ImageButton { width: 120; height: 34; label: "OK"; skinClass: Component { LauncherButtonSkin2 {} } }
+    })");
+    QVERIFY2(window, qPrintable(scene.lastError()));
+    window->validateNow();
+    const QImage shot = scene.grab("windowpanel");
+    // Dark title bar, light body, the footer button inside the window.
+    QVERIFY(brightness(shot.pixelColor(120, 45)) < 90);
+    QVERIFY(brightness(shot.pixelColor(60, 150)) > 170);
+    auto *footer = window->footer();
+    const QPointF footerCentre = footer->mapToScene(QPointF(footer->width() / 2, footer->height() / 2));
+    QVERIFY(QRectF(40, 30, 400, 220).contains(footerCentre));
+
+    window->setEnabled(false);
+    window->validateNow();
+    const QImage disabled = scene.grab("windowpanel-disabled");
+    QVERIFY(brightness(disabled.pixelColor(60, 150)) < brightness(shot.pixelColor(60, 150)) - 40);
+}
+
+void tst_ControlRender::buttonSkins()
+{
+    QuickScene scene(520, 120);
+    auto *launcher = scene.create<ImageButton>(
+        "ImageButton { x: 20; y: 30; width: 150; height: 44; label: \"Start\"; styles: ({ cornerRadius: 6 });"
+        " skinClass: Component { LauncherButtonSkin2 {} } }");
+    auto *cool = scene.create<ImageButton>(
+        "ImageButton { x: 190; y: 30; width: 150; height: 44; label: \"Full screen\"; styles: ({ chromeColor: 0x3a8fd0 });"
+        " skinClass: Component { CoolButtonSkin {} } }");
+    auto *corner = scene.create<ImageButton>(
+        "ImageButton { x: 400; y: 20; width: 64; height: 64; label: \"X\"; skinClass: Component { CornerButtonSkin {} } }");
+    QVERIFY2(launcher && cool && corner, qPrintable(scene.lastError()));
+    const QImage shot = scene.grab("buttons");
+    QVERIFY(brightness(shot.pixelColor(40, 40)) > 150);              // the launcher face is light grey
+    const QColor coolFace = shot.pixelColor(200, 60);
+    QVERIFY2(coolFace.blue() > coolFace.red() + 40, qPrintable(coolFace.name())); // tinted towards the chrome colour
+    QVERIFY(brightness(shot.pixelColor(460, 24)) > 150);             // the corner's filled tip
+    QCOMPARE(shot.pixelColor(404, 80), scene.window()->color());     // the corner's open side
+}
+
+QTEST_MAIN(tst_ControlRender)
+#include "tst_controlrender.moc"

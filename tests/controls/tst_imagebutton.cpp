@@ -1,0 +1,164 @@
+#include "QuickScene.h"
+
+#include "ImageButton.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_ImageButton : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void sameSourceDoesNotReload();
+    void stateImagesArriveWhenTheirStateIsFirstEntered();
+    void disabledShowsIdleUnderDisabledAtHalfOpacity();
+    void clickNeedsPressAndReleaseInside();
+    void launcherSkinFollowsCornerRadius_data();
+    void launcherSkinFollowsCornerRadius();
+
+private:
+    QUrl picture(const QString &name, QColor color);
+    QTemporaryDir m_dir;
+};
+
+void tst_ImageButton::initTestCase()
+{
+    QuickScene::registerTypes();
+}
+
+QUrl tst_ImageButton::picture(const QString &name, QColor color)
+{
+    QImage image(120, 40, QImage::Format_ARGB32);
+    image.fill(color);
+    const QString path = m_dir.filePath(name + ".png");
+    image.save(path);
+    return QUrl::fromLocalFile(path);
+}
+
+void tst_ImageButton::sameSourceDoesNotReload()
+{
+    QuickScene scene;
+    scene.movies().setLocalRoots({m_dir.path()});
+    auto *button = scene.create<ImageButton>("ImageButton { width: 120; height: 40 }");
+    QVERIFY(button);
+    const QUrl idle = picture("idle", Qt::darkGreen);
+    button->setIdleSource(idle);
+    button->setIdleSource(idle);
+    QCOMPARE(button->sourceLoads(), 1);
+    QCOMPARE(button->skinPart("idleImage")->property("source").toUrl(), idle);
+    button->setIdleSource(picture("idle2", Qt::darkBlue));
+    QCOMPARE(button->sourceLoads(), 2);
+}
+
+void tst_ImageButton::stateImagesArriveWhenTheirStateIsFirstEntered()
+{
+    QuickScene scene(200, 100);
+    scene.movies().setLocalRoots({m_dir.path()});
+    auto *button = scene.create<ImageButton>("ImageButton { x: 40; y: 30; width: 120; height: 40; label: \"Start\" }");
+    QVERIFY(button);
+    button->setIdleSource(picture("idle", QColor(0x20, 0x60, 0x20)));
+    button->setOverSource(picture("over", QColor(0x30, 0xa0, 0x30)));
+    button->setDownSource(picture("down", QColor(0x10, 0x40, 0x10)));
+    QVERIFY(!button->skinPart("overImage")); // not made before "over" is first entered
+    QCOMPARE(button->skinPart("labelDisplay")->property("text").toString(), QStringLiteral("Start"));
+    scene.grab();
+
+    QTest::mouseMove(scene.window(), QPoint(100, 50));
+    QTRY_VERIFY(button->isHovered());
+    button->validateNow();
+    QCOMPARE(button->skin()->state(), QStringLiteral("over"));
+    QObject *over = button->skinPart("overImage");
+    QVERIFY(over);
+    QCOMPARE(over->property("source").toUrl(), button->overSource().toUrl());
+    QTRY_COMPARE(scene.grab("imagebutton-over").pixelColor(60, 35), QColor(0x30, 0xa0, 0x30));
+
+    QTest::mousePress(scene.window(), Qt::LeftButton, {}, QPoint(100, 50));
+    button->validateNow();
+    QCOMPARE(button->skin()->state(), QStringLiteral("down"));
+    QVERIFY(button->skinPart("downImage"));
+    QTRY_COMPARE(scene.grab("imagebutton-down").pixelColor(60, 35), QColor(0x10, 0x40, 0x10));
+    QVERIFY(!qobject_cast<QQuickItem *>(over->parent())->isVisible()); // only the state's own image shows
+    QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, QPoint(100, 50));
+}
+
+void tst_ImageButton::disabledShowsIdleUnderDisabledAtHalfOpacity()
+{
+    QuickScene scene(200, 100);
+    scene.movies().setLocalRoots({m_dir.path()});
+    scene.window()->setColor(Qt::black);
+    auto *button = scene.create<ImageButton>("ImageButton { x: 40; y: 30; width: 120; height: 40; enabled: false }");
+    QVERIFY(button);
+    button->setIdleSource(picture("idle", QColor(0, 0, 255)));
+    // A disabled image with a transparent half shows the idle image through it.
+    QImage image(120, 40, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 60; x < 120; ++x)
+            image.setPixelColor(x, y, QColor(255, 0, 0));
+    image.save(m_dir.filePath("disabled.png"));
+    button->setDisabledSource(QUrl::fromLocalFile(m_dir.filePath("disabled.png")));
+    button->validateNow();
+    QCOMPARE(button->skin()->state(), QStringLiteral("disabled"));
+    QVERIFY(button->skinPart("disabledImage"));
+    QTRY_VERIFY(scene.grab().pixelColor(150, 50).red() > 100);
+    const QImage shot = scene.grab("imagebutton-disabled");
+    const QColor idleSide = shot.pixelColor(60, 50);
+    const QColor disabledSide = shot.pixelColor(150, 50);
+    QVERIFY2(qAbs(idleSide.blue() - 128) < 8 && idleSide.red() < 8, qPrintable(idleSide.name()));
+    QVERIFY2(qAbs(disabledSide.red() - 128) < 8 && disabledSide.blue() < 8, qPrintable(disabledSide.name()));
+}
+
+void tst_ImageButton::clickNeedsPressAndReleaseInside()
+{
+    QuickScene scene(200, 100);
+    scene.movies().setLocalRoots({m_dir.path()});
+    auto *button = scene.create<ImageButton>("ImageButton { x: 40; y: 30; width: 120; height: 40 }");
+    QVERIFY(button);
+    QSignalSpy clicked(button, &ImageButton::clicked);
+    scene.grab();
+    QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QPoint(100, 50));
+    QCOMPARE(clicked.count(), 1);
+    QTest::mousePress(scene.window(), Qt::LeftButton, {}, QPoint(100, 50));
+    QTest::mouseMove(scene.window(), QPoint(10, 10));
+    QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(clicked.count(), 1);
+}
+
+void tst_ImageButton::launcherSkinFollowsCornerRadius_data()
+{
+    QTest::addColumn<QVariant>("radius");
+    QTest::addColumn<qreal>("height");
+    QTest::addColumn<qreal>("fill");
+    QTest::addColumn<qreal>("bevel");
+    QTest::newRow("unset keeps 2") << QVariant() << 30.0 << 2.0 << 2.0 / 1.5;
+    QTest::newRow("six") << QVariant(6) << 30.0 << 6.0 << 4.0;
+    QTest::newRow("six, taller") << QVariant(6) << 51.0 << 6.0 << 4.0;
+    QTest::newRow("text is no number") << QVariant("9") << 40.0 << 2.0 << 2.0 / 1.5;
+}
+
+void tst_ImageButton::launcherSkinFollowsCornerRadius()
+{
+    QFETCH(QVariant, radius);
+    QFETCH(qreal, height);
+    QFETCH(qreal, fill);
+    QFETCH(qreal, bevel);
+    QuickScene scene;
+    scene.movies().setLocalRoots({m_dir.path()});
+    auto *button = scene.create<ImageButton>("ImageButton { width: 160; skinClass: Component { LauncherButtonSkin2 {} } }");
+    QVERIFY2(button, qPrintable(scene.lastError()));
+    button->setHeight(height);
+    button->setStyle("cornerRadius", radius);
+    button->setIdleSource(picture("ignored", Qt::red)); // no image parts: only stored
+    button->validateNow();
+    QQuickItem *skin = button->skin();
+    QCOMPARE(skin->findChild<QObject *>("fill")->property("radius").toReal(), fill);
+    QCOMPARE(skin->findChild<QObject *>("lowlight")->property("radius").toReal(), fill);
+    QCOMPARE(skin->findChild<QObject *>("bevelRect")->property("radius").toReal(), bevel);
+    QCOMPARE(skin->findChild<QQuickItem *>("highlight")->height(), height / 2);
+    QCOMPARE(button->sourceLoads(), 0);
+}
+
+QTEST_MAIN(tst_ImageButton)
+#include "tst_imagebutton.moc"

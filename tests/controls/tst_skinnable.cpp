@@ -1,0 +1,130 @@
+#include "QuickScene.h"
+
+#include "ProgressBar.h"
+#include "SkinnableComponent.h"
+#include "misc/VectorPath.h"
+
+#include <QtTest>
+
+class tst_Skinnable : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QuickScene::registerTypes(); }
+    void chromeTint_data();
+    void chromeTint();
+    void styleNumbers_data();
+    void styleNumbers();
+    void pathData_data();
+    void pathData();
+    void missingRequiredPartIsReported();
+    void validationWaitsForThePass();
+    void skinsLoadInAPlainEngine();
+};
+
+void tst_Skinnable::skinsLoadInAPlainEngine()
+{
+    // The launcher may use the controls before (or without) the movie engine.
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Quaylight.Controls\nWindowPanel { title: \"Plain\" }\n", QUrl("qrc:/ql-test/Plain.qml"));
+    std::unique_ptr<QObject> window(component.create());
+    QVERIFY2(window, qPrintable(component.errorString()));
+    QVERIFY(qobject_cast<SkinnableComponent *>(window.get())->skin());
+}
+
+void tst_Skinnable::chromeTint_data()
+{
+    QTest::addColumn<QVariant>("chrome");
+    QTest::addColumn<QColor>("in");
+    QTest::addColumn<QColor>("out");
+    QTest::newRow("no chrome: unchanged") << QVariant() << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80);
+    QTest::newRow("reference grey shows the chrome colour") << QVariant(0x2e9be6) << QColor(0xCC, 0xCC, 0xCC) << QColor(0x2e, 0x9b, 0xe6);
+    QTest::newRow("darker grey, darker shade") << QVariant(0x2e9be6) << QColor(0x80, 0x80, 0x80) << QColor(0x00, 0x4f, 0x9a);
+    QTest::newRow("lighter grey clamps at white") << QVariant(0xffcc00) << QColor(0xff, 0xff, 0xff) << QColor(0xff, 0xff, 0x33);
+    QTest::newRow("colour text") << QVariant(QStringLiteral("#cc0000")) << QColor(0xCC, 0xCC, 0xCC) << QColor(0xcc, 0x00, 0x00);
+    QTest::newRow("not a colour: unchanged") << QVariant(QStringLiteral("bright")) << QColor(0x10, 0x20, 0x30) << QColor(0x10, 0x20, 0x30);
+}
+
+void tst_Skinnable::chromeTint()
+{
+    QFETCH(QVariant, chrome);
+    QFETCH(QColor, in);
+    QFETCH(QColor, out);
+    QCOMPARE(SkinnableComponent::tinted(in, chrome), out);
+}
+
+void tst_Skinnable::styleNumbers_data()
+{
+    QTest::addColumn<QVariant>("style");
+    QTest::addColumn<qreal>("read");
+    QTest::newRow("unset") << QVariant() << 15.0;
+    QTest::newRow("int") << QVariant(9) << 9.0;
+    QTest::newRow("double") << QVariant(2.5) << 2.5;
+    QTest::newRow("numeric text is no number") << QVariant(QStringLiteral("9")) << 15.0;
+    QTest::newRow("bool is no number") << QVariant(true) << 15.0;
+    QTest::newRow("not a number") << QVariant(qQNaN()) << 15.0;
+}
+
+void tst_Skinnable::styleNumbers()
+{
+    QFETCH(QVariant, style);
+    QFETCH(qreal, read);
+    ProgressBar bar;
+    bar.setStyle("dotSize", style);
+    QCOMPARE(bar.styleNumber("dotSize", 15), read);
+}
+
+void tst_Skinnable::pathData_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QRectF>("bounds");
+    QTest::newRow("close symbol") << "M 0 0 L 10 10 M 10 0 L 0 10" << true << QRectF(0, 0, 10, 10);
+    QTest::newRow("relative with implicit lines") << "m 2 2 4 0 0 4 z" << true << QRectF(2, 2, 4, 4);
+    QTest::newRow("h and v") << "M1,1 H 9 V 5 h -8 Z" << true << QRectF(1, 1, 8, 4);
+    QTest::newRow("curves") << "M0 0 Q 5 10 10 0 C 10 5 0 5 0 0" << true << QRectF(0, 0, 10, 5);
+    QTest::newRow("numbers before a command") << "10 10 L 1 1" << false << QRectF();
+    QTest::newRow("missing coordinate") << "M 0 0 L 5" << false << QRectF();
+    QTest::newRow("empty") << "" << true << QRectF();
+}
+
+void tst_Skinnable::pathData()
+{
+    QFETCH(QString, data);
+    QFETCH(bool, ok);
+    QFETCH(QRectF, bounds);
+    bool parsed = false;
+    const QPainterPath path = VectorPath::parse(data, &parsed);
+    QCOMPARE(parsed, ok);
+    QCOMPARE(path.boundingRect(), bounds);
+}
+
+void tst_Skinnable::missingRequiredPartIsReported()
+{
+    QuickScene scene;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Required skin part \"bar\" missing"));
+    auto *bar = scene.create<ProgressBar>(
+        "ProgressBar { isAnimatedBar: true; skinClass: Component { Item { property QtObject hostComponent } } }");
+    QVERIFY2(bar, qPrintable(scene.lastError()));
+    bar->validateNow(); // no part: the timers run, nothing breaks
+    QVERIFY(bar->isRepainting());
+}
+
+void tst_Skinnable::validationWaitsForThePass()
+{
+    QuickScene scene;
+    auto *bar = scene.create<ProgressBar>("ProgressBar { width: 100; height: 10 }");
+    QVERIFY(bar);
+    bar->validateNow();
+    bar->setValue(0.4);
+    QCOMPARE(bar->value(), 0.0); // committed in the next pass
+    QTRY_COMPARE(bar->value(), 0.4); // which comes by itself
+    bar->setValue(7);
+    bar->validateNow();
+    QCOMPARE(bar->value(), 1.0); // clamped into the range
+}
+
+QTEST_MAIN(tst_Skinnable)
+#include "tst_skinnable.moc"

@@ -1,0 +1,165 @@
+#include "QuickScene.h"
+
+#include "WindowPanel.h"
+
+#include <QtTest>
+
+namespace {
+
+// A skin with none of the window's parts but the body.
+const QByteArray BareSkin = "Component { Item { property QtObject hostComponent; Item { objectName: \"messageBox\" } } }";
+
+} // namespace
+
+class tst_WindowPanel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QuickScene::registerTypes(); }
+    void closeIsRaisedOncePerHiding_data();
+    void closeIsRaisedOncePerHiding();
+    void clickOnCloseAreaClosesOnce();
+    void storedValuesArriveWithTheSkin();
+    void contentAndFooterSwap();
+    void skinWithoutPartsStillWorks();
+    void toolTipAndStates();
+};
+
+void tst_WindowPanel::closeIsRaisedOncePerHiding_data()
+{
+    QTest::addColumn<QByteArray>("qml");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<int>("closes");
+    QTest::newRow("shown, hidden") << QByteArray("WindowPanel {}") << QStringList{"hide"} << 1;
+    QTest::newRow("hidden twice") << QByteArray("WindowPanel {}") << QStringList{"hide", "hide"} << 1;
+    QTest::newRow("declared hidden") << QByteArray("WindowPanel { visible: false }") << QStringList{"hide"} << 0;
+    QTest::newRow("shown and hidden twice") << QByteArray("WindowPanel { visible: false }")
+                                            << QStringList{"show", "hide", "show", "hide", "hide"} << 2;
+    QTest::newRow("hidden from outside, then hide") << QByteArray("WindowPanel {}") << QStringList{"visible=false", "hide"} << 0;
+}
+
+void tst_WindowPanel::closeIsRaisedOncePerHiding()
+{
+    QFETCH(QByteArray, qml);
+    QFETCH(QStringList, calls);
+    QFETCH(int, closes);
+    QuickScene scene;
+    auto *window = scene.create<WindowPanel>(qml);
+    QVERIFY2(window, qPrintable(scene.lastError()));
+    QSignalSpy closed(window, &WindowPanel::close);
+    for (const QString &call : calls) {
+        if (call == "show")
+            window->show();
+        else if (call == "hide")
+            window->hide();
+        else
+            window->setVisible(false);
+    }
+    QCOMPARE(closed.count(), closes);
+    QVERIFY(!window->isVisible());
+    QVERIFY(!window->includeInLayout() || calls.last() != "hide");
+}
+
+void tst_WindowPanel::clickOnCloseAreaClosesOnce()
+{
+    QuickScene scene(400, 240);
+    auto *window = scene.create<WindowPanel>("WindowPanel { x: 20; y: 20; width: 360; height: 200; title: \"Session\" }");
+    QVERIFY(window);
+    QSignalSpy closed(window, &WindowPanel::close);
+    scene.grab();
+    auto *area = window->skin()->findChild<QQuickItem *>("closeClickGroup");
+    QVERIFY(area);
+    const QPoint centre = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+    QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centre);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!window->isVisible());
+}
+
+void tst_WindowPanel::storedValuesArriveWithTheSkin()
+{
+    QuickScene scene;
+    auto *window = scene.create<WindowPanel>("WindowPanel { skinClass: " + BareSkin + " }");
+    QVERIFY(window);
+    auto *content = scene.create("Text { text: \"No money left\" }");
+    auto *footer = scene.create("Rectangle { width: 80; height: 24 }");
+    window->setTitle("Balance");
+    window->setContent(content);
+    window->setFooter(footer);
+
+    // A full skin attached later receives everything stored.
+    QQmlComponent full(scene.engine(), QUrl("qrc:/Quaylight/Controls/WindowPanelSkin.qml"));
+    window->setSkinClass(&full);
+    QVERIFY(window->skin());
+    QCOMPARE(window->skinPart("mbTitleLabel")->property("text").toString(), QStringLiteral("Balance"));
+    QCOMPARE(content->parentItem(), window->skinPart("mbContentGroup"));
+    QCOMPARE(footer->parentItem(), window->skinPart("mbFooterGroup"));
+
+    // Children declared inside the window go to its content group.
+    auto *withChild = scene.create<WindowPanel>(
+        "WindowPanel { Rectangle { objectName: \"inside\" } Timer { objectName: \"ticker\" } }");
+    QVERIFY(withChild);
+    QCOMPARE(withChild->findChild<QQuickItem *>("inside")->parentItem(), withChild->skinPart("contentGroup"));
+    QVERIFY(withChild->findChild<QObject *>("ticker")); // a non-visual child simply belongs to the window
+}
+
+void tst_WindowPanel::contentAndFooterSwap()
+{
+    QuickScene scene;
+    auto *window = scene.create<WindowPanel>("WindowPanel {}");
+    auto *a = scene.create("Item {}");
+    auto *b = scene.create("Item {}");
+    QVERIFY(window && a && b);
+    QSignalSpy changed(window, &WindowPanel::contentChanged);
+    window->setContent(a);
+    window->setContent(a); // the same element again does nothing
+    QCOMPARE(changed.count(), 1);
+    window->setContent(b);
+    QCOMPARE(a->parentItem(), nullptr);
+    QCOMPARE(b->parentItem(), window->skinPart("mbContentGroup"));
+    window->setContent(nullptr);
+    QCOMPARE(b->parentItem(), nullptr);
+    QVERIFY(window->skinPart("mbContentGroup")->findChildren<QQuickItem *>().isEmpty());
+
+    window->setFooter(a);
+    window->setFooter(nullptr);
+    QCOMPARE(a->parentItem(), nullptr);
+}
+
+void tst_WindowPanel::skinWithoutPartsStillWorks()
+{
+    QuickScene scene;
+    auto *window = scene.create<WindowPanel>("WindowPanel { title: \"Hello\"; skinClass: " + BareSkin + " }");
+    auto *content = scene.create("Item {}");
+    QVERIFY(window && content);
+    window->setContent(content);
+    QCOMPARE(window->content(), content); // stored, not shown
+    QCOMPARE(content->parentItem(), scene.window()->contentItem());
+    QSignalSpy closed(window, &WindowPanel::close);
+    window->hide();
+    QCOMPARE(closed.count(), 1);
+}
+
+void tst_WindowPanel::toolTipAndStates()
+{
+    QuickScene scene;
+    auto *window = scene.create<WindowPanel>("WindowPanel { closeToolTip: \"Close the game\" }");
+    QVERIFY(window);
+    // The skin starts in "over" until the window first sets its state.
+    QCOMPARE(window->skin()->state(), QStringLiteral("over"));
+    window->validateNow();
+    QCOMPARE(window->skin()->state(), QStringLiteral("normal"));
+    auto *area = window->skin()->findChild<QObject *>("closeClickGroup");
+    QCOMPARE(area->property("toolTip").toString(), QStringLiteral("Close the game"));
+    window->setCloseToolTip(QString());
+    window->validateNow();
+    QCOMPARE(area->property("toolTip").toString(), QString());
+
+    window->setEnabled(false);
+    window->validateNow();
+    QCOMPARE(window->skin()->state(), QStringLiteral("disabled"));
+    QCOMPARE(window->skin()->opacity(), 0.5);
+}
+
+QTEST_MAIN(tst_WindowPanel)
+#include "tst_windowpanel.moc"

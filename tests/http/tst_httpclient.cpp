@@ -1,0 +1,273 @@
+#include "http/HttpClient.h"
+#include "http/NetworkAccess.h"
+#include "support/TestHttpServer.h"
+#include "support/VirtualScheduler.h"
+
+#include <QSslSocket>
+#include <QtTest>
+
+namespace {
+// The responses a request's handlers received.
+struct Received
+{
+    QList<HttpResponse> responses;
+    Responder::Handler handler()
+    {
+        return [this](const HttpResponse &r) { responses.append(r); };
+    }
+};
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort(); // closed again when probe goes
+}
+} // namespace
+
+class tst_HttpClient : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void statusCodes_data();
+    void statusCodes();
+    void failuresBeforeAnyStatus_data();
+    void failuresBeforeAnyStatus();
+    void requestCarriesHeadersAndForm_data();
+    void requestCarriesHeadersAndForm();
+    void redirectGivesTheFinalUrl();
+    void stalledRequestTimesOut();
+    void slowButMovingTransferIsNotCut();
+    void cancelStopsEveryPendingRequest();
+    void handlersRunInOrderOnce();
+    void constructorWithUrlStartsAGet();
+    void responseText();
+};
+
+void tst_HttpClient::statusCodes_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("hasBody");
+    QTest::newRow("200") << 200 << true;
+    QTest::newRow("204") << 204 << true;
+    QTest::newRow("400") << 400 << false;
+    QTest::newRow("401") << 401 << false;
+    QTest::newRow("403") << 403 << false;
+    QTest::newRow("404") << 404 << false;
+    QTest::newRow("409") << 409 << false;
+    QTest::newRow("500") << 500 << false;
+}
+
+void tst_HttpClient::statusCodes()
+{
+    QFETCH(int, status);
+    QFETCH(bool, hasBody);
+    TestHttpServer server;
+    const QByteArray body = status == 204 ? QByteArray() : QByteArray("answer ") + QByteArray::number(status);
+    server.route("/x", TestHttpServer::Reply::withStatus(status, body).header("X-Lobby", "one").header("X-Game", "two"));
+    HttpClient client;
+    Received got;
+    client.get(server.url("/x").toString(), {got.handler()});
+    QTRY_COMPARE(got.responses.size(), 1);
+    const HttpResponse r = got.responses.first();
+    QCOMPARE(r.statusCode, status);
+    QCOMPARE(r.headers.value("X-Lobby"), QString("one"));
+    QCOMPARE(r.headers.value("X-Game"), QString("two"));
+    QVERIFY(r.hasHeaders());
+    QCOMPARE(r.url, server.url("/x").toString());
+    QCOMPARE(r.hasData(), hasBody);
+    if (hasBody)
+        QCOMPARE(r.data, QString::fromLatin1(body));
+    QCOMPARE(client.pendingCount(), 0);
+    QTest::qWait(20);
+    QCOMPARE(got.responses.size(), 1); // exactly once
+}
+
+void tst_HttpClient::failuresBeforeAnyStatus_data()
+{
+    QTest::addColumn<int>("kind"); // 0 refused, 1 dropped, 2 truncated body, 3 TLS to a plain peer, 4 no URL
+    QTest::addColumn<int>("status");
+    QTest::newRow("connection refused") << 0 << 0;
+    QTest::newRow("connection dropped") << 1 << 0;
+    QTest::newRow("body cut short") << 2 << 200;
+    QTest::newRow("failed TLS handshake") << 3 << 0;
+    QTest::newRow("not a URL") << 4 << 0;
+}
+
+void tst_HttpClient::failuresBeforeAnyStatus()
+{
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    TestHttpServer server;
+    server.route("/drop", TestHttpServer::Reply::drop());
+    server.route("/cut", TestHttpServer::Reply::truncate(QByteArray(2000, 'z')));
+    QString url = kind == 0   ? QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort())
+                  : kind == 1 ? server.url("/drop").toString()
+                              : server.url("/cut").toString();
+    if (kind == 3) {
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS backend");
+        url = server.url("/x").toString().replace("http://", "https://");
+    }
+    if (kind == 4)
+        url = "lobby/ping";
+    HttpClient client;
+    Received got;
+    client.get(url, {got.handler()});
+    QTRY_COMPARE(got.responses.size(), 1);
+    const HttpResponse r = got.responses.first();
+    QCOMPARE(r.statusCode, status);
+    QCOMPARE(r.hasHeaders(), status != 0);
+    QVERIFY(!r.hasData()); // a failure never passes a partial body on
+}
+
+void tst_HttpClient::requestCarriesHeadersAndForm_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QVariant>("data");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("get without data") << "GET" << QVariant() << "a=1" << QByteArray();
+    QTest::newRow("get form into query") << "GET" << QVariant(QVariantMap{{"u", "x y&z"}}) << "a=1&u=x%20y%26z" << QByteArray();
+    QTest::newRow("post form body") << "POST" << QVariant(QVariantMap{{"username", "p&q"}, {"password", "s=t"}})
+                                    << "a=1" << QByteArray("password=s%3Dt&username=p%26q");
+    QTest::newRow("post raw body") << "POST" << QVariant(QByteArray("{\"k\":1}")) << "a=1" << QByteArray("{\"k\":1}");
+}
+
+void tst_HttpClient::requestCarriesHeadersAndForm()
+{
+    QFETCH(QString, method);
+    QFETCH(QVariant, data);
+    QFETCH(QString, query);
+    QFETCH(QByteArray, body);
+    TestHttpServer server;
+    server.route("/r", TestHttpServer::Reply::ok("ok"));
+    HttpClient client;
+    Received got;
+    const QString url = server.url("/r?a=1").toString();
+    const HttpHeaders headers{{"accept", "application/json"}, {"X-Token", "abc"}};
+    if (method == "GET")
+        client.get(url, {got.handler()}, headers, data);
+    else
+        client.post(url, {got.handler()}, headers, data);
+    QTRY_COMPARE(got.responses.size(), 1);
+    const TestHttpServer::Request request = server.lastRequest("/r");
+    QCOMPARE(QString::fromLatin1(request.method), method);
+    QCOMPARE(request.query, query);
+    QCOMPARE(request.body, body);
+    QCOMPARE(request.header("accept"), QByteArray("application/json"));
+    QCOMPARE(request.header("x-token"), QByteArray("abc"));
+    if (data.typeId() == QMetaType::QVariantMap && method == "POST")
+        QCOMPARE(request.header("content-type"), QByteArray("application/x-www-form-urlencoded"));
+}
+
+void tst_HttpClient::redirectGivesTheFinalUrl()
+{
+    TestHttpServer server;
+    server.route("/old", TestHttpServer::Reply::withStatus(302).header("Location", server.url("/new").toEncoded()));
+    server.route("/new", TestHttpServer::Reply::ok("moved here"));
+    HttpClient client;
+    Received got;
+    client.get(server.url("/old").toString(), {got.handler()});
+    QTRY_COMPARE(got.responses.size(), 1);
+    QCOMPARE(got.responses.first().statusCode, 200);
+    QCOMPARE(got.responses.first().url, server.url("/new").toString());
+    QCOMPARE(got.responses.first().data, QString("moved here"));
+}
+
+void tst_HttpClient::stalledRequestTimesOut()
+{
+    ScopedVirtualScheduler clock;
+    // Replies go with deleteLater and own virtual timers: gone before the clock.
+    const auto flush = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+    const int saved = NetworkAccess::transferTimeoutMs();
+    NetworkAccess::setTransferTimeoutMs(500);
+    TestHttpServer server;
+    server.route("/stall", TestHttpServer::Reply::stall());
+    HttpClient client;
+    Received got;
+    client.get(server.url("/stall").toString(), {got.handler()});
+    QTRY_COMPARE(server.hits("/stall"), 1);
+    clock->advance(499);
+    QCoreApplication::processEvents();
+    QVERIFY(got.responses.isEmpty());
+    clock->advance(1);
+    QTRY_COMPARE(got.responses.size(), 1);
+    QCOMPARE(got.responses.first().statusCode, 0);
+    QVERIFY(!got.responses.first().hasData());
+    QCOMPARE(client.pendingCount(), 0);
+    NetworkAccess::setTransferTimeoutMs(saved);
+}
+
+void tst_HttpClient::slowButMovingTransferIsNotCut()
+{
+    // The time-out counts silence, not the whole transfer: a delayed answer
+    // within it arrives whole. Real time here, with a generous time-out.
+    TestHttpServer server;
+    server.route("/slow", TestHttpServer::Reply::ok("late").delayed(50));
+    HttpClient client;
+    Received got;
+    client.get(server.url("/slow").toString(), {got.handler()});
+    QTRY_COMPARE(got.responses.size(), 1);
+    QCOMPARE(got.responses.first().data, QString("late"));
+}
+
+void tst_HttpClient::cancelStopsEveryPendingRequest()
+{
+    TestHttpServer server;
+    server.route("/stall", TestHttpServer::Reply::stall());
+    server.route("/ok", TestHttpServer::Reply::ok("fine"));
+    HttpClient client;
+    Received got;
+    client.get(server.url("/stall").toString(), {got.handler()});
+    client.post(server.url("/stall").toString(), {got.handler()});
+    QTRY_COMPARE(server.hits("/stall"), 2);
+    QCOMPARE(client.pendingCount(), 2);
+    client.cancel();
+    QCOMPARE(client.pendingCount(), 0);
+    client.get(server.url("/ok").toString(), {got.handler()});
+    QTRY_COMPARE(got.responses.size(), 1);
+    QCOMPARE(got.responses.first().data, QString("fine"));
+    QTest::qWait(20);
+    QCOMPARE(got.responses.size(), 1);
+}
+
+void tst_HttpClient::handlersRunInOrderOnce()
+{
+    TestHttpServer server;
+    server.route("/x", TestHttpServer::Reply::ok("x"));
+    HttpClient client;
+    QStringList order;
+    auto responder = client.get(server.url("/x").toString(),
+                                {[&](const HttpResponse &) { order << "first"; },
+                                 [&](const HttpResponse &) { order << "second"; }});
+    responder->addHandler([&](const HttpResponse &) { order << "added"; });
+    responder->addHandler(Responder::Handler()); // none adds nothing
+    QCOMPARE(responder->handlers().size(), 3);
+    QTRY_COMPARE(order, QStringList({"first", "second", "added"}));
+}
+
+void tst_HttpClient::constructorWithUrlStartsAGet()
+{
+    TestHttpServer server;
+    server.route("/now", TestHttpServer::Reply::ok("started"));
+    Received got;
+    HttpClient client(server.url("/now").toString(), {got.handler()});
+    QTRY_COMPARE(got.responses.size(), 1);
+    QCOMPARE(server.lastRequest("/now").method, QByteArray("GET"));
+}
+
+void tst_HttpClient::responseText()
+{
+    HttpResponse none;
+    QCOMPARE(none.toString(), QString("url [null], statusCode [0], data [null]"));
+    HttpResponse full;
+    full.url = "http://h/x";
+    full.statusCode = 200;
+    full.data = "body";
+    QCOMPARE(full.toString(), QString("url [http://h/x], statusCode [200], data [body]"));
+}
+
+QTEST_GUILESS_MAIN(tst_HttpClient)
+#include "tst_httpclient.moc"

@@ -1,0 +1,229 @@
+#include "http/LobbyService.h"
+#include "support/TestHttpServer.h"
+
+#include <QtTest>
+
+class tst_LobbyService : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void resolve_data();
+    void resolve();
+    void callsUseTheirPathsWithEncodedValues_data();
+    void callsUseTheirPathsWithEncodedValues();
+    void launchCallsBelongToTheirInstance();
+    void loginPostsItsForm();
+    void persistentHeadersReplaceTheCallers();
+    void cookieGoesOnlyToTheLobbysOrigin();
+    void unknownMethodSendsNothing();
+    void failureStillReachesTheHandler();
+    void cancelStopsThePendingCalls();
+    void twoInstancesKeepTheirOwnState();
+};
+
+void tst_LobbyService::resolve_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("resolved");
+    QTest::newRow("absolute path, root with folder") << "https://lobby:8443/casino/" << "/lobby/ping" << "https://lobby:8443/lobby/ping";
+    QTest::newRow("absolute path, bare root") << "https://lobby:8443" << "/lobby/ping" << "https://lobby:8443/lobby/ping";
+    QTest::newRow("relative, root with folder") << "https://lobby/casino/" << "lobby/ping" << "https://lobby/casino/lobby/ping";
+    QTest::newRow("relative, root with file") << "https://lobby/casino/index.html" << "x" << "https://lobby/casino/x";
+    QTest::newRow("relative, bare root") << "http://lobby" << "x" << "http://lobby/x";
+    QTest::newRow("dot slash dropped") << "http://lobby/a/" << "./x" << "http://lobby/a/x";
+    QTest::newRow("absolute url kept") << "http://lobby/a/" << "https://exit.example/bye" << "https://exit.example/bye";
+    QTest::newRow("empty root") << "" << "/lobby/ping" << "/lobby/ping";
+    QTest::newRow("non-http root") << "wss://lobby/" << "/lobby/ping" << "/lobby/ping";
+}
+
+void tst_LobbyService::resolve()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, url);
+    QFETCH(QString, resolved);
+    LobbyService service(LobbyService::Kind::Service2);
+    service.setRootUrl(root);
+    QCOMPARE(service.resolve(url), resolved);
+}
+
+void tst_LobbyService::callsUseTheirPathsWithEncodedValues_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("target"); // path and query as they reach the server
+    QTest::newRow("logout") << 0 << "POST" << "/lobby/logout";
+    QTest::newRow("groups") << 1 << "GET" << "/lobby/groups";
+    QTest::newRow("games without currency") << 2 << "GET" << "/lobby/groups/slots";
+    QTest::newRow("games with currency") << 3 << "GET" << "/lobby/groups/top%2F10?currency=EUR";
+    QTest::newRow("jackpots") << 4 << "GET" << "/lobby/jackpots?currency=E%26R";
+    QTest::newRow("balance") << 5 << "GET" << "/lobby/balance";
+    QTest::newRow("ping") << 6 << "GET" << "/lobby/ping";
+    QTest::newRow("initiate launch") << 7 << "GET" << "/lobby/launch/lucky%3F7?currency=USD";
+    QTest::newRow("continue launch") << 8 << "GET" << "/marvane/sessions/launch?token=t%2Bk&sign=s%3D%3D";
+}
+
+void tst_LobbyService::callsUseTheirPathsWithEncodedValues()
+{
+    QFETCH(int, call);
+    QFETCH(QString, method);
+    QFETCH(QString, target);
+    TestHttpServer server;
+    QString seen;
+    QByteArray seenMethod;
+    server.routePrefix("/", [&](const TestHttpServer::Request &r) {
+        seenMethod = r.method;
+        seen = r.rawPath + (r.query.isEmpty() ? QString() : "?" + r.query);
+        return TestHttpServer::Reply::ok("{}");
+    });
+    LobbyService service(LobbyService::Kind::Service2);
+    service.setRootUrl(server.url("/casino/").toString());
+    int answers = 0;
+    const auto done = [&](const HttpResponse &r) { answers += r.statusCode == 200 ? 1 : 100; };
+    switch (call) {
+    case 0: service.logout(done); break;
+    case 1: service.getGameGroups(done); break;
+    case 2: service.getGames("slots", "", done); break;
+    case 3: service.getGames("top/10", "EUR", done); break;
+    case 4: service.getJackpots("E&R", done); break;
+    case 5: service.getBalance(done); break;
+    case 6: service.ping(done); break;
+    case 7: service.initiateLaunchGame("lucky?7", "USD", done); break;
+    default: service.continueLaunchGame("t+k", "s==", done); break;
+    }
+    QTRY_COMPARE(answers, 1);
+    QCOMPARE(QString::fromLatin1(seenMethod), method);
+    QCOMPARE(seen, target);
+}
+
+void tst_LobbyService::launchCallsBelongToTheirInstance()
+{
+    TestHttpServer server;
+    server.routePrefix("/", TestHttpServer::Reply::ok("{}"));
+    LobbyService two(LobbyService::Kind::Service2);
+    LobbyService three(LobbyService::Kind::Service3);
+    two.setRootUrl(server.baseUrl().toString());
+    three.setRootUrl(server.baseUrl().toString());
+    int answers = 0;
+    const auto done = [&](const HttpResponse &) { ++answers; };
+    two.launchGameStep("t", "s", done);          // not a call of this instance
+    three.continueLaunchGame("t", "s", done);    // nor of this one
+    three.launchGameStep("a b", "c", done);
+    QTRY_COMPARE(answers, 1);
+    QCOMPARE(server.totalHits(), 1);
+    QCOMPARE(server.lastRequest("/core-webapp/websocket/launch").query, QString("token=a%20b&sign=c"));
+}
+
+void tst_LobbyService::loginPostsItsForm()
+{
+    TestHttpServer server;
+    server.route("/lobby/login", TestHttpServer::Reply::ok("{}"));
+    LobbyService service(LobbyService::Kind::Service2);
+    service.setRootUrl(server.baseUrl().toString());
+    int answers = 0;
+    service.login("ann&co", "p=ss word", [&](const HttpResponse &) { ++answers; });
+    QTRY_COMPARE(answers, 1);
+    const TestHttpServer::Request r = server.lastRequest("/lobby/login");
+    QCOMPARE(r.method, QByteArray("POST"));
+    QCOMPARE(r.body, QByteArray("password=p%3Dss%20word&username=ann%26co"));
+}
+
+void tst_LobbyService::persistentHeadersReplaceTheCallers()
+{
+    TestHttpServer server;
+    server.route("/lobby/ping", TestHttpServer::Reply::ok("pong"));
+    LobbyService service(LobbyService::Kind::Service2);
+    service.setRootUrl(server.url("/casino/").toString());
+    service.setPersistentHeaders({{"Cookie", "JSESSIONID=lobby"}});
+    int answers = 0;
+    service.exec("/lobby/ping", [&](const HttpResponse &) { ++answers; }, "GET", {},
+                 {{"Cookie", "mine=1"}, {"X-Extra", "kept"}});
+    QTRY_COMPARE(answers, 1);
+    const TestHttpServer::Request r = server.lastRequest("/lobby/ping");
+    QCOMPARE(r.header("cookie"), QByteArray("JSESSIONID=lobby"));
+    QCOMPARE(r.header("x-extra"), QByteArray("kept"));
+}
+
+void tst_LobbyService::cookieGoesOnlyToTheLobbysOrigin()
+{
+    TestHttpServer lobby;
+    TestHttpServer other; // another port of the same host: another origin
+    lobby.routePrefix("/", TestHttpServer::Reply::ok("ok"));
+    other.routePrefix("/", TestHttpServer::Reply::ok("ok"));
+    LobbyService service(LobbyService::Kind::Service2);
+    service.setRootUrl(lobby.url("/casino/").toString());
+    service.setPersistentHeaders({{"Cookie", "JSESSIONID=secret"}});
+    int answers = 0;
+    const auto done = [&](const HttpResponse &) { ++answers; };
+    service.ping(done);
+    service.exec(lobby.url("/absolute").toString(), done);
+    service.exec(other.url("/exit").toString(), done);
+    service.exec(QStringLiteral("http://localhost:%1/exit").arg(lobby.port()), done); // same port, other host name
+    QTRY_COMPARE(answers, 4);
+    QCOMPARE(lobby.lastRequest("/lobby/ping").header("cookie"), QByteArray("JSESSIONID=secret"));
+    QCOMPARE(lobby.lastRequest("/absolute").header("cookie"), QByteArray("JSESSIONID=secret"));
+    QVERIFY(!other.lastRequest("/exit").hasHeader("cookie"));
+    QVERIFY(!lobby.lastRequest("/exit").hasHeader("cookie"));
+}
+
+void tst_LobbyService::unknownMethodSendsNothing()
+{
+    TestHttpServer server;
+    server.routePrefix("/", TestHttpServer::Reply::ok("ok"));
+    LobbyService service(LobbyService::Kind::Service3);
+    int answers = 0;
+    service.exec(server.url("/x").toString(), [&](const HttpResponse &) { ++answers; }, "PUT");
+    service.exec(server.url("/y").toString(), [&](const HttpResponse &) { ++answers; }, "GET");
+    QTRY_COMPARE(answers, 1);
+    QTest::qWait(20);
+    QCOMPARE(answers, 1);
+    QCOMPARE(server.totalHits(), 1);
+    QVERIFY(!server.hasRequest("/x"));
+}
+
+void tst_LobbyService::failureStillReachesTheHandler()
+{
+    TestHttpServer server;
+    server.route("/lobby/balance", TestHttpServer::Reply::withStatus(401, "no"));
+    server.route("/lobby/ping", TestHttpServer::Reply::drop());
+    LobbyService service(LobbyService::Kind::Service2);
+    service.setRootUrl(server.baseUrl().toString());
+    QList<int> statuses;
+    service.getBalance([&](const HttpResponse &r) { statuses << r.statusCode; });
+    QTRY_COMPARE(statuses.size(), 1);
+    service.ping([&](const HttpResponse &r) { statuses << r.statusCode; });
+    QTRY_COMPARE(statuses, QList<int>({LobbyService::HTTP_UNAUTHORIZED, 0}));
+}
+
+void tst_LobbyService::cancelStopsThePendingCalls()
+{
+    TestHttpServer server;
+    server.route("/lobby/ping", TestHttpServer::Reply::stall());
+    LobbyService service(LobbyService::Kind::Service2);
+    service.setRootUrl(server.baseUrl().toString());
+    int answers = 0;
+    service.ping([&](const HttpResponse &) { ++answers; });
+    service.ping([&](const HttpResponse &) { ++answers; });
+    QTRY_COMPARE(server.hits("/lobby/ping"), 2);
+    service.cancel();
+    QTest::qWait(20);
+    QCOMPARE(answers, 0);
+}
+
+void tst_LobbyService::twoInstancesKeepTheirOwnState()
+{
+    LobbyService &two = LobbyService::casinoService2();
+    LobbyService &three = LobbyService::casinoService3();
+    QVERIFY(&two != &three);
+    QCOMPARE(&two, &LobbyService::casinoService2());
+    QCOMPARE(two.kind(), LobbyService::Kind::Service2);
+    QCOMPARE(three.kind(), LobbyService::Kind::Service3);
+    two.setRootUrl("https://lobby/");
+    two.setPersistentHeaders({{"Cookie", "c=1"}});
+    QCOMPARE(three.rootUrl(), QString(""));
+    QVERIFY(three.persistentHeaders().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_LobbyService)
+#include "tst_lobbyservice.moc"

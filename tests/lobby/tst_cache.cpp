@@ -1,0 +1,249 @@
+#include "lobby/Cache.h"
+#include "lobby/CachedUrlLoader.h"
+#include "lobby/LobbyCache.h"
+#include "lobby/ResourceLoadedEvent.h"
+#include "support/TestHttpServer.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+// Runs one load to its end; returns the bytes or the failure text.
+struct LoadOutcome
+{
+    bool ok = false;
+    QByteArray bytes;
+    QString error;
+    QStringList order;
+};
+
+LoadOutcome runLoad(CachedUrlLoader &loader, const QUrl &url)
+{
+    LoadOutcome out;
+    bool done = false;
+    QObject guard;
+    QObject::connect(&loader, &CachedUrlLoader::resourceLoaded, &guard, [&](ResourceLoadedEvent *e) {
+        out.order << QStringLiteral("resourceLoaded");
+        QCOMPARE(e->url(), url.toString());
+        QCOMPARE(e->localPath(), loader.cachedPath());
+    });
+    QObject::connect(&loader, &BinaryLoader::complete, &guard, [&](const QByteArray &bytes) {
+        out.order << QStringLiteral("complete");
+        out.ok = true;
+        out.bytes = bytes;
+        done = true;
+    });
+    QObject::connect(&loader, &BinaryLoader::failed, &guard, [&](const QString &error) {
+        out.order << QStringLiteral("failed");
+        out.error = error;
+        done = true;
+    });
+    loader.load(url);
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 10000); }();
+    return out;
+}
+} // namespace
+
+class TestCache : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cachePath_data();
+    void cachePath();
+    void differentUrlsGetDifferentCopies_data();
+    void differentUrlsGetDifferentCopies();
+    void saveLoadRemove();
+    void lobbyCacheFolders();
+    void downloadThenServeFromCopy();
+    void failedDownloadsStoreNothing_data();
+    void failedDownloadsStoreNothing();
+    void unstorableCopyStillCompletes();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString root() const { return m_dir->path() + QStringLiteral("/cache"); }
+};
+
+void TestCache::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+}
+
+void TestCache::cachePath_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("relative"); // below the cache folder; "" means not cached
+    auto row = [](const char *name, const QString &url, const QString &relative) {
+        QTest::newRow(name) << url << relative;
+    };
+    row("host, path and query", "https://h:8443/games/x/game.xml?v=7", "h/games/x/game.xml%3Fv=7");
+    row("port and scheme dropped", "http://h/games/x/game.xml?v=7", "h/games/x/game.xml%3Fv=7");
+    row("path keeps its case", "http://h/Games/X.swf", "h/Games/X.swf");
+    row("several parameters", "http://h/a.swf?v=1&t=2", "h/a.swf%3Fv=1&t=2");
+    row("empty version", "http://h/a.swf?v=", "h/a.swf%3Fv=");
+    row("fragment dropped", "http://h/a.swf?v=1#top", "h/a.swf%3Fv=1");
+    row("dot-dot segments stay inside", "http://h/games/../../../etc/passwd", "h/games/%2E%2E/%2E%2E/%2E%2E/etc/passwd");
+    row("encoded traversal stays text", "http://h/a/%2e%2e/b", "h/a/%252e%252e/b");
+    row("slash in the query makes no folder", "http://h/a.swf?p=../../x", "h/a.swf%3Fp=..%2F..%2Fx");
+    row("odd characters encoded", "http://h/a:b*c|d\"e<f>.swf", "h/a%3Ab%2Ac%7Cd%22e%3Cf%3E.swf");
+    row("backslash encoded", "http://h/a\\..\\..\\b", "h/a%5C..%5C..%5Cb");
+    row("empty segment kept apart", "http://h/a//b", "h/a/%E/b");
+    row("trailing slash", "http://h/games/", "h/games/%E");
+    row("relative url", "games/x/game.xml", "games/x/game.xml");
+    row("relative traversal refused", "../../outside.txt", "");
+    row("file url refused", "file:///etc/passwd", "");
+    row("other scheme refused", "ftp://h/a.swf", "");
+    row("empty refused", "", "");
+}
+
+void TestCache::cachePath()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, relative);
+    Cache cache(root());
+    const QString path = cache.getCachedPathFromUrl(url);
+    if (relative.isEmpty()) {
+        QVERIFY2(path.isEmpty(), qPrintable(path));
+        QVERIFY(!cache.isCachedResource(url));
+        QVERIFY(!cache.saveToCache("x", url).ok());
+        return;
+    }
+    QCOMPARE(path, root() + QLatin1Char('/') + relative);
+    // A path already in the cache folder maps to itself.
+    QCOMPARE(cache.getCachedPathFromUrl(path), path);
+    QVERIFY(cache.isCacheUrl(path));
+    // And writing there really lands there, inside the folder.
+    QVERIFY(cache.saveToCache("copy", url).ok());
+    QVERIFY(QFileInfo(path).isFile());
+    QVERIFY(QFileInfo(path).canonicalFilePath().startsWith(QDir(root()).canonicalPath() + QLatin1Char('/')));
+}
+
+void TestCache::differentUrlsGetDifferentCopies_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::newRow("versions 6 and 7") << "http://h/g/a.swf?v=6" << "http://h/g/a.swf?v=7";
+    QTest::newRow("dot-dot and its encoding") << "http://h/g/../a" << "http://h/g/%2E%2E/a";
+    QTest::newRow("percent and its escape") << "http://h/a%3Fv=1" << "http://h/a?v=1";
+    QTest::newRow("two hosts") << "http://h1/a" << "http://h2/a";
+    QTest::newRow("empty and no query") << "http://h/a?" << "http://h/a";
+}
+
+void TestCache::differentUrlsGetDifferentCopies()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    Cache cache(root());
+    QVERIFY(cache.getCachedPathFromUrl(a) != cache.getCachedPathFromUrl(b));
+}
+
+void TestCache::saveLoadRemove()
+{
+    Cache cache(root());
+    QVERIFY(QFileInfo(root()).isDir()); // made with the cache
+    const QString url = QStringLiteral("http://h/g/a.swf?v=1");
+    QCOMPARE(cache.loadFromCache(url).error, Cache::NoResourceError);
+    QVERIFY(cache.saveToCache("first", url).ok());
+    QVERIFY(cache.saveStringToCache(QStringLiteral("zw\u00f6lf"), url).ok()); // replaces, UTF-8, no BOM
+    QCOMPARE(cache.loadFromCache(url).value, QByteArray("zw\xc3\xb6lf"));
+    // No temporary files are left beside the copy.
+    QCOMPARE(QDir(QFileInfo(cache.getCachedPathFromUrl(url)).absolutePath()).entryList(QDir::Files).size(), 1);
+    QVERIFY(cache.removeFromCache(url));
+    QVERIFY(!cache.isCachedResource(url));
+    cache.clear();
+    QVERIFY(!QFileInfo::exists(root()));
+    cache.clear(); // harmless when gone
+}
+
+void TestCache::lobbyCacheFolders()
+{
+    const QString games = m_dir->path() + QStringLiteral("/cache/games");
+    lobby::Cache folder(games);
+    QVERIFY(QFileInfo(games).isDir());
+    folder.saveToCache("x", QStringLiteral("slots/a.bin"));
+    QVERIFY(folder.isResourceCached(QStringLiteral("slots/a.bin")));
+    folder.saveToCache("x", QStringLiteral("../../escaped.bin"));
+    QVERIFY(!QFileInfo::exists(m_dir->path() + QStringLiteral("/escaped.bin")));
+    QVERIFY(!folder.isResourceCached(QStringLiteral("../games/slots/a.bin/..")));
+    folder.clear();
+    QVERIFY(!QFileInfo::exists(games));
+    lobby::Cache(m_dir->path() + QStringLiteral("/never")).clear();
+}
+
+void TestCache::downloadThenServeFromCopy()
+{
+    TestHttpServer server;
+    server.route(QStringLiteral("/games/x/a.swf"), TestHttpServer::Reply::ok("module bytes"));
+    const QUrl url = server.url(QStringLiteral("/games/x/a.swf?v=3"));
+
+    CachedUrlLoader first(root());
+    const LoadOutcome fetched = runLoad(first, url);
+    QVERIFY2(fetched.ok, qPrintable(fetched.error));
+    QCOMPARE(fetched.bytes, QByteArray("module bytes"));
+    QVERIFY(!first.isServedFromCache());
+    QCOMPARE(fetched.order, (QStringList{QStringLiteral("resourceLoaded"), QStringLiteral("complete")}));
+    QCOMPARE(server.hits(QStringLiteral("/games/x/a.swf")), 1);
+    QVERIFY(first.cache().isCachedResource(url.toString()));
+
+    CachedUrlLoader second(root());
+    QSignalSpy progress(&second, &BinaryLoader::progress);
+    const LoadOutcome served = runLoad(second, url);
+    QVERIFY(served.ok);
+    QVERIFY(second.isServedFromCache());
+    QCOMPARE(served.bytes, QByteArray("module bytes"));
+    QCOMPARE(served.order, (QStringList{QStringLiteral("resourceLoaded"), QStringLiteral("complete")}));
+    QCOMPARE(server.hits(QStringLiteral("/games/x/a.swf")), 1); // no network request
+    QCOMPARE(second.request(), url);
+    QVERIFY(!progress.isEmpty()); // a copy reports progress like a download
+
+    // Another release is another copy, fetched afresh.
+    CachedUrlLoader third(root());
+    QVERIFY(runLoad(third, server.url(QStringLiteral("/games/x/a.swf?v=4"))).ok);
+    QCOMPARE(server.hits(QStringLiteral("/games/x/a.swf")), 2);
+}
+
+void TestCache::failedDownloadsStoreNothing_data()
+{
+    QTest::addColumn<TestHttpServer::Reply>("reply");
+    QTest::newRow("404") << TestHttpServer::Reply::withStatus(404, "missing");
+    QTest::newRow("500") << TestHttpServer::Reply::withStatus(500, "oops");
+    QTest::newRow("dropped connection") << TestHttpServer::Reply::drop();
+    QTest::newRow("truncated body") << TestHttpServer::Reply::truncate(QByteArray(4000, 'b'));
+}
+
+void TestCache::failedDownloadsStoreNothing()
+{
+    QFETCH(TestHttpServer::Reply, reply);
+    TestHttpServer server;
+    server.route(QStringLiteral("/g/a.swf"), reply);
+    const QUrl url = server.url(QStringLiteral("/g/a.swf?v=1"));
+    CachedUrlLoader loader(root());
+    const LoadOutcome out = runLoad(loader, url);
+    QVERIFY(!out.ok);
+    QCOMPARE(out.order, QStringList{QStringLiteral("failed")});
+    QVERIFY(!loader.cache().isCachedResource(url.toString()));
+    QVERIFY(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() <= 1);
+}
+
+void TestCache::unstorableCopyStillCompletes()
+{
+    TestHttpServer server;
+    server.route(QStringLiteral("/g/a.swf"), TestHttpServer::Reply::ok("bytes"));
+    CachedUrlLoader loader(root());
+    // A file where the host folder should be: the copy cannot be written.
+    QFile blocker(root() + QStringLiteral("/127.0.0.1"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QUrl url = server.url(QStringLiteral("/g/a.swf?v=1"));
+    const LoadOutcome out = runLoad(loader, url);
+    QVERIFY(out.ok);
+    QCOMPARE(out.bytes, QByteArray("bytes"));
+    QVERIFY(!loader.cache().isCachedResource(url.toString()));
+}
+
+QTEST_GUILESS_MAIN(TestCache)
+#include "tst_cache.moc"

@@ -1,0 +1,206 @@
+#include "amf/DecimalAmount.h"
+#include "lobby/FormatterFactory.h"
+#include "utils/ResourceManager.h"
+
+#include <QtTest>
+
+#include <ctime>
+
+namespace {
+// Points the local time zone at a POSIX TZ text for one scope.
+struct ScopedZone
+{
+    explicit ScopedZone(const char *tz) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", tz);
+        tzset();
+    }
+    ~ScopedZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    QByteArray m_old;
+    bool m_had;
+};
+
+ResourceManager bundle(const QString &decimal, const QString &thousands)
+{
+    ResourceManager rm;
+    QHash<QString, QString> texts{{"DATE_FORMAT", "dd.MM.yyyy"}, {"TIME_FORMAT", "HH:mm:ss"},
+                                  {"DATE_TIME_FORMAT", "yyyy-MM-dd HH:mm"}, {"MYSQL_DATE_TIME_FORMAT", "yyyy-MM-dd HH:mm:ss"}};
+    if (!decimal.isEmpty())
+        texts.insert("DECIMAL_SEPARATOR", decimal);
+    if (!thousands.isEmpty())
+        texts.insert("THOUSANDS_SEPARATOR", thousands);
+    rm.addTexts("en_US", FormatterFactory::Bundle, texts);
+    return rm;
+}
+
+DecimalAmount amount(const char *text)
+{
+    return *DecimalAmount::parse(QString::fromLatin1(text));
+}
+} // namespace
+
+class TestFormatters : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { FormatterFactory::reset(); FormatterFactory::setCurrencyPrecision(2); FormatterFactory::set_date_time_offset(0); }
+    void timeDuration_data();
+    void timeDuration();
+    void formatNumber_data();
+    void formatNumber();
+    void offsetsWrapAroundRealZones_data();
+    void offsetsWrapAroundRealZones();
+    void amounts_data();
+    void amounts();
+    void formattersAreKeptUntilReset();
+    void dateFormatsMoveByTheOffset();
+};
+
+void TestFormatters::timeDuration_data()
+{
+    QTest::addColumn<quint32>("ms");
+    QTest::addColumn<bool>("showMs");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0u << false << "00:00:00";
+    QTest::newRow("one minute five") << 65000u << false << "00:01:05";
+    QTest::newRow("last ms of a day") << 86399999u << false << "23:59:59";
+    QTest::newRow("one day") << 90061000u << false << "01 days 01:01:01";
+    QTest::newRow("many days") << 4000000000u << false << "46 days 07:06:40";
+    QTest::newRow("with ms") << 1234u << true << "00:00:01.234";
+}
+
+void TestFormatters::timeDuration()
+{
+    QFETCH(quint32, ms);
+    QFETCH(bool, showMs);
+    QFETCH(QString, text);
+    QCOMPARE(FormatterFactory::formatTimeDuration(ms, showMs), text);
+}
+
+void TestFormatters::formatNumber_data()
+{
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("padded") << qint64(7) << 3 << "007";
+    QTest::newRow("wider than width") << qint64(1234) << 2 << "1234";
+    QTest::newRow("negative pads after the sign") << qint64(-5) << 3 << "-005";
+    QTest::newRow("zero width") << qint64(0) << 0 << "0";
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << 1 << "-9223372036854775808";
+}
+
+void TestFormatters::formatNumber()
+{
+    QFETCH(qint64, n);
+    QFETCH(int, width);
+    QFETCH(QString, text);
+    QCOMPARE(FormatterFactory::formatNumber(n, width), text);
+}
+
+void TestFormatters::offsetsWrapAroundRealZones_data()
+{
+    QTest::addColumn<QByteArray>("tz");
+    QTest::addColumn<int>("local");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("stored");
+    // POSIX TZ texts: the sign is inverted ("<+03>-3" is UTC+3).
+    QTest::newRow("below -12 lands on +14") << QByteArray("<+03>-3") << 3 << -16 << 11;
+    QTest::newRow("above +14 lands on -12") << QByteArray("<+03>-3") << 3 << 12 << -15;
+    QTest::newRow("inside the span") << QByteArray("<+03>-3") << 3 << -2 << -2;
+    QTest::newRow("half hours cut toward zero, east") << QByteArray("<+0530>-5:30") << 5 << 0 << 0;
+    QTest::newRow("half hours cut toward zero, west") << QByteArray("<-0330>3:30") << -3 << 0 << 0;
+}
+
+void TestFormatters::offsetsWrapAroundRealZones()
+{
+    QFETCH(QByteArray, tz);
+    QFETCH(int, local);
+    QFETCH(int, written);
+    QFETCH(int, stored);
+    ScopedZone zone(tz.constData());
+    QCOMPARE(FormatterFactory::current_dt_offset(), local);
+    FormatterFactory::set_date_time_offset(written);
+    QCOMPARE(FormatterFactory::date_time_offset(), stored);
+    QCOMPARE(FormatterFactory::dt_offset_ms(), stored * 3600 * 1000);
+}
+
+void TestFormatters::amounts_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("thousands");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("text");
+    auto row = [](const char *name, const char *value, const char *dec, const char *th, int precision,
+                  const char *currency, const char *text) {
+        QTest::newRow(name) << value << dec << th << precision << currency << QString::fromUtf8(text);
+    };
+    row("grouped with currency", "1234.5", ".", ",", 2, "EUR", "1,234.50 EUR");
+    row("cents a double would lose", "0.29", ".", ",", 2, "EUR", "0.29 EUR");
+    row("digits dropped, not rounded", "19.999", ".", ",", 2, "", "19.99");
+    row("negative gets a leading minus", "-1234.567", ".", ",", 2, "USD", "-1,234.56 USD");
+    row("cut to zero shows no sign", "-0.001", ".", ",", 2, "", "0.00");
+    row("no currency, no trailing blank", "5", ".", ",", 2, "", "5.00");
+    row("no grouping without the text", "1234567.1", ".", "", 2, "", "1234567.10");
+    row("other separators", "1234567.1", ",", ".", 3, "EUR", "1.234.567,100 EUR");
+    row("precision 0", "99.99", ".", ",", 0, "", "99");
+    row("scientific scale", "1E+3", ".", ",", 2, "", "1,000.00");
+    row("beyond a double", "123456789012345678901.29", ".", "", 2, "", "123456789012345678901.29");
+}
+
+void TestFormatters::amounts()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, decimal);
+    QFETCH(QString, thousands);
+    QFETCH(int, precision);
+    QFETCH(QString, currency);
+    QFETCH(QString, text);
+    const ResourceManager rm = bundle(decimal, thousands);
+    FormatterFactory::setCurrencyPrecision(precision);
+    QCOMPARE(FormatterFactory::formatAmount(&rm, amount(value.toLatin1().constData()), currency), text);
+    QCOMPARE(FormatterFactory::currencyName(), currency);
+}
+
+void TestFormatters::formattersAreKeptUntilReset()
+{
+    ResourceManager rm = bundle(".", ",");
+    QCOMPARE(FormatterFactory::get_mysql_dt(&rm).pattern, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QCOMPARE(FormatterFactory::getDTF(&rm).pattern, QStringLiteral("yyyy-MM-dd HH:mm")); // its own slot
+    QCOMPARE(FormatterFactory::getCFShort(&rm).format(amount("1234.55")), QStringLiteral("1,234.55"));
+
+    // Later texts and settings reach a formatter only after reset.
+    rm.addTexts("en_US", FormatterFactory::Bundle, {{"DATE_TIME_FORMAT", "dd/MM"}, {"MYSQL_DATE_TIME_FORMAT", "x"},
+                                                    {"THOUSANDS_SEPARATOR", " "}});
+    FormatterFactory::setCurrencyPrecision(1);
+    QCOMPARE(FormatterFactory::getDTF(&rm).pattern, QStringLiteral("yyyy-MM-dd HH:mm"));
+    QCOMPARE(FormatterFactory::getCFShort(&rm).format(amount("1234.55")), QStringLiteral("1,234.55"));
+    FormatterFactory::reset();
+    QCOMPARE(FormatterFactory::getDTF(&rm).pattern, QStringLiteral("dd/MM"));
+    QCOMPARE(FormatterFactory::get_mysql_dt(&rm).pattern, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QCOMPARE(FormatterFactory::getCFShort(&rm).format(amount("1234.55")), QStringLiteral("1 234.5"));
+}
+
+void TestFormatters::dateFormatsMoveByTheOffset()
+{
+    ScopedZone zone("UTC0");
+    const ResourceManager rm = bundle(".", ",");
+    const QDateTime noon(QDate(2026, 3, 1), QTime(12, 0), Qt::LocalTime);
+    FormatterFactory::set_date_time_offset(2);
+    QCOMPARE(FormatterFactory::dt_format(&rm, noon), QStringLiteral("2026-03-01 14:00"));
+    QCOMPARE(noon.time().hour(), 12); // the caller's date is untouched
+    QCOMPARE(FormatterFactory::formatTime(&rm, noon), QStringLiteral("12:00:00"));
+    QCOMPARE(FormatterFactory::formatUTC(&rm, noon), QStringLiteral("2026-03-01 12:00"));
+}
+
+QTEST_GUILESS_MAIN(TestFormatters)
+#include "tst_formatters.moc"

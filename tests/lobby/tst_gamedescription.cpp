@@ -1,0 +1,242 @@
+#include "config/MvUrlUtils.h"
+#include "lobby/GameDescription.h"
+#include "lobby/XmlObjectDecoder.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+using Reader = std::function<QVariant(const GameDescription &)>;
+
+const QHash<QString, Reader> &readers()
+{
+    static const QHash<QString, Reader> table = {
+        {"loadingClipUrl", [](const GameDescription &d) { return QVariant(d.loadingClipUrl()); }},
+        {"loadingClipOverriden", [](const GameDescription &d) { return QVariant(d.loadingClipOverriden()); }},
+        {"loadingClipMaxScale", [](const GameDescription &d) { return QVariant(d.loadingClipMaxScale()); }},
+        {"loadingClipFullscreen", [](const GameDescription &d) { return QVariant(d.loadingClipFullscreen()); }},
+        {"loadingClipLoop", [](const GameDescription &d) { return QVariant(d.loadingClipLoop()); }},
+        {"readyClipUrl", [](const GameDescription &d) { return QVariant(d.readyClipUrl()); }},
+        {"readyClipOverriden", [](const GameDescription &d) { return QVariant(d.readyClipOverriden()); }},
+        {"readyClipFullscreen", [](const GameDescription &d) { return QVariant(d.readyClipFullscreen()); }},
+        {"readyClipMaxScale", [](const GameDescription &d) { return QVariant(d.readyClipMaxScale()); }},
+        {"launchGameOnReadyComplete", [](const GameDescription &d) { return QVariant(d.launchGameOnReadyComplete()); }},
+        {"hideReadyOnComplete", [](const GameDescription &d) { return QVariant(d.hideReadyOnComplete()); }},
+        {"paddingH", [](const GameDescription &d) { return QVariant(d.paddingH()); }},
+        {"paddingV", [](const GameDescription &d) { return QVariant(d.paddingV()); }},
+        {"progressBarVAlign", [](const GameDescription &d) { return QVariant(d.progressBarVAlign()); }},
+        {"progressBarHAlign", [](const GameDescription &d) { return QVariant(d.progressBarHAlign()); }},
+        {"progressBarVOffset", [](const GameDescription &d) { return QVariant(d.progressBarVOffset()); }},
+        {"progressBarHOffset", [](const GameDescription &d) { return QVariant(d.progressBarHOffset()); }},
+        {"buttonsPanelVAlign", [](const GameDescription &d) { return QVariant(d.buttonsPanelVAlign()); }},
+        {"buttonsPanelHAlign", [](const GameDescription &d) { return QVariant(d.buttonsPanelHAlign()); }},
+        {"buttonsPanelVOffset", [](const GameDescription &d) { return QVariant(d.buttonsPanelVOffset()); }},
+        {"buttonsPanelHOffset", [](const GameDescription &d) { return QVariant(d.buttonsPanelHOffset()); }},
+    };
+    return table;
+}
+
+// The defaults every property shows for an empty description.
+const QList<QPair<QString, QVariant>> &defaultTable()
+{
+    static const QList<QPair<QString, QVariant>> list = {
+        {"loadingClipUrl", QStringLiteral("logo.png")}, {"loadingClipOverriden", false},
+        {"loadingClipMaxScale", 2.0}, {"loadingClipFullscreen", false}, {"loadingClipLoop", true},
+        {"readyClipUrl", QString()}, {"readyClipOverriden", false}, {"readyClipFullscreen", false},
+        {"readyClipMaxScale", 2.0}, {"launchGameOnReadyComplete", true}, {"hideReadyOnComplete", true},
+        {"paddingH", 0.0}, {"paddingV", 0.0},
+        {"progressBarVAlign", QStringLiteral("bottom")}, {"progressBarHAlign", QStringLiteral("center")},
+        {"progressBarVOffset", QStringLiteral("30px")}, {"progressBarHOffset", QStringLiteral("0px")},
+        {"buttonsPanelVAlign", QStringLiteral("bottom")}, {"buttonsPanelHAlign", QStringLiteral("center")},
+        {"buttonsPanelVOffset", QStringLiteral("20px")}, {"buttonsPanelHOffset", QStringLiteral("0px")},
+    };
+    return list;
+}
+
+GameDescription parsed(const QByteArray &xml)
+{
+    const Checked<GameDescription> d = GameDescription::parse(xml);
+    if (!d.ok())
+        qFatal("fixture does not parse: %s", qPrintable(d.error));
+    return d.value;
+}
+} // namespace
+
+class TestGameDescription : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaults_data();
+    void defaults();
+    void properties_data();
+    void properties();
+    void numbersThatAreNotNumbers();
+    void modulesInDocumentOrder();
+    void mainMovie_data();
+    void mainMovie();
+    void editsInPlaceAreSeen();
+    void brokenXmlFails();
+    void extraConfig_data();
+    void extraConfig();
+};
+
+void TestGameDescription::defaults_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::newRow("not loaded") << QByteArray();
+    QTest::newRow("root only") << QByteArray("<game/>");
+    QTest::newRow("empty text") << QByteArray("  \n");
+    QTest::newRow("unknown elements") << QByteArray("<game><other url='x.png'/><loadingClip2 url='y'/></game>");
+}
+
+void TestGameDescription::defaults()
+{
+    QFETCH(QByteArray, xml);
+    const GameDescription d = xml.isNull() ? GameDescription() : parsed(xml);
+    for (const auto &[name, expected] : defaultTable())
+        QVERIFY2(readers().value(name)(d) == expected, qPrintable(name));
+    QVERIFY(d.readyClipUrl().isNull());
+    QVERIFY(d.modules().isEmpty());
+}
+
+void TestGameDescription::properties_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("expected");
+    auto row = [](const char *name, const char *body, const char *property, const QVariant &expected) {
+        QTest::newRow(name) << QByteArray("<game>") + body + "</game>" << QString::fromLatin1(property) << expected;
+    };
+    row("empty url is empty, not the default", "<loadingClip url=''/>", "loadingClipUrl", QString(QLatin1String("")));
+    row("loading clip url", "<loadingClip url='clip.swf'/>", "loadingClipUrl", QStringLiteral("clip.swf"));
+    row("urls of two elements run together", "<loadingClip url='a'/><loadingClip url='b'/>", "loadingClipUrl", QStringLiteral("ab"));
+    row("fullscreen true is not 1", "<loadingClip fullscreen='true'/>", "loadingClipFullscreen", false);
+    row("fullscreen 1", "<loadingClip fullscreen='1'/>", "loadingClipFullscreen", true);
+    row("loop 0", "<loadingClip loop='0'/>", "loadingClipLoop", false);
+    row("overriden true", "<loadingClip overriden='true'/>", "loadingClipOverriden", true);
+    row("overriden yes", "<readyClip overriden='YES'/>", "readyClipOverriden", true);
+    row("overriden other text", "<readyClip overriden='maybe'/>", "readyClipOverriden", true);
+    row("overriden empty", "<readyClip overriden=''/>", "readyClipOverriden", false);
+    row("max scale", "<loadingClip maxScale='1.5'/>", "loadingClipMaxScale", 1.5);
+    row("empty max scale reads 0", "<readyClip maxScale=''/>", "readyClipMaxScale", 0.0);
+    row("ready clip url", "<readyClip url='ready.flv'/>", "readyClipUrl", QStringLiteral("ready.flv"));
+    row("launch on complete 0", "<readyClip launchGameOnComplete='0'/>", "launchGameOnReadyComplete", false);
+    row("hide on complete true is not 1", "<readyClip hideOnComplete='true'/>", "hideReadyOnComplete", false);
+    row("padding", "<container paddingH='12' paddingV='4.5'/>", "paddingV", 4.5);
+    row("valign top", "<progressBar vAlign='top'/>", "progressBarVAlign", QStringLiteral("top"));
+    row("empty valign is bottom", "<progressBar vAlign=''/>", "progressBarVAlign", QStringLiteral("bottom"));
+    row("halign Left is center", "<progressBar hAlign='Left'/>", "progressBarHAlign", QStringLiteral("center"));
+    row("halign right", "<ctrlPanel hAlign='right'/>", "buttonsPanelHAlign", QStringLiteral("right"));
+    row("valign middle", "<ctrlPanel vAlign='middle'/>", "buttonsPanelVAlign", QStringLiteral("middle"));
+    row("offset with letters first", "<progressBar vOffset='px30'/>", "progressBarVOffset", QStringLiteral("30px"));
+    row("percentage kept", "<progressBar vOffset='15%'/>", "progressBarVOffset", QStringLiteral("15%"));
+    row("signed offset kept", "<progressBar hOffset=' -8px'/>", "progressBarHOffset", QStringLiteral(" -8px"));
+    row("panel offset default", "<ctrlPanel vOffset='x'/>", "buttonsPanelVOffset", QStringLiteral("20px"));
+    row("panel h offset", "<ctrlPanel hOffset='5'/>", "buttonsPanelHOffset", QStringLiteral("5"));
+    row("nested elements are not read", "<a><loadingClip url='deep'/></a>", "loadingClipUrl", QStringLiteral("logo.png"));
+}
+
+void TestGameDescription::properties()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, property);
+    QFETCH(QVariant, expected);
+    QVERIFY(readers().contains(property));
+    QCOMPARE(readers().value(property)(parsed(xml)), expected);
+}
+
+void TestGameDescription::numbersThatAreNotNumbers()
+{
+    const GameDescription d = parsed("<game><loadingClip maxScale='big'/><container paddingH='3px'/></game>");
+    QVERIFY(std::isnan(d.loadingClipMaxScale()));
+    QVERIFY(std::isnan(d.paddingH()));
+}
+
+void TestGameDescription::modulesInDocumentOrder()
+{
+    const GameDescription d = parsed("<game>"
+                                     "<modules><swf name='a' url='a.swf'/><swf name='t' url='t.swf' mode='extractTypes'/></modules>"
+                                     "<loadingClip/>"
+                                     "<modules><swf url='c.bin' mode='ExtractTypes'/><other name='x'/></modules>"
+                                     "</game>");
+    const QList<GameDescription::Module> modules = d.modules();
+    QCOMPARE(modules.size(), 3);
+    QCOMPARE(modules.at(0).name, QStringLiteral("a"));
+    QVERIFY(!modules.at(0).extractsTypes());
+    QVERIFY(modules.at(1).extractsTypes());
+    QCOMPARE(modules.at(2).name, QString(QLatin1String(""))); // absent name reads empty
+    QVERIFY(!modules.at(2).extractsTypes());                   // the mode is case-sensitive
+}
+
+void TestGameDescription::mainMovie_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("named") << QByteArray("<game main='slots.swf'/>") << QStringLiteral("flex-frontend/slots.swf");
+    QTest::newRow("empty") << QByteArray("<game main=''/>") << MvUrlUtils::defaultMainSwf();
+    QTest::newRow("absent") << QByteArray("<game/>") << MvUrlUtils::defaultMainSwf();
+}
+
+void TestGameDescription::mainMovie()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, path);
+    QCOMPARE(parsed(xml).mainSwfPath(), path);
+}
+
+void TestGameDescription::editsInPlaceAreSeen()
+{
+    const GameDescription d = parsed("<game><loadingClip url='a.png'/></game>");
+    QDomDocument doc = d.document();
+    QDomElement replacement = doc.createElement(QStringLiteral("loadingClip"));
+    replacement.setAttribute(QStringLiteral("url"), QStringLiteral("games/{gameName}/b.png"));
+    replacement.setAttribute(QStringLiteral("overriden"), QStringLiteral("true"));
+    doc.documentElement().replaceChild(replacement, doc.documentElement().firstChildElement(QStringLiteral("loadingClip")));
+    QCOMPARE(d.loadingClipUrl(), QStringLiteral("games/{gameName}/b.png"));
+    QVERIFY(d.loadingClipOverriden());
+}
+
+void TestGameDescription::brokenXmlFails()
+{
+    for (const QByteArray &bad : {QByteArray("<game"), QByteArray("\x93\x11garbage"), QByteArray("<a></b>")}) {
+        const Checked<GameDescription> d = GameDescription::parse(bad);
+        QVERIFY2(!d.ok(), bad.constData());
+        QVERIFY(d.error.contains(QStringLiteral("not XML")));
+    }
+}
+
+void TestGameDescription::extraConfig_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("root is a property") << QByteArray("<config/>") << QVariant(QVariantMap{{"config", QString(QLatin1String(""))}});
+    QTest::newRow("attributes and children")
+        << QByteArray("<config mode='x'><tickets show='true' width='120'/></config>")
+        << QVariant(QVariantMap{{"config", QVariantMap{{"mode", "x"}, {"tickets", QVariantMap{{"show", true}, {"width", 120.0}}}}}});
+    QTest::newRow("repeated names give a list")
+        << QByteArray("<c><label>One</label><label>Two</label><label>Three</label></c>")
+        << QVariant(QVariantMap{{"c", QVariantMap{{"label", QVariantList{"One", "Two", "Three"}}}}});
+    QTest::newRow("codes keep leading zeros")
+        << QByteArray("<c><code>007</code></c>") << QVariant(QVariantMap{{"c", QVariantMap{{"code", "007"}}}});
+    QTest::newRow("UTF-16 with byte-order mark")
+        << (QByteArray("\xff\xfe", 2) + QByteArray::fromRawData(reinterpret_cast<const char *>(u"<c>\u00e9</c>"), 16))
+        << QVariant(QVariantMap{{"c", QStringLiteral("\u00e9")}});
+}
+
+void TestGameDescription::extraConfig()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QVariant, expected);
+    QString error;
+    const QVariant tree = XmlObjectDecoder::decode(xml, &error);
+    QVERIFY2(tree.isValid(), qPrintable(error));
+    QCOMPARE(tree, expected);
+    QVERIFY(!XmlObjectDecoder::decode("<c><unclosed></c>", &error).isValid());
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestGameDescription)
+#include "tst_gamedescription.moc"

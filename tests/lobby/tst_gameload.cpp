@@ -1,0 +1,234 @@
+#include "lobby/CachedUrlLoader.h"
+#include "lobby/Decryptor.h"
+#include "lobby/EngineMovieHost.h"
+#include "lobby/GameResourceLoader.h"
+#include "lobby/GameResourceLoaderEvent.h"
+#include "platform/movies/MovieEngine.h"
+#include "support/TestHttpServer.h"
+#include "utils/ErrorEvent.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+void qml_register_types_Quaylight_Platform();
+
+namespace {
+const QString Phrase = QStringLiteral("LoopbAckTst");
+constexpr int ModuleDelayMs = 200;
+
+QByteArray bundle(const QString &name)
+{
+    QFile f(QStringLiteral(QL_MOVIES_DIR "/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing bundle %s", qPrintable(name));
+    return f.readAll();
+}
+
+QByteArray encrypt(const QString &folder, const QByteArray &plain)
+{
+    return Decryptor::encryptWithPhrase((Phrase + folder).toUtf8(), "8saltyb!", plain);
+}
+
+// A small game on a real local HTTP server, every file encrypted for its folder.
+struct GameServer
+{
+    GameServer()
+    {
+        QByteArray xml = "<game main='main.swf'><loadingClip url='clip.png' loop='0'/><modules>";
+        for (int i = 1; i <= 5; ++i)
+            xml += QStringLiteral("<swf name='m%1' url='m%1.bin'/>").arg(i).toUtf8();
+        xml += "<swf name='types' url='types.swf' mode='extractTypes'/>"
+               "<swf name='extra-config' url='extra.xml'/></modules></game>";
+        serve("/games/slots/fruit/game.xml", encrypt("fruit", xml));
+        serve("/flex-frontend/main.swf", encrypt("flex-frontend", bundle("oneframe.swf")));
+        serve("/games/slots/fruit/types.swf", encrypt("fruit", bundle("types.swf")));
+        serve("/games/slots/fruit/extra.xml", encrypt("fruit", "<extra><tickets label='A'/><tickets label='B'/></extra>"));
+        for (int i = 1; i <= 5; ++i)
+            serve(QStringLiteral("/games/slots/fruit/m%1.bin").arg(i),
+                  encrypt("fruit", QStringLiteral("module %1").arg(i).toUtf8()), ModuleDelayMs);
+        // A game with a module that is not there.
+        serve("/games/slots/broken/game.xml",
+              encrypt("broken", "<game main='main.swf'><modules><swf name='gone' url='gone.bin'/></modules></game>"));
+        server.route(QStringLiteral("/games/slots/broken/gone.bin"), TestHttpServer::Reply::withStatus(404, "no"));
+        QObject::connect(&server, &TestHttpServer::requestReceived, &server,
+                         [this](const TestHttpServer::Request &r) { arrivals.append({r.path, clock.elapsed()}); });
+        clock.start();
+    }
+
+    void serve(const QString &path, const QByteArray &body, int delayMs = 0)
+    {
+        server.route(path, TestHttpServer::Reply::ok(body, "application/octet-stream").delayed(delayMs));
+    }
+    qint64 arrival(const QString &path) const
+    {
+        for (const auto &[p, t] : arrivals) {
+            if (p == path)
+                return t;
+        }
+        return -1;
+    }
+
+    TestHttpServer server;
+    QElapsedTimer clock;
+    QList<QPair<QString, qint64>> arrivals;
+};
+
+struct Load
+{
+    Load(GameServer &game, MovieEngine &engine, const QString &folder)
+        : host(&engine)
+        , loader(game.server.baseUrl().toString(), QString(), game.server.url("/games/slots/" + folder).toString())
+    {
+        loader.setMovieHost(&host);
+        loader.addEventListener(GameResourceLoaderEvent::LOAD_COMPLETED, [this](Event &) { ++completed; });
+        loader.addEventListener(GameResourceLoaderEvent::LOAD_FAILED, [this](Event &e) {
+            ++failed;
+            auto *error = qobject_cast<ErrorEvent *>(static_cast<GameResourceLoaderEvent &>(e).extra().value<QObject *>());
+            failure = error ? error->text() : QString();
+        });
+        loader.load();
+    }
+    bool run()
+    {
+        return QTest::qWaitFor([this] { return completed + failed > 0; }, 15000);
+    }
+
+    EngineMovieHost host;
+    GameResourceLoader loader;
+    int completed = 0;
+    int failed = 0;
+    QString failure;
+};
+} // namespace
+
+class TestGameLoad : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void downloadsDecryptsCachesAndRegisters();
+    void missingModuleFailsAndStoresNothing();
+    void corruptCopyIsFetchedAgain_data();
+    void corruptCopyIsFetchedAgain();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Decryptor::ScopedPhrase> m_phrase;
+    QString cacheRoot() const { return m_dir->path() + QStringLiteral("/cache"); }
+};
+
+void TestGameLoad::initTestCase()
+{
+    qml_register_types_Quaylight_Platform();
+}
+
+void TestGameLoad::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_phrase = std::make_unique<Decryptor::ScopedPhrase>(Phrase);
+    GameResourceLoaderBase::setLoaderClass(CachedUrlLoader::factory(cacheRoot()));
+}
+
+void TestGameLoad::cleanup()
+{
+    GameResourceLoaderBase::setLoaderClass({});
+    m_phrase.reset();
+}
+
+void TestGameLoad::downloadsDecryptsCachesAndRegisters()
+{
+    GameServer game;
+    MovieEngine engine;
+    {
+        Load first(game, engine, "fruit");
+        QVERIFY(first.run());
+        QVERIFY2(first.completed == 1, qPrintable(first.failure));
+        const QVariantMap modules = first.loader.getModules().toMap();
+        for (int i = 1; i <= 5; ++i)
+            QCOMPARE(modules.value(QStringLiteral("m%1").arg(i)).toByteArray(), QStringLiteral("module %1").arg(i).toUtf8());
+        QVERIFY(first.loader.getSounds().toMap().value("Reel").toUrl().toString().endsWith("Reel.qml"));
+        QVERIFY(first.loader.gameApplication());
+        QCOMPARE(first.loader.gameApplication()->objectName(), QStringLiteral("oneFrameRoot"));
+        QCOMPARE(first.loader.extraGameConfig().toMap().value("extra").toMap().value("tickets").toList().size(), 2);
+        QCOMPARE(first.loader.loadingClipUrl(), QStringLiteral("clip.png"));
+        QVERIFY(!first.loader.loadingClipLoop());
+        QCOMPARE(game.server.lastRequest("/games/slots/fruit/m1.bin").query, QStringLiteral("v=0"));
+    }
+    QCOMPARE(game.server.totalHits(), 9);
+    // The fifth module waits until one of the first three is done: it cannot
+    // arrive before a module reply, which the server holds back.
+    const qint64 firstModule = game.arrival("/games/slots/fruit/m1.bin");
+    QVERIFY(game.arrival("/games/slots/fruit/m4.bin") >= firstModule);
+    QVERIFY2(game.arrival("/games/slots/fruit/m5.bin") - firstModule >= ModuleDelayMs * 9 / 10,
+             qPrintable(QString::number(game.arrival("/games/slots/fruit/m5.bin") - firstModule)));
+
+    // The copies are kept still encrypted, and serve the next load.
+    Cache cache(cacheRoot());
+    const QString copy = game.server.url("/games/slots/fruit/m1.bin?v=0").toString();
+    QCOMPARE(cache.loadFromCache(copy).value, encrypt("fruit", "module 1"));
+    Load second(game, engine, "fruit");
+    QVERIFY(second.run());
+    QVERIFY2(second.completed == 1, qPrintable(second.failure));
+    QCOMPARE(game.server.totalHits(), 9);
+    QCOMPARE(second.loader.getModules().toMap().value("m3").toByteArray(), QByteArray("module 3"));
+}
+
+void TestGameLoad::missingModuleFailsAndStoresNothing()
+{
+    GameServer game;
+    MovieEngine engine;
+    Load load(game, engine, "broken");
+    QVERIFY(load.run());
+    QCOMPARE(load.failed, 1);
+    QCOMPARE(load.completed, 0);
+    QVERIFY2(load.failure.contains("404"), qPrintable(load.failure));
+    Cache cache(cacheRoot());
+    QVERIFY(!cache.isCachedResource(game.server.url("/games/slots/broken/gone.bin?v=0").toString()));
+    QVERIFY(cache.isCachedResource(game.server.url("/games/slots/broken/game.xml?v=0").toString()));
+    QTest::qWait(50);
+    QCOMPARE(load.failed, 1); // nothing more after the failure
+}
+
+void TestGameLoad::corruptCopyIsFetchedAgain_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("description") << "/games/slots/fruit/game.xml" << "fruit" << "not XML";
+    QTest::newRow("main movie") << "/flex-frontend/main.swf" << "flex-frontend" << "";
+    QTest::newRow("type module") << "/games/slots/fruit/types.swf" << "fruit" << "";
+    QTest::newRow("extra configuration") << "/games/slots/fruit/extra.xml" << "fruit" << "not XML";
+}
+
+void TestGameLoad::corruptCopyIsFetchedAgain()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QFETCH(QString, error);
+    GameServer game;
+    MovieEngine engine;
+    Cache cache(cacheRoot());
+    const QString url = game.server.url(path + QStringLiteral("?v=0")).toString();
+    // A damaged copy on disk: it decrypts to bytes that are neither XML nor a movie.
+    QVERIFY(cache.saveToCache(encrypt(folder, "<game><modules"), url).ok());
+    {
+        Load broken(game, engine, "fruit");
+        QVERIFY(broken.run());
+        QCOMPARE(broken.failed, 1);
+        QVERIFY2(broken.failure.contains(error), qPrintable(broken.failure));
+    }
+    QCOMPARE(game.server.hits(path), 0);
+    QVERIFY(!cache.isCachedResource(url)); // dropped, so the next load goes to the server
+    Load again(game, engine, "fruit");
+    QVERIFY(again.run());
+    QVERIFY2(again.completed == 1, qPrintable(again.failure));
+    QCOMPARE(game.server.hits(path), 1);
+}
+
+QTEST_MAIN(TestGameLoad)
+#include "tst_gameload.moc"

@@ -1,0 +1,480 @@
+#include "ScriptedGame.h"
+
+#include "lobby/Decryptor.h"
+#include "lobby/GameResourceLoader.h"
+#include "lobby/GameResourceLoaderEvent.h"
+#include "lobby/TypeRegistry.h"
+#include "utils/ErrorEvent.h"
+#include "platform/movies/ProgressEvent.h"
+#include "support/FakeRuntimeFacts.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+const QString Root = QStringLiteral("http://srv:8080/");
+const QString Game = QStringLiteral("http://srv:8080/games/slots/fruit");
+
+QByteArray description(const QByteArray &modules, const QByteArray &rootAttributes = {})
+{
+    return "<game " + rootAttributes + "><modules>" + modules + "</modules></game>";
+}
+
+QByteArray swf(const char *name, const char *url, const char *mode = nullptr)
+{
+    QByteArray s = QByteArray("<swf name='") + name + "' url='" + url + "'";
+    if (mode)
+        s += QByteArray(" mode='") + mode + "'";
+    return s + "/>";
+}
+
+// One loader under test with everything it raised.
+struct Harness
+{
+    explicit Harness(int limit = 3, const QString &mainSwf = QString())
+        : loader(Root, mainSwf, Game, QString(), limit)
+    {
+        ScriptedLoader::started().clear();
+        GameResourceLoaderBase::setLoaderClass(ScriptedLoader::factory());
+        loader.setMovieHost(&host);
+        for (const QString &type : {GameResourceLoaderEvent::LOAD_XML_COMPLETED, GameResourceLoaderEvent::LOAD_COMPLETED,
+                                    GameResourceLoaderEvent::LOAD_FAILED}) {
+            loader.addEventListener(type, [this](Event &e) {
+                events << e.type();
+                if (e.type() == GameResourceLoaderEvent::LOAD_FAILED) {
+                    auto *error = qobject_cast<ErrorEvent *>(
+                        static_cast<GameResourceLoaderEvent &>(e).extra().value<QObject *>());
+                    failure = error ? error->text() : QStringLiteral("<no payload>");
+                    failureType = error ? error->type() : QString();
+                }
+            });
+        }
+        loader.addEventListener(ProgressEvent::PROGRESS, [this](Event &e) {
+            progress << static_cast<ProgressEvent &>(e).bytesLoaded();
+        });
+    }
+    ~Harness() { GameResourceLoaderBase::setLoaderClass({}); }
+
+    ScriptedLoader *file(const QString &tail) const { return ScriptedLoader::find(tail); }
+    void finish(const QString &tail, const QByteArray &bytes, qint64 total = -1)
+    {
+        ScriptedLoader *l = file(tail);
+        QVERIFY2(l, qPrintable(QStringLiteral("not started: ") + tail));
+        l->finish(bytes, total);
+    }
+    // Lets queued movie loads report.
+    void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
+
+    ScriptedMovieHost host;
+    GameResourceLoader loader;
+    QStringList events;
+    QList<double> progress;
+    QString failure;
+    QString failureType;
+};
+} // namespace
+
+class TestResourceLoader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void queueOrderAndLimit();
+    void baseClassLimitIsOne();
+    void versionedUrls();
+    void modulesDictionary();
+    void progressStaysInRange_data();
+    void progressStaysInRange();
+    void iosCountsNoMainMovie();
+    void failureEndsTheLoadOnce_data();
+    void failureEndsTheLoadOnce();
+    void typeRegistry_data();
+    void typeRegistry();
+    void registryId_data();
+    void registryId();
+    void registryFailureWithAnotherModuleInFlight();
+    void descriptionListenerChangesTheList();
+    void encryptedFilesUseTheirFolderPhrase();
+    void decryptionRoad_data();
+    void decryptionRoad();
+    void cleanUpKeepsWhatTheGameHolds();
+};
+
+void TestResourceLoader::queueOrderAndLimit()
+{
+    Harness h;
+    h.loader.load();
+    QCOMPARE(ScriptedLoader::startedPaths(), QStringList{"/games/slots/fruit/game.xml?v=0"});
+    h.finish("game.xml", description(swf("m1", "m1.bin") + swf("m2", "m2.bin") + swf("m3", "m3.bin")
+                                     + swf("m4", "m4.bin") + swf("m5", "m5.bin"), "main='main.swf'"));
+    QCOMPARE(h.events, QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED});
+    QCOMPARE(h.loader.modulesNum(), 6);
+    // Three modules beside the main movie, in document order.
+    QCOMPARE(ScriptedLoader::startedPaths().mid(1),
+             (QStringList{"/flex-frontend/main.swf?v=0", "/games/slots/fruit/m1.bin?v=0",
+                          "/games/slots/fruit/m2.bin?v=0", "/games/slots/fruit/m3.bin?v=0"}));
+    // The main movie's slot frees one more although no module has finished.
+    h.finish("main.swf", "main movie");
+    QCOMPARE(ScriptedLoader::started().size(), 6);
+    QVERIFY(h.file("m4.bin"));
+    h.finish("m2.bin", "two");
+    QVERIFY(h.file("m5.bin"));
+    for (const char *m : {"m1.bin", "m3.bin", "m4.bin", "m5.bin"})
+        h.finish(m, m);
+    QCOMPARE(h.events.size(), 1); // the main movie is still loading
+    h.settle();
+    QCOMPARE(h.events, (QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED, GameResourceLoaderEvent::LOAD_COMPLETED}));
+    QCOMPARE(h.loader.gameApplication(), h.host.movies.first().data());
+    QCOMPARE(h.progress.last(), 100.0);
+}
+
+void TestResourceLoader::baseClassLimitIsOne()
+{
+    ScriptedLoader::started().clear();
+    GameResourceLoaderBase::setLoaderClass(ScriptedLoader::factory());
+    ScriptedMovieHost host;
+    GameResourceLoaderBase loader(Root, QString(), Game);
+    loader.setMovieHost(&host);
+    loader.load();
+    ScriptedLoader::find("game.xml")->finish(description(swf("a", "a.bin") + swf("b", "b.bin") + swf("c", "c.bin")));
+    QCOMPARE(ScriptedLoader::started().size(), 3); // description, main, a
+    ScriptedLoader::find("main.swf")->finish("m");
+    QCOMPARE(ScriptedLoader::started().size(), 4); // b: two downloads at once at most
+    QVERIFY(ScriptedLoader::find("b.bin"));
+    QVERIFY(!ScriptedLoader::find("c.bin"));
+    GameResourceLoaderBase::setLoaderClass({});
+}
+
+void TestResourceLoader::versionedUrls()
+{
+    Harness h(3, QStringLiteral("flex-frontend/custom.swf"));
+    h.loader.load();
+    h.finish("game.xml", description(swf("abs", "https://cdn.example/pack/a.bin?x=1") + swf("rel", "sub/b.bin"),
+                                     "main='ignored.swf'"));
+    const QStringList paths = ScriptedLoader::startedPaths();
+    QCOMPARE(paths.at(1), QStringLiteral("/flex-frontend/custom.swf?v=0")); // the launch parameter wins
+    QCOMPARE(ScriptedLoader::started().at(2)->url().toString(), QStringLiteral("https://cdn.example/pack/a.bin?x=1&v=0"));
+    QCOMPARE(ScriptedLoader::started().at(3)->url().toString(), QStringLiteral("http://srv:8080/games/slots/fruit/sub/b.bin?v=0"));
+}
+
+void TestResourceLoader::modulesDictionary()
+{
+    Harness h;
+    h.loader.load();
+    QVERIFY(h.loader.getModules().toMap().isEmpty());
+    h.finish("game.xml", description(swf("paytable", "paytable.bin") + swf("sounds", "snd.mp3") + swf("conf", "conf.XML ")
+                                     + swf("extra-config", "extra.xml") + swf("paytable", "paytable2.bin")));
+    QCOMPARE(h.loader.modulesNum(), 4); // three counted modules and the main movie
+    h.finish("main.swf", "m");
+    h.finish("paytable.bin", "first");
+    h.finish("snd.mp3", "sound");
+    h.finish("conf.XML ", "<c/>");
+    h.finish("extra.xml", "<extra><tickets show='true'/></extra>");
+    h.finish("paytable2.bin", "second");
+    h.settle();
+    QCOMPARE(h.events.last(), GameResourceLoaderEvent::LOAD_COMPLETED);
+
+    const QVariantMap modules = h.loader.getModules().toMap();
+    QCOMPARE(modules.value("paytable").toByteArray(), QByteArray("second")); // the later arrival wins
+    QCOMPARE(modules.value("bin").toMap().value("paytable").toByteArray(), QByteArray("second"));
+    QCOMPARE(modules.value("mp3").toMap().value("sounds").toByteArray(), QByteArray("sound"));
+    QCOMPARE(modules.value("XML ").toMap().value("conf").toByteArray(), QByteArray("<c/>"));
+    QVERIFY(!modules.contains("extra-config"));
+    QCOMPARE(h.loader.extraGameConfig().toMap().value("extra").toMap().value("tickets").toMap().value("show"), QVariant(true));
+}
+
+void TestResourceLoader::progressStaysInRange_data()
+{
+    QTest::addColumn<QByteArray>("modules");
+    QTest::addColumn<qint64>("total");
+    QTest::newRow("no modules") << QByteArray() << qint64(10);
+    QTest::newRow("unknown sizes") << swf("a", "a.bin") + swf("b", "b.bin") << qint64(0);
+    QTest::newRow("more loaded than announced") << swf("a", "a.bin") << qint64(2);
+    QTest::newRow("only xml modules") << swf("x", "x.xml") << qint64(10);
+}
+
+void TestResourceLoader::iosCountsNoMainMovie()
+{
+    FakeRuntimeFacts facts;
+    facts.versionText = QStringLiteral("IOS 6,4,2,0");
+    Harness h;
+    h.loader.load();
+    h.finish("game.xml", description(QByteArray()));
+    QCOMPARE(h.loader.modulesNum(), 0);
+    h.finish("main.swf", "movie");
+    h.settle();
+    QCOMPARE(h.events.last(), GameResourceLoaderEvent::LOAD_COMPLETED);
+    QVERIFY(!h.progress.isEmpty());
+    for (double p : std::as_const(h.progress))
+        QCOMPARE(p, 0.0); // nothing counts, so nothing shows
+}
+
+void TestResourceLoader::progressStaysInRange()
+{
+    QFETCH(QByteArray, modules);
+    QFETCH(qint64, total);
+    Harness h;
+    h.loader.load();
+    h.finish("game.xml", description(modules));
+    ScriptedLoader *main = h.file("main.swf");
+    main->report(5, total);
+    for (const auto &loader : ScriptedLoader::started()) {
+        if (loader && !loader->url().path().endsWith("game.xml") && loader != main)
+            loader->finish(QByteArray(20, 'x'), total);
+    }
+    main->finish(QByteArray(20, 'x'), total);
+    h.settle();
+    QCOMPARE(h.events.last(), GameResourceLoaderEvent::LOAD_COMPLETED);
+    for (double p : std::as_const(h.progress))
+        QVERIFY2(!std::isnan(p) && p >= 0 && p <= 100, qPrintable(QString::number(p)));
+}
+
+void TestResourceLoader::failureEndsTheLoadOnce_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("failing");  // file whose download fails ("" none)
+    QTest::addColumn<QByteArray>("mainBytes");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("text");
+    const QByteArray two = description(swf("a", "a.bin") + swf("b", "b.bin"));
+    QTest::newRow("module download fails") << two << "a.bin" << QByteArray("m") << "ioError" << "HTTP status 404";
+    QTest::newRow("main movie does not load") << two << "" << QByteArray("fail") << "ioError" << "root document failed";
+    QTest::newRow("description is not XML") << QByteArray("<game><modules>") << "" << QByteArray() << "ioError" << "not XML";
+    QTest::newRow("description names a local file")
+        << description(swf("a", "a.bin") + swf("p", "file:///etc/passwd")) << "" << QByteArray("m") << "securityError" << "http(s) only";
+    QTest::newRow("description names app storage")
+        << description(swf("p", "app-storage:/config.xml")) << "" << QByteArray("m") << "securityError" << "http(s) only";
+}
+
+void TestResourceLoader::failureEndsTheLoadOnce()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, failing);
+    QFETCH(QByteArray, mainBytes);
+    QFETCH(QString, type);
+    QFETCH(QString, text);
+    Harness h;
+    h.loader.load();
+    h.finish("game.xml", xml);
+    if (!failing.isEmpty())
+        h.file(failing)->fail(QStringLiteral("Download failed: HTTP status 404"));
+    if (!mainBytes.isEmpty() && h.file("main.swf") && !h.file("main.swf")->isCancelled())
+        h.finish("main.swf", mainBytes);
+    h.settle();
+    QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
+    QCOMPARE(h.failureType, type);
+    QVERIFY2(h.failure.contains(text), qPrintable(h.failure));
+    // Nothing in flight is heard from any more, and nothing local was asked for.
+    for (const auto &loader : ScriptedLoader::started()) {
+        QVERIFY(!loader || loader->url().scheme().startsWith(QLatin1String("http")));
+        if (loader) {
+            loader->finish("late");
+            loader->fail(QStringLiteral("late error"));
+        }
+    }
+    h.settle();
+    QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
+    QVERIFY(!h.events.contains(GameResourceLoaderEvent::LOAD_COMPLETED));
+    QVERIFY(!h.loader.getModules().isValid());
+}
+
+void TestResourceLoader::typeRegistry_data()
+{
+    QTest::addColumn<QList<QByteArray>>("modules"); // bytes of each type module
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("error");
+    auto row = [](const char *name, QList<QByteArray> modules, QStringList keys, const QString &error) {
+        QTest::newRow(name) << modules << keys << error;
+    };
+    row("plain names", {"types:Reel,Symbol"}, {"Reel", "Symbol"}, {});
+    row("dollar names give joined keys", {"types:Snd$Win$Lose"}, {"SndLose", "SndWin"}, {});
+    row("registry class lists the names", {"types:Reel,Other;registry:slots_fruit_t0=Reel"}, {"Reel"}, {});
+    row("non-class does not block", {"types:iface,iface"}, {"iface"}, {});
+    row("dollar name beside its joined key", {"types:AB,A$B"}, {}, "Duplicate found! type: ABalready loaded!");
+    row("same type in two modules", {"types:Reel", "types:Reel"}, {}, "Duplicate found! type: Reelalready loaded!");
+    row("name does not resolve", {"types:missingOne"}, {}, "missingOne is not defined");
+    row("not a module", {"garbage"}, {}, "Error #2124: Loaded file is an unknown type.");
+}
+
+void TestResourceLoader::typeRegistry()
+{
+    QFETCH(QList<QByteArray>, modules);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, error);
+    Harness h;
+    h.loader.load();
+    QByteArray list;
+    for (int i = 0; i < modules.size(); ++i)
+        list += swf(qPrintable(QStringLiteral("t%1").arg(i)), qPrintable(QStringLiteral("t%1.swf").arg(i)), "extractTypes");
+    h.finish("game.xml", description(list));
+    h.finish("main.swf", "m");
+    for (int i = 0; i < modules.size(); ++i) {
+        h.finish(QStringLiteral("t%1.swf").arg(i), modules.at(i));
+        h.settle();
+    }
+    h.settle();
+    if (error.isEmpty()) {
+        QCOMPARE(h.events.last(), GameResourceLoaderEvent::LOAD_COMPLETED);
+        QStringList got = h.loader.getSounds().toMap().keys();
+        got.sort();
+        QCOMPARE(got, keys);
+        if (keys.contains("SndWin"))
+            QCOMPARE(h.loader.getSounds().toMap().value("SndWin").toString(), QStringLiteral("class:Snd$Win$Lose"));
+    } else {
+        QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
+        QVERIFY(!h.events.contains(GameResourceLoaderEvent::LOAD_COMPLETED));
+        QVERIFY2(h.failure.contains(error), qPrintable(h.failure));
+    }
+}
+
+void TestResourceLoader::registryId_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("game module") << "http://h/games/slots/fruit/sounds.swf" << "slots_fruit_sounds" << "";
+    QTest::newRow("dot segments resolved") << "http://h/games/slots/x/../fruit/./sounds.swf" << "slots_fruit_sounds" << "";
+    QTest::newRow("no extension") << "http://h/a/b/c" << "a_b_c" << "";
+    QTest::newRow("too short") << "a/b.swf" << "" << "Too short game url [a/b.swf], can't get sound registry identifier!";
+    QTest::newRow("leading dot-dot") << "../a/b/c.swf" << "" << "invalid";
+}
+
+void TestResourceLoader::registryId()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, id);
+    QFETCH(QString, error);
+    QString message;
+    QCOMPARE(TypeRegistry::registryId(url, &message), id);
+    QVERIFY2(message.contains(error, Qt::CaseInsensitive), qPrintable(message));
+}
+
+void TestResourceLoader::registryFailureWithAnotherModuleInFlight()
+{
+    Harness h;
+    h.loader.load();
+    h.finish("game.xml", description(swf("t0", "t0.swf", "extractTypes") + swf("t1", "t1.swf", "extractTypes")
+                                     + swf("t2", "t2.swf", "extractTypes")));
+    h.finish("main.swf", "m");
+    h.finish("t0.swf", "types:AB,A$B");
+    h.finish("t1.swf", "types:Fine");
+    h.settle(); // t0 fails the registry; t1's movie finishes after the failure
+    if (ScriptedLoader *late = h.file("t2.swf")) // gone with the clean-up, or ignored
+        late->finish("types:Late");
+    h.settle();
+    QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
+    QVERIFY(!h.events.contains(GameResourceLoaderEvent::LOAD_COMPLETED));
+    for (const auto &movie : std::as_const(h.host.movies))
+        QVERIFY(!movie || movie->isUnloaded() || movie == h.host.movies.first());
+}
+
+void TestResourceLoader::descriptionListenerChangesTheList()
+{
+    Harness h;
+    h.loader.addEventListener(GameResourceLoaderEvent::LOAD_XML_COMPLETED, [&](Event &) {
+        QDomDocument doc = h.loader.gameXml();
+        QDomElement modules = doc.documentElement().firstChildElement("modules");
+        while (modules.hasChildNodes())
+            modules.removeChild(modules.firstChild());
+        QDomElement only = doc.createElement("swf");
+        only.setAttribute("name", "replacement");
+        only.setAttribute("url", "r.bin");
+        modules.appendChild(only);
+    });
+    h.loader.load();
+    h.finish("game.xml", description(swf("a", "a.bin") + swf("b", "b.bin") + swf("c", "c.bin")));
+    QCOMPARE(h.loader.modulesNum(), 4); // counted before the listeners ran
+    QCOMPARE(ScriptedLoader::startedPaths().mid(2), QStringList{"/games/slots/fruit/r.bin?v=0"});
+    h.finish("main.swf", "m");
+    h.finish("r.bin", "r");
+    h.settle();
+    QCOMPARE(h.events.last(), GameResourceLoaderEvent::LOAD_COMPLETED);
+    QVERIFY(h.progress.last() < 100.0); // the figure still counts the first list
+}
+
+void TestResourceLoader::encryptedFilesUseTheirFolderPhrase()
+{
+    const QString phrase = QStringLiteral("TestPhrAseQ");
+    Decryptor::ScopedPhrase scoped(phrase);
+    auto enc = [&](const QString &folder, const QByteArray &plain) {
+        return Decryptor::encryptWithPhrase((phrase + folder).toUtf8(), "saltsalt", plain);
+    };
+    Harness h;
+    h.loader.load();
+    h.finish("game.xml", enc("fruit", description(swf("a", "a.bin") + swf("deep", "sub/d.bin") + swf("short", "s.bin"),
+                                                   "main='main.swf'")));
+    h.finish("main.swf", enc("flex-frontend", "main movie"));
+    h.finish("a.bin", enc("fruit", "module a"));
+    h.finish("d.bin", enc("sub", "module d"));
+    QCOMPARE(h.loader.getModules().toMap().value("a").toByteArray(), QByteArray("module a"));
+    QCOMPARE(h.loader.getModules().toMap().value("deep").toByteArray(), QByteArray("module d"));
+    QCOMPARE(h.host.movies.first()->bytes(), QByteArray("main movie"));
+    h.finish("s.bin", QByteArray(15, 'x')); // shorter than the header
+    QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
+}
+
+void TestResourceLoader::decryptionRoad_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("async");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<QString>("failureType"); // "fault" only on the background road
+    QTest::newRow("exactly 10 KiB stays synchronous") << "WIN" << true << qint64(10240) << "ioError";
+    QTest::newRow("unknown size stays synchronous") << "WIN" << true << qint64(0) << "ioError";
+    QTest::newRow("one byte more goes to the background") << "WIN" << true << qint64(11264) << "fault";
+    QTest::newRow("not asked for") << "WIN" << false << qint64(50000) << "ioError";
+    QTest::newRow("never on Linux") << "LNX" << true << qint64(50000) << "ioError";
+}
+
+void TestResourceLoader::decryptionRoad()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, async);
+    QFETCH(qint64, total);
+    QFETCH(QString, failureType);
+    FakeRuntimeFacts facts;
+    facts.versionText = platform + QStringLiteral(" 6,4,2,0");
+    Decryptor::ScopedPhrase phrase(QStringLiteral("TestPhrAseQ"));
+    Harness h;
+    h.loader.setUseAsyncDecrypt(async);
+    h.loader.load();
+    const QByteArray xml = description(swf("big", "big.bin"), "main='main.swf'");
+    h.finish("game.xml", Decryptor::encryptWithPhrase("TestPhrAseQfruit", "saltsalt", xml), 20000);
+    QCOMPARE(h.events, QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED}); // either road delivers
+    h.finish("big.bin", QByteArray(15, 'x'), total);
+    QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
+    QCOMPARE(h.failureType, failureType);
+}
+
+void TestResourceLoader::cleanUpKeepsWhatTheGameHolds()
+{
+    Harness h;
+    h.loader.load();
+    h.finish("game.xml", description(swf("a", "a.bin") + swf("b", "b.bin"), "main='slots.swf'"));
+    QCOMPARE(h.loader.loadingClipUrl(), QStringLiteral("logo.png"));
+    h.finish("slots.swf", "m");
+    h.finish("a.bin", "a");
+    h.finish("b.bin", "b");
+    h.settle();
+    const QVariantMap held = h.loader.getModules().toMap();
+    QPointer<ScriptedMovie> main = h.host.movies.first();
+    h.loader.cleanUp();
+    QCOMPARE(held.value("a").toByteArray(), QByteArray("a"));
+    QVERIFY(!h.loader.getModules().isValid());
+    QVERIFY(h.loader.gameXml().isNull());
+    QVERIFY(main && !main->isUnloaded()); // the game keeps running its movie
+
+    // A clean-up in the middle stops what is in flight.
+    Harness second;
+    second.loader.load();
+    second.finish("game.xml", description(swf("a", "a.bin")));
+    second.loader.cleanUp();
+    QVERIFY(second.file("a.bin")->isCancelled());
+    QVERIFY(second.file("main.swf")->isCancelled());
+    second.finish("a.bin", "late");
+    QCOMPARE(second.events, QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED});
+}
+
+QTEST_GUILESS_MAIN(TestResourceLoader)
+#include "tst_resourceloader.moc"

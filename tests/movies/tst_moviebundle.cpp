@@ -1,0 +1,248 @@
+#include "BundleWriter.h"
+
+#include "platform/movies/MovieBundle.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(path));
+    return f.readAll();
+}
+
+QString bundlePath(const QString &name)
+{
+    return QStringLiteral(QL_MOVIES_DIR "/") + name;
+}
+
+const QByteArray Manifest = R"({"stageWidth": 320, "stageHeight": 240, "frameCount": 12, "frameRate": 30})";
+
+BundleWriter smallBundle(int version = 3)
+{
+    BundleWriter w(version);
+    w.add("movie.json", Manifest)
+        .add("main.qml", "import QtQuick\nItem {}\n")
+        .add("parts/Reel.qml", "import QtQuick\nItem {}\n", BundleWriter::Zlib)
+        .add("parts/deep/Symbol.qml", "import QtQuick\nItem {}\n")
+        .add("img/back.png", QByteArray(300, 'x'), BundleWriter::Zlib);
+    return w;
+}
+
+void patch32(QByteArray &b, qsizetype at, quint32 v)
+{
+    qToBigEndian(v, b.data() + at);
+}
+
+} // namespace
+
+class tst_MovieBundle : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsBundleFromResourceCompiler();
+    void readsEveryFormatVersion_data();
+    void readsEveryFormatVersion();
+    void listsTypeNames();
+    void refusesBrokenBundles_data();
+    void refusesBrokenBundles();
+    void corruptEntryFailsWhenRead();
+    void refusesMisnamedEntries_data();
+    void refusesMisnamedEntries() { refusesBrokenBundles(); }
+    void everyTruncationFailsCleanly();
+    void refusesNativeCode_data();
+    void refusesNativeCode();
+    void refusesBadManifest_data();
+    void refusesBadManifest();
+};
+
+void tst_MovieBundle::readsBundleFromResourceCompiler()
+{
+    QString error;
+    const auto bundle = MovieBundle::read(readFile(bundlePath("timeline.swf")), &error);
+    QVERIFY2(bundle, qPrintable(error));
+    QCOMPARE(bundle->manifest().stageWidth, 800.0);
+    QCOMPARE(bundle->manifest().stageHeight, 600.0);
+    QCOMPARE(bundle->manifest().frameCount, 3);
+    QCOMPARE(bundle->manifest().frameRate, 25.0);
+    // The pay table is large enough for rcc to store it zlib-compressed.
+    const QByteArray source = readFile(QStringLiteral(QL_TEST_MOVIE_SOURCES "/timeline/paytable.txt"));
+    const auto table = bundle->file("paytable.txt", &error);
+    QVERIFY2(table, qPrintable(error));
+    QCOMPARE(*table, source);
+    QVERIFY(bundle->contains("parts/Reel.qml"));
+}
+
+void tst_MovieBundle::readsEveryFormatVersion_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("format 1") << 1;
+    QTest::newRow("format 2") << 2;
+    QTest::newRow("format 3") << 3;
+}
+
+void tst_MovieBundle::readsEveryFormatVersion()
+{
+    QFETCH(int, version);
+    QString error;
+    const auto bundle = MovieBundle::read(smallBundle(version).write(), &error);
+    QVERIFY2(bundle, qPrintable(error));
+    QStringList files = bundle->files();
+    files.sort();
+    QCOMPARE(files, QStringList({"img/back.png", "main.qml", "movie.json", "parts/Reel.qml", "parts/deep/Symbol.qml"}));
+    QCOMPARE(*bundle->file("img/back.png", &error), QByteArray(300, 'x'));
+    QCOMPARE(*bundle->file("parts/Reel.qml", &error), QByteArray("import QtQuick\nItem {}\n"));
+    QCOMPARE(bundle->manifest().frameCount, 12);
+    QVERIFY(!bundle->file("nope.qml", &error));
+}
+
+void tst_MovieBundle::listsTypeNames()
+{
+    QString error;
+    auto bundle = MovieBundle::read(smallBundle().write(), &error);
+    QVERIFY2(bundle, qPrintable(error));
+    QStringList names = bundle->typeNames();
+    names.sort();
+    QCOMPARE(names, QStringList({"parts.Reel", "parts.deep.Symbol"}));
+
+    bundle = MovieBundle::read(readFile(bundlePath("types.swf")), &error);
+    QVERIFY2(bundle, qPrintable(error));
+    QCOMPARE(bundle->typeNames(), QStringList({"Reel"}));
+    QCOMPARE(bundle->manifest().module, QStringLiteral("Demo.Types"));
+}
+
+void tst_MovieBundle::refusesBrokenBundles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+
+    BundleWriter w = smallBundle();
+    const QByteArray good = w.write();
+    const auto layout = w.layout();
+    auto broken = [&](const char *name, const QString &why, auto change) {
+        QByteArray b = good;
+        change(b);
+        QTest::newRow(name) << b << why;
+    };
+    QTest::newRow("empty") << QByteArray() << "signature";
+    QTest::newRow("text") << QByteArray("<html>404 not found</html>") << "signature";
+    QTest::newRow("signature only") << QByteArray("qres") << "signature";
+    broken("version 0", "version", [](QByteArray &b) { patch32(b, 4, 0); });
+    broken("version 9", "version", [](QByteArray &b) { patch32(b, 4, 9); });
+    broken("tree past end", "outside", [&](QByteArray &b) { patch32(b, 8, quint32(b.size() + 10)); });
+    broken("names past end", "outside", [&](QByteArray &b) { patch32(b, 16, 0x7fffffff); });
+    broken("root is a file", "root", [&](QByteArray &b) { b[layout.tree + 5] = 0; });
+    broken("folder holds itself", "itself", [&](QByteArray &b) { patch32(b, layout.tree + 10, 0); });
+    broken("huge child count", "entries", [&](QByteArray &b) { patch32(b, layout.tree + 6, 0xffffffff); });
+    broken("children past the index", "outside", [&](QByteArray &b) { patch32(b, layout.tree + 10, 5000); });
+    broken("entry size past end", "outside", [&](QByteArray &b) { patch32(b, layout.data, 0x7ffffff0); });
+    broken("name length past end", "name", [&](QByteArray &b) { b[layout.names + 6] = char(0xff); b[layout.names + 7] = char(0xff); });
+    const QByteArray zstd = BundleWriter().add("main.qml", "Item {}", BundleWriter::ZstdFlag).write();
+    QTest::newRow("zstd entry") << zstd << "zstd";
+    QByteArray bomb = BundleWriter().add("main.qml", "Item {}").add("a.txt", QByteArray(64, 'a'), BundleWriter::Zlib).write();
+    {
+        // A zlib entry that claims to inflate to 2 GiB.
+        const qsizetype at = bomb.indexOf(qCompress(QByteArray(64, 'a')));
+        patch32(bomb, at, 0x7fffffff);
+    }
+    QTest::newRow("zlib bomb") << bomb << "compressed size";
+}
+
+void tst_MovieBundle::corruptEntryFailsWhenRead()
+{
+    QByteArray garbled = BundleWriter().add("main.qml", "Item {}").add("a.txt", QByteArray(64, 'a'), BundleWriter::Zlib).write();
+    {
+        const qsizetype at = garbled.indexOf(qCompress(QByteArray(64, 'a'))) + 6;
+        for (int i = 0; i < 6; ++i)
+            garbled[at + i] = char(0xA5);
+    }
+    QString error;
+    const auto bundle = MovieBundle::read(garbled, &error);
+    QVERIFY2(bundle, qPrintable(error));
+    QVERIFY(!bundle->file("a.txt", &error));
+    QVERIFY2(error.contains("corrupt"), qPrintable(error));
+}
+
+void tst_MovieBundle::refusesMisnamedEntries_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no root document") << BundleWriter().add("other.qml", "Item {}").write() << "root document";
+    QTest::newRow("dot-dot name") << BundleWriter().add("../main.qml", "Item {}").write() << "invalid entry name";
+}
+
+void tst_MovieBundle::refusesBrokenBundles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    QString error;
+    QVERIFY(!MovieBundle::read(bytes, &error));
+    QVERIFY2(error.contains(why), qPrintable(error));
+
+    // The zstd entry of a real rcc bundle fails the same way.
+    if (why == QStringLiteral("zstd")) {
+        QVERIFY(!MovieBundle::read(readFile(bundlePath("timeline-zstd.swf")), &error));
+        QVERIFY2(error.contains("zstd"), qPrintable(error));
+    }
+}
+
+void tst_MovieBundle::everyTruncationFailsCleanly()
+{
+    // A download cut short anywhere gives an error, never a crash.
+    const QByteArray good = smallBundle().write();
+    for (qsizetype n = 0; n < good.size(); ++n) {
+        QString error;
+        const auto bundle = MovieBundle::read(good.left(n), &error);
+        if (!bundle)
+            QVERIFY2(!error.isEmpty(), qPrintable(QString::number(n)));
+        else
+            QCOMPARE(bundle->files().size(), 5); // only trailing padding may go
+    }
+}
+
+void tst_MovieBundle::refusesNativeCode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("qmldir with a plugin") << readFile(bundlePath("plugin.swf"));
+    QTest::newRow("optional plugin") << BundleWriter().add("main.qml", "Item {}").add("mod/qmldir", "module M\noptional plugin m\n").write();
+    QTest::newRow("shared object") << BundleWriter().add("main.qml", "Item {}").add("lib/libgame.so", "\x7f" "ELF").write();
+    QTest::newRow("versioned shared object") << BundleWriter().add("main.qml", "Item {}").add("libgame.so.1", "\x7f" "ELF").write();
+    QTest::newRow("dll") << BundleWriter().add("main.qml", "Item {}").add("game.DLL", "MZ").write();
+}
+
+void tst_MovieBundle::refusesNativeCode()
+{
+    QFETCH(QByteArray, bytes);
+    QString error;
+    QVERIFY(!MovieBundle::read(bytes, &error));
+    QVERIFY2(error.contains("native"), qPrintable(error));
+}
+
+void tst_MovieBundle::refusesBadManifest_data()
+{
+    QTest::addColumn<QByteArray>("manifest");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("not json") << QByteArray("{stage") << "JSON";
+    QTest::newRow("array") << QByteArray("[1,2]") << "JSON";
+    QTest::newRow("root with scheme") << QByteArray(R"({"root":"file:///etc/x.qml"})") << "outside";
+    QTest::newRow("root climbs out") << QByteArray(R"({"root":"../x.qml"})") << "outside";
+    QTest::newRow("bad type") << QByteArray(R"({"types":["lower"]})") << "type";
+    QTest::newRow("bad module") << QByteArray(R"({"module":"a b"})") << "module";
+}
+
+void tst_MovieBundle::refusesBadManifest()
+{
+    QFETCH(QByteArray, manifest);
+    QFETCH(QString, why);
+    QString error;
+    QVERIFY(!MovieBundle::read(BundleWriter().add("main.qml", "Item {}").add("movie.json", manifest).write(), &error));
+    QVERIFY2(error.contains(why), qPrintable(error));
+}
+
+QTEST_GUILESS_MAIN(tst_MovieBundle)
+#include "tst_moviebundle.moc"

@@ -1,0 +1,290 @@
+#include "support/TestHttpServer.h"
+#include "support/VirtualScheduler.h"
+
+#include "platform/movies/BinaryLoader.h"
+#include "platform/movies/Movie.h"
+#include "platform/movies/MovieEngine.h"
+#include "platform/movies/MovieLoader.h"
+
+#include <QFile>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+void qml_register_types_Quaylight_Platform();
+
+namespace {
+
+// Image.status and Loader.status as QML sees them.
+constexpr int ImageReady = 1;
+constexpr int ImageError = 3;
+constexpr int LoaderError = 3;
+
+QByteArray bundle(const QString &name)
+{
+    QFile f(QStringLiteral(QL_MOVIES_DIR "/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing bundle %s", qPrintable(name));
+    return f.readAll();
+}
+
+// Records what a loader raised.
+struct LoadWatch
+{
+    explicit LoadWatch(MovieLoader &loader)
+    {
+        loader.addEventListener(MovieLoader::INIT, [this](Event &) { ++inits; });
+        loader.addEventListener(MovieLoader::IO_ERROR, [this](Event &e) {
+            ++errors;
+            error = static_cast<MovieErrorEvent &>(e).text();
+        });
+    }
+    bool settled() const { return inits + errors > 0; }
+    int inits = 0;
+    int errors = 0;
+    QString error;
+};
+
+QByteArray pngBytes()
+{
+    QFile f(QStringLiteral(QL_TEST_MOVIE_SOURCES "/sandbox/dot.png"));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+class tst_MovieLoader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void loadsFromBytesSharingLauncherTypes();
+    void timelineRunsOnSchedulerAndUnloadReleases();
+    void refusesBadBundles_data();
+    void refusesBadBundles();
+    void sandboxRefusesLocalFiles();
+    void sandboxLimitsNetwork();
+    void loadsFromUrlWithinAllowedRoot();
+    void typeModuleRegistersItsTypes();
+};
+
+void tst_MovieLoader::initTestCase()
+{
+    qml_register_types_Quaylight_Platform();
+}
+
+void tst_MovieLoader::loadsFromBytesSharingLauncherTypes()
+{
+    MovieEngine engine;
+    MovieLoader loader(&engine);
+    LoadWatch watch(loader);
+    loader.loadBytes(bundle("timeline.swf"));
+    QCOMPARE(watch.inits, 0); // reported after the call, never inside it
+    QTRY_VERIFY(watch.settled());
+    QVERIFY2(watch.inits == 1, qPrintable(watch.error));
+
+    // The root is the launcher's own Movie type, not a look-alike.
+    Movie *root = loader.rootMovie();
+    QVERIFY(root);
+    QCOMPARE(root->objectName(), QStringLiteral("timelineRoot"));
+    QCOMPARE(root->totalFrames(), 3);
+    QCOMPARE(root->frameRate(), 25.0);
+    QCOMPARE(root->width(), 800.0);
+    QCOMPARE(root->height(), 600.0);
+    QVERIFY(loader.findChild("reel"));
+    QCOMPARE(root->nestedMovies().size(), 1);
+    QVERIFY(loader.typeNames().contains("parts.Reel"));
+
+    QVariant described;
+    QVERIFY(QMetaObject::invokeMethod(root, "describe", Q_RETURN_ARG(QVariant, described), Q_ARG(QVariant, "frames")));
+    QCOMPARE(described.toString(), QStringLiteral("frames:3"));
+    QVERIFY(!QMetaObject::invokeMethod(root, "start_game"));
+}
+
+void tst_MovieLoader::timelineRunsOnSchedulerAndUnloadReleases()
+{
+    ScopedVirtualScheduler clock;
+    MovieEngine engine;
+    MovieLoader loader(&engine);
+    LoadWatch watch(loader);
+    loader.loadBytes(bundle("timeline.swf"));
+    QTRY_VERIFY(watch.settled());
+    Movie *root = loader.rootMovie();
+    QVERIFY(root);
+    QVERIFY(root->isPlaying());
+    QCOMPARE(root->currentFrame(), 1);
+    clock->advance(40); // one frame at 25 fps
+    QCOMPARE(root->currentFrame(), 2);
+    clock->advance(80);
+    QCOMPARE(root->currentFrame(), 1); // wrapped after the last frame
+
+    auto *nested = qobject_cast<Movie *>(loader.findChild("nested"));
+    auto *deep = qobject_cast<Movie *>(loader.findChild("deepNested"));
+    QVERIFY(nested && deep && nested->isPlaying() && deep->isPlaying());
+    const QString mainPath = QLatin1Char(':') + loader.resourceRoot().path() + QStringLiteral("main.qml");
+    QVERIFY(QFile::exists(mainPath));
+
+    QPointer<Movie> gone = root;
+    loader.unload();
+    // Stopped and silenced at once, depth first; released once the objects are gone.
+    QVERIFY(!nested->isPlaying() && !deep->isPlaying() && !root->isPlaying());
+    QCOMPARE(root->soundVolume(), 0.0);
+    QCOMPARE(deep->soundVolume(), 0.0);
+    QVERIFY(!loader.isLoaded());
+    QTRY_VERIFY(gone.isNull());
+    QTRY_VERIFY(!QFile::exists(mainPath));
+    QCOMPARE(clock->activeTimerCount(), 0);
+}
+
+void tst_MovieLoader::refusesBadBundles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    QByteArray truncated = bundle("timeline.swf");
+    truncated.chop(truncated.size() / 2);
+    QTest::newRow("not a bundle") << QByteArray("GIF89a....") << "signature";
+    QTest::newRow("truncated download") << truncated << "Not a valid movie bundle";
+    QTest::newRow("zstd bundle") << bundle("timeline-zstd.swf") << "zstd";
+    QTest::newRow("native plugin") << bundle("plugin.swf") << "native plugin";
+}
+
+void tst_MovieLoader::refusesBadBundles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    MovieEngine engine;
+    MovieLoader loader(&engine);
+    LoadWatch watch(loader);
+    loader.loadBytes(bytes);
+    QTRY_VERIFY(watch.settled());
+    QCOMPARE(watch.inits, 0);
+    QCOMPARE(watch.errors, 1);
+    QVERIFY2(watch.error.contains(why), qPrintable(watch.error));
+    QVERIFY(!loader.root());
+}
+
+void tst_MovieLoader::sandboxRefusesLocalFiles()
+{
+    QTemporaryDir outside;
+    QFile picture(outside.filePath("secret.png"));
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.write(pngBytes());
+    picture.close();
+    QFile document(outside.filePath("Evil.qml"));
+    QVERIFY(document.open(QIODevice::WriteOnly));
+    document.write("import QtQuick\nItem {}\n");
+    document.close();
+
+    MovieEngine engine;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module URL refused"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module URL refused"));
+    MovieLoader loader(&engine);
+    LoadWatch watch(loader);
+    loader.loadBytes(bundle("sandbox.swf"));
+    QTRY_VERIFY(watch.settled());
+    QObject *root = loader.root();
+    QVERIFY2(root, qPrintable(watch.error));
+    QTRY_COMPARE(root->property("ownImageStatus").toInt(), ImageReady);
+    root->setProperty("externalUrl", QUrl::fromLocalFile(picture.fileName()));
+    root->setProperty("externalDocument", QUrl::fromLocalFile(document.fileName()));
+    QTRY_COMPARE(root->property("imageStatus").toInt(), ImageError);
+    QTRY_COMPARE(root->property("documentStatus").toInt(), LoaderError);
+
+    // The same files inside an allowed root (the cache) are fine.
+    engine.setLocalRoots({outside.path()});
+    root->setProperty("externalUrl", QUrl());
+    root->setProperty("externalUrl", QUrl::fromLocalFile(picture.fileName()));
+    QTRY_COMPARE(root->property("imageStatus").toInt(), ImageReady);
+    // A path that climbs out of the allowed root is not.
+    QVERIFY(!engine.allows(QUrl::fromLocalFile(outside.path() + "/../" + QFileInfo(outside.path()).fileName() + "x/a.png")));
+    QVERIFY(engine.allows(QUrl::fromLocalFile(outside.filePath("a/../secret.png"))));
+    QVERIFY(!engine.allows(QUrl("ftp://127.0.0.1/a.png")));
+}
+
+void tst_MovieLoader::sandboxLimitsNetwork()
+{
+    TestHttpServer server;
+    server.route("/game/pic.png", TestHttpServer::Reply::ok(pngBytes(), "image/png"));
+    server.route("/other/pic.png", TestHttpServer::Reply::ok(pngBytes(), "image/png"));
+
+    MovieEngine engine;
+    engine.setNetworkRoots({server.url("/game/")});
+    QVERIFY(engine.allows(server.url("/game/pic.png?v=3")));
+    QVERIFY(!engine.allows(server.url("/game/../other/pic.png")));
+    QVERIFY(!engine.allows(server.url("/gamex/pic.png")));
+    QVERIFY(!engine.allows(QUrl("http://127.0.0.2:" + QString::number(server.port()) + "/game/pic.png")));
+
+    MovieLoader loader(&engine);
+    LoadWatch watch(loader);
+    loader.loadBytes(bundle("sandbox.swf"));
+    QTRY_VERIFY(watch.settled());
+    QObject *root = loader.root();
+    QVERIFY(root);
+    root->setProperty("externalUrl", server.url("/game/pic.png"));
+    QTRY_COMPARE(root->property("imageStatus").toInt(), ImageReady);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module URL refused"));
+    root->setProperty("externalUrl", server.url("/other/pic.png"));
+    QTRY_COMPARE(root->property("imageStatus").toInt(), ImageError);
+    QCOMPARE(server.hits("/other/pic.png"), 0);
+
+    // The engine's own network access refuses the same, for code that goes around the gate.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module network access refused"));
+    QNetworkReply *reply = engine.engine()->networkAccessManager()->get(QNetworkRequest(server.url("/other/pic.png")));
+    QTRY_VERIFY(reply->isFinished());
+    QCOMPARE(reply->error(), QNetworkReply::ContentAccessDenied);
+    QCOMPARE(server.hits("/other/pic.png"), 0);
+    reply->deleteLater();
+}
+
+void tst_MovieLoader::loadsFromUrlWithinAllowedRoot()
+{
+    TestHttpServer server;
+    server.route("/game/timeline.swf", TestHttpServer::Reply::ok(bundle("timeline.swf"), "application/octet-stream"));
+    server.route("/game/missing.swf", TestHttpServer::Reply::withStatus(404));
+    MovieEngine engine;
+    engine.setNetworkRoots({server.url("/game/")});
+
+    MovieLoader loader(&engine);
+    LoadWatch watch(loader);
+    loader.load(server.url("/game/timeline.swf?v=12"));
+    QTRY_VERIFY(watch.settled());
+    QVERIFY2(watch.inits == 1, qPrintable(watch.error));
+    QVERIFY(loader.rootMovie());
+
+    MovieLoader missing(&engine);
+    LoadWatch missingWatch(missing);
+    missing.load(server.url("/game/missing.swf"));
+    QTRY_VERIFY(missingWatch.settled());
+    QVERIFY2(missingWatch.error.contains("404"), qPrintable(missingWatch.error));
+
+    server.route("/elsewhere/timeline.swf", TestHttpServer::Reply::ok(bundle("timeline.swf")));
+    MovieLoader foreign(&engine);
+    LoadWatch foreignWatch(foreign);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module network access refused"));
+    foreign.load(server.url("/elsewhere/timeline.swf"));
+    QTRY_VERIFY(foreignWatch.settled());
+    QCOMPARE(foreignWatch.inits, 0);
+    QCOMPARE(server.hits("/elsewhere/timeline.swf"), 0);
+}
+
+void tst_MovieLoader::typeModuleRegistersItsTypes()
+{
+    MovieEngine engine;
+    MovieLoader types(&engine);
+    LoadWatch watch(types);
+    types.loadBytes(bundle("types.swf"));
+    QTRY_VERIFY(watch.settled());
+    QVERIFY2(watch.inits == 1, qPrintable(watch.error));
+
+    QQmlComponent user(engine.engine());
+    user.setData("import Demo.Types\nReel { symbols: 7 }\n", QUrl("qrc:/ql-test/user.qml"));
+    std::unique_ptr<QObject> reel(user.create());
+    QVERIFY2(reel, qPrintable(user.errorString()));
+    QCOMPARE(reel->property("symbols").toInt(), 7);
+}
+
+QTEST_MAIN(tst_MovieLoader)
+#include "tst_movieloader.moc"

@@ -1,0 +1,302 @@
+// How every family's fields take what arrives on the wire (a value of the
+// wrong kind reads as none or 0, never as an error), the field order of
+// the bodies, and a round trip of every registered class under its alias.
+
+#include "RecordTestUtil.h"
+
+#include "amf/ClassAliasRegistry.h"
+#include "amf/DecimalAmount.h"
+#include "amf/WireRecord.h"
+#include "core/client/api/CoreClientInfo.h"
+#include "core/client/api/Launch.h"
+#include "logic/api/Action.h"
+#include "logic/api/CommandID.h"
+#include "logic/api/Game_Command.h"
+#include "logic/api/ToString.h"
+#include "sylvara/client/GameResponse.h"
+#include "sylvara/client/InvocationError.h"
+#include "sylvara/client/MethodInvocation.h"
+
+#include <QDateTime>
+#include <QtTest>
+
+namespace {
+
+const QString kSlot = QStringLiteral("logic.api.gamelogic.slot.Slot_Betting_Parameters");
+const QString kFeatureState = QStringLiteral("logic.api.gamelogic.Feature_State");
+const QString kHistoryItem = QStringLiteral("logic.api.gamelogic.Game_History_Item");
+const QString kCurrentState = QStringLiteral("logic.api.gamelogic.Current_State");
+const QString kCommand = QStringLiteral("logic.api.gamereplay.Game_Command");
+const QString kJackpot = QStringLiteral("sylvara.client.Jackpot");
+const QString kBalance = QStringLiteral("sylvara.client.Balance");
+
+// A record whose every field is null but one.
+QByteArray withField(const QString &alias, int fieldCount, int index, const Wire &value)
+{
+    Wire w;
+    w.typed(alias).nulls(index);
+    w.append(value);
+    w.nulls(fieldCount - index - 1);
+    return w.bytes();
+}
+
+// A value for each field kind that reads back as itself.
+QVariant sampleFor(const QMetaProperty &field)
+{
+    if (qstrcmp(field.name(), "created") == 0)
+        return QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC);
+    const QMetaType type = field.metaType();
+    if (type == QMetaType::fromType<QString>())
+        return QStringLiteral("text of %1").arg(QLatin1String(field.name()));
+    if (type == QMetaType::fromType<qint32>())
+        return -268435457; // just past the AMF3 integer range: travels as a double
+    if (type == QMetaType::fromType<double>())
+        return 2.5;
+    if (type == QMetaType::fromType<DecimalAmount>())
+        return QVariant::fromValue(*DecimalAmount::parse(u"-12.50"));
+    if (type == QMetaType::fromType<QVariant>() || type == QMetaType::fromType<QVariantList>())
+        return QVariantList{1, QStringLiteral("a"), QVariant::fromValue(nullptr)};
+    return {}; // records and enumerations stay none
+}
+
+} // namespace
+
+class tst_RecordFields : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { WireClassRegistration::registerAll(); }
+
+    // One field at a time: what arrives, and what the field then holds (as
+    // its record text, so that none, 0, NaN and the kind are all visible).
+    void coercion_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *tag, const QString &alias, int count, int index, const Wire &value,
+                            const char *field, const char *expected) {
+            QTest::newRow(tag) << withField(alias, count, index, value) << QByteArray(field) << QString::fromUtf8(expected);
+        };
+        // integer fields
+        row("int from integer", kSlot, 4, 1, Wire().integer(5), "bet_per_line", "int(5)");
+        row("int from whole double", kSlot, 4, 1, Wire().real(5.0), "bet_per_line", "int(5)");
+        row("int from negative double", kSlot, 4, 1, Wire().real(-2147483648.0), "bet_per_line", "int(-2147483648)");
+        row("int from fraction", kSlot, 4, 1, Wire().real(5.5), "bet_per_line", "int(0)");
+        row("int from text", kSlot, 4, 1, Wire().text(QStringLiteral("5")), "bet_per_line", "int(0)");
+        row("int beyond 32 bits", kSlot, 4, 1, Wire().real(3000000000.0), "bet_per_line", "int(0)");
+        row("int from NaN", kSlot, 4, 3, Wire().real(qQNaN()), "num_of_lines", "int(0)");
+        row("int from null", kSlot, 4, 3, Wire().null(), "num_of_lines", "int(0)");
+        row("int from true", kSlot, 4, 3, Wire().boolean(true), "num_of_lines", "int(0)");
+        row("round from fraction", kCommand, 5, 4, Wire().real(5.5), "round", "int(0)");
+        row("round from text", kCommand, 5, 4, Wire().text(QStringLiteral("3")), "round", "int(0)");
+        // real fields
+        row("real from integer", kFeatureState, 9, 1, Wire().integer(7), "current_win", "Number(7)");
+        row("real from null", kFeatureState, 9, 1, Wire().null(), "current_win", "Number(0)");
+        row("real keeps NaN", kFeatureState, 9, 1, Wire().real(qQNaN()), "current_win", "Number(NaN)");
+        row("real keeps infinity", kFeatureState, 9, 6, Wire().real(qInf()), "parent_index", "Number(Infinity)");
+        row("real from text", kSlot, 4, 2, Wire().text(QStringLiteral("2.5")), "extra_bet", "Number(0)");
+        row("jackpot id from integer", kJackpot, 5, 3, Wire().integer(7), "id", "Number(7)");
+        row("jackpot id from text", kJackpot, 5, 3, Wire().text(QStringLiteral("7")), "id", "Number(NaN)");
+        row("jackpot id from null", kJackpot, 5, 3, Wire().null(), "id", "Number(NaN)");
+        // text fields
+        row("text from number", kBalance, 2, 1, Wire().integer(978), "currency", "null");
+        row("text kept empty", kBalance, 2, 1, Wire().text(QString()), "currency", "String()");
+        // decimal fields
+        row("decimal keeps scale", kBalance, 2, 0, Wire().decimal(QStringLiteral("0.00")), "balance", "java.math::BigDecimal(0.00)");
+        row("decimal from text", kBalance, 2, 0, Wire().text(QStringLiteral("1.5")), "balance", "null");
+        row("decimal from number", kSlot, 4, 0, Wire().real(0.01), "denom", "null");
+        // record and list fields
+        row("record from other class", kFeatureState, 9, 5,
+            Wire().typed(QStringLiteral("logic.api.gamelogic.Action")), "last_step", "null");
+        row("record from anonymous object", kHistoryItem, 5, 0, Wire().raw(hx("0a 0b 01 01")), "betting_param", "null");
+        row("record subclass taken", kHistoryItem, 5, 0, Wire().typed(kSlot).nulls(4), "betting_param",
+            "logic.api.gamelogic.slot.Slot_Betting_Parameters (\n"
+            "        super(logic.api.gamelogic.Betting_Parameters (\n"
+            "            denom: null\n"
+            "        ))\n"
+            "        bet_per_line: int(0)\n"
+            "        extra_bet: Number(0)\n"
+            "        num_of_lines: int(0)\n"
+            "    )");
+        row("features from plain array", kHistoryItem, 5, 1, Wire().array(1).null(), "features", "null");
+        row("features from list", kHistoryItem, 5, 1, Wire().list(1).null(), "features",
+            "flex.messaging.io::ArrayCollection[1]={null, }");
+        // arrays, dates and untyped values
+        row("strips from array", kCurrentState, 3, 1, Wire().array(2).integer(1).integer(2), "strips_current",
+            "Array[2]={1, 2, }");
+        row("strips from text", kCurrentState, 3, 1, Wire().text(QStringLiteral("1,2")), "strips_current", "null");
+        row("created from date", kCommand, 5, 1, Wire().date(0), "created",
+            "Date(1970-01-01T00:00:00.000Z)");
+        row("created from number", kCommand, 5, 1, Wire().real(0), "created", "null");
+        row("created from text", kCommand, 5, 1, Wire().text(QStringLiteral("2024-01-01")), "created", "null");
+        row("parameter keeps a record", kCommand, 5, 3, Wire().typed(QStringLiteral("logic.api.gamelogic.Action")),
+            "parameter", "logic.api.gamelogic.Action (\n    )");
+        row("parameter keeps a number", kCommand, 5, 3, Wire().real(1.5), "parameter", "Number(1.5)");
+    }
+    void coercion()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, field);
+        QFETCH(QString, expected);
+        const Decoded d = decodeMessage(bytes);
+        QVERIFY2(d.result, qPrintable(d.result.error.message));
+        QCOMPARE(ToString::objectAsString(d.object()->property(field.constData())), expected);
+    }
+
+    // Wire order of the bodies that the protocol relies on most.
+    void bodyOrder()
+    {
+        using namespace sylvara::client;
+        MethodInvocation invocation;
+        invocation.setPayload(QStringLiteral("p"));
+        invocation.setMethod(Method::GET_BALANCE);
+        invocation.setRequestId(QStringLiteral("r"));
+        QCOMPARE(encodeMessage(&invocation).toHex(' '),
+                 Wire()
+                     .typed(QStringLiteral("sylvara.client.MethodInvocation"))
+                     .text(QStringLiteral("p"))
+                     .enumeration(QStringLiteral("sylvara.client.Method"), QStringLiteral("GET_BALANCE"))
+                     .text(QStringLiteral("r"))
+                     .bytes()
+                     .toHex(' '));
+
+        // A game response without a jackpot: AMF3 null in third place, and none after reading.
+        GameResponse response;
+        const QByteArray bytes = encodeMessage(&response);
+        QCOMPARE(bytes, Wire().typed(QStringLiteral("sylvara.client.GameResponse")).nulls(3).bytes());
+        const Decoded d = decodeMessage(bytes);
+        QVERIFY(!d.as<GameResponse>()->jackpot());
+
+        // A client information is one string, or null.
+        core::client::api::ClientInfo info;
+        QCOMPARE(encodeMessage(&info), Wire().typed(QStringLiteral("core.client.api.ClientInfo")).null().bytes());
+        info.setData(QStringLiteral("LNX"));
+        QCOMPARE(encodeMessage(&info),
+                 Wire().typed(QStringLiteral("core.client.api.ClientInfo")).text(QStringLiteral("LNX")).bytes());
+    }
+
+    void readOnlyRecordsTakeTheirFieldsFromTheWire()
+    {
+        const QByteArray reply = Wire()
+                                     .typed(QStringLiteral("sylvara.client.MethodInvocation"))
+                                     .typed(QStringLiteral("sylvara.client.InvocationError"))
+                                     .text(QStringLiteral("GLE_No_Default_Bet"))
+                                     .null()
+                                     .enumeration(QStringLiteral("sylvara.client.Method"), QStringLiteral("START_GAME"))
+                                     .text(QStringLiteral("id-1"))
+                                     .bytes();
+        const Decoded d = decodeMessage(reply);
+        QVERIFY2(d.result, qPrintable(d.result.error.message));
+        auto *error = qobject_cast<sylvara::client::InvocationError *>(
+            d.as<sylvara::client::MethodInvocation>()->payload().value<QObject *>());
+        QVERIFY(error);
+        QCOMPARE(error->code(), QStringLiteral("GLE_No_Default_Bet"));
+        QVERIFY(error->message().isNull());
+        QVERIFY(!error->metaObject()->property(error->metaObject()->indexOfProperty("code")).isWritable());
+
+        const QByteArray fault = Wire()
+                                     .typed(QStringLiteral("core.client.api.Fault"))
+                                     .text(QStringLiteral("E1"))
+                                     .text(QStringLiteral("no session"))
+                                     .bytes();
+        const Decoded f = decodeMessage(fault);
+        QVERIFY2(f.result, qPrintable(f.result.error.message));
+        QCOMPARE(f.object()->property("code").toString(), QStringLiteral("E1"));
+        QCOMPARE(f.object()->property("message").toString(), QStringLiteral("no session"));
+    }
+
+    void launchWithoutType()
+    {
+        const Decoded d = decodeMessage(
+            Wire().typed(QStringLiteral("core.client.api.Launch")).text(QStringLiteral("https://x/launch")).null().bytes());
+        QVERIFY2(d.result, qPrintable(d.result.error.message));
+        auto *launch = d.as<core::client::api::Launch>();
+        QCOMPARE(launch->content(), QStringLiteral("https://x/launch"));
+        QVERIFY(launch->type().isNull());
+    }
+
+    void replayCommandWithoutFeature()
+    {
+        const QByteArray bytes = Wire()
+                                     .typed(kCommand)
+                                     .enumeration(QStringLiteral("logic.api.gamereplay.CommandID"), QStringLiteral("NO_COMMAND"))
+                                     .nulls(3)
+                                     .integer(4)
+                                     .bytes();
+        const Decoded d = decodeMessage(bytes);
+        QVERIFY2(d.result, qPrintable(d.result.error.message));
+        auto *command = d.as<Game_Command>();
+        QCOMPARE(command->command_id(), CommandID::NO_COMMAND);
+        QVERIFY(!command->featureID());
+        QCOMPARE(command->round(), 4);
+    }
+
+    // Every class of the start-up registration, filled with a value per
+    // field, reads back under its alias as the same class and writes the
+    // same bytes again.
+    void roundTrip_data()
+    {
+        QTest::addColumn<const QMetaObject *>("metaObject");
+        for (const auto &c : WireClassRegistration::allClasses())
+            QTest::newRow(ClassAliasRegistry::declaredAlias(c.metaObject).toLatin1().constData()) << c.metaObject;
+    }
+    void roundTrip()
+    {
+        QFETCH(const QMetaObject *, metaObject);
+        const QString alias = ClassAliasRegistry::declaredAlias(metaObject);
+        const AliasEntry *entry = ClassAliasRegistry::find(alias);
+        QVERIFY(entry);
+        QCOMPARE(entry->metaObject, metaObject);
+
+        std::unique_ptr<QObject> original(entry->create());
+        QByteArray bytes;
+        if (auto *record = qobject_cast<WireRecord *>(original.get())) {
+            for (const QMetaProperty &field : record->wireFields()) {
+                const QVariant sample = sampleFor(field);
+                if (sample.isValid() && field.isWritable())
+                    QVERIFY(field.write(record, sample));
+            }
+            bytes = encodeMessage(record);
+        } else {
+            // An enumeration: its last constant, by name.
+            const QMetaObject *mo = metaObject;
+            QString name;
+            for (const char *candidate : {"FINISHED", "HIT", "WITHDRAW", "FAIL", "ACCOUNT", "END_FEATURE",
+                                          "BATTLE_COMPLETE_WIN", "NO_COMMAND"}) {
+                const Decoded probe = decodeMessage(Wire().enumeration(alias, QLatin1String(candidate)).bytes());
+                if (probe.result && probe.object()->metaObject() == mo) {
+                    name = QLatin1String(candidate);
+                    break;
+                }
+            }
+            QVERIFY2(!name.isEmpty(), "no probe name fits the enumeration");
+            bytes = Wire().enumeration(alias, name).bytes();
+        }
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(bytes.contains(alias.toLatin1()));
+
+        const Decoded d = decodeMessage(bytes);
+        QVERIFY2(d.result, qPrintable(d.result.error.message));
+        QCOMPARE(d.object()->metaObject(), metaObject);
+        QCOMPARE(encodeMessage(d.object()).toHex(' '), bytes.toHex(' '));
+    }
+
+    void registeringAgainChangesNothing()
+    {
+        const AliasEntry *before = ClassAliasRegistry::find(QStringLiteral("sylvara.client.MethodInvocation"));
+        WireClassRegistration::registerGameServerList();
+        WireClassRegistration::registerLaunchChannelList();
+        WireClassRegistration::registerAll();
+        const AliasEntry *after = ClassAliasRegistry::find(QStringLiteral("sylvara.client.MethodInvocation"));
+        QCOMPARE(after, before);
+        QCOMPARE(after->metaObject, &sylvara::client::MethodInvocation::staticMetaObject);
+        for (const auto &c : WireClassRegistration::allClasses())
+            QCOMPARE(ClassAliasRegistry::find(ClassAliasRegistry::declaredAlias(c.metaObject))->metaObject, c.metaObject);
+        QVERIFY(ClassAliasRegistry::find(QStringLiteral("java.math.BigDecimal")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_RecordFields)
+#include "tst_recordfields.moc"

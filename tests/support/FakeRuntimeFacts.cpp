@@ -1,0 +1,3 @@
+#include "FakeRuntimeFacts.h"
+
+// Everything lives in the header; this file keeps the fixture's pair whole.

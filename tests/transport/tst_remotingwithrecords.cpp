@@ -1,0 +1,131 @@
+// The transport with the real wire records, registered as the application
+// does at start-up: a round, a balance, a pushed jackpot and a launch.
+#include "amf/ClassAliasRegistry.h"
+#include "amf/DecimalAmount.h"
+#include "amf/NamedEnum.h"
+#include "core/client/websocket/CoreEvent.h"
+#include "core/client/websocket/WebSocketCoreClient.h"
+#include "player/BalanceWrapper.h"
+#include "rpc/PlayerRemotingService.h"
+#include "rpc/PlayerServiceEvent.h"
+#include "support/TestGameServer.h"
+#include "support/TestLaunchChannelServer.h"
+#include "sylvara/client/SylvaraClientImpl.h"
+#include "sylvara/client/SylvaraEvent.h"
+#include "sylvara/client/WireClassRegistration.h"
+
+#include <QtTest>
+
+namespace {
+
+QString aliasOf(const QVariant &value)
+{
+    const AliasEntry *entry = ClassAliasRegistry::findFor(value.value<QObject *>());
+    return entry ? entry->alias : QString();
+}
+
+QVariant money(const char *text)
+{
+    return QVariant::fromValue(*DecimalAmount::parse(QString::fromLatin1(text)));
+}
+
+} // namespace
+
+class TestRemotingWithRecords : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { WireClassRegistration::registerAll(); }
+    void roundBalanceAndJackpot();
+    void launchAnnounced();
+};
+
+void TestRemotingWithRecords::roundBalanceAndJackpot()
+{
+    TestGameServer server;
+    QObject *hit = TestGameServer::constant("sylvara.client.JackpotAction", "HIT");
+    QVERIFY(hit);
+    auto balance = [&](const char *amount) {
+        return QVariant::fromValue(server.record("sylvara.client.Balance", {{"balance", money(amount)}, {"currency", "EUR"}}));
+    };
+    QObject *jackpot = server.record("sylvara.client.Jackpot", {{"action", QVariant::fromValue(hit)},
+                                                                 {"amount", money("5000.00")},
+                                                                 {"currency", "EUR"},
+                                                                 {"id", 3.0},
+                                                                 {"name", "Grand"}});
+    server.onCall("START_GAME", [&](const TestGameServer::Call &call) {
+        QObject *item = server.record("logic.api.gamelogic.Game_History_Item", {{"winLimit", money("100")}});
+        server.reply(call, QVariant::fromValue(server.record("sylvara.client.GameResponse",
+                                                             {{"balance", balance("94.99")},
+                                                              {"data", QVariant::fromValue(item)},
+                                                              {"jackpot", QVariant::fromValue(jackpot)}})));
+    });
+    server.onCall("GET_BALANCE", [&](const TestGameServer::Call &call) { server.reply(call, balance("94.99")); });
+
+    SylvaraClientImpl client(server.url().toString());
+    QVariant pushed;
+    client.addEventListener(SylvaraEvent::JACKPOT, [&](Event &e) {
+        SylvaraEvent *copy = static_cast<SylvaraEvent &>(e).clone();
+        copy->setParent(this);
+        pushed = copy->message();
+    });
+    client.open();
+    QTRY_VERIFY(client.connected());
+    PlayerRemotingService service(&client);
+    QStringList order;
+    service.addEventListener(PlayerServiceEvent::START_GAME_EVENT, [&](Event &) { order << "START_GAME_EVENT"; });
+
+    QObject *params = server.record("logic.api.gamelogic.Betting_Parameters", {{"denom", money("0.01")}});
+    QPointer<BalanceWrapper> wrapper;
+    QObject keep;
+    service.start_game(params, RpcHandler([&](Event *e, const QVariant &) {
+        order << "result";
+        e->setParent(&keep);
+        wrapper = qobject_cast<BalanceWrapper *>(static_cast<RpcResultEvent *>(e)->result().value<QObject *>());
+    }), RpcHandler());
+    QTRY_VERIFY(wrapper);
+    QCOMPARE(order, (QStringList{"START_GAME_EVENT", "result"}));
+    QCOMPARE(wrapper->balance.toString(), QStringLiteral("94.99"));
+    QCOMPARE(aliasOf(wrapper->data), QStringLiteral("logic.api.gamelogic.Game_History_Item"));
+    QCOMPARE(aliasOf(wrapper->jackpotMessage), QStringLiteral("sylvara.client.Jackpot"));
+    QCOMPARE(wrapper->jackpotMessage.value<QObject *>()->property("action").value<QObject *>(), hit);
+    const TestGameServer::Call call = server.callsOf("START_GAME").first();
+    QCOMPARE(aliasOf(call.payload), QStringLiteral("logic.api.gamelogic.Betting_Parameters"));
+    QCOMPARE(call.payload.value<QObject *>()->property("denom").value<DecimalAmount>().toString(), QStringLiteral("0.01"));
+
+    QVariant amount;
+    service.get_balance(RpcHandler([&](Event *e, const QVariant &) { amount = static_cast<RpcResultEvent *>(e)->result(); }),
+                        RpcHandler());
+    QTRY_VERIFY(amount.isValid());
+    QCOMPARE(amount.value<DecimalAmount>().toString(), QStringLiteral("94.99"));
+
+    server.push(QVariant::fromValue(jackpot));
+    QTRY_VERIFY(pushed.isValid());
+    QCOMPARE(aliasOf(pushed), QStringLiteral("sylvara.client.Jackpot"));
+    QVERIFY(pushed.value<QObject *>() != jackpot);
+    QCOMPARE(pushed.value<QObject *>()->property("name").toString(), QStringLiteral("Grand"));
+    QCOMPARE(pushed.value<QObject *>()->property("action").value<QObject *>(), hit);
+}
+
+void TestRemotingWithRecords::launchAnnounced()
+{
+    TestLaunchChannelServer server;
+    WebSocketCoreClient client(server.url().toString());
+    QString content;
+    client.addEventListener(CoreEvent::CHANNEL_OPEN, [&](Event &) {
+        client.postClientInfo(server.record("core.client.api.ClientInfo", {{"data", "LNX"}}));
+    });
+    client.addEventListener(CoreEvent::LAUNCH, [&](Event &e) {
+        content = static_cast<CoreEvent &>(e).message().value<QObject *>()->property("content").toString();
+    });
+    connect(&server, &TestLaunchChannelServer::recordReceived, this, [&](QObject *record) {
+        if (aliasOf(QVariant::fromValue(record)) == QStringLiteral("core.client.api.ClientInfo"))
+            server.pushLaunch(QStringLiteral("https://lobby.example/launch?id=7"));
+    });
+    client.open();
+    QTRY_COMPARE(content, QStringLiteral("https://lobby.example/launch?id=7"));
+}
+
+QTEST_GUILESS_MAIN(TestRemotingWithRecords)
+#include "tst_remotingwithrecords.moc"

@@ -1,0 +1,475 @@
+// The game-server client against a real WebSocket game server on loopback.
+#include "StandInRecords.h"
+#include "amf/Amf3Writer.h"
+#include "core/client/websocket/EndpointUrl.h"
+#include "core/client/websocket/TransportError.h"
+#include "support/RawWebSocketPeer.h"
+#include "support/TestGameServer.h"
+#include "support/VirtualScheduler.h"
+#include "sylvara/client/SylvaraClientImpl.h"
+#include "sylvara/client/SylvaraEvent.h"
+
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+// Every event the client raises, as "type" in order, with the last message of each type.
+struct EventLog
+{
+    explicit EventLog(SylvaraClient &client)
+    {
+        for (const QString &type : {SylvaraEvent::OPEN, SylvaraEvent::CLOSE, SylvaraEvent::FAIL,
+                                    SylvaraEvent::POLICY_FAIL, SylvaraEvent::JACKPOT, SylvaraEvent::BALANCE,
+                                    SylvaraEvent::PAYMENT}) {
+            client.addEventListener(type, [this](Event &e) {
+                auto &event = static_cast<SylvaraEvent &>(e);
+                types << event.type();
+                last.insert(event.type(), event.message());
+                if (auto *record = event.message().value<QObject *>())
+                    record->setParent(&kept); // keep pushed records for the checks
+            });
+        }
+    }
+    QStringList types;
+    QHash<QString, QVariant> last;
+    QObject kept;
+};
+
+// The outcome of one call as seen by its callbacks.
+struct Outcome
+{
+    int successes = 0;
+    int faults = 0;
+    QVariant result;
+    RpcFault fault;
+    QObject kept;
+    SylvaraClient::Success onSuccess()
+    {
+        return [this](RpcResultEvent *e) {
+            ++successes;
+            e->setParent(&kept);
+            result = e->result();
+        };
+    }
+    SylvaraClient::Fault onFault()
+    {
+        return [this](RpcFaultEvent *e) {
+            ++faults;
+            fault = e->fault();
+        };
+    }
+};
+
+quint16 unusedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QStringList capturedLog;
+void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    capturedLog << message;
+}
+
+} // namespace
+
+class TestSylvaraClient : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        registerStandInRecords();
+        QLoggingCategory::setFilterRules(QStringLiteral("quaylight.*=true"));
+    }
+
+    void rejectsOtherSchemes();
+    void connectionStates_data();
+    void connectionStates();
+    void handshakeTimeout();
+    void lateHandshakeAfterCloseOpensNothing();
+    void callRoundTripOnTheWire();
+    void repliesMatchedByRequestId();
+    void replyKinds_data();
+    void replyKinds();
+    void pushes_data();
+    void pushes();
+    void invokeOutsideOpenThrows();
+    void pendingCallsFailWhenConnectionCloses();
+    void undecodableMessageFailsConnection();
+    void cloneCopiesTheRecord();
+    void secretsStayOutOfLogs();
+    void endpointValuesArePercentEncoded_data();
+    void endpointValuesArePercentEncoded();
+};
+
+void TestSylvaraClient::rejectsOtherSchemes()
+{
+    QVERIFY_THROWS_EXCEPTION(TransportError, SylvaraClientImpl(QStringLiteral("http://127.0.0.1/x")));
+}
+
+// How the connection ends, and what the listeners see.
+enum class Ending { None, ServerCloses, ServerDrops, ClientCloses, ClientClosesTwice, TextMessage };
+
+void TestSylvaraClient::connectionStates_data()
+{
+    QTest::addColumn<int>("server"); // 0 game server, 1 refused port, 2 raw peer without subprotocol
+    QTest::addColumn<int>("ending");
+    QTest::addColumn<QStringList>("expected");
+    auto row = [](const char *name, int server, Ending ending, const QStringList &events) {
+        QTest::newRow(name) << server << int(ending) << events;
+    };
+    row("handshake completes", 0, Ending::None, {"open"});
+    row("refused port", 1, Ending::None, {"fail", "close"});
+    row("no amf3 subprotocol", 2, Ending::None, {"fail", "close"});
+    row("server closes", 0, Ending::ServerCloses, {"open", "close"});
+    row("tcp drops", 0, Ending::ServerDrops, {"open", "close"});
+    row("close while open", 0, Ending::ClientCloses, {"open", "close"});
+    row("close twice", 0, Ending::ClientClosesTwice, {"open", "close"});
+    row("text message", 0, Ending::TextMessage, {"open", "fail", "close"});
+}
+
+void TestSylvaraClient::connectionStates()
+{
+    QFETCH(int, server);
+    QFETCH(int, ending);
+    QFETCH(QStringList, expected);
+    TestGameServer game;
+    RawWebSocketPeer raw;
+    raw.setHandshake(RawWebSocketPeer::Handshake::NoSubprotocol);
+    const QString url = server == 0   ? game.url().toString()
+                        : server == 1 ? QStringLiteral("ws://127.0.0.1:%1/g").arg(unusedPort())
+                                      : raw.url().toString();
+    SylvaraClientImpl client(url);
+    EventLog log(client);
+    client.open();
+    if (server == 0) {
+        QTRY_VERIFY(client.connected());
+        switch (Ending(ending)) {
+        case Ending::None:
+            break;
+        case Ending::ServerCloses:
+            game.closeConnection();
+            break;
+        case Ending::ServerDrops:
+            game.dropConnection();
+            break;
+        case Ending::ClientCloses:
+            client.close();
+            break;
+        case Ending::ClientClosesTwice:
+            client.close();
+            client.close();
+            break;
+        case Ending::TextMessage:
+            game.sendText(QStringLiteral("hello"));
+            break;
+        }
+    }
+    QTRY_COMPARE(log.types, expected);
+    QTest::qWait(30);
+    QCOMPARE(log.types, expected);
+    QCOMPARE(client.connected(), expected == QStringList{"open"});
+}
+
+void TestSylvaraClient::handshakeTimeout()
+{
+    ScopedVirtualScheduler clock;
+    TestGameServer game;
+    game.setSilent(true);
+    SylvaraClientImpl client(game.url().toString(), 2000);
+    EventLog log(client);
+    client.open();
+    QTest::qWait(20);
+    clock->advance(1999);
+    QCOMPARE(log.types, QStringList());
+    clock->advance(1);
+    QCOMPARE(log.types, (QStringList{"fail", "close"}));
+}
+
+void TestSylvaraClient::lateHandshakeAfterCloseOpensNothing()
+{
+    TestGameServer game;
+    game.setSilent(true);
+    SylvaraClientImpl client(game.url().toString());
+    EventLog log(client);
+    client.close(); // never opened: nothing to close, no event
+    client.open();
+    client.close(); // still connecting: abandoned, no event
+    game.setSilent(false);
+    QTest::qWait(100);
+    QCOMPARE(log.types, QStringList());
+    QVERIFY(!client.connected());
+}
+
+void TestSylvaraClient::callRoundTripOnTheWire()
+{
+    TestGameServer game;
+    SylvaraClientImpl client(game.url().toString());
+    client.open();
+    QTRY_VERIFY(client.connected());
+    Outcome outcome;
+    client.invoke(StandInMethod::END_GAME, QVariant(), outcome.onSuccess(), outcome.onFault());
+    QTRY_COMPARE(game.calls().size(), 1);
+    const TestGameServer::Call call = game.calls().first();
+    QCOMPARE(call.method, QStringLiteral("END_GAME"));
+    QVERIFY(call.payload.isNull());
+    static const QRegularExpression idForm(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    QVERIFY2(idForm.match(call.requestId).hasMatch(), qPrintable(call.requestId));
+    QCOMPARE(client.pendingCallCount(), 1);
+
+    game.reply(call, QStringLiteral("done"));
+    QTRY_COMPARE(outcome.successes, 1);
+    QCOMPARE(outcome.result.toString(), QStringLiteral("done"));
+    QCOMPARE(client.pendingCallCount(), 0);
+}
+
+void TestSylvaraClient::repliesMatchedByRequestId()
+{
+    TestGameServer game;
+    SylvaraClientImpl client(game.url().toString());
+    client.open();
+    QTRY_VERIFY(client.connected());
+    Outcome first, second;
+    client.invoke(StandInMethod::GET_LAST_GAME, QVariant(), first.onSuccess(), first.onFault());
+    client.invoke(StandInMethod::GET_PAYTABLE_INFO, QVariant(), second.onSuccess(), second.onFault());
+    QTRY_COMPARE(game.calls().size(), 2);
+    QVERIFY(game.calls()[0].requestId != game.calls()[1].requestId);
+
+    // Opposite order, and the first reply twice: the repeat is dropped.
+    game.reply(game.calls()[1], QStringLiteral("second"));
+    game.reply(game.calls()[0], QStringLiteral("first"));
+    game.reply(game.calls()[0], QStringLiteral("again"));
+    QTRY_COMPARE(first.successes, 1);
+    QTRY_COMPARE(second.successes, 1);
+    QTest::qWait(30);
+    QCOMPARE(first.successes, 1);
+    QCOMPARE(first.result.toString(), QStringLiteral("first"));
+    QCOMPARE(second.result.toString(), QStringLiteral("second"));
+    QCOMPARE(first.faults + second.faults, 0);
+}
+
+void TestSylvaraClient::replyKinds_data()
+{
+    QTest::addColumn<int>("kind"); // 0 error with message, 1 error without message, 2 null result, 3 record
+    QTest::newRow("invocation error") << 0;
+    QTest::newRow("invocation error without message") << 1;
+    QTest::newRow("null result") << 2;
+    QTest::newRow("record result") << 3;
+}
+
+void TestSylvaraClient::replyKinds()
+{
+    QFETCH(int, kind);
+    TestGameServer game;
+    SylvaraClientImpl client(game.url().toString());
+    client.open();
+    QTRY_VERIFY(client.connected());
+    Outcome outcome;
+    client.invoke(StandInMethod::GET_BALANCE, QVariant(), outcome.onSuccess(), outcome.onFault());
+    QTRY_COMPARE(game.calls().size(), 1);
+    const auto call = game.calls().first();
+    if (kind == 0)
+        game.replyError(call, QStringLiteral("GLE_No_Default_Bet"), QStringLiteral("no bet"));
+    else if (kind == 1)
+        game.replyError(call, QStringLiteral("GLE_No_Default_Bet"));
+    else if (kind == 2)
+        game.reply(call, QVariant::fromValue<QObject *>(nullptr));
+    else
+        game.reply(call, QVariant::fromValue(game.record("sylvara.client.Balance",
+                                                         {{"balance", QVariant::fromValue(amount("12.50"))},
+                                                          {"currency", "EUR"}})));
+    QTRY_COMPARE(outcome.successes + outcome.faults, 1);
+    if (kind <= 1) {
+        QCOMPARE(outcome.faults, 1);
+        QCOMPARE(outcome.fault.code, QStringLiteral("GLE_No_Default_Bet"));
+        QCOMPARE(outcome.fault.message, kind == 0 ? QStringLiteral("no bet") : QString(""));
+        QVERIFY(outcome.fault.detail.isEmpty());
+    } else if (kind == 2) {
+        QCOMPARE(outcome.successes, 1);
+        QVERIFY(outcome.result.value<QObject *>() == nullptr);
+    } else {
+        auto *balance = qobject_cast<StandInBalance *>(outcome.result.value<QObject *>());
+        QVERIFY(balance);
+        QCOMPARE(balance->balance().toString(), QStringLiteral("12.50"));
+        QCOMPARE(balance->currency(), QStringLiteral("EUR"));
+    }
+}
+
+void TestSylvaraClient::pushes_data()
+{
+    QTest::addColumn<QString>("alias");
+    QTest::addColumn<bool>("enveloped");
+    QTest::addColumn<QString>("expected"); // event type, or empty for none
+    QTest::newRow("jackpot") << "sylvara.client.Jackpot" << true << SylvaraEvent::JACKPOT;
+    QTest::newRow("balance") << "sylvara.client.Balance" << true << SylvaraEvent::BALANCE;
+    QTest::newRow("payment") << "sylvara.client.Payment" << true << SylvaraEvent::PAYMENT;
+    QTest::newRow("client info is unknown") << "sylvara.client.ClientInfo" << true << QString();
+    QTest::newRow("bare balance") << "sylvara.client.Balance" << false << QString();
+}
+
+void TestSylvaraClient::pushes()
+{
+    QFETCH(QString, alias);
+    QFETCH(bool, enveloped);
+    QFETCH(QString, expected);
+    TestGameServer game;
+    SylvaraClientImpl client(game.url().toString());
+    EventLog log(client);
+    client.open();
+    QTRY_VERIFY(client.connected());
+    capturedLog.clear();
+    const auto previous = qInstallMessageHandler(captureMessages);
+    QObject *record = game.record(alias);
+    if (enveloped)
+        game.push(QVariant::fromValue(record));
+    else
+        game.sendBinary(Amf3Writer::encode(record).bytes);
+    // A marker push behind it shows that the first one has been handled.
+    game.push(QVariant::fromValue(game.record("sylvara.client.Jackpot")));
+    QTRY_COMPARE(log.types.count(SylvaraEvent::JACKPOT), expected == SylvaraEvent::JACKPOT ? 2 : 1);
+    qInstallMessageHandler(previous);
+
+    const QStringList pushed = log.types.mid(1, log.types.size() - 2);
+    QCOMPARE(pushed, expected.isEmpty() ? QStringList() : QStringList{expected});
+    if (!expected.isEmpty())
+        QCOMPARE(ClassAliasRegistry::findFor(log.last.value(expected).value<QObject *>())->alias, alias);
+    const bool loggedUnknown = !capturedLog.filter(QStringLiteral("Unknown event type ")).isEmpty();
+    QCOMPARE(loggedUnknown, enveloped && expected.isEmpty());
+}
+
+void TestSylvaraClient::invokeOutsideOpenThrows()
+{
+    TestGameServer game;
+    game.setSilent(true);
+    SylvaraClientImpl client(game.url().toString());
+    Outcome outcome;
+    QVERIFY_THROWS_EXCEPTION(TransportError,
+                             client.invoke(StandInMethod::GET_BALANCE, {}, outcome.onSuccess(), outcome.onFault()));
+    client.open();
+    QVERIFY_THROWS_EXCEPTION(TransportError,
+                             client.invoke(StandInMethod::GET_BALANCE, {}, outcome.onSuccess(), outcome.onFault()));
+    QCOMPARE(client.pendingCallCount(), 0);
+    QCOMPARE(outcome.successes + outcome.faults, 0);
+}
+
+void TestSylvaraClient::pendingCallsFailWhenConnectionCloses()
+{
+    TestGameServer game;
+    SylvaraClientImpl client(game.url().toString());
+    EventLog log(client);
+    client.open();
+    QTRY_VERIFY(client.connected());
+    Outcome outcome;
+    bool connectedAtFault = true;
+    QStringList eventsAtFault;
+    client.invoke(StandInMethod::START_GAME, {}, outcome.onSuccess(), [&](RpcFaultEvent *e) {
+        outcome.onFault()(e);
+        connectedAtFault = client.connected();
+        eventsAtFault = log.types;
+    });
+    QTRY_COMPARE(game.calls().size(), 1);
+    game.dropConnection();
+    QTRY_COMPARE(outcome.faults, 1);
+    QCOMPARE(outcome.fault.code, RpcFault::ChannelCallFailed);
+    QVERIFY(!connectedAtFault);
+    QCOMPARE(eventsAtFault, QStringList{"open"}); // before CLOSE reaches the listeners
+    QTRY_COMPARE(log.types, (QStringList{"open", "close"}));
+    QCOMPARE(client.pendingCallCount(), 0);
+}
+
+void TestSylvaraClient::undecodableMessageFailsConnection()
+{
+    TestGameServer game;
+    SylvaraClientImpl client(game.url().toString());
+    EventLog log(client);
+    client.open();
+    QTRY_VERIFY(client.connected());
+    Outcome outcome;
+    client.invoke(StandInMethod::START_GAME, {}, outcome.onSuccess(), outcome.onFault());
+    QTRY_COMPARE(game.calls().size(), 1);
+    // A reply whose payload names a class nobody registered.
+    QByteArray bytes = TestGameServer::errorReplyBytes(game.calls().first().requestId, "x", "y");
+    bytes.replace("sylvara.client.InvocationError", "sylvara.client.NoSuchRecord");
+    game.sendBinary(bytes);
+    QTRY_COMPARE(log.types, (QStringList{"open", "fail", "close"}));
+    QCOMPARE(outcome.faults, 1);
+    QCOMPARE(outcome.fault.code, RpcFault::ChannelCallFailed);
+}
+
+void TestSylvaraClient::cloneCopiesTheRecord()
+{
+    TestGameServer game;
+    SylvaraClientImpl client(game.url().toString());
+    EventLog log(client);
+    SylvaraEvent *copy = nullptr;
+    client.addEventListener(SylvaraEvent::JACKPOT, [&](Event &e) { copy = static_cast<SylvaraEvent &>(e).clone(); });
+    client.open();
+    QTRY_VERIFY(client.connected());
+    game.push(QVariant::fromValue(game.record("sylvara.client.Jackpot",
+                                              {{"action", QVariant::fromValue(StandInJackpotAction::HIT)},
+                                               {"amount", QVariant::fromValue(amount("1000.00"))},
+                                               {"currency", "EUR"},
+                                               {"id", 7.0},
+                                               {"name", "Mega"}})));
+    QTRY_VERIFY(copy);
+    std::unique_ptr<SylvaraEvent> owned(copy);
+    auto *original = qobject_cast<StandInJackpot *>(log.last.value(SylvaraEvent::JACKPOT).value<QObject *>());
+    auto *copied = qobject_cast<StandInJackpot *>(copy->message().value<QObject *>());
+    QVERIFY(original && copied);
+    QVERIFY(original != copied);
+    QCOMPARE(copy->type(), SylvaraEvent::JACKPOT);
+    QCOMPARE(copied->action(), StandInJackpotAction::HIT);
+    QCOMPARE(copied->amount().toString(), QStringLiteral("1000.00"));
+    QCOMPARE(copied->name(), QStringLiteral("Mega"));
+    QCOMPARE(copied->id(), 7.0);
+}
+
+void TestSylvaraClient::secretsStayOutOfLogs()
+{
+    TestGameServer game;
+    capturedLog.clear();
+    const auto previous = qInstallMessageHandler(captureMessages);
+    {
+        SylvaraClientImpl refused(QStringLiteral("ws://127.0.0.1:%1/g?session=TOPSECRET&sign=SIGSECRET").arg(unusedPort()));
+        EventLog refusedLog(refused);
+        refused.open();
+        QTRY_COMPARE(refusedLog.types.size(), 2);
+        SylvaraClientImpl client(game.url(QStringLiteral("/g?session=TOPSECRET&sign=SIGSECRET")).toString());
+        client.open();
+        QTRY_VERIFY(client.connected());
+        client.close();
+    }
+    qInstallMessageHandler(previous);
+    QVERIFY(!capturedLog.isEmpty());
+    for (const QString &line : std::as_const(capturedLog)) {
+        QVERIFY2(!line.contains(QStringLiteral("SECRET")), qPrintable(line));
+    }
+}
+
+void TestSylvaraClient::endpointValuesArePercentEncoded_data()
+{
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<QString>("sign");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("url-safe values unchanged") << "AbC-123_x.y~z" << "f00d" << "ws://h/g?session=AbC-123_x.y~z&sign=f00d";
+    QTest::newRow("query characters escaped") << "a&sign=evil" << "x=y" << "ws://h/g?session=a%26sign%3Devil&sign=x%3Dy";
+    QTest::newRow("base64 signature") << "s" << "ab+/cd==" << "ws://h/g?session=s&sign=ab%2B%2Fcd%3D%3D";
+    QTest::newRow("spaces and unicode") << "a b" << "\u00e9" << "ws://h/g?session=a%20b&sign=%C3%A9";
+}
+
+void TestSylvaraClient::endpointValuesArePercentEncoded()
+{
+    QFETCH(QString, session);
+    QFETCH(QString, sign);
+    QFETCH(QString, expected);
+    QCOMPARE(EndpointUrl::withSession(QStringLiteral("ws://h/g"), session, sign), expected);
+}
+
+QTEST_GUILESS_MAIN(TestSylvaraClient)
+#include "tst_sylvaraclient.moc"

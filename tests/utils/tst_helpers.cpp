@@ -1,0 +1,242 @@
+#include "support/VirtualScheduler.h"
+#include "utils/Helpers.h"
+#include "utils/ResourceManager.h"
+
+#include <QtTest>
+
+// A display element that counts the writes to its two flags.
+class FakeElement : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool visible READ visible WRITE setVisible)
+    Q_PROPERTY(bool includeInLayout READ includeInLayout WRITE setIncludeInLayout)
+
+public:
+    bool visible() const { return m_visible; }
+    void setVisible(bool v) { m_visible = v; ++writes; }
+    bool includeInLayout() const { return m_layout; }
+    void setIncludeInLayout(bool v) { m_layout = v; ++writes; }
+
+    bool m_visible = false;
+    bool m_layout = false;
+    int writes = 0;
+};
+
+class tst_Helpers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parseBool_data();
+    void parseBool();
+    void showAndHideWriteOnlyWhatDiffers_data();
+    void showAndHideWriteOnlyWhatDiffers();
+    void scheduleTaskRunsOnceLaterAndCanBeCancelled();
+    void scheduleTaskNeverRunsInsideTheCall();
+    void scheduleTaskWithContextDiesWithIt();
+    void repeatTimerCountsAndCompletes();
+    void nullTimersAreIgnored();
+    void resourceTextsFollowTheLocaleChain_data();
+    void resourceTextsFollowTheLocaleChain();
+    void assertionHasNoEffect();
+};
+
+void tst_Helpers::parseBool_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("value");
+    QTest::newRow("absent") << QString() << false;
+    QTest::newRow("empty") << "" << false;
+    for (const char *t : {"1", "true", "TRUE", "True", "yes", "YES", "yEs"})
+        QTest::addRow("true %s", t) << QString(t) << true;
+    for (const char *f : {"0", "false", "FALSE", "no", "No"})
+        QTest::addRow("false %s", f) << QString(f) << false;
+    QTest::newRow("not trimmed") << " no" << true;
+    QTest::newRow("leading space false") << " false" << true;
+    QTest::newRow("on") << "on" << true;
+    QTest::newRow("two") << "2" << true;
+}
+
+void tst_Helpers::parseBool()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, value);
+    QCOMPARE(utils::parseBool(text), value);
+}
+
+void tst_Helpers::showAndHideWriteOnlyWhatDiffers_data()
+{
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("inLayout");
+    QTest::addColumn<int>("call"); // 0 show(true,false), 1 show(), 2 hide(), 3 hide(false)
+    QTest::addColumn<bool>("visibleAfter");
+    QTest::addColumn<bool>("inLayoutAfter");
+    QTest::addColumn<int>("writes");
+    QTest::newRow("show without layout") << false << false << 0 << true << false << 1;
+    QTest::newRow("show with layout") << false << false << 1 << true << true << 2;
+    QTest::newRow("show already shown") << true << true << 1 << true << true << 0;
+    QTest::newRow("hide already hidden") << false << false << 2 << false << false << 0;
+    QTest::newRow("hide with layout") << true << true << 2 << false << false << 2;
+    QTest::newRow("hide keeps layout") << true << true << 3 << false << true << 1;
+}
+
+void tst_Helpers::showAndHideWriteOnlyWhatDiffers()
+{
+    QFETCH(bool, visible);
+    QFETCH(bool, inLayout);
+    QFETCH(int, call);
+    FakeElement e;
+    e.m_visible = visible;
+    e.m_layout = inLayout;
+    switch (call) {
+    case 0: utils::showElement(&e, true, false); break;
+    case 1: utils::showElement(&e); break;
+    case 2: utils::hideElement(&e); break;
+    default: utils::hideElement(&e, false); break;
+    }
+    QFETCH(bool, visibleAfter);
+    QFETCH(bool, inLayoutAfter);
+    QFETCH(int, writes);
+    QCOMPARE(e.visible(), visibleAfter);
+    QCOMPARE(e.includeInLayout(), inLayoutAfter);
+    QCOMPARE(e.writes, writes);
+}
+
+void tst_Helpers::scheduleTaskRunsOnceLaterAndCanBeCancelled()
+{
+    ScopedVirtualScheduler clock;
+    // Self-owned timers go with deleteLater: gone before the clock.
+    const auto flush = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+    int runs = 0;
+    QPointer<RepeatTimer> timer = utils::scheduleTask([&] { ++runs; }, 3000);
+    QVERIFY(timer);
+    clock->advance(2999);
+    QCOMPARE(runs, 0);
+    clock->advance(1);
+    QCOMPARE(runs, 1);
+    clock->advance(10000);
+    QCOMPARE(runs, 1);
+
+    int cancelledRuns = 0;
+    QPointer<RepeatTimer> cancelled = utils::scheduleTask([&] { ++cancelledRuns; }, 3000);
+    clock->advance(1500);
+    utils::resetTimer(cancelled);
+    clock->advance(5000);
+    QCOMPARE(cancelledRuns, 0);
+    // Started again, it waits the whole delay anew.
+    utils::startTimer(cancelled);
+    clock->advance(2999);
+    QCOMPARE(cancelledRuns, 0);
+    clock->advance(1);
+    QCOMPARE(cancelledRuns, 1);
+}
+
+void tst_Helpers::scheduleTaskNeverRunsInsideTheCall()
+{
+    ScopedVirtualScheduler clock;
+    bool ran = false;
+    QPointer<RepeatTimer> timer = utils::scheduleTask([&] { ran = true; }, 0);
+    QVERIFY(!ran);
+    QVERIFY(timer->isRunning());
+    clock->advance(0);
+    QVERIFY(ran);
+    // A self-owned timer goes away once its task has run.
+    QTRY_VERIFY(timer.isNull());
+}
+
+void tst_Helpers::scheduleTaskWithContextDiesWithIt()
+{
+    ScopedVirtualScheduler clock;
+    int runs = 0;
+    auto *context = new QObject;
+    QPointer<RepeatTimer> timer = utils::scheduleTask([&] { ++runs; }, 100, context);
+    delete context;
+    QVERIFY(timer.isNull());
+    clock->advance(200);
+    QCOMPARE(runs, 0);
+
+    QObject owner;
+    QPointer<RepeatTimer> kept = utils::scheduleTask([&] { ++runs; }, 100, &owner);
+    clock->advance(100);
+    QCOMPARE(runs, 1);
+    // The listener is gone: starting the kept timer again calls nothing.
+    kept->start();
+    clock->advance(100);
+    QCOMPARE(runs, 1);
+}
+
+void tst_Helpers::repeatTimerCountsAndCompletes()
+{
+    ScopedVirtualScheduler clock;
+    RepeatTimer timer(25, 3);
+    int ticks = 0;
+    int completes = 0;
+    QList<int> counts;
+    connect(&timer, &RepeatTimer::timer, [&] { ++ticks; counts << timer.currentCount(); });
+    connect(&timer, &RepeatTimer::timerComplete, [&] { ++completes; });
+    timer.start();
+    clock->advance(100);
+    QCOMPARE(ticks, 3);
+    QCOMPARE(counts, QList<int>({1, 2, 3}));
+    QCOMPARE(completes, 1);
+    QVERIFY(!timer.isRunning());
+
+    timer.reset();
+    QCOMPARE(timer.currentCount(), 0);
+    RepeatTimer endless(10, 0);
+    int foreverTicks = 0;
+    connect(&endless, &RepeatTimer::timer, [&] { ++foreverTicks; });
+    endless.start();
+    clock->advance(95);
+    QCOMPARE(foreverTicks, 9);
+    endless.stop();
+    QCOMPARE(endless.currentCount(), 9); // stop keeps the count, reset clears it
+}
+
+void tst_Helpers::nullTimersAreIgnored()
+{
+    utils::startTimer(nullptr);
+    utils::stopTimer(nullptr);
+    utils::resetTimer(nullptr);
+}
+
+void tst_Helpers::resourceTextsFollowTheLocaleChain_data()
+{
+    QTest::addColumn<QStringList>("chain");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    const QStringList en{"en_US"};
+    const QStringList ruEn{"ru_RU", "en_US"};
+    QTest::newRow("found") << en << "NO_CONFIG_TITLE" << "No configuration";
+    QTest::newRow("missing shows key") << en << "MISSING_KEY" << "MISSING_KEY";
+    QTest::newRow("empty shows key") << en << "EMPTY_TEXT" << "EMPTY_TEXT";
+    QTest::newRow("escapes") << en << "GREETING" << "Hello\nplayer";
+    QTest::newRow("unicode escapes") << en << "ESCAPED" << QString::fromUtf8("été \\ done");
+    QTest::newRow("first locale wins") << ruEn << "GREETING" << QString::fromUtf8("Привет");
+    QTest::newRow("empty falls through the chain") << ruEn << "NO_CONFIG_TITLE" << "No configuration";
+    QTest::newRow("later locale") << ruEn << "ONLY_EN" << "English only";
+    QTest::newRow("unknown locale") << QStringList{"xx_XX"} << "GREETING" << "GREETING";
+}
+
+void tst_Helpers::resourceTextsFollowTheLocaleChain()
+{
+    QFETCH(QStringList, chain);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    ResourceManager resources(chain);
+    resources.setSearchRoot(QFINDTESTDATA("bundles"));
+    QCOMPARE(utils::getResStr(&resources, "client", key), text);
+    QCOMPARE(utils::getResStr(&resources, "NoSuchBundle", key), key);
+    QCOMPARE(utils::getResStr(nullptr, "client", key), key);
+}
+
+void tst_Helpers::assertionHasNoEffect()
+{
+    int after = 0;
+    utils::expectThat(false, "Path to the game should be absolute!");
+    ++after;
+    QCOMPARE(after, 1);
+}
+
+QTEST_GUILESS_MAIN(tst_Helpers)
+#include "tst_helpers.moc"

@@ -1,0 +1,214 @@
+#include "platform/AppStorage.h"
+#include "utils/Config.h"
+#include "utils/ErrorEvent.h"
+
+#include <QTemporaryDir>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+#include <QtTest>
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+} // namespace
+
+class tst_LocalConfig : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void defaultLocationIsTheStorageDirectory();
+    void saveThenLoadGivesBackEveryEntry();
+    void savedMarkupIsIndentedWithoutDeclaration();
+    void saveReplacesTheWholeFileAndLeavesNoTemporary();
+    void failedSaveReportsAndKeepsTheFormerFile();
+    void writeFailingMidwayLeavesTheFormerFileWhole();
+    void unusableFileKeepsDefaultsAndIsNotTouched_data();
+    void unusableFileKeepsDefaultsAndIsNotTouched();
+    void loadMeReadsTheFileThroughTheUrlLoader();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScopedAppStorage> m_storage;
+};
+
+void tst_LocalConfig::init()
+{
+    m_storage.reset();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_storage = std::make_unique<ScopedAppStorage>(m_dir->path() + "/store");
+}
+
+void tst_LocalConfig::defaultLocationIsTheStorageDirectory()
+{
+    Config config;
+    QCOMPARE(config.url(), m_dir->path() + "/store/config.xml");
+    QCOMPARE(config.defaultLocale(), QString("en_US"));
+    QCOMPARE(config.gameCacheVer(), QString(""));
+}
+
+void tst_LocalConfig::saveThenLoadGivesBackEveryEntry()
+{
+    Config config;
+    config.setFlexFrontendCacheVer("ff-12");
+    config.setGameCacheVer("g-7");
+    config.setAsStr("masterSoundVolume", "0.5");
+    config.setAsBool("fullscreenOnOff", false);
+    config.setAsStr("odd", "x < y & \"z\"");
+    QCOMPARE(config.saveMe(), QString(""));
+
+    Config again;
+    int completes = 0;
+    again.addEventListener(utils::Config::Complete, [&](Event &) { ++completes; });
+    QCOMPARE(again.loadMeLocal(), QString(""));
+    QCOMPARE(completes, 1); // raised before loadMeLocal returned
+    QCOMPARE(again.extractParams(), config.extractParams());
+    QCOMPARE(again.flexFrontendCacheVer(), QString("ff-12"));
+    QCOMPARE(again.asBool("fullscreenOnOff", true), false);
+}
+
+void tst_LocalConfig::savedMarkupIsIndentedWithoutDeclaration()
+{
+    Config config;
+    config.setGameCacheVer("3");
+    QCOMPARE(config.saveMe(), QString(""));
+    QByteArray expected = "<config>\n  <params>\n    <param id=\"gameCacheVer\">3</param>\n  </params>\n</config>\n";
+#ifdef Q_OS_WIN
+    expected.replace("\n", "\r\n");
+#endif
+    QCOMPARE(readAll(config.url()), expected);
+}
+
+void tst_LocalConfig::saveReplacesTheWholeFileAndLeavesNoTemporary()
+{
+    QVERIFY(AppStorage::ensureDirectory());
+    Config config;
+    writeAll(config.url(), QByteArray(4096, 'x')); // longer than what is saved
+    config.setGameCacheVer("1");
+    QCOMPARE(config.saveMe(), QString(""));
+    QCOMPARE(readAll(config.url()), config.serialized());
+    QCOMPARE(QDir(AppStorage::directory()).entryList(QDir::Files | QDir::Hidden), QStringList({"config.xml"}));
+}
+
+void tst_LocalConfig::failedSaveReportsAndKeepsTheFormerFile()
+{
+    QVERIFY(AppStorage::ensureDirectory());
+    Config config;
+    const QByteArray former = "<config><params><param id=\"gameCacheVer\">9</param></params></config>";
+    writeAll(config.url(), former);
+    // A folder where the file should be: the save cannot open its target.
+    const QString blocked = AppStorage::filePath("blocked.xml");
+    QVERIFY(QDir().mkpath(blocked));
+    config.setGameCacheVer("10");
+    QVERIFY(!config.saveMe(blocked).isEmpty());
+    QCOMPARE(readAll(config.url()), former);
+    // A parent that is a file.
+    QVERIFY(!config.saveMe(AppStorage::filePath("config.xml/inner.xml")).isEmpty());
+    QCOMPARE(readAll(config.url()), former);
+}
+
+void tst_LocalConfig::writeFailingMidwayLeavesTheFormerFileWhole()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("needs a file-size limit to make the write fail midway");
+#else
+    QVERIFY(AppStorage::ensureDirectory());
+    Config config;
+    config.setGameCacheVer("old");
+    QCOMPARE(config.saveMe(), QString(""));
+    const QByteArray former = readAll(config.url());
+
+    // Grow the document past a file-size limit: the write stops partway, as
+    // on a full disk or a crash mid-save.
+    for (int i = 0; i < 200; ++i)
+        config.setAsStr(QStringLiteral("setting%1").arg(i), QString(40, 'v'));
+    config.setGameCacheVer("new");
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 2048;
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString error = config.saveMe();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readAll(config.url()), former);
+    Config again;
+    QCOMPARE(again.loadMeLocal(), QString(""));
+    QCOMPARE(again.gameCacheVer(), QString("old"));
+    QCOMPARE(QDir(AppStorage::directory()).entryList(QDir::Files | QDir::Hidden), QStringList({"config.xml"}));
+#endif
+}
+
+void tst_LocalConfig::unusableFileKeepsDefaultsAndIsNotTouched_data()
+{
+    QTest::addColumn<QByteArray>("content"); // null: no file at all
+    QTest::addColumn<bool>("loadFails");     // loadMeLocal returns an error
+    QTest::addColumn<QString>("event");      // what it raises
+    QTest::newRow("missing") << QByteArray() << true << "";
+    QTest::newRow("empty") << QByteArray("") << false << "complete";
+    QTest::newRow("white space") << QByteArray(" \n\t ") << false << "complete";
+    QTest::newRow("malformed") << QByteArray("<config><params><param id=\"a\">") << false << "ioError";
+    QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe<\x01", 5) << false << "ioError";
+}
+
+void tst_LocalConfig::unusableFileKeepsDefaultsAndIsNotTouched()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, loadFails);
+    QFETCH(QString, event);
+    QVERIFY(AppStorage::ensureDirectory());
+    Config config;
+    if (!content.isNull())
+        writeAll(config.url(), content);
+
+    QStringList raised;
+    for (const QString &type : {utils::Config::Complete, ErrorEvent::IoError})
+        config.addEventListener(type, [&](Event &e) { raised << e.type(); });
+    QCOMPARE(config.loadMeLocal().isEmpty(), !loadFails);
+    QCOMPARE(raised, event.isEmpty() ? QStringList() : QStringList({event}));
+
+    // Every read gives its default, and the first write lands in the store.
+    QCOMPARE(config.gameCacheVer(), QString(""));
+    QCOMPARE(config.asInt("masterSoundVolume", 70), 70);
+    QCOMPARE(QFileInfo::exists(config.url()), !content.isNull());
+    if (!content.isNull())
+        QCOMPARE(readAll(config.url()), content); // loading never writes
+    config.setGameCacheVer("5");
+    QCOMPARE(config.saveMe(), QString(""));
+    Config again;
+    QCOMPARE(again.loadMeLocal(), QString(""));
+    QCOMPARE(again.gameCacheVer(), QString("5"));
+}
+
+void tst_LocalConfig::loadMeReadsTheFileThroughTheUrlLoader()
+{
+    Config config;
+    config.setGameCacheVer("url-load");
+    QCOMPARE(config.saveMe(), QString(""));
+    Config again;
+    QSignalSpy changed(&again, &utils::Config::parametersChanged);
+    again.loadMe();
+    QTRY_VERIFY(again.isLoaded() || again.isError());
+    QVERIFY(!again.isError());
+    QCOMPARE(again.gameCacheVer(), QString("url-load"));
+    QCOMPARE(changed.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_LocalConfig)
+#include "tst_localconfig.moc"

@@ -1,0 +1,375 @@
+#include "support/TestHttpServer.h"
+#include "support/VirtualScheduler.h"
+#include "http/NetworkAccess.h"
+#include "utils/ErrorEvent.h"
+#include "utils/SettingsStore.h"
+
+#include <QSslSocket>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+QString doc(const QString &params)
+{
+    return QStringLiteral("<config><params>%1</params></config>").arg(params);
+}
+QString entry(const QString &id, const QString &value)
+{
+    return QStringLiteral("<param id=\"%1\">%2</param>").arg(id, value);
+}
+
+// Records the store's events in order: "complete", "ioError: <text>", ...
+struct EventLog
+{
+    explicit EventLog(utils::Config &store)
+    {
+        for (const QString &type : {utils::Config::Complete, ErrorEvent::IoError, ErrorEvent::SecurityError}) {
+            store.addEventListener(type, [this](Event &e) {
+                auto *error = qobject_cast<ErrorEvent *>(&e);
+                types << e.type();
+                if (error)
+                    texts << error->text();
+            });
+        }
+    }
+    QStringList types;
+    QStringList texts;
+};
+
+// createConfigXml is protected: a subclass opens it for the tests.
+class OpenStore : public utils::Config
+{
+public:
+    using utils::Config::Config;
+    using utils::Config::createConfigXml;
+    using utils::Config::paramsList;
+};
+} // namespace
+
+class tst_SettingsStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lookup_data();
+    void lookup();
+    void integerReading_data();
+    void integerReading();
+    void numberReading_data();
+    void numberReading();
+    void booleanReading();
+    void localeFallsBackOnlyForItsEmptyDefault();
+    void writesGoToTheFirstEntryOrTheFirstParams();
+    void writesEscapeAndRoundTrip();
+    void writesIntoADocumentWithoutParams();
+    void extractParamsSeesOnlyTheFirstParams();
+    void malformedXmlKeepsTheOldDocument();
+    void loadFromServerAddsTimeAndReplacesDocument();
+    void loadFailures_data();
+    void loadFailures();
+    void stalledLoadTimesOut();
+    void failedTlsHandshakeIsASecurityError();
+    void loadThatCannotStartFailsInsideLoad();
+};
+
+void tst_SettingsStore::lookup_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("def");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("found") << doc(entry("x", "v")) << "x" << "d" << "v" << true;
+    QTest::newRow("trimmed") << doc(entry("x", " 5 ")) << "x" << "" << "5" << true;
+    QTest::newRow("empty entry is absent") << doc(entry("x", "")) << "x" << "d" << "d" << false;
+    QTest::newRow("default trimmed too") << doc("") << "x" << " d " << "d" << false;
+    QTest::newRow("case-sensitive id") << doc(entry("X", "v")) << "x" << "d" << "d" << false;
+    QTest::newRow("first of two") << doc(entry("x", "1") + entry("x", "2")) << "x" << "" << "1" << true;
+    QTest::newRow("empty first does not hide second")
+        << doc(entry("x", "") + entry("x", "2")) << "x" << "d" << "d" << false;
+    QTest::newRow("second params searched")
+        << "<config><params/><params>" + entry("x", "2") + "</params></config>" << "x" << "" << "2" << true;
+    QTest::newRow("foreign root name") << "<settings><params>" + entry("x", "v") + "</params></settings>"
+                                       << "x" << "" << "v" << true;
+    QTest::newRow("escaped text") << doc(entry("x", "a&amp;b")) << "x" << "" << "a&b" << true;
+}
+
+void tst_SettingsStore::lookup()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, id);
+    QFETCH(QString, def);
+    QFETCH(QString, value);
+    QFETCH(bool, exists);
+    OpenStore store;
+    store.createConfigXml(xml);
+    QVERIFY(!store.isError());
+    QCOMPARE(store.parameter(id, def), value);
+    QCOMPARE(store.asStr(id, def), value);
+    QCOMPARE(store.paramExists(id), exists);
+}
+
+void tst_SettingsStore::integerReading_data()
+{
+    QTest::addColumn<QString>("text"); // null: no entry
+    QTest::addColumn<int>("def");
+    QTest::addColumn<int>("value");
+    QTest::newRow("absent gives default") << QString() << 60 << 60;
+    QTest::newRow("no digits gives 0") << "abc" << 60 << 0;
+    QTest::newRow("hex") << "0x1F" << 0 << 31;
+    QTest::newRow("upper hex") << "0XfF" << 0 << 255;
+    QTest::newRow("negative") << "-1" << 0 << -1;
+    QTest::newRow("plus sign") << "+7" << 0 << 7;
+    QTest::newRow("unit suffix") << "12px" << 0 << 12;
+    QTest::newRow("fraction cut") << "3.7" << 0 << 3;
+    QTest::newRow("exponent not read") << "1e3" << 0 << 1;
+    QTest::newRow("wraps to -1") << "4294967295" << 0 << -1;
+    QTest::newRow("wraps past int max") << "2147483648" << 0 << int(-2147483647 - 1);
+    QTest::newRow("hex colour above int max") << "0xFFFFFF7D" << 0 << -131;
+    QTest::newRow("huge wraps modulo 2^32") << "18446744073709551617" << 0 << 1;
+    QTest::newRow("hash colour reads 0") << "#A2EF47" << 5 << 0;
+    QTest::newRow("0x without digits is 0") << "0xZ" << 5 << 0;
+    QTest::newRow("negative hex") << "-0x10" << 0 << -16;
+    QTest::newRow("trimmed first") << " 42 " << 0 << 42;
+}
+
+void tst_SettingsStore::integerReading()
+{
+    QFETCH(QString, text);
+    QFETCH(int, def);
+    QFETCH(int, value);
+    OpenStore store;
+    store.createConfigXml(doc(text.isNull() ? QString() : entry("n", text)));
+    QCOMPARE(store.asInt("n", def), value);
+}
+
+void tst_SettingsStore::numberReading_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("def");
+    QTest::addColumn<double>("value"); // NaN: not a number
+    const double nan = std::nan("");
+    QTest::newRow("absent gives default") << QString() << 2.5 << 2.5;
+    QTest::newRow("decimal") << "3.25" << 0.0 << 3.25;
+    QTest::newRow("exponent") << "1e3" << 0.0 << 1000.0;
+    QTest::newRow("leading number") << "-0.5kg" << 0.0 << -0.5;
+    QTest::newRow("leading dot") << ".5" << 0.0 << 0.5;
+    QTest::newRow("dangling exponent") << "2e" << 0.0 << 2.0;
+    QTest::newRow("no number is NaN, not default") << "abc" << 9.0 << nan;
+    QTest::newRow("hex is 0") << "0x10" << 0.0 << 0.0;
+}
+
+void tst_SettingsStore::numberReading()
+{
+    QFETCH(QString, text);
+    QFETCH(double, def);
+    QFETCH(double, value);
+    OpenStore store;
+    store.createConfigXml(doc(text.isNull() ? QString() : entry("n", text)));
+    const double read = store.asNum("n", def);
+    if (std::isnan(value))
+        QVERIFY(std::isnan(read));
+    else
+        QCOMPARE(read, value);
+}
+
+void tst_SettingsStore::booleanReading()
+{
+    OpenStore store;
+    store.createConfigXml(doc(entry("no", "no") + entry("odd", "on") + entry("empty", "")));
+    QCOMPARE(store.asBool("no", true), false);
+    QCOMPARE(store.asBool("odd", false), true);
+    QCOMPARE(store.asBool("absent", true), true);
+    QCOMPARE(store.asBool("absent"), false);
+    QCOMPARE(store.asBool("empty", true), true);
+}
+
+void tst_SettingsStore::localeFallsBackOnlyForItsEmptyDefault()
+{
+    utils::Config ru(utils::Config::RU_LOCALE);
+    QCOMPARE(ru.locale(), QString("en_US"));
+    QCOMPARE(ru.parameter("locale"), QString("ru_RU"));
+    QCOMPARE(ru.parameter("locale", "es_ES"), QString("es_ES"));
+    ru.setLocale("es_ES");
+    QCOMPARE(ru.locale(), QString("es_ES"));
+}
+
+void tst_SettingsStore::writesGoToTheFirstEntryOrTheFirstParams()
+{
+    OpenStore store;
+    store.createConfigXml("<config><params>" + entry("a", "1") + "</params><params>" + entry("b", "old")
+                          + entry("b", "second") + "</params></config>");
+    QSignalSpy changed(&store, &utils::Config::parametersChanged);
+    store.setAsStr("b", "new");
+    store.setAsInt("n", -3);
+    store.setAsBool("flag", true);
+    store.setAsNum("pi", 3.14159);
+    store.setAsStr("nothing", QString());
+    QCOMPARE(changed.size(), 5);
+    QCOMPARE(store.asStr("b"), QString("new"));
+    const QList<QDomElement> params = store.paramsList();
+    QCOMPARE(params.size(), 2);
+    // New entries went into the first params element, existing ones stayed.
+    QCOMPARE(params[0].elementsByTagName("param").size(), 5);
+    QCOMPARE(params[1].elementsByTagName("param").item(1).toElement().text(), QString("second"));
+    QCOMPARE(store.asStr("n"), QString("-3"));
+    QCOMPARE(store.asStr("flag"), QString("true"));
+    QCOMPARE(store.asStr("pi"), QString("3.14"));
+    QCOMPARE(store.asStr("nothing"), QString("null"));
+}
+
+void tst_SettingsStore::writesEscapeAndRoundTrip()
+{
+    OpenStore store;
+    const QString tricky = QStringLiteral("a&b <c> \"d\" 'e'");
+    store.setAsStr("k", tricky);
+    store.setAsStr("we<ird\"id", "v");
+    QCOMPARE(store.asStr("k"), tricky);
+    OpenStore copy;
+    copy.createConfigXml(store.configXml().toString());
+    QVERIFY(copy.isLoaded());
+    QCOMPARE(copy.asStr("k"), tricky);
+    QCOMPARE(copy.asStr("we<ird\"id"), QString("v"));
+}
+
+void tst_SettingsStore::writesIntoADocumentWithoutParams()
+{
+    OpenStore store;
+    store.createConfigXml("<other><x/></other>");
+    QCOMPARE(store.asStr("k", "d"), QString("d"));
+    store.setAsStr("k", "v");
+    QCOMPARE(store.asStr("k"), QString("v"));
+    QCOMPARE(store.extractParams(), QVariantMap({{"k", "v"}}));
+}
+
+void tst_SettingsStore::extractParamsSeesOnlyTheFirstParams()
+{
+    OpenStore store;
+    store.createConfigXml("<config><params>" + entry("a", " 1 ") + entry("a", "2") + entry("e", "")
+                          + "<param>noid</param></params><params>" + entry("b", "x") + "</params></config>");
+    QCOMPARE(store.extractParams(), QVariantMap({{"a", " 1 "}, {"e", ""}, {"", "noid"}}));
+}
+
+void tst_SettingsStore::malformedXmlKeepsTheOldDocument()
+{
+    OpenStore store;
+    EventLog log(store);
+    store.createConfigXml(doc(entry("k", "v")));
+    store.createConfigXml("<config><params><param id=\"k\">broken</params>");
+    QCOMPARE(log.types, QStringList({"complete", "ioError"}));
+    QVERIFY(log.texts.value(0).startsWith("Malformed XML"));
+    QVERIFY(store.isLoaded());
+    QVERIFY(store.isError());
+    QCOMPARE(store.asStr("k"), QString("v"));
+}
+
+void tst_SettingsStore::loadFromServerAddsTimeAndReplacesDocument()
+{
+    TestHttpServer server;
+    server.route("/conf.xml", TestHttpServer::Reply::ok(doc(entry("k", "served")).toUtf8(), "text/xml"));
+    utils::Config store;
+    EventLog log(store);
+    store.load(server.url("/conf.xml?profile=a").toString());
+    QTRY_COMPARE(log.types, QStringList({"complete"}));
+    QCOMPARE(store.asStr("k"), QString("served"));
+    QVERIFY(store.isLoaded());
+    const TestHttpServer::Request request = server.lastRequest("/conf.xml");
+    QCOMPARE(request.queryValue("profile"), QString("a"));
+    bool isNumber = false;
+    QVERIFY(request.queryValue("t").toLongLong(&isNumber) > 0);
+    QVERIFY(isNumber);
+}
+
+void tst_SettingsStore::loadFailures_data()
+{
+    QTest::addColumn<int>("kind"); // 0 status 404, 1 malformed body, 2 dropped connection, 3 refused
+    QTest::addColumn<QString>("textStart");
+    QTest::newRow("404") << 0 << "Error loading";
+    QTest::newRow("malformed body") << 1 << "Malformed XML";
+    QTest::newRow("dropped connection") << 2 << "Error loading";
+    QTest::newRow("connection refused") << 3 << "Error loading";
+}
+
+void tst_SettingsStore::loadFailures()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, textStart);
+    TestHttpServer server;
+    server.route("/ok.xml", TestHttpServer::Reply::ok(doc(entry("k", "first")).toUtf8()));
+    server.route("/missing.xml", TestHttpServer::Reply::withStatus(404, doc(entry("k", "404 page")).toUtf8()));
+    server.route("/broken.xml", TestHttpServer::Reply::ok("<config><params>"));
+    server.route("/drop.xml", TestHttpServer::Reply::drop());
+    QString url = server.url(QStringList{"/missing.xml", "/broken.xml", "/drop.xml", "/x"}[kind]).toString();
+    if (kind == 3) {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        url = QStringLiteral("http://127.0.0.1:%1/conf.xml").arg(closed.serverPort());
+    }
+
+    utils::Config store;
+    EventLog log(store);
+    store.load(server.url("/ok.xml").toString());
+    QTRY_COMPARE(log.types.size(), 1);
+    store.load(url);
+    QTRY_COMPARE(log.types.size(), 2);
+    QCOMPARE(log.types, QStringList({"complete", "ioError"}));
+    QVERIFY2(log.texts.value(0).startsWith(textStart), qPrintable(log.texts.value(0)));
+    QVERIFY(!log.texts.value(0).contains("t=")); // no query in the error text
+    QVERIFY(store.isLoaded());
+    QVERIFY(store.isError());
+    QCOMPARE(store.asStr("k"), QString("first"));
+}
+
+void tst_SettingsStore::stalledLoadTimesOut()
+{
+    ScopedVirtualScheduler clock;
+    // Replies go with deleteLater and own virtual timers: gone before the clock.
+    const auto flush = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+    TestHttpServer server;
+    server.route("/conf.xml", TestHttpServer::Reply::stall());
+    utils::Config store;
+    EventLog log(store);
+    store.load(server.url("/conf.xml").toString());
+    QTRY_COMPARE(server.hits("/conf.xml"), 1);
+    clock->advance(NetworkAccess::transferTimeoutMs() - 1);
+    QCoreApplication::processEvents();
+    QVERIFY(log.types.isEmpty());
+    clock->advance(1);
+    QTRY_COMPARE(log.types, QStringList({"ioError"}));
+    QVERIFY(log.texts.value(0).startsWith(NetworkAccess::TimeoutText));
+    QVERIFY(store.isError());
+    QVERIFY(!store.isLoaded());
+}
+
+void tst_SettingsStore::failedTlsHandshakeIsASecurityError()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    // A plain HTTP peer answers the TLS hello with garbage: the handshake
+    // fails, and that is never waved through.
+    TestHttpServer server;
+    server.route("/conf.xml", TestHttpServer::Reply::ok(doc(entry("k", "plain")).toUtf8()));
+    utils::Config store;
+    EventLog log(store);
+    QString url = server.url("/conf.xml").toString();
+    url.replace("http://", "https://");
+    store.load(url);
+    QTRY_COMPARE(log.types, QStringList({"securityError"}));
+    QVERIFY(store.isError());
+    QCOMPARE(store.asStr("k"), QString(""));
+}
+
+void tst_SettingsStore::loadThatCannotStartFailsInsideLoad()
+{
+    utils::Config store;
+    EventLog log(store);
+    store.load("");
+    QCOMPARE(log.types, QStringList({"ioError"}));
+    store.load("conf.xml");
+    QCOMPARE(log.types, QStringList({"ioError", "ioError"}));
+    QVERIFY(store.isError());
+}
+
+QTEST_GUILESS_MAIN(tst_SettingsStore)
+#include "tst_settingsstore.moc"
