@@ -37,8 +37,10 @@ QVariant simpleValue(const QString &text)
     return text;
 }
 
-QVariant decodeElement(const QDomElement &element)
+QVariant decodeElement(const QDomElement &element, int depth)
 {
+    if (depth > MaxDepth)
+        return QVariant();
     QVariantMap map;
     const QDomNamedNodeMap attributes = element.attributes();
     for (int i = 0; i < attributes.count(); ++i) {
@@ -51,7 +53,10 @@ QVariant decodeElement(const QDomElement &element)
         if (node.isElement()) {
             hasChildElements = true;
             const QDomElement child = node.toElement();
-            addProperty(map, child.tagName(), decodeElement(child));
+            const QVariant value = decodeElement(child, depth + 1);
+            if (!value.isValid())
+                return QVariant();
+            addProperty(map, child.tagName(), value);
         } else if (node.isText() || node.isCDATASection()) {
             text += node.toCharacterData().data();
         }
@@ -79,7 +84,13 @@ QVariant decode(const QByteArray &bytes, QString *error)
         return QVariant();
     }
     const QDomElement root = doc.documentElement();
-    return QVariantMap{{root.tagName(), decodeElement(root)}};
+    const QVariant tree = decodeElement(root);
+    if (!tree.isValid()) {
+        if (error)
+            *error = QStringLiteral("The extra game configuration nests deeper than %1 levels").arg(MaxDepth);
+        return QVariant();
+    }
+    return QVariantMap{{root.tagName(), tree}};
 }
 
 } // namespace XmlObjectDecoder

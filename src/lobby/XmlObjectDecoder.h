@@ -15,7 +15,11 @@ namespace XmlObjectDecoder {
 // Text decoded as UTF-8 unless a byte-order mark says otherwise. nullopt-like
 // invalid QVariant with *error set when the bytes are not XML.
 QVariant decode(const QByteArray &bytes, QString *error);
-QVariant decodeElement(const QDomElement &element);
+// Deeper documents are refused: the tree is built recursively.
+constexpr int MaxDepth = 128;
+
+// Invalid QVariant when the element nests deeper than MaxDepth.
+QVariant decodeElement(const QDomElement &element, int depth = 0);
 QVariant simpleValue(const QString &text);
 
 } // namespace XmlObjectDecoder

@@ -440,6 +440,20 @@ void tst_ActiveContent::realVideoPlaysToTheEnd()
     QTRY_COMPARE_WITH_TIMEOUT(watch.completes, 1, 15000);
     QVERIFY(!clip->isError());
     clip->cleanup();
+
+    // The stream-fed kind on the same file: ready with its size, then complete.
+    ActiveContent::Options stream = opts();
+    stream.oldFashionFlv = true;
+    stream.rescale = false;
+    auto *old = qobject_cast<OldFashionFlvContent *>(ActiveContent::load(QUrl::fromLocalFile(path).toString(), stream, host, &error));
+    QVERIFY(old);
+    ClipWatch oldWatch(old);
+    QTRY_VERIFY_WITH_TIMEOUT(oldWatch.readies == 1 || old->isError(), 10000);
+    QVERIFY(!old->isError());
+    QCOMPARE(old->holder()->size(), QSizeF(160, 120));
+    QTRY_COMPARE_WITH_TIMEOUT(oldWatch.completes, 1, 15000);
+    QVERIFY(!old->isError());
+    old->cleanup();
 }
 
 int main(int argc, char **argv)

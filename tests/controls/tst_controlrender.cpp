@@ -106,8 +106,13 @@ void tst_ControlRender::windowPanel()
 
     window->setEnabled(false);
     window->validateNow();
+    // Half opacity over the background: half way between the two, the window still there.
+    const int expected = (brightness(shot.pixelColor(60, 150)) + brightness(scene.window()->color())) / 2;
+    QTRY_VERIFY(qAbs(brightness(scene.grab().pixelColor(60, 150)) - expected) < 16);
+    for (int i = 0; i < 5; ++i)
+        scene.grab();
     const QImage disabled = scene.grab("windowpanel-disabled");
-    QVERIFY(brightness(disabled.pixelColor(60, 150)) < brightness(shot.pixelColor(60, 150)) - 40);
+    QVERIFY(brightness(disabled.pixelColor(120, 45)) < brightness(disabled.pixelColor(60, 150)));
 }
 
 void tst_ControlRender::buttonSkins()

@@ -2,6 +2,7 @@
 
 #include "support/VirtualScheduler.h"
 
+#include <QPainter>
 #include <QtTest>
 
 // Stripe corners as the bar draws them: top left, top right, foot right, foot left (x only).
@@ -20,7 +21,29 @@ private Q_SLOTS:
     void effectiveInterval_data();
     void effectiveInterval();
     void startAndStopOnlyWhenNeeded();
+    void paintsTintedStripesOnAClearedTarget();
 };
+
+void tst_HatchFill::paintsTintedStripesOnAClearedTarget()
+{
+    QImage target(40, 20, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white); // whatever was there before is cleared
+    HatchFill fill;
+    fill.setHatchInterval(20); // room between the stripes
+    {
+        QPainter painter(&target);
+        fill.paint(&painter, target.size(), QVariant(0x2e9be6));
+    }
+    // Just under a stripe's top: the chrome colour at the fill's alpha; between stripes: nothing.
+    const QColor top = target.pixelColor(3, 3);
+    QVERIFY2(qAbs(top.alpha() - 230) < 6, qPrintable(QString::number(top.alpha())));
+    QVERIFY2(qAbs(top.red() - 0x2e) < 12 && qAbs(top.green() - 0x9b) < 12 && qAbs(top.blue() - 0xe6) < 12,
+             qPrintable(top.name()));
+    QCOMPARE(target.pixelColor(14, 4).alpha(), 0);
+    // Lower down the gradient darkens.
+    const QColor foot = target.pixelColor(1, 16);
+    QVERIFY(foot.blue() < top.blue());
+}
 
 void tst_HatchFill::stripes_data()
 {

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void brokenXmlFails();
     void extraConfig_data();
     void extraConfig();
+    void extraConfigTooDeep();
 };
 
 void TestGameDescription::defaults_data()
@@ -236,6 +237,27 @@ void TestGameDescription::extraConfig()
     QCOMPARE(tree, expected);
     QVERIFY(!XmlObjectDecoder::decode("<c><unclosed></c>", &error).isValid());
     QVERIFY(!error.isEmpty());
+}
+
+void TestGameDescription::extraConfigTooDeep()
+{
+    // A hostile file nests deeper than the decoder recurses: refused, not a crash.
+    const int depth = 5000;
+    QByteArray xml;
+    for (int i = 0; i < depth; ++i)
+        xml += "<a>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</a>";
+    QString error;
+    QVERIFY(!XmlObjectDecoder::decode(xml, &error).isValid());
+    QVERIFY2(error.contains("deeper"), qPrintable(error));
+    // The limit itself still decodes.
+    QByteArray ok;
+    for (int i = 0; i <= XmlObjectDecoder::MaxDepth; ++i)
+        ok += "<a>";
+    for (int i = 0; i <= XmlObjectDecoder::MaxDepth; ++i)
+        ok += "</a>";
+    QVERIFY2(XmlObjectDecoder::decode(ok, &error).isValid(), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestGameDescription)

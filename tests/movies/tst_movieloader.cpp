@@ -69,7 +69,26 @@ private Q_SLOTS:
     void sandboxLimitsNetwork();
     void loadsFromUrlWithinAllowedRoot();
     void typeModuleRegistersItsTypes();
+    void configuresTheLaunchersOwnEngine();
 };
+
+void tst_MovieLoader::configuresTheLaunchersOwnEngine()
+{
+    QQmlEngine launcherEngine;
+    auto *movies = new MovieEngine(&launcherEngine); // lives as the engine's child
+    QCOMPARE(movies->engine(), &launcherEngine);
+    QCOMPARE(MovieEngine::of(&launcherEngine), movies);
+    // The program's own folder is no import path: a module cannot pull QML from beside the binary.
+    QVERIFY(!launcherEngine.importPathList().contains(QCoreApplication::applicationDirPath()));
+    QVERIFY(launcherEngine.importPathList().contains(QStringLiteral("qrc:/")));
+
+    MovieLoader loader(movies);
+    LoadWatch watch(loader);
+    loader.loadBytes(bundle("timeline.swf"));
+    QTRY_VERIFY(watch.settled());
+    QVERIFY2(watch.inits == 1, qPrintable(watch.error));
+    QCOMPARE(qmlEngine(loader.root()), &launcherEngine);
+}
 
 void tst_MovieLoader::initTestCase()
 {

@@ -196,6 +196,28 @@ private slots:
         QCOMPARE(types[1].value<QObject *>(), BalanceType::ACCOUNT);
     }
 
+    // Cut anywhere, each golden message is a clear error, never a record
+    // with fields missing.
+    void truncated_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("end game") << endGameRequest();
+        QTest::newRow("start game") << startGameRequest();
+        QTest::newRow("game response") << gameResponseReply();
+        QTest::newRow("balance request") << balanceRequest();
+        QTest::newRow("jackpot push") << jackpotPush();
+    }
+    void truncated()
+    {
+        QFETCH(QByteArray, message);
+        for (qsizetype cut = 0; cut < message.size(); ++cut) {
+            const Decoded d = decodeMessage(message.left(cut));
+            QVERIFY2(!d.result, qPrintable(QStringLiteral("decoded from %1 of %2 bytes").arg(cut).arg(message.size())));
+            QVERIFY(!d.result.error.message.isEmpty());
+            QVERIFY(d.owner->children().isEmpty()); // nothing half-built is left behind
+        }
+    }
+
     void jackpotPush_bothWays()
     {
         Jackpot jackpot;

@@ -9,7 +9,13 @@
 #include "sylvara/client/SylvaraClientImpl.h"
 #include "sylvara/client/SylvaraEvent.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QWebSocketServer>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -103,6 +109,7 @@ private Q_SLOTS:
     void pendingCallsFailWhenConnectionCloses();
     void undecodableMessageFailsConnection();
     void cloneCopiesTheRecord();
+    void untrustedCertificateIsPolicyFail();
     void secretsStayOutOfLogs();
     void endpointValuesArePercentEncoded_data();
     void endpointValuesArePercentEncoded();
@@ -428,6 +435,31 @@ void TestSylvaraClient::cloneCopiesTheRecord()
     QCOMPARE(copied->amount().toString(), QStringLiteral("1000.00"));
     QCOMPARE(copied->name(), QStringLiteral("Mega"));
     QCOMPARE(copied->id(), 7.0);
+}
+
+void TestSylvaraClient::untrustedCertificateIsPolicyFail()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    const QString fixtures = qEnvironmentVariable("QL_SOURCE_DIR") + QStringLiteral("/tests/transport/fixtures/");
+    QFile certFile(fixtures + "selfsigned.crt"), keyFile(fixtures + "selfsigned.key");
+    QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
+    tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
+    QWebSocketServer server(QStringLiteral("self-signed"), QWebSocketServer::SecureMode);
+    server.setSslConfiguration(tls);
+    server.setSupportedSubprotocols({QStringLiteral("amf3")});
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+
+    // A certificate nobody vouches for is refused, never ignored.
+    SylvaraClientImpl client(QStringLiteral("wss://127.0.0.1:%1/g").arg(server.serverPort()));
+    EventLog log(client);
+    client.open();
+    QTRY_COMPARE(log.types, (QStringList{"policyFail", "close"}));
+    QTest::qWait(30);
+    QCOMPARE(log.types, (QStringList{"policyFail", "close"}));
+    QVERIFY(!client.connected());
 }
 
 void TestSylvaraClient::secretsStayOutOfLogs()

@@ -42,15 +42,21 @@ Item {
             objectName: "mbHeaderGroup"
             anchors { left: parent.left; right: parent.right; top: parent.top }
             height: 36
-            Rectangle {
+            // One shape with round top corners only: a taller rounded bar cut at the header's foot.
+            Item {
                 anchors.fill: parent
                 anchors.margins: 1
-                radius: 7
-                gradient: Gradient {
-                    GradientStop { position: 0; color: "#3b4a63" }
-                    GradientStop { position: 1; color: "#26324a" }
+                anchors.bottomMargin: 0
+                clip: true
+                Rectangle {
+                    width: parent.width
+                    height: parent.height + radius
+                    radius: 7
+                    gradient: Gradient {
+                        GradientStop { position: 0; color: "#3b4a63" }
+                        GradientStop { position: 1; color: "#26324a" }
+                    }
                 }
-                Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 8; color: "#26324a" }
             }
             Text {
                 id: titleLabel
