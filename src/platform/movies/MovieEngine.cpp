@@ -1,5 +1,7 @@
 #include "MovieEngine.h"
 
+#include <QCryptographicHash>
+
 namespace {
 const char *const EngineProperty = "_quaylightMovieEngine";
 }
@@ -58,9 +60,10 @@ void MovieEngine::addImportFolder(const QString &folder)
         m_engine->addImportPath(folder);
 }
 
-QString MovieEngine::nextRoot()
+QString MovieEngine::nextRoot(const QByteArray &bundle)
 {
-    return QStringLiteral("/ql-movie/%1").arg(m_nextRoot++);
+    const QByteArray digest = QCryptographicHash::hash(bundle, QCryptographicHash::Sha256).toHex().left(32);
+    return QStringLiteral("/ql-movie/%1-%2").arg(m_nextRoot++).arg(QString::fromLatin1(digest));
 }
 
 MovieEngine *MovieEngine::of(QQmlEngine *engine)

@@ -31,8 +31,11 @@ public:
     void addImportFolder(const QString &folder);
     bool allows(const QUrl &url) const { return m_policy->allows(url); }
 
-    // A fresh resource root for one loaded movie ("/ql-movie/7").
-    QString nextRoot();
+    // A fresh resource root for one loaded movie ("/ql-movie/7-<digest>").
+    // The digest of the bundle is part of it because QML's compilation
+    // cache is keyed by URL: a root reused by other bytes (another game, an
+    // update, another process) must never run code compiled from the old ones.
+    QString nextRoot(const QByteArray &bundle);
 
     // The MovieEngine that configured engine, if any.
     static MovieEngine *of(QQmlEngine *engine);

@@ -98,7 +98,7 @@ void MovieLoader::loadBytes(const QByteArray &bytes)
         m_typeNames = bundle->typeNames();
         m_bytes = bytes;
         m_bytes.detach(); // the resource system reads this buffer in place until unregistered
-        m_resourceRoot = m_engine->nextRoot();
+        m_resourceRoot = m_engine->nextRoot(m_bytes);
         if (!QResource::registerResource(reinterpret_cast<const uchar *>(m_bytes.constData()), m_resourceRoot)) {
             m_resourceRoot.clear();
             m_bytes.clear();

@@ -63,7 +63,7 @@ public:
     QObject *findChild(const QString &name) const;
     const MovieManifest &manifest() const { return m_manifest; }
     QStringList typeNames() const { return m_typeNames; }
-    // "qrc:/ql-movie/N/" while the resource is registered.
+    // "qrc:/ql-movie/N-<digest>/" while the resource is registered.
     QUrl resourceRoot() const;
     QString errorString() const { return m_error; }
 
