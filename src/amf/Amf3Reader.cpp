@@ -26,9 +26,9 @@ Amf3Reader::Amf3Reader(QByteArrayView bytes, QObject *owner, const Amf3Limits &l
     , m_owner(owner)
     , m_limits(limits)
 {
-    m_strings.reserve(16);
-    m_objects.reserve(16);
-    m_complete.reserve(16);
+    m_strings.reserve(32);
+    m_objects.reserve(32);
+    m_traits.reserve(16);
     m_created.reserve(16);
 }
 
@@ -66,16 +66,11 @@ void Amf3Reader::fail(const QString &message)
     m_errorOffset = m_pos;
 }
 
-bool Amf3Reader::readU8(quint8 &v)
+bool Amf3Reader::truncated()
 {
-    if (m_failed)
-        return false;
-    if (m_pos >= m_size) {
+    if (!m_failed)
         fail(QStringLiteral("truncated AMF3 message"));
-        return false;
-    }
-    v = quint8(m_data[m_pos++]);
-    return true;
+    return false;
 }
 
 bool Amf3Reader::readUnsignedByte(quint8 &value)
@@ -98,6 +93,11 @@ bool Amf3Reader::readBytes(char *data, qsizetype size)
 
 bool Amf3Reader::readU29(quint32 &v)
 {
+    // One byte covers most headers and small integers.
+    if (!m_failed && m_pos < m_size && !(quint8(m_data[m_pos]) & 0x80)) {
+        v = quint8(m_data[m_pos++]);
+        return true;
+    }
     v = 0;
     quint8 b = 0;
     for (int i = 0; i < 3; ++i) {
@@ -136,36 +136,58 @@ bool Amf3Reader::checkCount(quint64 count, qsizetype minBytesEach)
     return true;
 }
 
-bool Amf3Reader::readStringBody(QString &out)
+bool Amf3Reader::readStringUtf8(QByteArrayView &out, qsizetype &index)
 {
     quint32 header = 0;
     if (!readU29(header))
         return false;
     if (!(header & 1)) {
-        const quint32 index = header >> 1;
-        if (index >= quint32(m_strings.size())) {
-            fail(QStringLiteral("AMF3 string reference %1 out of range").arg(index));
+        const quint32 ref = header >> 1;
+        if (ref >= quint32(m_strings.size())) {
+            fail(QStringLiteral("AMF3 string reference %1 out of range").arg(ref));
             return false;
         }
-        out = m_strings.at(index);
+        const StringEntry &entry = m_strings[ref];
+        out = QByteArrayView(m_data + entry.offset, entry.length);
+        index = qsizetype(ref);
         return true;
     }
     const quint32 length = header >> 1;
     if (length == 0) {
-        out = QStringLiteral(""); // empty, not null; never entered in the table
+        out = QByteArrayView(m_data + m_pos, 0); // empty, not null; never entered in the table
+        index = -1;
         return true;
     }
     if (length > quint64(remaining())) {
         fail(QStringLiteral("AMF3 string length %1 exceeds the message").arg(length));
         return false;
     }
-    out = QString::fromUtf8(m_data + m_pos, qsizetype(length));
-    m_pos += length;
-    if (m_strings.size() >= m_limits.maxTableEntries) {
+    if (qsizetype(m_strings.size()) >= m_limits.maxTableEntries) {
         fail(QStringLiteral("too many AMF3 strings"));
         return false;
     }
-    m_strings.append(out);
+    out = QByteArrayView(m_data + m_pos, qsizetype(length));
+    index = qsizetype(m_strings.size());
+    m_strings.push_back(StringEntry{m_pos, qsizetype(length), QString()});
+    m_pos += length;
+    return true;
+}
+
+bool Amf3Reader::readStringBody(QString &out)
+{
+    QByteArrayView utf8;
+    qsizetype index = -1;
+    if (!readStringUtf8(utf8, index))
+        return false;
+    if (index < 0) {
+        out = QStringLiteral(""); // empty, not null
+        return true;
+    }
+    // Each table string is converted once, however often it is referenced.
+    QString &text = m_strings[size_t(index)].text;
+    if (text.isNull())
+        text = QString::fromUtf8(utf8);
+    out = text;
     return true;
 }
 
@@ -176,8 +198,14 @@ qsizetype Amf3Reader::reserveObjectSlot()
         return -1;
     }
     m_objects.emplace_back();
-    m_complete.push_back(false);
     return qsizetype(m_objects.size()) - 1;
+}
+
+void Amf3Reader::completeSlot(qsizetype slot, QVariant value)
+{
+    ObjectSlot &entry = m_objects[size_t(slot)];
+    entry.value = std::move(value);
+    entry.complete = true;
 }
 
 bool Amf3Reader::readObjectReference(quint32 header, QVariant &out)
@@ -187,12 +215,12 @@ bool Amf3Reader::readObjectReference(quint32 header, QVariant &out)
         fail(QStringLiteral("AMF3 object reference %1 out of range").arg(index));
         return false;
     }
-    if (!m_complete[index]) {
+    if (!m_objects[index].complete) {
         // A value cannot hold itself: cycles are refused, not followed.
         fail(QStringLiteral("AMF3 reference %1 to an object that is still being read").arg(index));
         return false;
     }
-    out = m_objects[index];
+    out = m_objects[index].value;
     return true;
 }
 
@@ -201,20 +229,31 @@ QVariant Amf3Reader::readObject()
     if (!m_limits.freshTablesPerBodyValue)
         return readValue();
     // The value's references count from empty tables; the message's come back after it.
-    QList<QString> strings;
-    std::vector<QVariant> objects;
-    std::vector<bool> complete;
-    std::deque<Traits> traits;
+    std::pmr::vector<StringEntry> strings{&m_memory};
+    std::pmr::vector<ObjectSlot> objects{&m_memory};
+    std::pmr::vector<Traits> traits{&m_memory};
     std::swap(strings, m_strings);
     std::swap(objects, m_objects);
-    std::swap(complete, m_complete);
     std::swap(traits, m_traits);
     QVariant value = readValue();
     std::swap(strings, m_strings);
     std::swap(objects, m_objects);
-    std::swap(complete, m_complete);
     std::swap(traits, m_traits);
     return value;
+}
+
+QVariant Amf3Reader::readObjectOrUtf8(QByteArrayView &utf8)
+{
+    utf8 = QByteArrayView();
+    // Fresh tables per value would need the table swap: that road stays on readObject().
+    if (m_failed || m_limits.freshTablesPerBodyValue || m_pos >= m_size || m_depth >= m_limits.maxDepth
+        || quint8(m_data[m_pos]) != Amf3Marker::String)
+        return readObject();
+    ++m_pos;
+    qsizetype index = -1;
+    if (!readStringUtf8(utf8, index))
+        utf8 = QByteArrayView();
+    return {};
 }
 
 QVariant Amf3Reader::readValue()
@@ -304,9 +343,8 @@ QVariant Amf3Reader::readXml(bool document)
         return {};
     AmfXml xml{QString::fromUtf8(m_data + m_pos, qsizetype(length)), document};
     m_pos += length;
-    m_objects[size_t(slot)] = QVariant::fromValue(xml);
-    m_complete[size_t(slot)] = true;
-    return m_objects[size_t(slot)];
+    completeSlot(slot, QVariant::fromValue(xml));
+    return m_objects[size_t(slot)].value;
 }
 
 QVariant Amf3Reader::readDate()
@@ -328,9 +366,8 @@ QVariant Amf3Reader::readDate()
     const qsizetype slot = reserveObjectSlot();
     if (slot < 0)
         return {};
-    m_objects[size_t(slot)] = QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC);
-    m_complete[size_t(slot)] = true;
-    return m_objects[size_t(slot)];
+    completeSlot(slot, QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC));
+    return m_objects[size_t(slot)].value;
 }
 
 QVariant Amf3Reader::readByteArray()
@@ -349,8 +386,7 @@ QVariant Amf3Reader::readByteArray()
     const qsizetype slot = reserveObjectSlot();
     if (slot < 0)
         return {};
-    m_objects[size_t(slot)] = QByteArray(m_data + m_pos, qsizetype(length));
+    completeSlot(slot, QByteArray(m_data + m_pos, qsizetype(length)));
     m_pos += length;
-    m_complete[size_t(slot)] = true;
-    return m_objects[size_t(slot)];
+    return m_objects[size_t(slot)].value;
 }

@@ -29,7 +29,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include <deque>
+#include <cstddef>
+#include <memory_resource>
 #include <vector>
 
 class AliasEntry;
@@ -66,6 +67,7 @@ public:
     static Amf3Decoded decode(QByteArrayView bytes, QObject *owner, const Amf3Limits &limits = {});
 
     QVariant readObject() override;
+    QVariant readObjectOrUtf8(QByteArrayView &utf8) override;
     bool readBytes(char *data, qsizetype size) override;
     bool readUnsignedByte(quint8 &value) override;
     void fail(const QString &message) override;
@@ -74,20 +76,42 @@ public:
 private:
     struct Traits
     {
-        QString alias;
+        QByteArrayView alias; // UTF-8, inside the message
         QList<QString> members;
         bool externalizable = false;
         bool dynamic = false;
         const AliasEntry *entry = nullptr; // looked up once per traits
+        QString aliasText() const { return QString::fromUtf8(alias); }
+    };
+    // A string of the table: its bytes in the message, its text made on first use.
+    struct StringEntry
+    {
+        qsizetype offset = 0;
+        qsizetype length = 0;
+        QString text;
+    };
+    struct ObjectSlot
+    {
+        QVariant value;
+        bool complete = false; // its body has been read
     };
 
     Amf3Reader(QByteArrayView bytes, QObject *owner, const Amf3Limits &limits);
 
     QVariant readValue();
-    bool readU8(quint8 &v);
+    bool readU8(quint8 &v)
+    {
+        if (m_failed || m_pos >= m_size)
+            return truncated();
+        v = quint8(m_data[m_pos++]);
+        return true;
+    }
+    bool truncated();
     bool readU29(quint32 &v);
     bool readDouble(double &v);
     bool readStringBody(QString &out);          // string or string reference
+    // The same as bytes of the message; `index` is its table entry (-1: empty).
+    bool readStringUtf8(QByteArrayView &out, qsizetype &index);
     const Traits *readTraits(quint32 header);
     QVariant readDate();
     QVariant readArray();
@@ -98,6 +122,7 @@ private:
     QVariant readVector(quint8 marker);
     bool readObjectReference(quint32 header, QVariant &out);
     qsizetype reserveObjectSlot();
+    void completeSlot(qsizetype slot, QVariant value);
     bool checkCount(quint64 count, qsizetype minBytesEach);
     qsizetype remaining() const { return m_size - m_pos; }
 
@@ -110,9 +135,11 @@ private:
     bool m_failed = false;
     QString m_error;
     qsizetype m_errorOffset = 0;
-    QList<QString> m_strings;
-    std::vector<QVariant> m_objects;
-    std::vector<bool> m_complete; // objects whose body has been read
-    std::deque<Traits> m_traits; // stable addresses while bodies add more
-    QList<QObject *> m_created;
+    // The tables of an ordinary message fit the reader's own arena: no heap.
+    alignas(std::max_align_t) std::byte m_arena[6144];
+    std::pmr::monotonic_buffer_resource m_memory{m_arena, sizeof m_arena};
+    std::pmr::vector<StringEntry> m_strings{&m_memory};
+    std::pmr::vector<ObjectSlot> m_objects{&m_memory};
+    std::pmr::vector<Traits> m_traits{&m_memory}; // read by value: bodies may add more
+    std::pmr::vector<QObject *> m_created{&m_memory};
 };

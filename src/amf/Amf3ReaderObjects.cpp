@@ -4,6 +4,8 @@
 #include "Amf3Markers.h"
 #include "ClassAliasRegistry.h"
 
+#include <algorithm>
+
 // The structured kinds: arrays, traits, anonymous and typed objects, vectors.
 
 QVariant Amf3Reader::readArray()
@@ -41,8 +43,7 @@ QVariant Amf3Reader::readArray()
     }
     QVariant value = associative.isEmpty() ? QVariant(std::move(dense))
                                            : QVariant::fromValue(AmfMixedArray{std::move(associative), std::move(dense)});
-    m_objects[size_t(slot)] = value;
-    m_complete[size_t(slot)] = true;
+    completeSlot(slot, value);
     return value;
 }
 
@@ -60,7 +61,8 @@ const Amf3Reader::Traits *Amf3Reader::readTraits(quint32 header)
     out.externalizable = header & 4;
     out.dynamic = header & 8;
     const quint32 sealedCount = header >> 4;
-    if (!readStringBody(out.alias))
+    qsizetype aliasIndex = -1;
+    if (!readStringUtf8(out.alias, aliasIndex))
         return nullptr;
     if (out.externalizable && sealedCount != 0) {
         fail(QStringLiteral("AMF3 externalizable traits with sealed members"));
@@ -68,7 +70,8 @@ const Amf3Reader::Traits *Amf3Reader::readTraits(quint32 header)
     }
     if (!checkCount(sealedCount, 1))
         return nullptr;
-    out.members.reserve(qsizetype(sealedCount));
+    if (sealedCount)
+        out.members.reserve(qsizetype(sealedCount));
     for (quint32 i = 0; i < sealedCount; ++i) {
         QString name;
         if (!readStringBody(name))
@@ -80,7 +83,7 @@ const Amf3Reader::Traits *Amf3Reader::readTraits(quint32 header)
         return nullptr;
     }
     if (!out.alias.isEmpty())
-        out.entry = ClassAliasRegistry::find(out.alias);
+        out.entry = ClassAliasRegistry::findUtf8(out.alias);
     m_traits.push_back(std::move(out));
     return &m_traits.back();
 }
@@ -96,7 +99,7 @@ QVariant Amf3Reader::readObjectValue()
     const Traits *found = readTraits(header);
     if (!found)
         return {};
-    const Traits &traits = *found;
+    const Traits traits = *found; // a copy: the body may add traits
     const qsizetype slot = reserveObjectSlot();
     if (slot < 0)
         return {};
@@ -127,58 +130,55 @@ QVariant Amf3Reader::readObjectValue()
             map.insert(key, value);
         }
     }
-    m_objects[size_t(slot)] = map;
-    m_complete[size_t(slot)] = true;
-    return m_objects[size_t(slot)];
+    completeSlot(slot, map);
+    return m_objects[size_t(slot)].value;
 }
 
 QVariant Amf3Reader::readTypedObject(const Traits &traits, qsizetype slot)
 {
     const AliasEntry *entry = traits.entry;
     if (!entry) {
-        fail(QStringLiteral("unknown AMF3 class alias \"%1\"").arg(traits.alias));
+        fail(QStringLiteral("unknown AMF3 class alias \"%1\"").arg(traits.aliasText()));
         return {};
     }
     if (entry->readValue) {
         if (!traits.externalizable) {
-            fail(QStringLiteral("AMF3 class \"%1\" is externalizable").arg(traits.alias));
+            fail(QStringLiteral("AMF3 class \"%1\" is externalizable").arg(traits.aliasText()));
             return {};
         }
         QVariant value = entry->readValue(*this);
         if (m_failed)
             return {};
-        m_objects[size_t(slot)] = value;
-        m_complete[size_t(slot)] = true;
+        completeSlot(slot, value);
         return value;
     }
 
     if (entry->readConstant) {
         if (!traits.externalizable) {
-            fail(QStringLiteral("AMF3 class \"%1\" is externalizable").arg(traits.alias));
+            fail(QStringLiteral("AMF3 class \"%1\" is externalizable").arg(traits.aliasText()));
             return {};
         }
         QObject *constant = entry->readConstant(*this);
         if (m_failed)
             return {};
-        m_objects[size_t(slot)] = QVariant::fromValue(constant);
-        m_complete[size_t(slot)] = true;
-        return m_objects[size_t(slot)];
+        completeSlot(slot, QVariant::fromValue(constant));
+        return m_objects[size_t(slot)].value;
     }
 
     QObject *object = entry->create();
     if (!object) {
-        fail(QStringLiteral("AMF3 class \"%1\" could not be created").arg(traits.alias));
+        fail(QStringLiteral("AMF3 class \"%1\" could not be created").arg(traits.aliasText()));
         return {};
     }
     object->setParent(m_owner);
-    m_created.append(object);
-    m_objects[size_t(slot)] = QVariant::fromValue(object);
+    m_created.push_back(object);
+    m_objects[size_t(slot)].value = QVariant::fromValue(object);
 
     if (traits.externalizable) {
         Externalizable *ext =
             entry->asExternalizable ? entry->asExternalizable(object) : dynamic_cast<Externalizable *>(object);
         if (!ext) {
-            fail(QStringLiteral("AMF3 class \"%1\" is not externalizable here").arg(traits.alias));
+            fail(QStringLiteral("AMF3 class \"%1\" is not externalizable here").arg(traits.aliasText()));
             return {};
         }
         ext->readExternal(*this);
@@ -214,15 +214,15 @@ QVariant Amf3Reader::readTypedObject(const Traits &traits, qsizetype slot)
         // Enumerations: the field holds the one declared constant, never a copy.
         QObject *shared = constant->sharedConstant();
         if (!shared) {
-            fail(QStringLiteral("AMF3 class \"%1\" has no constant for the value read").arg(traits.alias));
+            fail(QStringLiteral("AMF3 class \"%1\" has no constant for the value read").arg(traits.aliasText()));
             return {};
         }
-        m_created.removeOne(object);
+        m_created.erase(std::find(m_created.begin(), m_created.end(), object));
         delete object;
-        m_objects[size_t(slot)] = QVariant::fromValue(shared);
+        m_objects[size_t(slot)].value = QVariant::fromValue(shared);
     }
-    m_complete[size_t(slot)] = true;
-    return m_objects[size_t(slot)];
+    m_objects[size_t(slot)].complete = true;
+    return m_objects[size_t(slot)].value;
 }
 
 QVariant Amf3Reader::readVector(quint8 marker)
@@ -272,7 +272,6 @@ QVariant Amf3Reader::readVector(quint8 marker)
             }
         }
     }
-    m_objects[size_t(slot)] = list;
-    m_complete[size_t(slot)] = true;
-    return m_objects[size_t(slot)];
+    completeSlot(slot, list);
+    return m_objects[size_t(slot)].value;
 }

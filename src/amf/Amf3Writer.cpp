@@ -16,16 +16,40 @@ constexpr int kMaxWriteDepth = 256;
 }
 
 namespace {
-constexpr size_t kLinearTableSize = 32;
+constexpr size_t kLinearTableSize = 64; // half the fingerprint buckets
 }
+
+namespace {
+
+// A cheap fingerprint (length, first, middle and last unit) that rules out
+// almost every unequal pair before the texts are compared; a seeded hash
+// costs more than the whole search over a short table.
+size_t fingerprint(const QString &s)
+{
+    const qsizetype n = s.size();
+    if (n == 0)
+        return 0;
+    const QChar *u = s.constData();
+    return size_t(n) ^ (size_t(u[0].unicode()) << 20) ^ (size_t(u[n / 2].unicode()) << 36)
+        ^ (size_t(u[n - 1].unicode()) << 48);
+}
+
+} // namespace
 
 qint64 Amf3Writer::Table::findOrAdd(const QString &key)
 {
     if (items.size() < kLinearTableSize) {
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (items[i].size() == key.size() && items[i] == key)
+        // At most half the buckets are taken, so a probe always ends at a free one.
+        const size_t h = fingerprint(key);
+        size_t slot = size_t((quint64(h) * 0x9E3779B97F4A7C15ull) >> 57);
+        for (; buckets[slot] != 0; slot = (slot + 1) % buckets.size()) {
+            const size_t i = buckets[slot] - 1u;
+            // The same shared text (aliases, names, literals) needs no comparison.
+            if (hashes[i] == h && (items[i].constData() == key.constData() || items[i] == key))
                 return qint64(i);
         }
+        buckets[slot] = quint16(items.size() + 1);
+        hashes.push_back(h);
     } else {
         if (index.isEmpty()) {
             for (size_t i = 0; i < items.size(); ++i)
@@ -40,24 +64,75 @@ qint64 Amf3Writer::Table::findOrAdd(const QString &key)
     return -1;
 }
 
+qint64 Amf3Writer::findOrAddObject(const QObject *object)
+{
+    const quint32 next = m_objectCount;
+    if (m_objectList.size() < kLinearTableSize) {
+        for (const auto &[o, i] : m_objectList) {
+            if (o == object)
+                return i;
+        }
+        m_objectList.emplace_back(object, next);
+        return -1;
+    }
+    if (m_objects.isEmpty()) {
+        for (const auto &[o, i] : m_objectList)
+            m_objects.insert(o, i);
+    }
+    auto known = m_objects.constFind(object);
+    if (known != m_objects.constEnd())
+        return *known;
+    m_objects.insert(object, next);
+    return -1;
+}
+
+char *Amf3Writer::grow(qsizetype n)
+{
+    qsizetype capacity = qMax<qsizetype>(m_capacity * 2, 512);
+    while (capacity < m_size + n)
+        capacity *= 2;
+    m_out.resize(capacity);
+    m_buf = m_out.data();
+    m_capacity = capacity;
+    char *at = m_buf + m_size;
+    m_size += n;
+    return at;
+}
+
+void Amf3Writer::put(const char *data, qsizetype n)
+{
+    if (n <= 0)
+        return;
+    char *at;
+    if (m_size + n <= m_capacity) {
+        at = m_buf + m_size;
+        m_size += n;
+    } else {
+        at = grow(n);
+    }
+    std::memcpy(at, data, size_t(n));
+}
+
 Amf3Writer::Amf3Writer()
 {
-    m_out.reserve(512);
+    grow(0);
     m_strings.items.reserve(kLinearTableSize);
+    m_strings.hashes.reserve(kLinearTableSize);
     m_traits.items.reserve(16);
-    m_objects.reserve(16);
+    m_traits.hashes.reserve(16);
+    m_objectList.reserve(16);
 }
 
 const AliasEntry *Amf3Writer::entryFor(const QObject *object)
 {
     const QMetaObject *meta = object->metaObject();
-    for (const auto &[m, entry] : m_entries) {
-        if (m == meta)
-            return entry;
+    for (size_t i = 0; i < m_entryCount; ++i) {
+        if (m_entries[i].first == meta)
+            return m_entries[i].second;
     }
     const AliasEntry *entry = ClassAliasRegistry::findFor(object);
-    if (entry && entry->metaObject == meta)
-        m_entries.emplace_back(meta, entry); // script types are looked up each time
+    if (entry && entry->metaObject == meta && m_entryCount < m_entries.size())
+        m_entries[m_entryCount++] = {meta, entry}; // script types are looked up each time
     return entry;
 }
 
@@ -70,6 +145,7 @@ Amf3Encoded Amf3Writer::encode(const QVariant &value)
         result.error.message = writer.m_error;
         return result;
     }
+    writer.m_out.truncate(writer.m_size);
     result.bytes = std::move(writer.m_out);
     result.ok = true;
     return result;
@@ -85,36 +161,36 @@ void Amf3Writer::fail(const QString &message)
 
 void Amf3Writer::writeBytes(const char *data, qsizetype size)
 {
-    m_out.append(data, size);
+    put(data, size);
 }
 
 void Amf3Writer::writeUnsignedByte(quint8 value)
 {
-    m_out.append(char(value));
+    put(char(value));
 }
 
 void Amf3Writer::writeU29(quint32 v)
 {
     v &= 0x1FFFFFFF;
     if (v < 0x80) {
-        m_out.append(char(v));
+        put(char(v));
     } else if (v < 0x4000) {
         const char b[2] = {char(0x80 | (v >> 7)), char(v & 0x7F)};
-        m_out.append(b, 2);
+        put(b, 2);
     } else if (v < 0x200000) {
         const char b[3] = {char(0x80 | (v >> 14)), char(0x80 | ((v >> 7) & 0x7F)), char(v & 0x7F)};
-        m_out.append(b, 3);
+        put(b, 3);
     } else {
         const char b[4] = {char(0x80 | (v >> 22)), char(0x80 | ((v >> 15) & 0x7F)), char(0x80 | ((v >> 8) & 0x7F)),
                            char(v & 0xFF)};
-        m_out.append(b, 4);
+        put(b, 4);
     }
 }
 
 void Amf3Writer::writeInteger(qint64 value)
 {
     if (value >= Amf3Marker::kIntegerMin && value <= Amf3Marker::kIntegerMax) {
-        m_out.append(char(Amf3Marker::Integer));
+        put(char(Amf3Marker::Integer));
         writeU29(quint32(qint32(value)));
     } else {
         writeDouble(double(value));
@@ -123,7 +199,7 @@ void Amf3Writer::writeInteger(qint64 value)
 
 void Amf3Writer::writeDouble(double value)
 {
-    m_out.append(char(Amf3Marker::Double));
+    put(char(Amf3Marker::Double));
     quint64 bits = 0;
     std::memcpy(&bits, &value, 8);
     char b[8];
@@ -131,13 +207,13 @@ void Amf3Writer::writeDouble(double value)
         b[i] = char(bits & 0xFF);
         bits >>= 8;
     }
-    m_out.append(b, 8);
+    put(b, 8);
 }
 
 void Amf3Writer::writeStringBody(const QString &text)
 {
     if (text.isEmpty()) {
-        m_out.append(char(0x01)); // the empty string is never referenced
+        put(char(0x01)); // the empty string is never referenced
         return;
     }
     const qint64 known = m_strings.findOrAdd(text);
@@ -146,18 +222,16 @@ void Amf3Writer::writeStringBody(const QString &text)
         return;
     }
     const qsizetype n = text.size();
-    const QChar *u = text.constData();
-    qsizetype i = 0;
-    while (i < n && u[i].unicode() < 0x80)
-        ++i;
-    if (i == n && n <= 0x0FFFFFFF) {
+    const char16_t *u = reinterpret_cast<const char16_t *>(text.constData());
+    char16_t any = 0; // both loops are plain enough for the compiler to vectorise
+    for (qsizetype k = 0; k < n; ++k)
+        any |= u[k];
+    if (any < 0x80 && n <= 0x0FFFFFFF) {
         // ASCII: the UTF-8 bytes are the characters themselves.
         writeU29((quint32(n) << 1) | 1);
-        const qsizetype at = m_out.size();
-        m_out.resize(at + n);
-        char *dst = m_out.data() + at;
+        char *dst = m_size + n <= m_capacity ? (m_size += n, m_buf + m_size - n) : grow(n);
         for (qsizetype k = 0; k < n; ++k)
-            dst[k] = char(u[k].unicode());
+            dst[k] = char(u[k]);
         return;
     }
     const QByteArray utf8 = text.toUtf8();
@@ -166,12 +240,12 @@ void Amf3Writer::writeStringBody(const QString &text)
         return;
     }
     writeU29((quint32(utf8.size()) << 1) | 1);
-    m_out.append(utf8);
+    put(utf8.constData(), utf8.size());
 }
 
 void Amf3Writer::writeString(const QString &text)
 {
-    m_out.append(char(Amf3Marker::String));
+    put(char(Amf3Marker::String));
     writeStringBody(text);
 }
 
@@ -186,10 +260,10 @@ bool Amf3Writer::writeTraitsReference(const QString &key)
 
 void Amf3Writer::writeList(const QVariantList &list)
 {
-    m_out.append(char(Amf3Marker::Array));
+    put(char(Amf3Marker::Array));
     ++m_objectCount;
     writeU29((quint32(list.size()) << 1) | 1);
-    m_out.append(char(0x01)); // no associative part
+    put(char(0x01)); // no associative part
     for (const QVariant &v : list) {
         writeObject(v);
         if (m_failed)
@@ -199,7 +273,7 @@ void Amf3Writer::writeList(const QVariantList &list)
 
 void Amf3Writer::writeMap(const QVariantMap &map)
 {
-    m_out.append(char(Amf3Marker::Object));
+    put(char(Amf3Marker::Object));
     ++m_objectCount;
     // Anonymous dynamic object; its traits are shared like a class's.
     if (!writeTraitsReference(QStringLiteral("\x01dynamic"))) {
@@ -217,12 +291,12 @@ void Amf3Writer::writeMap(const QVariantMap &map)
         if (m_failed)
             return;
     }
-    m_out.append(char(0x01));
+    put(char(0x01));
 }
 
 void Amf3Writer::writeTypedValue(const QVariant &value, const AliasEntry &entry)
 {
-    m_out.append(char(Amf3Marker::Object));
+    put(char(Amf3Marker::Object));
     ++m_objectCount; // a value type has no identity: always written inline
     if (!writeTraitsReference(entry.alias)) {
         writeU29(0x07);
@@ -234,16 +308,16 @@ void Amf3Writer::writeTypedValue(const QVariant &value, const AliasEntry &entry)
 void Amf3Writer::writeQObject(QObject *object)
 {
     if (!object) {
-        m_out.append(char(Amf3Marker::Null));
+        put(char(Amf3Marker::Null));
         return;
     }
-    auto known = m_objects.constFind(object);
-    if (known != m_objects.constEnd()) {
-        m_out.append(char(Amf3Marker::Object));
-        writeU29(*known << 1);
+    const AliasEntry *entry = nullptr;
+    if (const qint64 known = findOrAddObject(object); known >= 0) {
+        put(char(Amf3Marker::Object));
+        writeU29(quint32(known) << 1);
         return;
     }
-    const AliasEntry *entry = entryFor(object);
+    entry = entryFor(object);
     if (!entry) {
         fail(QStringLiteral("class %1 has no registered AMF3 alias").arg(QString::fromLatin1(object->metaObject()->className())));
         return;
@@ -254,8 +328,8 @@ void Amf3Writer::writeQObject(QObject *object)
         fail(QStringLiteral("class %1 is not externalizable").arg(QString::fromLatin1(object->metaObject()->className())));
         return;
     }
-    m_out.append(char(Amf3Marker::Object));
-    m_objects.insert(object, m_objectCount++);
+    put(char(Amf3Marker::Object));
+    ++m_objectCount; // entered above with this index
     if (!writeTraitsReference(entry->alias)) {
         writeU29(0x07);
         writeStringBody(entry->alias);
@@ -264,6 +338,11 @@ void Amf3Writer::writeQObject(QObject *object)
 }
 
 void Amf3Writer::writeObject(const QVariant &value)
+{
+    writeValue(value.metaType(), value.constData());
+}
+
+void Amf3Writer::writeValue(QMetaType type, const void *data)
 {
     if (m_failed)
         return;
@@ -274,29 +353,45 @@ void Amf3Writer::writeObject(const QVariant &value)
     ++m_depth;
     const auto leave = qScopeGuard([this] { --m_depth; });
 
-    const QMetaType type = value.metaType();
     switch (type.id()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
-        m_out.append(char(Amf3Marker::Null));
+        put(char(Amf3Marker::Null));
         return;
     case QMetaType::Bool:
-        m_out.append(char(value.toBool() ? Amf3Marker::True : Amf3Marker::False));
+        put(char(*static_cast<const bool *>(data) ? Amf3Marker::True : Amf3Marker::False));
         return;
     case QMetaType::Int:
+        writeInteger(*static_cast<const int *>(data));
+        return;
     case QMetaType::Short:
+        writeInteger(*static_cast<const short *>(data));
+        return;
     case QMetaType::UShort:
+        writeInteger(*static_cast<const ushort *>(data));
+        return;
     case QMetaType::Char:
+        writeInteger(*static_cast<const char *>(data));
+        return;
     case QMetaType::SChar:
+        writeInteger(*static_cast<const signed char *>(data));
+        return;
     case QMetaType::UChar:
+        writeInteger(*static_cast<const uchar *>(data));
+        return;
     case QMetaType::Long:
+        writeInteger(*static_cast<const long *>(data));
+        return;
     case QMetaType::LongLong:
+        writeInteger(*static_cast<const qlonglong *>(data));
+        return;
     case QMetaType::UInt:
-        writeInteger(value.toLongLong());
+        writeInteger(*static_cast<const uint *>(data));
         return;
     case QMetaType::ULong:
     case QMetaType::ULongLong: {
-        const qulonglong u = value.toULongLong();
+        const qulonglong u = type.id() == QMetaType::ULong ? *static_cast<const ulong *>(data)
+                                                           : *static_cast<const qulonglong *>(data);
         if (u <= qulonglong(Amf3Marker::kIntegerMax))
             writeInteger(qint64(u));
         else
@@ -304,32 +399,34 @@ void Amf3Writer::writeObject(const QVariant &value)
         return;
     }
     case QMetaType::Double:
+        writeDouble(*static_cast<const double *>(data));
+        return;
     case QMetaType::Float:
-        writeDouble(value.toDouble());
+        writeDouble(*static_cast<const float *>(data));
         return;
     case QMetaType::QString: {
-        const QString s = value.toString();
+        const QString &s = *static_cast<const QString *>(data);
         if (s.isNull())
-            m_out.append(char(Amf3Marker::Null)); // an absent text
+            put(char(Amf3Marker::Null)); // an absent text
         else
             writeString(s);
         return;
     }
     case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        m_out.append(char(Amf3Marker::ByteArray));
+        const QByteArray &bytes = *static_cast<const QByteArray *>(data);
+        put(char(Amf3Marker::ByteArray));
         ++m_objectCount;
         writeU29((quint32(bytes.size()) << 1) | 1);
-        m_out.append(bytes);
+        put(bytes.constData(), bytes.size());
         return;
     }
     case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
+        const QDateTime &dt = *static_cast<const QDateTime *>(data);
         if (!dt.isValid()) {
-            m_out.append(char(Amf3Marker::Null));
+            put(char(Amf3Marker::Null));
             return;
         }
-        m_out.append(char(Amf3Marker::Date));
+        put(char(Amf3Marker::Date));
         ++m_objectCount;
         writeU29(0x01);
         const double ms = double(dt.toMSecsSinceEpoch());
@@ -340,61 +437,91 @@ void Amf3Writer::writeObject(const QVariant &value)
             b[i] = char(bits & 0xFF);
             bits >>= 8;
         }
-        m_out.append(b, 8);
+        put(b, 8);
         return;
     }
     case QMetaType::QVariantList:
-        writeList(value.toList());
+        writeList(*static_cast<const QVariantList *>(data));
         return;
     case QMetaType::QStringList: {
         QVariantList list;
-        for (const QString &s : value.toStringList())
+        for (const QString &s : *static_cast<const QStringList *>(data))
             list.append(s);
         writeList(list);
         return;
     }
     case QMetaType::QVariantMap:
-        writeMap(value.toMap());
+        writeMap(*static_cast<const QVariantMap *>(data));
         return;
     case QMetaType::QVariantHash: {
-        const QVariantHash hash = value.toHash();
+        const QVariantHash &hash = *static_cast<const QVariantHash *>(data);
         QVariantMap map;
         for (auto it = hash.constBegin(); it != hash.constEnd(); ++it)
             map.insert(it.key(), it.value());
         writeMap(map);
         return;
     }
+    case QMetaType::QVariant:
+        // A QVariant-typed field read in place: write what it holds.
+        --m_depth;
+        writeObject(*static_cast<const QVariant *>(data));
+        ++m_depth;
+        return;
     default:
         break;
     }
 
     if (type.flags() & QMetaType::PointerToQObject) {
-        writeQObject(*static_cast<QObject *const *>(value.constData()));
+        writeQObject(*static_cast<QObject *const *>(data));
         return;
     }
     if (type == QMetaType::fromType<DecimalAmount>()) {
-        const auto &amount = *static_cast<const DecimalAmount *>(value.constData());
-        if (amount.isNull()) {
-            m_out.append(char(Amf3Marker::Null)); // an absent amount
-            return;
-        }
+        writeDecimal(*static_cast<const DecimalAmount *>(data));
+        return;
     }
+    writeOther(type, data);
+}
+
+void Amf3Writer::writeDecimal(const DecimalAmount &amount)
+{
+    if (amount.isNull()) {
+        put(char(Amf3Marker::Null)); // an absent amount
+        return;
+    }
+    static const AliasEntry *const builtin = ClassAliasRegistry::findFor(QMetaType::fromType<DecimalAmount>());
+    const AliasEntry *entry = ClassAliasRegistry::findFor(QMetaType::fromType<DecimalAmount>());
+    if (entry != builtin || !entry) {
+        // The alias was entered again with a codec of its own: that one writes.
+        writeOther(QMetaType::fromType<DecimalAmount>(), &amount);
+        return;
+    }
+    put(char(Amf3Marker::Object));
+    ++m_objectCount; // a value type has no identity: always written inline
+    if (!writeTraitsReference(entry->alias)) {
+        writeU29(0x07);
+        writeStringBody(entry->alias);
+    }
+    writeString(amount.toString());
+}
+
+void Amf3Writer::writeOther(QMetaType type, const void *data)
+{
     if (const AliasEntry *entry = ClassAliasRegistry::findFor(type); entry && entry->writeValue) {
-        writeTypedValue(value, *entry);
+        writeTypedValue(QVariant(type, data), *entry);
         return;
     }
     if (type == QMetaType::fromType<AmfXml>()) {
-        const AmfXml xml = value.value<AmfXml>();
-        m_out.append(char(xml.document ? Amf3Marker::XmlDocument : Amf3Marker::Xml));
+        const AmfXml &xml = *static_cast<const AmfXml *>(data);
+        put(char(xml.document ? Amf3Marker::XmlDocument : Amf3Marker::Xml));
         ++m_objectCount;
         const QByteArray utf8 = xml.text.toUtf8();
         writeU29((quint32(utf8.size()) << 1) | 1);
-        m_out.append(utf8);
+        put(utf8.constData(), utf8.size());
         return;
     }
     if (type == QMetaType::fromType<AmfMixedArray>()) {
-        const AmfMixedArray array = value.value<AmfMixedArray>();
-        m_out.append(char(Amf3Marker::Array));
+        const AmfMixedArray &array = *static_cast<const AmfMixedArray *>(data);
+        put(char(Amf3Marker::Array));
         ++m_objectCount;
         writeU29((quint32(array.dense.size()) << 1) | 1);
         for (auto it = array.associative.constBegin(); it != array.associative.constEnd(); ++it) {
@@ -405,13 +532,13 @@ void Amf3Writer::writeObject(const QVariant &value)
             writeStringBody(it.key());
             writeObject(it.value());
         }
-        m_out.append(char(0x01));
+        put(char(0x01));
         for (const QVariant &v : array.dense)
             writeObject(v);
         return;
     }
     if (type == QMetaType::fromType<QJSValue>()) {
-        writeObject(value.value<QJSValue>().toVariant());
+        writeObject(static_cast<const QJSValue *>(data)->toVariant());
         return;
     }
     fail(QStringLiteral("no AMF3 form for a value of type %1").arg(QString::fromLatin1(type.name())));

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <vector>
 
 struct EncodeError
@@ -47,6 +48,7 @@ public:
     static Amf3Encoded encode(QObject *object) { return encode(QVariant::fromValue(object)); }
 
     void writeObject(const QVariant &value) override;
+    void writeValue(QMetaType type, const void *data) override;
     void writeBytes(const char *data, qsizetype size) override;
     void writeUnsignedByte(quint8 value) override;
     void fail(const QString &message) override;
@@ -55,6 +57,10 @@ public:
 private:
     Amf3Writer();
 
+    // The output grows in place; m_size bytes of m_out are the message so far.
+    char *grow(qsizetype n);
+    void put(char c) { if (m_size < m_capacity) m_buf[m_size++] = c; else *grow(1) = c; }
+    void put(const char *data, qsizetype n);
     void writeU29(quint32 value);
     void writeInteger(qint64 value);
     void writeDouble(double value);
@@ -65,22 +71,33 @@ private:
     void writeQObject(QObject *object);
     bool writeTraitsReference(const QString &key);
     void writeTypedValue(const QVariant &value, const class AliasEntry &entry);
+    void writeDecimal(const class DecimalAmount &amount);
+    void writeOther(QMetaType type, const void *data);
 
-    // Reference tables: a short list is searched in place, a long one hashed.
+    // Reference tables: a short list is searched in place (hash first), a long one hashed.
     struct Table
     {
         std::vector<QString> items;
+        std::vector<size_t> hashes;          // fingerprints, by index
+        std::array<quint16, 128> buckets{};    // open addressing over fingerprints: index + 1, 0 = free
         QHash<QString, quint32> index; // filled once the list grows long
         // The entry's index, or -1 after entering it as a new one.
         qint64 findOrAdd(const QString &key);
     };
     const class AliasEntry *entryFor(const QObject *object);
+    // The object's index, or -1 after entering it with the next index.
+    qint64 findOrAddObject(const QObject *object);
 
     QByteArray m_out;
+    char *m_buf = nullptr;
+    qsizetype m_size = 0;
+    qsizetype m_capacity = 0;
     Table m_strings;
     Table m_traits;
-    std::vector<std::pair<const QMetaObject *, const class AliasEntry *>> m_entries;
-    QHash<const QObject *, quint32> m_objects;
+    std::array<std::pair<const QMetaObject *, const class AliasEntry *>, 16> m_entries{}; // classes met so far
+    size_t m_entryCount = 0;
+    std::vector<std::pair<const QObject *, quint32>> m_objectList; // searched while short
+    QHash<const QObject *, quint32> m_objects;  // filled once the list grows long
     quint32 m_objectCount = 0;
     int m_depth = 0;
     bool m_failed = false;

@@ -16,6 +16,7 @@ struct AliasTable
 {
     std::deque<AliasEntry> entries; // stable addresses: readers keep pointers for a message
     QHash<QString, AliasEntry *> byAlias;
+    QHash<QByteArray, AliasEntry *> byUtf8;
     QHash<const QMetaObject *, AliasEntry *> byMeta;
     QHash<int, AliasEntry *> byValueType;
     std::vector<const AliasEntry *> recent;
@@ -27,7 +28,9 @@ struct AliasTable
         entries.push_back(AliasEntry{});
         AliasEntry *entry = &entries.back();
         entry->alias = alias;
+        entry->aliasUtf8 = alias.toUtf8();
         byAlias.insert(alias, entry);
+        byUtf8.insert(entry->aliasUtf8, entry);
         return entry;
     }
 };
@@ -148,6 +151,21 @@ const AliasEntry *ClassAliasRegistry::find(const QString &alias)
         return nullptr;
     if (t.recent.size() < 32)
         t.recent.push_back(entry); // entries never move and never lose their class
+    return entry;
+}
+
+const AliasEntry *ClassAliasRegistry::findUtf8(QByteArrayView alias)
+{
+    AliasTable &t = table();
+    for (const AliasEntry *recent : t.recent) {
+        if (recent->aliasUtf8.size() == alias.size() && QByteArrayView(recent->aliasUtf8) == alias)
+            return recent;
+    }
+    const AliasEntry *entry = t.byUtf8.value(alias.toByteArray());
+    if (!entry || (!entry->create && !entry->readValue))
+        return nullptr;
+    if (t.recent.size() < 32)
+        t.recent.push_back(entry);
     return entry;
 }
 

@@ -18,6 +18,8 @@
 
 #include "Externalizable.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -30,6 +32,7 @@ class AliasEntry
 {
 public:
     QString alias;
+    QByteArray aliasUtf8; // the same as on the wire, for lookups on message bytes
     // QObject classes: the class and how to make a blank instance.
     const QMetaObject *metaObject = nullptr;
     std::function<QObject *()> create;
@@ -89,6 +92,8 @@ public:
     static void registerBuiltins();
 
     static const AliasEntry *find(const QString &alias);
+    // The same from the alias's UTF-8 bytes (as a message holds it).
+    static const AliasEntry *findUtf8(QByteArrayView alias);
     // The entry for this object's class: its exact meta-object, else the
     // alias it declares (class info, or an "amfAlias" property for QML types).
     static const AliasEntry *findFor(const QObject *object);

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -86,10 +87,22 @@ int DecimalAmount::signum() const
     return m_unscaled.sign();
 }
 
-std::optional<DecimalAmount> DecimalAmount::parse(QStringView text, QString *error)
+namespace {
+
+inline char16_t code(QChar c) { return c.unicode(); }
+inline char16_t code(char c) { return char16_t(quint8(c)); }
+inline QString textOf(QStringView text) { return text.toString(); }
+inline QString textOf(QByteArrayView utf8) { return QString::fromUtf8(utf8); }
+
+// One parser for UTF-16 text and for UTF-8 bytes straight from a message.
+template<class View>
+std::optional<DecimalAmount> parseText(View text, QString *error)
 {
+    using BigInt = DecimalAmount::BigInt;
+    constexpr int kMaxDigits = DecimalAmount::kMaxDigits;
+    constexpr int kMaxScaleMagnitude = DecimalAmount::kMaxScaleMagnitude;
     // The text is copied into a message only when there is an error to report.
-    const auto whole = [text] { return text.toString(); };
+    const auto whole = [text] { return textOf(text); };
     if (text.isEmpty()) {
         fail(error, QStringLiteral("Zero length BigDecimal"));
         return std::nullopt;
@@ -102,8 +115,8 @@ std::optional<DecimalAmount> DecimalAmount::parse(QStringView text, QString *err
     qsizetype i = 0;
     const qsizetype n = text.size();
     bool negative = false;
-    if (text[0] == u'+' || text[0] == u'-') {
-        negative = text[0] == u'-';
+    if (code(text[0]) == u'+' || code(text[0]) == u'-') {
+        negative = code(text[0]) == u'-';
         ++i;
     }
     char digits[kMaxDigits];
@@ -111,7 +124,7 @@ std::optional<DecimalAmount> DecimalAmount::parse(QStringView text, QString *err
     qint64 fractionDigits = 0;
     bool seenDot = false;
     for (; i < n; ++i) {
-        const QChar c = text[i];
+        const char16_t c = code(text[i]);
         if (c == u'e' || c == u'E')
             break;
         if (c == u'.') {
@@ -121,7 +134,7 @@ std::optional<DecimalAmount> DecimalAmount::parse(QStringView text, QString *err
         } else if (c >= u'0' && c <= u'9') {
             if (digitCount >= kMaxDigits)
                 return illegal(); // absurd digit count: refused, never computed with
-            digits[digitCount++] = char(c.unicode());
+            digits[digitCount++] = char(c);
             if (seenDot)
                 ++fractionDigits;
         } else {
@@ -139,8 +152,8 @@ std::optional<DecimalAmount> DecimalAmount::parse(QStringView text, QString *err
             return std::nullopt;
         }
         bool expNegative = false;
-        if (text[i] == u'+' || text[i] == u'-') {
-            expNegative = text[i] == u'-';
+        if (code(text[i]) == u'+' || code(text[i]) == u'-') {
+            expNegative = code(text[i]) == u'-';
             ++i;
             if (i == n) {
                 fail(error, QStringLiteral("Zero length BigDecimal exponent: ") + whole());
@@ -148,14 +161,14 @@ std::optional<DecimalAmount> DecimalAmount::parse(QStringView text, QString *err
             }
         }
         for (; i < n; ++i) {
-            const QChar c = text[i];
+            const char16_t c = code(text[i]);
             if (c == u'.')
                 return illegal();
             if (c < u'0' || c > u'9') {
                 fail(error, QStringLiteral("Invalid exponent digit: ") + whole());
                 return std::nullopt;
             }
-            exponent = exponent * 10 + (c.unicode() - u'0');
+            exponent = exponent * 10 + (c - u'0');
             if (exponent > std::numeric_limits<qint32>::max()) {
                 fail(error, QStringLiteral("Exponent out of range: ") + whole());
                 return std::nullopt;
@@ -179,11 +192,28 @@ std::optional<DecimalAmount> DecimalAmount::parse(QStringView text, QString *err
             v = v * 10 + quint64(digits[k] - '0');
         unscaled = v;
     } else {
-        unscaled = BigInt(std::string(digits, size_t(digitCount)));
+        // Leading zeros go first: the big-integer text parser reads a leading
+        // "0" as an octal prefix and throws on the digits 8 and 9.
+        int first = 0;
+        while (first < digitCount - 1 && digits[first] == '0')
+            ++first;
+        unscaled = BigInt(std::string(digits + first, size_t(digitCount - first)));
     }
     if (negative)
         unscaled = -unscaled;
     return DecimalAmount(std::move(unscaled), qint32(scale));
+}
+
+} // namespace
+
+std::optional<DecimalAmount> DecimalAmount::parse(QStringView text, QString *error)
+{
+    return parseText(text, error);
+}
+
+std::optional<DecimalAmount> DecimalAmount::parseUtf8(QByteArrayView text, QString *error)
+{
+    return parseText(text, error);
 }
 
 QString DecimalAmount::numberToText(double value)
@@ -256,8 +286,42 @@ QString DecimalAmount::toString() const
 {
     if (m_null)
         return QString();
-    const std::string digits = absDigits(m_unscaled);
     const bool negative = m_unscaled.sign() < 0;
+    // Amounts of up to 18 digits with a small scale (all money) are laid out
+    // on the stack; the rest takes the general road below.
+    if (m_scale >= 0 && m_scale <= 18 && m_unscaled >= -qint64(999999999999999999)
+        && m_unscaled <= qint64(999999999999999999)) {
+        const qint64 v = m_unscaled.convert_to<qint64>();
+        const quint64 mag = v < 0 ? quint64(0) - quint64(v) : quint64(v);
+        char digits[24];
+        const int n = int(std::to_chars(digits, digits + sizeof digits, mag).ptr - digits);
+        const int adjusted = n - 1 - m_scale;
+        if (adjusted >= -6) {
+            char out[48];
+            int k = 0;
+            if (negative)
+                out[k++] = '-';
+            if (m_scale == 0) {
+                std::memcpy(out + k, digits, size_t(n));
+                k += n;
+            } else if (n > m_scale) {
+                std::memcpy(out + k, digits, size_t(n - m_scale));
+                k += n - m_scale;
+                out[k++] = '.';
+                std::memcpy(out + k, digits + n - m_scale, size_t(m_scale));
+                k += m_scale;
+            } else {
+                out[k++] = '0';
+                out[k++] = '.';
+                for (int z = 0; z < m_scale - n; ++z)
+                    out[k++] = '0';
+                std::memcpy(out + k, digits, size_t(n));
+                k += n;
+            }
+            return QString::fromLatin1(out, k);
+        }
+    }
+    const std::string digits = absDigits(m_unscaled);
     std::string out;
     out.reserve(digits.size() + 16);
     if (negative)
@@ -399,9 +463,20 @@ bool operator==(const DecimalAmount &a, const DecimalAmount &b)
 
 QVariant DecimalAmount::readAmf(Amf3Input &input)
 {
-    const QVariant body = input.readObject();
+    QByteArrayView utf8;
+    const QVariant body = input.readObjectOrUtf8(utf8);
     if (input.hasFailed())
         return {};
+    if (!utf8.isNull()) {
+        // The usual body: the text, parsed from the message's bytes.
+        QString error;
+        auto value = parseUtf8(utf8, &error);
+        if (!value) {
+            input.fail(error);
+            return {};
+        }
+        return QVariant::fromValue(std::move(*value));
+    }
     QString text;
     switch (body.typeId()) {
     case QMetaType::QString:

@@ -15,6 +15,7 @@
 
 #include "Externalizable.h"
 
+#include <QByteArrayView>
 #include <QMetaType>
 #include <QString>
 #include <QStringView>
@@ -44,6 +45,8 @@ public:
     static DecimalAmount null();
     static DecimalAmount fromInt(qint64 value);
     static std::optional<DecimalAmount> parse(QStringView text, QString *error = nullptr);
+    // The same from UTF-8 bytes (a message's string body).
+    static std::optional<DecimalAmount> parseUtf8(QByteArrayView text, QString *error = nullptr);
     // Through the shortest text that reads back as the same real.
     static std::optional<DecimalAmount> fromDouble(double value, QString *error = nullptr);
     // The shortest round-trip text of a real, laid out as script numbers print.

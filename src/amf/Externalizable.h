@@ -13,6 +13,8 @@
 // with that message; further reads return null.
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -22,6 +24,15 @@ class Amf3Input
 public:
     // The next AMF3 value of the body (null once the input has failed).
     virtual QVariant readObject() = 0;
+    // The same, except that a string may come as its UTF-8 bytes in `utf8`
+    // (valid while the message is read; the result is then invalid), so a body
+    // that parses text needs no QString. Otherwise `utf8` is null and the
+    // value is as readObject() gives it (a string then as a QString).
+    virtual QVariant readObjectOrUtf8(QByteArrayView &utf8)
+    {
+        utf8 = QByteArrayView();
+        return readObject();
+    }
     // Raw bytes of the body, for classes with a byte-level body.
     virtual bool readBytes(char *data, qsizetype size) = 0;
     virtual bool readUnsignedByte(quint8 &value) = 0;
@@ -38,6 +49,9 @@ class Amf3Output
 public:
     // Writes one AMF3 value (see Amf3Writer.h for the accepted types).
     virtual void writeObject(const QVariant &value) = 0;
+    // The same from a value of that type in place (a field read without a
+    // QVariant); writers may take it directly.
+    virtual void writeValue(QMetaType type, const void *data) { writeObject(QVariant(type, data)); }
     virtual void writeBytes(const char *data, qsizetype size) = 0;
     virtual void writeUnsignedByte(quint8 value) = 0;
     // Ends the encoding of the whole message with this message.

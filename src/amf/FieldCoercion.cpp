@@ -76,6 +76,9 @@ bool toBool(const QVariant &value)
 
 QVariant forType(QMetaType type, const QVariant &value)
 {
+    // A value of the field's own type already is what each rule below gives.
+    if (value.metaType() == type)
+        return value;
     switch (type.id()) {
     case QMetaType::QString:
         return toText(value);

@@ -86,13 +86,25 @@ void NamedEnum::readExternal(Amf3Input &input)
 NamedEnum *NamedEnum::readConstantOf(const QMetaObject *enumClass, const QList<NamedEnum *> &constants,
                                      Amf3Input &input)
 {
-    const QVariant body = input.readObject();
+    QByteArrayView utf8;
+    const QVariant body = input.readObjectOrUtf8(utf8);
     if (input.hasFailed())
         return nullptr;
-    const QString name = body.typeId() == QMetaType::QString ? body.toString() : QString();
     if (constants.isEmpty())
         warnNoConstants(enumClass);
-    if (!name.isNull()) {
+    if (!utf8.isNull()) {
+        // Names are ASCII identifiers: one byte per character.
+        const QLatin1StringView bytes(utf8.data(), utf8.size());
+        for (NamedEnum *c : constants) {
+            if (c->m_name.size() == bytes.size() && c->m_name == bytes)
+                return c;
+        }
+    }
+    // The empty text is a name (not null) like any other.
+    const QString name = !utf8.isNull() ? (utf8.isEmpty() ? QStringLiteral("") : QString::fromUtf8(utf8))
+        : body.typeId() == QMetaType::QString ? body.toString()
+                                              : QString();
+    if (utf8.isNull() && !name.isNull()) {
         for (NamedEnum *c : constants) {
             if (c->m_name == name)
                 return c;

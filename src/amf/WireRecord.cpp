@@ -2,29 +2,45 @@
 
 #include "FieldCoercion.h"
 
-#include <QHash>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 WireRecord::WireRecord(QObject *parent)
     : EventDispatcher(parent)
 {
 }
 
-const QList<QMetaProperty> &WireRecord::wireFields(const QMetaObject *metaObject)
-{
-    static QHash<const QMetaObject *, QList<QMetaProperty>> cache;
-    auto it = cache.constFind(metaObject);
-    if (it != cache.constEnd())
-        return *it;
-    if (cache.size() > 4096)
-        cache.clear(); // bounded: script types may bring meta-objects of their own
+namespace {
 
+// How one field is reached without the meta-object walk: its type and the
+// moc accessor of the class that declares it.
+struct FieldAccess
+{
+    QMetaType type;
+    QMetaObject::Data::StaticMetacallFunction call = nullptr;  // reads; null: through QMetaProperty
+    QMetaObject::Data::StaticMetacallFunction write = nullptr; // writes; null: through QMetaProperty
+    const QMetaObject *pointee = nullptr;                      // the class a QObject field points to
+    int relativeIndex = 0;
+};
+
+// A class's fields in wire order, resolved once per meta-object.
+struct ClassPlan
+{
+    QList<QMetaProperty> fields;
+    std::vector<FieldAccess> access;
+};
+
+ClassPlan makePlan(const QMetaObject *metaObject)
+{
     // The classes from the first record class down to this one, base first.
     QList<const QMetaObject *> chain;
     for (const QMetaObject *m = metaObject; m && m != &WireRecord::staticMetaObject; m = m->superClass())
         chain.prepend(m);
-    QList<QMetaProperty> fields;
+    ClassPlan plan;
     for (const QMetaObject *m : chain) {
         QList<QMetaProperty> own;
         for (int i = m->propertyOffset(); i < m->propertyCount(); ++i) {
@@ -35,9 +51,70 @@ const QList<QMetaProperty> &WireRecord::wireFields(const QMetaObject *metaObject
         }
         std::sort(own.begin(), own.end(),
                   [](const QMetaProperty &a, const QMetaProperty &b) { return std::strcmp(a.name(), b.name()) < 0; });
-        fields += own;
+        plan.fields += own;
     }
-    return *cache.insert(metaObject, fields);
+    // Only compiled classes are called directly: a script type's meta-object
+    // is dynamic and must see every access itself.
+    const bool compiled = metaObject->d.static_metacall != nullptr;
+    for (const QMetaProperty &p : std::as_const(plan.fields)) {
+        FieldAccess a;
+        a.type = p.metaType();
+        a.relativeIndex = p.relativePropertyIndex();
+        if (compiled && p.isReadable())
+            a.call = p.enclosingMetaObject()->d.static_metacall;
+        if (compiled && p.isWritable())
+            a.write = p.enclosingMetaObject()->d.static_metacall;
+        if (a.type.flags() & QMetaType::PointerToQObject)
+            a.pointee = a.type.metaObject();
+        plan.access.push_back(a);
+    }
+    return plan;
+}
+
+const ClassPlan &planFor(const QMetaObject *metaObject)
+{
+    // Plans live as long as the process: a body being read keeps using its
+    // plan while a field's hook may enter new types.
+    static std::unordered_map<const QMetaObject *, std::unique_ptr<const ClassPlan>> cache;
+    static const QMetaObject *lastMeta = nullptr;
+    static const ClassPlan *lastPlan = nullptr;
+    if (metaObject == lastMeta)
+        return *lastPlan;
+    std::unique_ptr<const ClassPlan> &plan = cache[metaObject];
+    if (!plan)
+        plan = std::make_unique<const ClassPlan>(makePlan(metaObject));
+    lastMeta = metaObject;
+    lastPlan = plan.get();
+    return *lastPlan;
+}
+
+// The resolved field when `field` is one of the plan's own (as readExternal passes them).
+const FieldAccess *accessOf(const void *reading, const QMetaProperty &field)
+{
+    const auto *plan = static_cast<const ClassPlan *>(reading);
+    if (!plan)
+        return nullptr;
+    const auto at = reinterpret_cast<quintptr>(&field);
+    const auto first = reinterpret_cast<quintptr>(plan->fields.constData());
+    if (at < first || at >= first + quintptr(plan->fields.size()) * sizeof(QMetaProperty))
+        return nullptr;
+    return &plan->access[(at - first) / sizeof(QMetaProperty)];
+}
+
+QObject *objectIn(const QVariant &value)
+{
+    return (value.metaType().flags() & QMetaType::PointerToQObject) ? *static_cast<QObject *const *>(value.constData())
+                                                                     : nullptr;
+}
+
+// Storage on the stack for a field's value, for types that fit.
+constexpr size_t kInlineField = 64;
+
+} // namespace
+
+const QList<QMetaProperty> &WireRecord::wireFields(const QMetaObject *metaObject)
+{
+    return planFor(metaObject).fields;
 }
 
 QList<QMetaProperty> WireRecord::wireFields() const
@@ -47,8 +124,27 @@ QList<QMetaProperty> WireRecord::wireFields() const
 
 void WireRecord::writeExternal(Amf3Output &output) const
 {
-    for (const QMetaProperty &field : wireFields(metaObject())) {
-        output.writeObject(field.read(this));
+    const ClassPlan &plan = planFor(metaObject());
+    auto *self = const_cast<WireRecord *>(this); // ReadProperty only reads
+    for (qsizetype i = 0; i < plan.fields.size(); ++i) {
+        const FieldAccess &a = plan.access[size_t(i)];
+        if (a.call && a.type.isValid() && a.type.sizeOf() <= qsizetype(kInlineField)
+            && size_t(a.type.alignOf()) <= alignof(std::max_align_t)) {
+            // Read straight into typed storage: no QVariant on the way.
+            alignas(std::max_align_t) char storage[kInlineField];
+            if (!a.type.construct(storage)) {
+                output.writeObject(plan.fields[i].read(this)); // no default value to read into
+                if (output.hasFailed())
+                    return;
+                continue;
+            }
+            void *argv[] = {storage};
+            a.call(self, QMetaObject::ReadProperty, a.relativeIndex, argv);
+            output.writeValue(a.type, storage);
+            a.type.destruct(storage);
+        } else {
+            output.writeObject(plan.fields[i].read(this));
+        }
         if (output.hasFailed())
             return;
     }
@@ -56,9 +152,11 @@ void WireRecord::writeExternal(Amf3Output &output) const
 
 void WireRecord::readExternal(Amf3Input &input)
 {
-    // Copied: a field's hook may register types and so touch the cache.
-    const QList<QMetaProperty> fields = wireFields(metaObject());
-    for (const QMetaProperty &field : fields) {
+    const ClassPlan &plan = planFor(metaObject());
+    const void *outer = m_reading;
+    m_reading = &plan;
+    const auto restore = qScopeGuard([this, outer] { m_reading = outer; });
+    for (const QMetaProperty &field : plan.fields) {
         const QVariant wire = input.readObject();
         if (input.hasFailed())
             return;
@@ -68,20 +166,44 @@ void WireRecord::readExternal(Amf3Input &input)
 
 QVariant WireRecord::readField(const QMetaProperty &field, const QVariant &wireValue) const
 {
-    return FieldCoercion::forType(field.metaType(), wireValue);
+    const FieldAccess *a = accessOf(m_reading, field);
+    if (!a)
+        return FieldCoercion::forType(field.metaType(), wireValue);
+    if (a->pointee) {
+        // A record of the field's class (or a subclass) is stored as it came.
+        const QObject *object = objectIn(wireValue);
+        if (object && object->metaObject()->inherits(a->pointee))
+            return wireValue;
+    }
+    return FieldCoercion::forType(a->type, wireValue);
 }
 
 void WireRecord::storeField(const QMetaProperty &field, const QVariant &value)
 {
-    const QMetaType type = field.metaType();
-    if (value.metaType() != type || !field.isWritable() || type.id() == QMetaType::QVariant) {
+    const FieldAccess *a = accessOf(m_reading, field);
+    if (!a || !a->write) {
         field.write(this, value);
         return;
     }
-    // The value already has the field's type: straight to the setter, no conversion.
+    const QMetaType type = value.metaType();
+    void *data = nullptr;
+    if (a->type.id() == QMetaType::QVariant) {
+        data = const_cast<QVariant *>(&value); // the field holds the variant itself
+    } else if (type == a->type) {
+        data = const_cast<void *>(value.constData());
+    } else if (a->pointee) {
+        // QObject comes first in every QObject class, so the pointer is the same.
+        const QObject *object = objectIn(value);
+        if (object && object->metaObject()->inherits(a->pointee))
+            data = const_cast<void *>(value.constData());
+    }
+    if (!data) {
+        field.write(this, value); // converts, or refuses, as the meta-object does
+        return;
+    }
+    // Straight to the setter; setters take the value by const reference, so it is only read.
     int status = -1;
     int flags = 0;
-    // Setters take the value by const reference, so the shared data is only read.
-    void *argv[] = {const_cast<void *>(value.constData()), const_cast<QVariant *>(&value), &status, &flags};
-    QMetaObject::metacall(this, QMetaObject::WriteProperty, field.propertyIndex(), argv);
+    void *argv[] = {data, const_cast<QVariant *>(&value), &status, &flags};
+    a->write(this, QMetaObject::WriteProperty, a->relativeIndex, argv);
 }

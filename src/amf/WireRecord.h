@@ -53,4 +53,7 @@ protected:
     virtual QVariant readField(const QMetaProperty &field, const QVariant &wireValue) const;
     // Stores a read value (default: QMetaProperty::write).
     virtual void storeField(const QMetaProperty &field, const QVariant &value);
+
+private:
+    const void *m_reading = nullptr; // the class's resolved fields while readExternal runs
 };

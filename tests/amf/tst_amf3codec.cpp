@@ -23,6 +23,8 @@ private slots:
     void referencesAreWrittenAsThePeerDoes();
     void referencesAreRead();
     void manyReferencesRoundTrip();
+    void textsSharedBetweenBodiesAndFields_data();
+    void textsSharedBetweenBodiesAndFields();
     void readsEveryMarker_data();
     void readsEveryMarker();
     void freshTablesPerBodyValue_data();
@@ -174,6 +176,44 @@ void TestAmf3Codec::referencesAreRead()
     QCOMPARE(list[4].toString(), QStringLiteral("test.wire.Balance"));
 }
 
+void TestAmf3Codec::textsSharedBetweenBodiesAndFields_data()
+{
+    // A decimal or enumeration body and a plain string with the same text:
+    // whichever comes second is a string reference to the first.
+    QTest::addColumn<QVariantList>("values");
+    const auto row = [](const char *name, const QVariantList &values) { QTest::newRow(name) << values; };
+    const QVariant amount = QVariant::fromValue(*DecimalAmount::parse(u"1.25"));
+    const QVariant status = QVariant::fromValue(TestStatus::FINISHED);
+    row("text then decimal", {QStringLiteral("1.25"), amount});
+    row("decimal then text", {amount, QStringLiteral("1.25")});
+    row("decimal twice", {amount, amount, QStringLiteral("1.25")});
+    row("text then enumeration", {QStringLiteral("FINISHED"), status});
+    row("enumeration then text", {status, QStringLiteral("FINISHED"), status});
+}
+
+void TestAmf3Codec::textsSharedBetweenBodiesAndFields()
+{
+    QFETCH(QVariantList, values);
+    const QByteArray bytes = encodeOrDie(values);
+    QObject owner;
+    const Amf3Decoded decoded = Amf3Reader::decode(bytes, &owner);
+    QVERIFY2(decoded, qPrintable(decoded.error.message));
+    const QVariantList read = decoded.value.toList();
+    QCOMPARE(read.size(), values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (values[i].metaType() == QMetaType::fromType<DecimalAmount>()) {
+            QCOMPARE(read[i].metaType(), values[i].metaType());
+            QCOMPARE(read[i].value<DecimalAmount>().toString(), values[i].value<DecimalAmount>().toString());
+        } else if (values[i].typeId() == QMetaType::QString) {
+            QCOMPARE(read[i].typeId(), QMetaType::QString);
+            QCOMPARE(read[i].toString(), values[i].toString());
+        } else {
+            QCOMPARE(read[i].value<QObject *>(), values[i].value<QObject *>()); // the very constant
+        }
+    }
+    QCOMPARE(encodeOrDie(decoded.value).toHex(' '), bytes.toHex(' '));
+}
+
 void TestAmf3Codec::manyReferencesRoundTrip()
 {
     // Past the writer's short tables: 100 distinct strings and records, each written twice.
@@ -290,7 +330,7 @@ void TestAmf3Codec::malformedInput_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
     const auto row = [](const char *name, const QByteArray &b, const char *e) {
-        QTest::newRow(name) << b << QString::fromLatin1(e);
+        QTest::newRow(name) << b << QString::fromUtf8(e); // UTF-8 texts
     };
     QByteArray deep;
     for (int i = 0; i < 80; ++i)
@@ -329,6 +369,16 @@ void TestAmf3Codec::malformedInput_data()
         "Zero length BigDecimal exponent: 1e+");
     row("decimal with absurd exponent", hx("0a 07 29") + "java.math.BigDecimal" + hx("06 1b") + "1e-2000000000",
         "Scale out of range: 1e-2000000000");
+    // Bodies whose text is a reference, or not ASCII: the message still quotes the text.
+    row("bad decimal text by reference", hx("09 05 01 06 05") + "x1" + hx("0a 07 29") + "java.math.BigDecimal" + hx("06 00"),
+        "Illegal BigDecimal format: x1");
+    row("decimal text not ASCII", hx("0a 07 29") + "java.math.BigDecimal" + hx("06 07 31 c3 a9"),
+        "Illegal BigDecimal format: 1\xc3\xa9");
+    row("enumeration name not ASCII", hx("0a 07 21") + "test.wire.Method" + hx("06 05 c3 89"),
+        "Invalid test.wire::Method value: \xc3\x89");
+    row("empty enumeration name", hx("0a 07 21") + "test.wire.Method" + hx("06 01"), "Invalid test.wire::Method value: ");
+    row("enumeration name by reference", hx("09 05 01 06 07") + "FOO" + hx("0a 07 21") + "test.wire.Method" + hx("06 00"),
+        "Invalid test.wire::Method value: FOO");
 }
 
 void TestAmf3Codec::malformedInput()

@@ -66,6 +66,9 @@ void TestDecimalAmount::parseKeepsScale_data()
     row("1.5e+2", "15", -1, "1.5E+2");
     row("-0", "0", 0, "0");
     row("007", "7", 0, "7");
+    // Past 18 digits the big-integer parser takes over; leading zeros must not read as octal.
+    row("0.0000000000000000009", "9", 19, "9E-19");
+    row("0000000000000000000089.5", "895", 1, "89.5");
     row("123456789012345678901234567890.12", "12345678901234567890123456789012", 2,
         "123456789012345678901234567890.12");
 }
