@@ -132,25 +132,12 @@ void SylvaraClientJSGateway::onMessage(const QString &base64)
             close();
         return;
     }
-    case SylvaraCallTable::Received::Push: {
-        const QString type = SylvaraCallTable::pushType(received.payload);
-        if (type.isEmpty()) {
-            delete received.holder;
-            return;
-        }
-        SylvaraEvent event(type, received.payload);
-        received.holder->setParent(&event);
-        dispatchEvent(event);
+    case SylvaraCallTable::Received::Push:
+        dispatchPush(received.payload, received.holder);
         return;
-    }
     case SylvaraCallTable::Received::Reply:
     case SylvaraCallTable::Received::Ignored:
         return;
     }
 }
 
-void SylvaraClientJSGateway::raise(const QString &type, const QVariant &message)
-{
-    SylvaraEvent event(type, message);
-    dispatchEvent(event);
-}

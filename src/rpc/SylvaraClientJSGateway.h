@@ -40,7 +40,6 @@ private:
     void onClose();
     void onFail();
     void onMessage(const QString &base64);
-    void raise(const QString &type, const QVariant &message = {});
 
     QString m_endpoint;
     QPointer<PageBridge> m_bridge;

@@ -2,7 +2,7 @@
 target_sources(ql_transport PRIVATE
     RpcFault.h RpcEvents.h
     SylvaraEvent.h SylvaraEvent.cpp
-    SylvaraClient.h
+    SylvaraClient.h SylvaraClient.cpp
     SylvaraClasses.h SylvaraClasses.cpp
     SylvaraCallTable.h SylvaraCallTable.cpp
     SylvaraClientImpl.h SylvaraClientImpl.cpp

@@ -38,4 +38,11 @@ public:
 
 Q_SIGNALS:
     void connectedChanged();
+
+protected:
+    // Raises a connection event (OPEN, CLOSE, FAIL, ...).
+    void raise(const QString &type, const QVariant &message = {});
+    // Raises a pushed message as its event; the event owns holder (what the
+    // message decoded to), and a listener that keeps the record takes it over with setParent().
+    void dispatchPush(const QVariant &payload, QObject *holder);
 };

@@ -77,31 +77,13 @@ void SylvaraClientImpl::onMessage(const QByteArray &bytes)
         m_connection->failWithProtocolError(QWebSocketProtocol::CloseCodeWrongDatatype,
                                             QStringLiteral("undecodable message: ") + received.error);
         return;
-    case SylvaraCallTable::Received::Push: {
-        const QString type = SylvaraCallTable::pushType(received.payload);
-        if (type.isEmpty()) {
-            qCInfo(lcRemoting).noquote() << "Unknown event type " + TransportDump::describe(received.payload);
-            delete received.holder;
-            return;
-        }
-        qCDebug(lcRemoting).noquote() << "[SylvaraClientImpl]: dispatchMessage"
-                                      << TransportDump::describe(received.payload);
-        SylvaraEvent event(type, received.payload);
-        received.holder->setParent(&event);
-        // A listener that keeps the pushed record takes it over with setParent().
-        dispatchEvent(event);
+    case SylvaraCallTable::Received::Push:
+        dispatchPush(received.payload, received.holder);
         return;
-    }
     case SylvaraCallTable::Received::Reply:
     case SylvaraCallTable::Received::Ignored:
         return;
     }
-}
-
-void SylvaraClientImpl::raise(const QString &type, const QVariant &message)
-{
-    SylvaraEvent event(type, message);
-    dispatchEvent(event);
 }
 
 void SylvaraClientImpl::finish()

@@ -32,7 +32,6 @@ public:
 
 private:
     void onMessage(const QByteArray &bytes);
-    void raise(const QString &type, const QVariant &message = {});
     // The end of the connection: pending calls get their fault, then CLOSE.
     void finish();
 
