@@ -1,5 +1,6 @@
 #include "lobby/Cache.h"
 
+#include "lobby/CacheCopyWriter.h"
 #include "lobby/LobbyLogging.h"
 #include "platform/AppStorage.h"
 #include "utils/PathUtils.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -130,10 +130,7 @@ Checked<bool> Cache::saveToCache(const QByteArray &bytes, const QString &url) co
         return Checked<bool>::failure(QStringLiteral("The URL has no place in the cache"));
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return Checked<bool>::failure(QStringLiteral("Cannot create the cache folder of a copy"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Checked<bool>::failure(QStringLiteral("Cannot write a cache copy: %1").arg(file.errorString()));
-    return Checked<bool>::success(true);
+    return writeCacheCopy(path, bytes);
 }
 
 Checked<bool> Cache::saveStringToCache(const QString &text, const QString &url) const

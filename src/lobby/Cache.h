@@ -29,7 +29,7 @@ public:
     QString getCachedPathFromUrl(const QString &url) const;
     bool isCachedResource(const QString &url) const;
 
-    // Atomic (QSaveFile): a copy is either whole or absent.
+    // Atomic (temporary file and rename): a copy is either whole or absent.
     Checked<bool> saveToCache(const QByteArray &bytes, const QString &url) const;
     Checked<bool> saveStringToCache(const QString &text, const QString &url) const;
     Checked<QByteArray> loadFromCache(const QString &url) const;

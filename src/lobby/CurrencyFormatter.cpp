@@ -4,6 +4,22 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+namespace {
+// GCC 12 at -O3 reports a false -Wrestrict inside boost's cpp_int::str()
+// once it is inlined here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+QString decimalDigits(const DecimalAmount::BigInt &magnitude)
+{
+    return QString::fromStdString(magnitude.str());
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+} // namespace
+
 QString CurrencyFormatter::format(const DecimalAmount &amount) const
 {
     if (amount.isNull())
@@ -11,7 +27,7 @@ QString CurrencyFormatter::format(const DecimalAmount &amount) const
     const auto &unscaled = amount.unscaled();
     const bool negative = unscaled < 0;
     const DecimalAmount::BigInt magnitude = negative ? DecimalAmount::BigInt(-unscaled) : unscaled;
-    QString digits = QString::fromStdString(magnitude.str());
+    QString digits = decimalDigits(magnitude);
     const qint64 scale = amount.scale();
     if (scale <= 0)
         return build(negative, digits + QString(int(std::min<qint64>(-scale, 1 << 20)), u'0'), QString());

@@ -1,11 +1,11 @@
 #include "lobby/LobbyCache.h"
 
+#include "lobby/CacheCopyWriter.h"
 #include "platform/AppStorage.h"
 #include "utils/PathUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace lobby {
 
@@ -42,9 +42,7 @@ void Cache::saveToCache(const QByteArray &bytes, const QString &relativePath) co
     const QString path = getCachedPath(relativePath);
     if (!isInside(path) || !QDir().mkpath(QFileInfo(path).absolutePath()))
         return;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-        file.commit();
+    writeCacheCopy(path, bytes);
 }
 
 void Cache::clear() const

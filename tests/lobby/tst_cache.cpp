@@ -2,12 +2,19 @@
 #include "lobby/CachedUrlLoader.h"
 #include "lobby/LobbyCache.h"
 #include "lobby/ResourceLoadedEvent.h"
+#include "platform/movies/BinaryLoader.h"
 #include "support/TestHttpServer.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 namespace {
 // Runs one load to its end; returns the bytes or the failure text.
@@ -44,6 +51,38 @@ LoadOutcome runLoad(CachedUrlLoader &loader, const QUrl &url)
     [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 10000); }();
     return out;
 }
+#ifdef Q_OS_UNIX
+// Caps the size of the files this process writes, as a full disk does: a
+// write past the cap is cut short, then fails.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit capped = m_old;
+        capped.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &capped) == 0;
+    }
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
+};
+#endif
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
 } // namespace
 
 class TestCache : public QObject
@@ -62,6 +101,8 @@ private Q_SLOTS:
     void failedDownloadsStoreNothing_data();
     void failedDownloadsStoreNothing();
     void unstorableCopyStillCompletes();
+    void interruptedWriteLeavesNoTrace_data();
+    void interruptedWriteLeavesNoTrace();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -213,11 +254,16 @@ void TestCache::failedDownloadsStoreNothing_data()
     QTest::newRow("500") << TestHttpServer::Reply::withStatus(500, "oops");
     QTest::newRow("dropped connection") << TestHttpServer::Reply::drop();
     QTest::newRow("truncated body") << TestHttpServer::Reply::truncate(QByteArray(4000, 'b'));
+    QTest::newRow("stalled past the time-out") << TestHttpServer::Reply::stall();
 }
 
 void TestCache::failedDownloadsStoreNothing()
 {
     QFETCH(TestHttpServer::Reply, reply);
+    // Short, so the stalled fetch fails soon; the others fail before it.
+    const int savedTimeout = UrlBinaryLoader::transferTimeoutMs();
+    UrlBinaryLoader::setTransferTimeoutMs(200);
+    const auto restore = qScopeGuard([savedTimeout] { UrlBinaryLoader::setTransferTimeoutMs(savedTimeout); });
     TestHttpServer server;
     server.route(QStringLiteral("/g/a.swf"), reply);
     const QUrl url = server.url(QStringLiteral("/g/a.swf?v=1"));
@@ -243,6 +289,65 @@ void TestCache::unstorableCopyStillCompletes()
     QVERIFY(out.ok);
     QCOMPARE(out.bytes, QByteArray("bytes"));
     QVERIFY(!loader.cache().isCachedResource(url.toString()));
+}
+
+void TestCache::interruptedWriteLeavesNoTrace_data()
+{
+    QTest::addColumn<bool>("lobbyFolderCache");
+    QTest::addColumn<QByteArray>("former"); // the copy already there, if any
+    auto row = [](const char *name, bool lobbyFolderCache, const QByteArray &former) {
+        QTest::newRow(name) << lobbyFolderCache << former;
+    };
+    row("url cache, first copy", false, {});
+    row("url cache, former copy kept whole", false, "former release");
+    row("folder cache, first copy", true, {});
+    row("folder cache, former copy kept whole", true, "former release");
+}
+
+void TestCache::interruptedWriteLeavesNoTrace()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs a file size limit to cut a write short");
+#else
+    QFETCH(bool, lobbyFolderCache);
+    QFETCH(QByteArray, former);
+    const QString url = QStringLiteral("http://h/g/a.swf?v=1");
+    const QString relative = QStringLiteral("slots/a.bin");
+    Cache cache(root());
+    lobby::Cache folderCache(root());
+    const QString path = lobbyFolderCache ? folderCache.getCachedPath(relative) : cache.getCachedPathFromUrl(url);
+    const auto save = [&](const QByteArray &bytes) {
+        if (lobbyFolderCache) {
+            folderCache.saveToCache(bytes, relative);
+            return true;
+        }
+        return cache.saveToCache(bytes, url).ok();
+    };
+    if (!former.isEmpty())
+        QVERIFY(save(former));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+
+    {
+        ScopedFileSizeLimit limit(1000);
+        QVERIFY(limit.active());
+        // The first 1000 bytes land, the rest does not: a write cut midway.
+        const bool saved = save(QByteArray(4000, 'n'));
+        QVERIFY(lobbyFolderCache || !saved);
+    }
+    QStringList expected;
+    if (!former.isEmpty())
+        expected << QFileInfo(path).fileName();
+    QCOMPARE(filesIn(QFileInfo(path).absolutePath()), expected); // no temporary file either
+    if (!former.isEmpty()) {
+        QFile copy(path);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), former);
+    }
+    // Without the limit the same write goes through and replaces the copy.
+    QVERIFY(save(QByteArray(4000, 'n')));
+    QCOMPARE(QFileInfo(path).size(), 4000);
+    QCOMPARE(filesIn(QFileInfo(path).absolutePath()), QStringList{QFileInfo(path).fileName()});
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestCache)

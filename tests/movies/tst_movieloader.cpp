@@ -279,6 +279,20 @@ void tst_MovieLoader::loadsFromUrlWithinAllowedRoot()
     QTRY_VERIFY(missingWatch.settled());
     QVERIFY2(missingWatch.error.contains("404"), qPrintable(missingWatch.error));
 
+    // A server that stops answering is the loader's I/O error too.
+    {
+        ScopedVirtualScheduler clock;
+        server.route("/game/stalled.swf", TestHttpServer::Reply::stall());
+        MovieLoader stalled(&engine);
+        LoadWatch stalledWatch(stalled);
+        stalled.load(server.url("/game/stalled.swf"));
+        QTRY_VERIFY(server.hasRequest("/game/stalled.swf"));
+        clock->advance(UrlBinaryLoader::transferTimeoutMs());
+        QTRY_VERIFY(stalledWatch.settled());
+        QCOMPARE(stalledWatch.errors, 1);
+        QVERIFY2(stalledWatch.error.contains(UrlBinaryLoader::TimeoutText), qPrintable(stalledWatch.error));
+    }
+
     server.route("/elsewhere/timeline.swf", TestHttpServer::Reply::ok(bundle("timeline.swf")));
     MovieLoader foreign(&engine);
     LoadWatch foreignWatch(foreign);

@@ -3,12 +3,14 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QUrl>
 
 #include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class SchedulerTimer;
 
 // A downloader of one binary resource. The launcher may install its caching
 // loader in its place; every implementation reports exactly one of
@@ -35,6 +37,8 @@ using BinaryLoaderFactory = std::function<BinaryLoader *(QObject *parent)>;
 
 // The plain URL loader: one GET through a QNetworkAccessManager (file: and
 // qrc: URLs too). Only a 2xx answer (or a local file) counts as complete.
+// A fetch that moves no byte for the transfer time-out is aborted and
+// reported through failed(), like any other I/O error.
 class UrlBinaryLoader final : public BinaryLoader
 {
     Q_OBJECT
@@ -48,9 +52,19 @@ public:
 
     static BinaryLoaderFactory factory();
 
+    // Milliseconds without a byte moving after which a fetch fails (30 s
+    // unless set; 0 turns the time-out off). Applies to fetches started later.
+    static int transferTimeoutMs();
+    static void setTransferTimeoutMs(int ms);
+
+    static inline const QString TimeoutText = QStringLiteral("Request timed out");
+
 private:
     void finish();
+    void timeOut();
+    QString where() const;
 
     QNetworkAccessManager *m_manager = nullptr;
     QPointer<QNetworkReply> m_reply;
+    QPointer<SchedulerTimer> m_timer; // lives with m_reply
 };

@@ -1,0 +1,178 @@
+#include "support/TestHttpServer.h"
+#include "support/VirtualScheduler.h"
+
+#include "platform/movies/BinaryLoader.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+
+// Sets the loaders' transfer time-out for one test and puts it back.
+struct ScopedTimeout
+{
+    explicit ScopedTimeout(int ms) { UrlBinaryLoader::setTransferTimeoutMs(ms); }
+    ~ScopedTimeout() { UrlBinaryLoader::setTransferTimeoutMs(saved); }
+    int saved = UrlBinaryLoader::transferTimeoutMs();
+};
+
+// What one loader reported.
+struct Outcome
+{
+    explicit Outcome(BinaryLoader &loader)
+        : completes(&loader, &BinaryLoader::complete)
+        , failures(&loader, &BinaryLoader::failed)
+    {
+    }
+    int reports() const { return int(completes.size() + failures.size()); }
+    QString error() const { return failures.isEmpty() ? QString() : failures.first().first().toString(); }
+    QSignalSpy completes;
+    QSignalSpy failures;
+};
+
+// Waits until the server has the request, so the fetch is really under way.
+bool waitForRequest(TestHttpServer &server, const QString &path)
+{
+    return QTest::qWaitFor([&] { return server.hasRequest(path); }, 10000);
+}
+
+} // namespace
+
+class tst_BinaryLoader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reportsOneOutcome_data();
+    void reportsOneOutcome();
+    void stalledFetchTimesOut();
+    void bytesArrivingRestartTheTimeout();
+    void timeoutOffOrCancelledReportsNothing_data();
+    void timeoutOffOrCancelledReportsNothing();
+};
+
+void tst_BinaryLoader::reportsOneOutcome_data()
+{
+    QTest::addColumn<TestHttpServer::Reply>("reply");
+    QTest::addColumn<QByteArray>("bytes"); // empty: a failure is expected
+    QTest::addColumn<QString>("errorPart");
+    auto row = [](const char *name, const TestHttpServer::Reply &reply, const QByteArray &bytes, const QString &errorPart) {
+        QTest::newRow(name) << reply << bytes << errorPart;
+    };
+    row("2xx answer", TestHttpServer::Reply::ok("game bytes"), "game bytes", QString());
+    row("404", TestHttpServer::Reply::withStatus(404, "missing"), {}, QStringLiteral("HTTP status 404"));
+    row("dropped connection", TestHttpServer::Reply::drop(), {}, QString());
+    row("truncated body", TestHttpServer::Reply::truncate(QByteArray(4000, 'b')), {}, QString());
+}
+
+void tst_BinaryLoader::reportsOneOutcome()
+{
+    QFETCH(TestHttpServer::Reply, reply);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, errorPart);
+    TestHttpServer server;
+    server.route(QStringLiteral("/game/a.bin"), reply);
+    UrlBinaryLoader loader;
+    Outcome out(loader);
+    loader.load(server.url(QStringLiteral("/game/a.bin?token=secret")));
+    QTRY_VERIFY_WITH_TIMEOUT(out.reports() > 0, 10000);
+    QTest::qWait(20); // a second report would be a fault
+    QCOMPARE(out.reports(), 1);
+    if (!bytes.isEmpty()) {
+        QCOMPARE(out.completes.first().first().toByteArray(), bytes);
+        return;
+    }
+    QVERIFY2(out.error().contains(errorPart), qPrintable(out.error()));
+    QVERIFY2(!out.error().contains(QStringLiteral("secret")), qPrintable(out.error()));
+}
+
+void tst_BinaryLoader::stalledFetchTimesOut()
+{
+    ScopedVirtualScheduler clock;
+    ScopedTimeout timeout(5000);
+    TestHttpServer server;
+    server.route(QStringLiteral("/game/slow.bin"), TestHttpServer::Reply::stall());
+    server.route(QStringLiteral("/game/fast.bin"), TestHttpServer::Reply::ok("fast"));
+    UrlBinaryLoader loader;
+    Outcome out(loader);
+    loader.load(server.url(QStringLiteral("/game/slow.bin?token=secret")));
+    QVERIFY(waitForRequest(server, QStringLiteral("/game/slow.bin")));
+
+    clock->advance(4999);
+    QCoreApplication::processEvents();
+    QCOMPARE(out.reports(), 0);
+    clock->advance(1);
+    QCOMPARE(out.failures.size(), 1);
+    QCOMPARE(out.error(), QStringLiteral("Download of %1 failed: %2")
+                              .arg(server.url(QStringLiteral("/game/slow.bin")).toString(), UrlBinaryLoader::TimeoutText));
+    QTest::qWait(20);
+    QCOMPARE(out.reports(), 1); // the abort is not reported a second time
+
+    // The loader is good for the next fetch, and an old timer does not end it.
+    loader.load(server.url(QStringLiteral("/game/fast.bin")));
+    QVERIFY(out.completes.wait(10000));
+    clock->advance(60000);
+    QCOMPARE(out.reports(), 2);
+}
+
+void tst_BinaryLoader::bytesArrivingRestartTheTimeout()
+{
+    ScopedVirtualScheduler clock;
+    ScopedTimeout timeout(5000);
+    // A peer that sends its body only when the test says so.
+    QTcpServer peer;
+    QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
+    UrlBinaryLoader loader;
+    Outcome out(loader);
+    QSignalSpy progress(&loader, &BinaryLoader::progress);
+    loader.load(QUrl(QStringLiteral("http://127.0.0.1:%1/game/trickle.bin").arg(peer.serverPort())));
+    QVERIFY(peer.waitForNewConnection(10000));
+    QTcpSocket *socket = peer.nextPendingConnection();
+    QVERIFY(QTest::qWaitFor([&] { return socket->bytesAvailable() > 0; }, 10000));
+
+    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n");
+    // Qt holds back progress signals that come sooner than 100 ms after the
+    // last one; the next one must reach the test to show the bytes arrived.
+    QTest::qWait(150);
+    clock->advance(4000);
+    socket->write("abcd");
+    QVERIFY(QTest::qWaitFor([&] { return !progress.isEmpty() && progress.last().first().toLongLong() == 4; }, 10000));
+    clock->advance(4000); // 8 s since the start, 4 s since the last byte
+    QCoreApplication::processEvents();
+    QCOMPARE(out.reports(), 0);
+    clock->advance(1000);
+    QCOMPARE(out.failures.size(), 1);
+    QVERIFY2(out.error().endsWith(UrlBinaryLoader::TimeoutText), qPrintable(out.error()));
+}
+
+void tst_BinaryLoader::timeoutOffOrCancelledReportsNothing_data()
+{
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("time-out off") << 0 << false;
+    QTest::newRow("cancelled before the time-out") << 5000 << true;
+}
+
+void tst_BinaryLoader::timeoutOffOrCancelledReportsNothing()
+{
+    QFETCH(int, timeoutMs);
+    QFETCH(bool, cancel);
+    ScopedVirtualScheduler clock;
+    ScopedTimeout timeout(timeoutMs);
+    TestHttpServer server;
+    server.route(QStringLiteral("/game/slow.bin"), TestHttpServer::Reply::stall());
+    UrlBinaryLoader loader;
+    Outcome out(loader);
+    loader.load(server.url(QStringLiteral("/game/slow.bin")));
+    QVERIFY(waitForRequest(server, QStringLiteral("/game/slow.bin")));
+    if (cancel)
+        loader.cancel();
+    clock->advance(10 * 60 * 1000);
+    QTest::qWait(20);
+    QCOMPARE(out.reports(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_BinaryLoader)
+#include "tst_binaryloader.moc"
