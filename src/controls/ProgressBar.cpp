@@ -26,23 +26,8 @@ void ProgressBar::setIsAnimatedBar(bool on)
 
 void ProgressBar::setEventSource(EventDispatcher *source)
 {
-    if (source == m_eventSource)
-        return;
-    if (m_eventSource && m_progressListener)
-        m_eventSource->removeEventListener(m_progressListener);
-    m_progressListener = 0;
-    m_eventSource = source;
-    if (source) {
-        // The listener goes with this bar; the source never keeps the bar alive.
-        m_progressListener = source->addEventListener(ProgressEvent::PROGRESS, [this](Event &event) {
-            auto *progress = qobject_cast<ProgressEvent *>(&event);
-            if (!progress)
-                return;
-            setValue(progress->bytesLoaded());
-            setMaximum(progress->bytesTotal());
-        }, 0, this);
-    }
-    emit eventSourceChanged();
+    if (m_progress.setSource(source))
+        emit eventSourceChanged();
 }
 
 bool ProgressBar::isRepainting() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgressSubscription.h"
 #include "RangeControl.h"
 
 #include "platform/EventDispatcher.h"
@@ -24,7 +25,7 @@ public:
 
     bool isAnimatedBar() const { return m_animated; }
     void setIsAnimatedBar(bool on);
-    EventDispatcher *eventSource() const { return m_eventSource; }
+    EventDispatcher *eventSource() const { return m_progress.source(); }
     void setEventSource(EventDispatcher *source);
     bool isRepainting() const;
 
@@ -44,8 +45,10 @@ private:
     void syncRepaintTimer();
 
     SchedulerTimer *m_repaintTimer = nullptr;
-    QPointer<EventDispatcher> m_eventSource;
-    EventDispatcher::ListenerId m_progressListener = 0;
+    ProgressSubscription m_progress{this, [this](double loaded, double total) {
+        setValue(loaded);
+        setMaximum(total);
+    }};
     bool m_animated = false;
     bool m_animatedChanged = false;
 };

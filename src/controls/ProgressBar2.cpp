@@ -65,21 +65,8 @@ void ProgressBar2::setHeadSource(const QUrl &source)
 
 void ProgressBar2::setEventSource(EventDispatcher *source)
 {
-    if (source == m_eventSource)
-        return;
-    if (m_eventSource && m_progressListener)
-        m_eventSource->removeEventListener(m_progressListener);
-    m_progressListener = 0;
-    m_eventSource = source;
-    if (source) {
-        m_progressListener = source->addEventListener(ProgressEvent::PROGRESS, [this](Event &event) {
-            if (auto *progress = qobject_cast<ProgressEvent *>(&event)) {
-                setMaximum(progress->bytesTotal());
-                setValue(progress->bytesLoaded());
-            }
-        }, 0, this);
-    }
-    emit eventSourceChanged();
+    if (m_progress.setSource(source))
+        emit eventSourceChanged();
 }
 
 void ProgressBar2::setValue(qreal value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgressSubscription.h"
 #include "RangeControl.h"
 
 #include "platform/EventDispatcher.h"
@@ -39,7 +40,7 @@ public:
     void setTailSource(const QUrl &source);
     QUrl headSource() const { return m_headSource; }
     void setHeadSource(const QUrl &source);
-    EventDispatcher *eventSource() const { return m_eventSource; }
+    EventDispatcher *eventSource() const { return m_progress.source(); }
     void setEventSource(EventDispatcher *source);
 
     // Clamps a value above the maximum to it and places the head and tail at once.
@@ -66,6 +67,8 @@ private:
     QUrl m_trackSource;
     QUrl m_tailSource;
     QUrl m_headSource;
-    QPointer<EventDispatcher> m_eventSource;
-    EventDispatcher::ListenerId m_progressListener = 0;
+    ProgressSubscription m_progress{this, [this](double loaded, double total) {
+        setMaximum(total);
+        setValue(loaded);
+    }};
 };
