@@ -328,11 +328,9 @@ QVariant Amf3Reader::readValue()
 QVariant Amf3Reader::readXml(bool document)
 {
     quint32 header = 0;
-    if (!readU29(header))
-        return {};
     QVariant ref;
-    if (!(header & 1))
-        return readObjectReference(header, ref) ? ref : QVariant();
+    if (!readInlineHeader(header, ref))
+        return ref;
     const quint32 length = header >> 1;
     if (length > quint64(remaining())) {
         fail(QStringLiteral("AMF3 XML length %1 exceeds the message").arg(length));
@@ -350,11 +348,9 @@ QVariant Amf3Reader::readXml(bool document)
 QVariant Amf3Reader::readDate()
 {
     quint32 header = 0;
-    if (!readU29(header))
-        return {};
     QVariant ref;
-    if (!(header & 1))
-        return readObjectReference(header, ref) ? ref : QVariant();
+    if (!readInlineHeader(header, ref))
+        return ref;
     double ms = 0;
     if (!readDouble(ms))
         return {};
@@ -373,11 +369,9 @@ QVariant Amf3Reader::readDate()
 QVariant Amf3Reader::readByteArray()
 {
     quint32 header = 0;
-    if (!readU29(header))
-        return {};
     QVariant ref;
-    if (!(header & 1))
-        return readObjectReference(header, ref) ? ref : QVariant();
+    if (!readInlineHeader(header, ref))
+        return ref;
     const quint32 length = header >> 1;
     if (length > quint64(remaining())) {
         fail(QStringLiteral("AMF3 ByteArray length %1 exceeds the message").arg(length));

@@ -121,6 +121,21 @@ private:
     QVariant readXml(bool document);
     QVariant readVector(quint8 marker);
     bool readObjectReference(quint32 header, QVariant &out);
+    // Reads the U29 header of an object-table value. True when an inline
+    // value follows; false when the value is done: a reference (put in out)
+    // or a failure (out untouched, so a fresh one stays empty).
+    bool readInlineHeader(quint32 &header, QVariant &out)
+    {
+        if (!readU29(header))
+            return false;
+        if (header & 1)
+            return true;
+        readObjectReference(header, out);
+        return false;
+    }
+    // Reads name/value pairs up to the empty name, handing each to sink.
+    template<typename Sink>
+    bool readDynamicMembers(Sink sink);
     qsizetype reserveObjectSlot();
     void completeSlot(qsizetype slot, QVariant value);
     bool checkCount(quint64 count, qsizetype minBytesEach);

@@ -8,30 +8,35 @@
 
 // The structured kinds: arrays, traits, anonymous and typed objects, vectors.
 
+template<typename Sink>
+bool Amf3Reader::readDynamicMembers(Sink sink)
+{
+    for (;;) {
+        QString key;
+        if (!readStringBody(key))
+            return false;
+        if (key.isEmpty())
+            return true;
+        const QVariant value = readValue();
+        if (m_failed)
+            return false;
+        sink(key, value);
+    }
+}
+
 QVariant Amf3Reader::readArray()
 {
     quint32 header = 0;
-    if (!readU29(header))
-        return {};
     QVariant ref;
-    if (!(header & 1))
-        return readObjectReference(header, ref) ? ref : QVariant();
+    if (!readInlineHeader(header, ref))
+        return ref;
     const quint32 denseCount = header >> 1;
     const qsizetype slot = reserveObjectSlot();
     if (slot < 0)
         return {};
     QVariantMap associative;
-    for (;;) {
-        QString key;
-        if (!readStringBody(key))
-            return {};
-        if (key.isEmpty())
-            break;
-        const QVariant value = readValue();
-        if (m_failed)
-            return {};
-        associative.insert(key, value);
-    }
+    if (!readDynamicMembers([&](const QString &key, const QVariant &value) { associative.insert(key, value); }))
+        return {};
     if (!checkCount(denseCount, 1))
         return {};
     QVariantList dense;
@@ -91,11 +96,9 @@ const Amf3Reader::Traits *Amf3Reader::readTraits(quint32 header)
 QVariant Amf3Reader::readObjectValue()
 {
     quint32 header = 0;
-    if (!readU29(header))
-        return {};
     QVariant ref;
-    if (!(header & 1))
-        return readObjectReference(header, ref) ? ref : QVariant();
+    if (!readInlineHeader(header, ref))
+        return ref;
     const Traits *found = readTraits(header);
     if (!found)
         return {};
@@ -117,19 +120,8 @@ QVariant Amf3Reader::readObjectValue()
             return {};
         map.insert(member, value);
     }
-    if (traits.dynamic) {
-        for (;;) {
-            QString key;
-            if (!readStringBody(key))
-                return {};
-            if (key.isEmpty())
-                break;
-            const QVariant value = readValue();
-            if (m_failed)
-                return {};
-            map.insert(key, value);
-        }
-    }
+    if (traits.dynamic && !readDynamicMembers([&](const QString &key, const QVariant &value) { map.insert(key, value); }))
+        return {};
     completeSlot(slot, map);
     return m_objects[size_t(slot)].value;
 }
@@ -192,19 +184,11 @@ QVariant Amf3Reader::readTypedObject(const Traits &traits, qsizetype slot)
                 return {};
             object->setProperty(member.toUtf8().constData(), value);
         }
-        if (traits.dynamic) {
-            for (;;) {
-                QString key;
-                if (!readStringBody(key))
-                    return {};
-                if (key.isEmpty())
-                    break;
-                const QVariant value = readValue();
-                if (m_failed)
-                    return {};
-                object->setProperty(key.toUtf8().constData(), value);
-            }
-        }
+        const auto setMember = [object](const QString &key, const QVariant &value) {
+            object->setProperty(key.toUtf8().constData(), value);
+        };
+        if (traits.dynamic && !readDynamicMembers(setMember))
+            return {};
     }
 
     SharedConstant *constant = !entry->asExternalizable ? dynamic_cast<SharedConstant *>(object)
@@ -228,11 +212,9 @@ QVariant Amf3Reader::readTypedObject(const Traits &traits, qsizetype slot)
 QVariant Amf3Reader::readVector(quint8 marker)
 {
     quint32 header = 0;
-    if (!readU29(header))
-        return {};
     QVariant ref;
-    if (!(header & 1))
-        return readObjectReference(header, ref) ? ref : QVariant();
+    if (!readInlineHeader(header, ref))
+        return ref;
     const quint32 count = header >> 1;
     quint8 fixed = 0;
     if (!readU8(fixed))
