@@ -1,6 +1,6 @@
 #include "NetworkAccess.h"
 
-#include "platform/Scheduler.h"
+#include "platform/TransferTimeout.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -9,7 +9,6 @@
 
 namespace {
 constexpr char kTimedOut[] = "ql_timedOut";
-int g_timeoutMs = 30000;
 } // namespace
 
 QNetworkAccessManager *NetworkAccess::manager()
@@ -25,35 +24,20 @@ QNetworkAccessManager *NetworkAccess::manager()
 
 int NetworkAccess::transferTimeoutMs()
 {
-    return g_timeoutMs;
+    return TransferTimeout::milliseconds();
 }
 
 void NetworkAccess::setTransferTimeoutMs(int ms)
 {
-    g_timeoutMs = ms < 0 ? 0 : ms;
+    TransferTimeout::setMilliseconds(ms);
 }
 
 void NetworkAccess::armTimeout(QNetworkReply *reply)
 {
-    if (!reply || g_timeoutMs <= 0)
-        return;
-    SchedulerTimer *timer = Scheduler::current().createTimer(reply);
-    timer->setSingleShot(true);
-    timer->setInterval(g_timeoutMs);
-    QObject::connect(timer, &SchedulerTimer::timeout, reply, [reply] {
-        if (reply->isFinished())
-            return;
+    TransferTimeout::arm(reply, reply, [reply] {
         reply->setProperty(kTimedOut, true);
         reply->abort();
     });
-    const auto restart = [timer] {
-        if (timer->isActive())
-            timer->start();
-    };
-    QObject::connect(reply, &QNetworkReply::downloadProgress, timer, restart);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, timer, restart);
-    QObject::connect(reply, &QNetworkReply::finished, timer, [timer] { timer->stop(); });
-    timer->start();
 }
 
 bool NetworkAccess::timedOut(const QNetworkReply *reply)

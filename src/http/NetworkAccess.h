@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TransferTimeout.h"
+
 #include <QString>
 
 class QNetworkAccessManager;
@@ -14,16 +16,16 @@ public:
 
     static QNetworkAccessManager *manager();
 
-    // Milliseconds without a byte moving after which a request is aborted
-    // and reported as failed (30 s unless set; 0 turns the time-out off).
+    // The launcher's one transfer time-out (TransferTimeout): milliseconds
+    // without a byte moving after which a request is aborted and reported as
+    // failed (30 s unless set; 0 turns the time-out off).
     static int transferTimeoutMs();
     static void setTransferTimeoutMs(int ms);
 
-    // Starts the time-out of reply on a Scheduler timer that every byte of
-    // progress restarts; when it fires the reply is aborted and timedOut()
-    // tells it apart from a cancel.
+    // Starts the time-out of reply; when it fires the reply is aborted and
+    // timedOut() tells it apart from a cancel.
     static void armTimeout(QNetworkReply *reply);
     static bool timedOut(const QNetworkReply *reply);
 
-    static inline const QString TimeoutText = QStringLiteral("Request timed out");
+    static inline const QString TimeoutText = TransferTimeout::Text;
 };

@@ -1,13 +1,10 @@
 #include "BinaryLoader.h"
 
 #include "platform/Scheduler.h"
+#include "platform/TransferTimeout.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-
-namespace {
-int g_timeoutMs = 30000;
-} // namespace
 
 UrlBinaryLoader::UrlBinaryLoader(QNetworkAccessManager *manager, QObject *parent)
     : BinaryLoader(parent)
@@ -22,12 +19,12 @@ UrlBinaryLoader::~UrlBinaryLoader()
 
 int UrlBinaryLoader::transferTimeoutMs()
 {
-    return g_timeoutMs;
+    return TransferTimeout::milliseconds();
 }
 
 void UrlBinaryLoader::setTransferTimeoutMs(int ms)
 {
-    g_timeoutMs = ms < 0 ? 0 : ms;
+    TransferTimeout::setMilliseconds(ms);
 }
 
 void UrlBinaryLoader::load(const QUrl &url)
@@ -38,22 +35,7 @@ void UrlBinaryLoader::load(const QUrl &url)
     m_reply = m_manager->get(request);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &BinaryLoader::progress);
     connect(m_reply, &QNetworkReply::finished, this, &UrlBinaryLoader::finish);
-    if (g_timeoutMs <= 0)
-        return;
-    // On the Scheduler, so tests run the time-out on virtual time.
-    m_timer = Scheduler::current().createTimer(m_reply);
-    m_timer->setSingleShot(true);
-    m_timer->setInterval(g_timeoutMs);
-    connect(m_timer, &SchedulerTimer::timeout, this, &UrlBinaryLoader::timeOut);
-    // Every byte that arrives starts the time-out again (readyRead comes
-    // with each chunk; Qt spaces out downloadProgress).
-    const auto restart = [timer = m_timer.data()] {
-        if (timer->isActive())
-            timer->start();
-    };
-    connect(m_reply, &QNetworkReply::metaDataChanged, m_timer, restart);
-    connect(m_reply, &QNetworkReply::readyRead, m_timer, restart);
-    m_timer->start();
+    m_timer = TransferTimeout::arm(m_reply, this, [this] { timeOut(); });
 }
 
 void UrlBinaryLoader::cancel()

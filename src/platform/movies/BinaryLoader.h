@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TransferTimeout.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -52,12 +54,13 @@ public:
 
     static BinaryLoaderFactory factory();
 
-    // Milliseconds without a byte moving after which a fetch fails (30 s
-    // unless set; 0 turns the time-out off). Applies to fetches started later.
+    // The launcher's one transfer time-out (TransferTimeout): milliseconds
+    // without a byte moving after which a fetch fails (30 s unless set; 0
+    // turns it off). Applies to fetches started later.
     static int transferTimeoutMs();
     static void setTransferTimeoutMs(int ms);
 
-    static inline const QString TimeoutText = QStringLiteral("Request timed out");
+    static inline const QString TimeoutText = TransferTimeout::Text;
 
 private:
     void finish();
