@@ -18,12 +18,17 @@ EventDispatcher::ListenerId EventDispatcher::addEventListener(const QString &typ
                                                               int priority, const QObject *context)
 {
     auto entry = std::make_shared<Entry>();
-    entry->id = m_nextId++;
-    entry->type = type;
-    entry->priority = priority;
     entry->callback = std::move(listener);
     entry->context = context;
     entry->hasContext = context != nullptr;
+    return insert(type, priority, std::move(entry));
+}
+
+EventDispatcher::ListenerId EventDispatcher::insert(const QString &type, int priority, std::shared_ptr<Entry> entry)
+{
+    entry->id = m_nextId++;
+    entry->type = type;
+    entry->priority = priority;
     // Stable insertion: after every listener of the same or a higher priority.
     const auto at = std::find_if(m_entries.begin(), m_entries.end(),
                                  [priority](const auto &e) { return e->priority < priority; });
@@ -48,14 +53,10 @@ void EventDispatcher::addEventListener(const QString &type, const QJSValue &list
         if (!entry->removed && entry->type == type && entry->script.strictlyEquals(listener))
             return;
     }
-    const ListenerId id = addEventListener(type, Listener(), priority);
-    for (auto &entry : m_entries) {
-        if (entry->id == id)
-        {
-            entry->script = listener;
-            entry->engine = qjsEngine(this);
-        }
-    }
+    auto entry = std::make_shared<Entry>();
+    entry->script = listener;
+    entry->engine = qjsEngine(this);
+    insert(type, priority, std::move(entry));
 }
 
 void EventDispatcher::removeEventListener(const QString &type, const QJSValue &listener)

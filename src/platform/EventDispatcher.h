@@ -59,6 +59,7 @@ private:
         bool removed = false;
     };
 
+    ListenerId insert(const QString &type, int priority, std::shared_ptr<Entry> entry);
     void invoke(const Entry &entry, Event &event);
     void compact();
 
