@@ -1,7 +1,8 @@
 #include "HttpClient.h"
 
-#include "utils/FoundationLogging.h"
 #include "http/NetworkAccess.h"
+#include "platform/LoggableUrl.h"
+#include "utils/FoundationLogging.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -17,10 +18,6 @@ QUrlQuery formQuery(const QVariantMap &form)
     return query;
 }
 
-QString withoutQuery(const QUrl &url)
-{
-    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
-}
 } // namespace
 
 HttpClient::HttpClient(QObject *parent)
@@ -122,7 +119,7 @@ void HttpClient::onFinished(QNetworkReply *reply)
     } else {
         // Failures take the same road: the handlers decide by statusCode.
         const QString why = NetworkAccess::timedOut(reply) ? NetworkAccess::TimeoutText : reply->errorString();
-        qCInfo(lcFoundation).noquote() << "HTTP request failed:" << withoutQuery(reply->url()) << why;
+        qCInfo(lcFoundation).noquote() << "HTTP request failed:" << loggableUrl(reply->url()) << why;
     }
     pending.responder->respond(pending.response);
 }

@@ -3,6 +3,7 @@
 #include "http/NetworkAccess.h"
 #include "lobby/LobbyLogging.h"
 #include "lobby/ResourceLoadedEvent.h"
+#include "platform/LoggableUrl.h"
 
 #include <QFile>
 
@@ -45,7 +46,7 @@ void CachedUrlLoader::load(const QUrl &url)
         m_network->deleteLater();
         const Checked<bool> saved = m_cache.saveToCache(bytes, m_request.toString());
         if (!saved.ok())
-            qCWarning(lcLobby) << "Not cached:" << m_request.adjusted(QUrl::RemoveQuery).toString() << saved.error;
+            qCWarning(lcLobby) << "Not cached:" << loggableUrl(m_request) << saved.error;
         finish(bytes);
     });
     network->load(url);
@@ -58,7 +59,7 @@ void CachedUrlLoader::readCopy(quint64 generation)
     QFile file(cachedPath());
     if (!file.open(QIODevice::ReadOnly)) {
         emit failed(QStringLiteral("Cannot read the cached copy of %1: %2")
-                        .arg(m_request.adjusted(QUrl::RemoveQuery).toString(), file.errorString()));
+                        .arg(loggableUrl(m_request), file.errorString()));
         return;
     }
     const QByteArray bytes = file.readAll();

@@ -9,10 +9,11 @@
 #include "lobby/LobbyLogging.h"
 #include "lobby/TypeRegistry.h"
 #include "lobby/XmlObjectDecoder.h"
-#include "utils/ErrorEvent.h"
-#include "utils/PathUtils.h"
+#include "platform/LoggableUrl.h"
 #include "platform/RuntimeFacts.h"
 #include "platform/movies/ProgressEvent.h"
+#include "utils/ErrorEvent.h"
+#include "utils/PathUtils.h"
 
 #include <QUrl>
 
@@ -21,7 +22,7 @@
 namespace {
 QString withoutQuery(const QString &url)
 {
-    return QUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();
+    return loggableUrl(QUrl(url));
 }
 } // namespace
 

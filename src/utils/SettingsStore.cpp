@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 
 #include "http/NetworkAccess.h"
+#include "platform/LoggableUrl.h"
 #include "utils/ErrorEvent.h"
 #include "utils/FoundationLogging.h"
 #include "utils/Helpers.h"
@@ -32,7 +33,7 @@ QDomDocument initialDocument()
 
 QString urlWithoutQuery(const QString &url)
 {
-    return QUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+    return loggableUrl(QUrl(url));
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "BinaryLoader.h"
 
+#include "platform/LoggableUrl.h"
 #include "platform/Scheduler.h"
 #include "platform/TransferTimeout.h"
 
@@ -54,7 +55,7 @@ void UrlBinaryLoader::cancel()
 
 QString UrlBinaryLoader::where() const
 {
-    return m_reply ? m_reply->url().adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString() : QString();
+    return m_reply ? loggableUrl(m_reply->url()) : QString();
 }
 
 void UrlBinaryLoader::timeOut()

@@ -1,5 +1,6 @@
 #include "MovieSandbox.h"
 
+#include "platform/LoggableUrl.h"
 #include "platform/PlatformLogging.h"
 
 #include <QDir>
@@ -28,11 +29,6 @@ bool isUnder(const QString &path, const QStringList &folders)
     return false;
 }
 
-QString printable(const QUrl &url)
-{
-    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
-}
-
 // A reply that fails at once (on the next turn of the loop, as real ones do).
 class RefusedReply final : public QNetworkReply
 {
@@ -44,7 +40,7 @@ public:
         setUrl(request.url());
         setOperation(op);
         open(QIODevice::ReadOnly);
-        setError(ContentAccessDenied, QStringLiteral("Access to %1 is not allowed").arg(printable(request.url())));
+        setError(ContentAccessDenied, QStringLiteral("Access to %1 is not allowed").arg(loggableUrl(request.url())));
         setFinished(true);
         QMetaObject::invokeMethod(this, [this] {
             emit errorOccurred(ContentAccessDenied);
@@ -71,7 +67,7 @@ protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
     {
         if (!m_policy->allows(request.url())) {
-            qCWarning(lcPlatform) << "Module network access refused:" << printable(request.url());
+            qCWarning(lcPlatform) << "Module network access refused:" << loggableUrl(request.url());
             return new RefusedReply(request, op, this);
         }
         return QNetworkAccessManager::createRequest(op, request, data);
@@ -175,9 +171,9 @@ QUrl MovieUrlInterceptor::intercept(const QUrl &url, DataType type)
         return url;
     // Import resolution probes qmldir files on every path; those are no attack.
     if (type == QmldirFile)
-        qCDebug(lcPlatform) << "Module import path refused:" << printable(url);
+        qCDebug(lcPlatform) << "Module import path refused:" << loggableUrl(url);
     else
-        qCWarning(lcPlatform) << "Module URL refused:" << printable(url);
+        qCWarning(lcPlatform) << "Module URL refused:" << loggableUrl(url);
     return MovieSandboxPolicy::refusedUrl();
 }
 

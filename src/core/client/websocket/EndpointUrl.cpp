@@ -1,5 +1,7 @@
 #include "EndpointUrl.h"
 
+#include "platform/LoggableUrl.h"
+
 namespace EndpointUrl {
 
 QString withSession(const QString &endpoint, const QString &session, const QString &sign)
@@ -10,7 +12,7 @@ QString withSession(const QString &endpoint, const QString &session, const QStri
 
 QString forLog(const QUrl &url)
 {
-    return url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+    return loggableUrl(url);
 }
 
 } // namespace EndpointUrl
