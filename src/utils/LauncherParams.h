@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+// The launch parameters of one session: a dynamic key/value object filled by
+// the host (command line, launch link, lobby) and read by the launcher at the
+// moment of use. Values may be texts, numbers, booleans, nested maps and
+// QObject pointers (a settings store, a ready-made loader).
+class LauncherParams : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LauncherParams(QObject *parent = nullptr);
+    explicit LauncherParams(const QVariantMap &values, QObject *parent = nullptr);
+
+    // An absent key reads as an invalid QVariant; a key present with a null
+    // value reads as a null QVariant (contains() tells them apart).
+    Q_INVOKABLE QVariant value(const QString &key, const QVariant &fallback = {}) const;
+    Q_INVOKABLE void setValue(const QString &key, const QVariant &value);
+    Q_INVOKABLE bool contains(const QString &key) const;
+    Q_INVOKABLE void remove(const QString &key);
+    Q_INVOKABLE QStringList keys() const;
+
+    QVariantMap toVariantMap() const { return m_values; }
+
+    // JSON carries the plain values only; object pointers are left out.
+    QByteArray toJson() const;
+    // Replaces nothing on malformed input: returns false and sets error.
+    bool mergeJson(const QByteArray &json, QString *error = nullptr);
+    static LauncherParams *fromJson(const QByteArray &json, QString *error = nullptr, QObject *parent = nullptr);
+
+signals:
+    void changed(const QString &key);
+
+private:
+    QVariantMap m_values;
+};
