@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/EventDispatcher.h"
+#include "utils/LauncherParams.h"
 
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
-
-class LauncherParams;
 
 // Runs one game session: start-up, the game-server session, the game's
 // launch and hand-over, settings, page messages and the unload. Its view
