@@ -17,10 +17,10 @@
 #include "logic/api/Game_History_Item.h"
 #include "logic/api/Game_Status.h"
 #include "logic/api/RecordError.h"
-#include "sylvara/client/Jackpot.h"
-#include "sylvara/client/JackpotAction.h"
-#include "sylvara/client/Method.h"
-#include "sylvara/client/PaymentType.h"
+#include "sylvara/client/api/Jackpot.h"
+#include "sylvara/client/api/JackpotAction.h"
+#include "sylvara/client/api/Method.h"
+#include "sylvara/client/api/PaymentType.h"
 
 #include <QtTest>
 

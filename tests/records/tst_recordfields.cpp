@@ -13,9 +13,9 @@
 #include "logic/api/CommandID.h"
 #include "logic/api/Game_Command.h"
 #include "logic/api/ToString.h"
-#include "sylvara/client/GameResponse.h"
-#include "sylvara/client/InvocationError.h"
-#include "sylvara/client/MethodInvocation.h"
+#include "sylvara/client/api/GameResponse.h"
+#include "sylvara/client/api/InvocationError.h"
+#include "sylvara/client/api/MethodInvocation.h"
 
 #include <QDateTime>
 #include <QtTest>

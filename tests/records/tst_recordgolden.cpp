@@ -7,13 +7,13 @@
 #include "core/client/api/BalanceRequest.h"
 #include "core/client/api/BalanceType.h"
 #include "logic/api/Slot_Betting_Parameters.h"
-#include "sylvara/client/Balance.h"
-#include "sylvara/client/GameResponse.h"
-#include "sylvara/client/Jackpot.h"
-#include "sylvara/client/JackpotAction.h"
-#include "sylvara/client/Message.h"
-#include "sylvara/client/Method.h"
-#include "sylvara/client/MethodInvocation.h"
+#include "sylvara/client/api/Balance.h"
+#include "sylvara/client/api/GameResponse.h"
+#include "sylvara/client/api/Jackpot.h"
+#include "sylvara/client/api/JackpotAction.h"
+#include "sylvara/client/api/Message.h"
+#include "sylvara/client/api/Method.h"
+#include "sylvara/client/api/MethodInvocation.h"
 
 #include <QtTest>
 

@@ -17,7 +17,7 @@
 #include "logic/api/RecordError.h"
 #include "logic/api/Slot_Betting_Parameters.h"
 #include "logic/api/ToString.h"
-#include "sylvara/client/Balance.h"
+#include "sylvara/client/api/Balance.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -12,7 +12,7 @@
 #include "support/TestLaunchChannelServer.h"
 #include "sylvara/client/SylvaraClientImpl.h"
 #include "sylvara/client/SylvaraEvent.h"
-#include "sylvara/client/WireClassRegistration.h"
+#include "sylvara/client/api/WireClassRegistration.h"
 
 #include <QtTest>
 

@@ -3,7 +3,7 @@
 #include "amf/Amf3Reader.h"
 #include "amf/ClassAliasRegistry.h"
 #include "amf/NamedEnum.h"
-#include "sylvara/client/WireClassRegistration.h"
+#include "sylvara/client/api/WireClassRegistration.h"
 
 #include <QHash>
 

@@ -7,7 +7,7 @@
 // (a game's own subclass of a record still counts as that record).
 bool isWireClass(const QObject *object, const QString &alias);
 
-#include "sylvara/client/WireClassRegistration.h"
+#include "sylvara/client/api/WireClassRegistration.h"
 
 // Enters the classes of a registry's list that the alias table does not
 // hold yet. An alias already taken keeps its class: start-up registration

@@ -3,8 +3,8 @@
 // A request (method, argument as payload, fresh request id) or its reply (same
 // id; payload the result or an InvocationError). Body: payload, method, requestId.
 
-#include "sylvara/client/Message.h"
-#include "sylvara/client/Method.h"
+#include "sylvara/client/api/Message.h"
+#include "sylvara/client/api/Method.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -4,7 +4,7 @@
 
 #include "amf/DecimalAmount.h"
 #include "amf/WireRecord.h"
-#include "sylvara/client/PaymentType.h"
+#include "sylvara/client/api/PaymentType.h"
 
 #include <QtQml/qqmlregistration.h>
 

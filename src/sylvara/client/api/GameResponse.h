@@ -5,8 +5,8 @@
 
 #include "amf/WireRecord.h"
 #include "logic/api/Game_History_Item.h"
-#include "sylvara/client/Balance.h"
-#include "sylvara/client/Jackpot.h"
+#include "sylvara/client/api/Balance.h"
+#include "sylvara/client/api/Jackpot.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -5,7 +5,7 @@
 #include "amf/DecimalAmount.h"
 #include "amf/FieldCoercion.h"
 #include "amf/WireRecord.h"
-#include "sylvara/client/JackpotAction.h"
+#include "sylvara/client/api/JackpotAction.h"
 
 #include <QtNumeric>
 #include <QtQml/qqmlregistration.h>
