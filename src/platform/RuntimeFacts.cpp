@@ -1,12 +1,11 @@
 #include "RuntimeFacts.h"
 
+#include "DisplayFacts.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QLocale>
-#include <QScreen>
 #include <QSysInfo>
-#include <QWindow>
 
 namespace {
 RuntimeFacts *g_installed = nullptr;
@@ -90,18 +89,14 @@ QString SystemRuntimeFacts::language() const
 
 QSize SystemRuntimeFacts::screenResolution() const
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return {};
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->size() * screen->devicePixelRatio() : QSize();
+    const DisplayFacts *display = DisplayFacts::current();
+    return display ? display->screenResolution() : QSize();
 }
 
 double SystemRuntimeFacts::screenDpi() const
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return 0;
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->physicalDotsPerInch() : 0;
+    const DisplayFacts *display = DisplayFacts::current();
+    return display ? display->screenDpi() : 0;
 }
 
 int SystemRuntimeFacts::timeZoneOffsetMinutes() const
@@ -116,11 +111,6 @@ qint64 SystemRuntimeFacts::uptimeMs() const
 
 QSizeF SystemRuntimeFacts::applicationSize() const
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return {};
-    for (const QWindow *window : QGuiApplication::topLevelWindows()) {
-        if (window->isVisible())
-            return window->size();
-    }
-    return {};
+    const DisplayFacts *display = DisplayFacts::current();
+    return display ? display->applicationSize() : QSizeF();
 }

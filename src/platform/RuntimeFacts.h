@@ -42,7 +42,8 @@ public:
     static QString platformCode();
 };
 
-// The facts as Qt reports them.
+// The facts as Qt reports them; screen and window facts come from the
+// installed `DisplayFacts` (none: empty).
 class SystemRuntimeFacts final : public RuntimeFacts
 {
 public:
