@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/ProfileKeys.h"
-#include "utils/SettingsStore.h"
+#include "utils/Config.h"
 
 #include <QDomElement>
 #include <QHash>

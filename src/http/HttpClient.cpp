@@ -18,6 +18,26 @@ QUrlQuery formQuery(const QVariantMap &form)
     return query;
 }
 
+// CR or LF would end the header line and start another one of the value's
+// choosing; NUL is no header character either.
+bool isSafeHeaderText(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
+            return false;
+    }
+    return true;
+}
+
+bool areSafeHeaders(const HttpHeaders &headers)
+{
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (it.key().isEmpty() || !isSafeHeaderText(it.key()) || !isSafeHeaderText(it.value()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 HttpClient::HttpClient(QObject *parent)
@@ -53,6 +73,10 @@ std::shared_ptr<Responder> HttpClient::send(const QString &method, const QString
                                             const QVariant &data)
 {
     auto responder = std::make_shared<Responder>(handlers);
+    if (!areSafeHeaders(headers)) {
+        refuse(responder, url);
+        return responder;
+    }
     QUrl target(url);
     const bool isForm = data.typeId() == QMetaType::QVariantMap;
     if (method == METHOD_GET && isForm) {
@@ -82,6 +106,7 @@ std::shared_ptr<Responder> HttpClient::send(const QString &method, const QString
         reply = NetworkAccess::manager()->get(request);
     }
     NetworkAccess::armTimeout(reply);
+    NetworkAccess::armBodyLimit(reply);
     m_pending.insert(reply, Pending{responder, HttpResponse{}});
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onMetaData(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
@@ -118,14 +143,33 @@ void HttpClient::onFinished(QNetworkReply *reply)
         pending.response.data = body.isEmpty() ? QStringLiteral("") : QString::fromUtf8(body);
     } else {
         // Failures take the same road: the handlers decide by statusCode.
-        const QString why = NetworkAccess::timedOut(reply) ? NetworkAccess::TimeoutText : reply->errorString();
+        const QString why = NetworkAccess::timedOut(reply)   ? NetworkAccess::TimeoutText
+                            : NetworkAccess::tooLarge(reply) ? NetworkAccess::TooLargeText
+                                                             : reply->errorString();
         qCInfo(lcFoundation).noquote() << "HTTP request failed:" << loggableUrl(reply->url()) << why;
     }
     pending.responder->respond(pending.response);
 }
 
+void HttpClient::refuse(const std::shared_ptr<Responder> &responder, const QString &url)
+{
+    qCWarning(lcFoundation).noquote() << "HTTP request refused (a header holds a line break):"
+                                      << loggableUrl(QUrl(url));
+    m_refused.append(responder);
+    // Answered later, like every failure: the caller may still add handlers.
+    QMetaObject::invokeMethod(
+        this,
+        [this, responder] {
+            if (!m_refused.removeOne(responder))
+                return; // cancelled meanwhile
+            responder->respond(HttpResponse{});
+        },
+        Qt::QueuedConnection);
+}
+
 void HttpClient::cancel()
 {
+    m_refused.clear();
     const auto replies = m_pending.keys();
     m_pending.clear();
     for (QNetworkReply *reply : replies) {

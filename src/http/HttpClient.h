@@ -16,7 +16,10 @@ using HttpHeaders = QMap<QString, QString>;
 // A small asynchronous HTTP client. Every request reaches its handlers
 // exactly once with its HttpResponse, on success and on failure alike (an
 // error status, a refused connection, a TLS failure, the transfer time-out
-// of NetworkAccess); only cancel() ends requests without calling them.
+// of NetworkAccess, a body over NetworkAccess::maxBodyBytes()); only cancel()
+// ends requests without calling them. A header whose name or value holds a
+// line break (CR, LF) or NUL is refused: nothing is sent and the handlers
+// get the failure (status 0, no body) on a later turn of the event loop.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -45,7 +48,7 @@ public:
 
     // Stops every pending request; no handler runs for them.
     void cancel();
-    int pendingCount() const { return int(m_pending.size()); }
+    int pendingCount() const { return int(m_pending.size() + m_refused.size()); }
 
 private:
     struct Pending
@@ -57,8 +60,10 @@ private:
     std::shared_ptr<Responder> send(const QString &method, const QString &url,
                                     const QList<Responder::Handler> &handlers, const HttpHeaders &headers,
                                     const QVariant &data);
+    void refuse(const std::shared_ptr<Responder> &responder, const QString &url);
     void onMetaData(QNetworkReply *reply);
     void onFinished(QNetworkReply *reply);
 
     QHash<QNetworkReply *, Pending> m_pending;
+    QList<std::shared_ptr<Responder>> m_refused;
 };

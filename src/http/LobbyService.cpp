@@ -137,8 +137,12 @@ void LobbyService::exec(const QString &url, const Handler &onResult, const QStri
     if (!m_persistentHeaders.isEmpty()) {
         // The lobby's cookies belong to the lobby: never to another host.
         if (sameOriginAsRoot(target)) {
-            for (auto it = m_persistentHeaders.cbegin(); it != m_persistentHeaders.cend(); ++it)
+            // Header names are case-insensitive: the persistent "Cookie" also replaces a caller's "cookie".
+            for (auto it = m_persistentHeaders.cbegin(); it != m_persistentHeaders.cend(); ++it) {
+                const QString name = it.key();
+                all.removeIf([&name](const auto &entry) { return entry.key().compare(name, Qt::CaseInsensitive) == 0; });
                 all.insert(it.key(), it.value());
+            }
         }
     }
     QList<Handler> handlers;

@@ -28,4 +28,16 @@ public:
     static bool timedOut(const QNetworkReply *reply);
 
     static inline const QString TimeoutText = TransferTimeout::Text;
+
+    // The largest response body a request may receive, in bytes (64 MiB
+    // unless set; lobby answers and profiles are a few kilobytes). A larger
+    // body, announced or received, aborts the request as an I/O failure.
+    static qint64 maxBodyBytes();
+    static void setMaxBodyBytes(qint64 bytes);
+
+    // Watches reply against maxBodyBytes(); tooLarge() tells that abort apart.
+    static void armBodyLimit(QNetworkReply *reply);
+    static bool tooLarge(const QNetworkReply *reply);
+
+    static inline const QString TooLargeText = QStringLiteral("Response body too large");
 };

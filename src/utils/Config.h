@@ -1,45 +1,95 @@
 #pragma once
 
-#include "utils/SettingsStore.h"
+#include "platform/EventDispatcher.h"
 
-// The local settings file, "config.xml" in the app's storage directory: the
-// cache versions last seen and the player's game settings between runs.
-class Config : public utils::Config
+#include <QDomDocument>
+#include <QVariantMap>
+
+class QNetworkReply;
+
+namespace utils {
+
+// The settings store: one XML document of named parameters,
+// <config><params><param id="KEY">VALUE</param>...</params></config>, with
+// typed reads that fall back to defaults, writes, and a load from a URL.
+// Raises "complete" after a successful parse, "ioError" and
+// "securityError" (ErrorEvent) after a failed load or parse.
+class Config : public EventDispatcher
 {
     Q_OBJECT
-    Q_PROPERTY(QString url READ url CONSTANT)
-    Q_PROPERTY(QString flexFrontendCacheVer READ flexFrontendCacheVer WRITE setFlexFrontendCacheVer NOTIFY parametersChanged)
-    Q_PROPERTY(QString gameCacheVer READ gameCacheVer WRITE setGameCacheVer NOTIFY parametersChanged)
+    Q_PROPERTY(bool isLoaded READ isLoaded WRITE setIsLoaded)
+    Q_PROPERTY(bool isError READ isError WRITE setIsError)
+    Q_PROPERTY(QString defaultLocale READ defaultLocale WRITE setDefaultLocale)
+    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY parametersChanged)
 
 public:
-    static inline const QString FileName = QStringLiteral("config.xml");
+    static inline const QString EN_LOCALE = QStringLiteral("en_US");
+    static inline const QString RU_LOCALE = QStringLiteral("ru_RU");
+    static inline const QString ES_LOCALE = QStringLiteral("es_ES");
+    static inline const QString Complete = QStringLiteral("complete");
 
-    // An empty url means the storage directory's "config.xml".
-    explicit Config(const QString &url = QString(), QObject *parent = nullptr);
+    explicit Config(const QString &defaultLocale = EN_LOCALE, QObject *parent = nullptr);
+    ~Config() override;
 
-    QString url() const { return m_url; }
-    QString flexFrontendCacheVer() const { return asStr(QStringLiteral("flexFrontendCacheVer")); }
-    void setFlexFrontendCacheVer(const QString &v) { setAsStr(QStringLiteral("flexFrontendCacheVer"), v); }
-    QString gameCacheVer() const { return asStr(QStringLiteral("gameCacheVer")); }
-    void setGameCacheVer(const QString &v) { setAsStr(QStringLiteral("gameCacheVer"), v); }
+    bool isLoaded() const { return m_isLoaded; }
+    void setIsLoaded(bool loaded) { m_isLoaded = loaded; }
+    bool isError() const { return m_isError; }
+    void setIsError(bool error) { m_isError = error; }
+    QString defaultLocale() const { return m_defaultLocale; }
+    void setDefaultLocale(const QString &locale) { m_defaultLocale = locale; }
+    QString locale() const { return asStr(QStringLiteral("locale"), EN_LOCALE); }
+    void setLocale(const QString &locale) { setAsStr(QStringLiteral("locale"), locale); }
 
-    // Writes the document atomically to path (or url): a crash or a full
-    // disk mid-save leaves the former file whole. Returns the error text,
-    // "" on success.
-    Q_INVOKABLE QString saveMe(const QString &path = QString());
-    // Reads and parses the file now ("complete" or "ioError" before it
-    // returns). A file that cannot be read returns its error text, raises
-    // nothing and keeps the store as it was.
-    Q_INVOKABLE QString loadMeLocal(const QString &path = QString());
-    // The URL load of the base on path (or url).
-    Q_INVOKABLE void loadMe(const QString &path = QString());
+    const QDomDocument &configXml() const { return m_document; }
 
-    // The markup saveMe writes: indented by two, no declaration, the
-    // platform's line ending.
-    QByteArray serialized() const;
+    // The first entry of that id with a non-empty text, trimmed; else def.
+    Q_INVOKABLE QString parameter(const QString &id, const QString &defValue = QString()) const;
+    Q_INVOKABLE bool paramExists(const QString &id) const;
+    Q_INVOKABLE QString asStr(const QString &id, const QString &def = QString()) const { return parameter(id, def); }
+    Q_INVOKABLE bool asBool(const QString &id, bool def = false) const;
+    // Leading integer (sign, decimal or "0x" hex), 0 without digits,
+    // wrapped into 32 bits.
+    Q_INVOKABLE int asInt(const QString &id, int def = 0) const;
+    // Leading decimal number; NaN without one.
+    Q_INVOKABLE double asNum(const QString &id, double def = 0) const;
+
+    // A null value is stored as the text "null".
+    Q_INVOKABLE void setParameter(const QString &id, const QString &value);
+    Q_INVOKABLE void setAsStr(const QString &id, const QString &value) { setParameter(id, value); }
+    Q_INVOKABLE void setAsBool(const QString &id, bool value);
+    Q_INVOKABLE void setAsInt(const QString &id, int value);
+    Q_INVOKABLE void setAsNum(const QString &id, double value);
+
+    // Every entry of the first params element; a repeated key keeps its first value.
+    Q_INVOKABLE QVariantMap extractParams() const;
+
+    // Replaces the document from url (with "t" against caches), later.
+    Q_INVOKABLE void load(const QString &url);
+
+    // The text readings, shared with the profile's typed keys.
+    static int readInt(const QString &text);
+    static double readNumber(const QString &text);
+
+Q_SIGNALS:
+    // The document or one of its entries changed.
+    void parametersChanged();
+
+protected:
+    QList<QDomElement> paramsList() const;
+    // Parses text as the new document: "complete", or "ioError" keeping the old one.
+    const QDomDocument &createConfigXml(const QString &text);
+    void raiseError(const QString &type, const QString &text, int errorId);
+    // Hook for subclasses whose cached values follow the document.
+    virtual void documentReplaced() {}
 
 private:
-    QString localPath(const QString &path) const;
+    void onReplyFinished(QNetworkReply *reply);
+    QDomElement findEntry(const QString &id) const;
 
-    QString m_url;
+    QDomDocument m_document;
+    QString m_defaultLocale;
+    bool m_isLoaded = false;
+    bool m_isError = false;
 };
+
+} // namespace utils

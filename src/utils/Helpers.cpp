@@ -27,20 +27,36 @@ void hideElement(QObject *element, bool layout)
     showElement(element, false, layout);
 }
 
-QPointer<RepeatTimer> scheduleTask(std::function<void()> task, int delayMs, QObject *context)
+std::shared_ptr<RepeatTimer> scheduleTask(std::function<void()> task, int delayMs, QObject *context)
 {
-    auto *timer = new RepeatTimer(delayMs, 1, context);
-    const bool ownsItself = context == nullptr;
-    QObject::connect(timer, &RepeatTimer::timerComplete, timer, [timer, task = std::move(task), ownsItself]() mutable {
+    // Deleted later: the last handle may go inside one of the timer's own signals.
+    std::shared_ptr<RepeatTimer> timer(new RepeatTimer(delayMs, 1), [](RepeatTimer *t) { t->deleteLater(); });
+    RepeatTimer *raw = timer.get();
+
+    // The hold on itself that a running timer keeps; dropped whenever it stops.
+    auto self = std::make_shared<std::shared_ptr<RepeatTimer>>();
+    QObject::connect(raw, &RepeatTimer::runningChanged, raw,
+                     [self, weak = std::weak_ptr<RepeatTimer>(timer)](bool running) {
+                         if (running)
+                             *self = weak.lock();
+                         else
+                             self->reset();
+                     });
+
+    QObject::connect(raw, &RepeatTimer::timerComplete, raw, [raw, task = std::move(task)]() mutable {
         // The listener goes first: starting the timer again calls nothing.
         const std::function<void()> run = std::move(task);
-        QObject::disconnect(timer, &RepeatTimer::timerComplete, timer, nullptr);
-        if (ownsItself)
-            timer->deleteLater();
+        QObject::disconnect(raw, &RepeatTimer::timerComplete, raw, nullptr);
         if (run)
             run();
     });
-    timer->start();
+    if (context) {
+        QObject::connect(context, &QObject::destroyed, raw, [raw] {
+            QObject::disconnect(raw, &RepeatTimer::timerComplete, raw, nullptr);
+            raw->stop();
+        });
+    }
+    raw->start();
     return timer;
 }
 

@@ -4,10 +4,10 @@
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace utils {
 
@@ -18,10 +18,11 @@ void hideElement(QObject *element, bool layout = true);
 
 // Runs task once, delayMs later, from the event loop (never inside this
 // call). Stopping or resetting the returned timer before it fires cancels
-// the call. With a context the timer belongs to it and the task never runs
-// after the context is gone; without one the timer deletes itself once the
-// task has run, which is why a QPointer is handed back.
-QPointer<RepeatTimer> scheduleTask(std::function<void()> task, int delayMs = 0, QObject *context = nullptr);
+// the call; starting it again runs the whole delay anew. A running timer
+// keeps itself alive; once it has stopped (run, stopped or reset) it lives
+// only as long as a handle the caller keeps. With a context, the task never
+// runs after the context is gone.
+std::shared_ptr<RepeatTimer> scheduleTask(std::function<void()> task, int delayMs = 0, QObject *context = nullptr);
 
 // Null-safe timer calls.
 inline void startTimer(RepeatTimer *timer) { if (timer) timer->start(); }

@@ -29,26 +29,34 @@ void RepeatTimer::start()
     if (m_repeatCount > 0 && m_currentCount >= m_repeatCount)
         m_currentCount = 0; // a finished timer started again runs a full round
     m_timer->start(m_delay);
+    Q_EMIT runningChanged(true);
 }
 
 void RepeatTimer::stop()
 {
+    if (!m_timer->isActive())
+        return;
     m_timer->stop();
+    Q_EMIT runningChanged(false);
 }
 
 void RepeatTimer::reset()
 {
-    m_timer->stop();
     m_currentCount = 0;
+    stop();
 }
 
 void RepeatTimer::onTick()
 {
     ++m_currentCount;
     const bool last = m_repeatCount > 0 && m_currentCount >= m_repeatCount;
-    if (last)
-        m_timer->stop();
     QPointer<RepeatTimer> guard(this);
+    if (last) {
+        m_timer->stop();
+        Q_EMIT runningChanged(false);
+        if (!guard)
+            return;
+    }
     Q_EMIT timer();
     if (last && guard)
         Q_EMIT timerComplete();

@@ -14,7 +14,7 @@ class RepeatTimer : public QObject
     Q_PROPERTY(int delay READ delay WRITE setDelay)
     Q_PROPERTY(int repeatCount READ repeatCount WRITE setRepeatCount)
     Q_PROPERTY(int currentCount READ currentCount)
-    Q_PROPERTY(bool running READ isRunning)
+    Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
 
 public:
     explicit RepeatTimer(int delay = 0, int repeatCount = 0, QObject *parent = nullptr);
@@ -36,6 +36,8 @@ public:
 Q_SIGNALS:
     void timer();
     void timerComplete();
+    // Started, or stopped (by stop, reset or after the last repetition).
+    void runningChanged(bool running);
 
 private:
     void onTick();

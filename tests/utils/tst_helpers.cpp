@@ -33,6 +33,8 @@ private Q_SLOTS:
     void showAndHideWriteOnlyWhatDiffers();
     void scheduleTaskRunsOnceLaterAndCanBeCancelled();
     void scheduleTaskNeverRunsInsideTheCall();
+    void scheduleTaskStoppedTimerLivesOnlyWithItsHandle_data();
+    void scheduleTaskStoppedTimerLivesOnlyWithItsHandle();
     void scheduleTaskWithContextDiesWithIt();
     void repeatTimerCountsAndCompletes();
     void nullTimersAreIgnored();
@@ -105,10 +107,10 @@ void tst_Helpers::showAndHideWriteOnlyWhatDiffers()
 void tst_Helpers::scheduleTaskRunsOnceLaterAndCanBeCancelled()
 {
     ScopedVirtualScheduler clock;
-    // Self-owned timers go with deleteLater: gone before the clock.
+    // Timers go with deleteLater: gone before the clock.
     const auto flush = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
     int runs = 0;
-    QPointer<RepeatTimer> timer = utils::scheduleTask([&] { ++runs; }, 3000);
+    std::shared_ptr<RepeatTimer> timer = utils::scheduleTask([&] { ++runs; }, 3000);
     QVERIFY(timer);
     clock->advance(2999);
     QCOMPARE(runs, 0);
@@ -118,13 +120,13 @@ void tst_Helpers::scheduleTaskRunsOnceLaterAndCanBeCancelled()
     QCOMPARE(runs, 1);
 
     int cancelledRuns = 0;
-    QPointer<RepeatTimer> cancelled = utils::scheduleTask([&] { ++cancelledRuns; }, 3000);
+    std::shared_ptr<RepeatTimer> cancelled = utils::scheduleTask([&] { ++cancelledRuns; }, 3000);
     clock->advance(1500);
-    utils::resetTimer(cancelled);
+    utils::resetTimer(cancelled.get());
     clock->advance(5000);
     QCOMPARE(cancelledRuns, 0);
     // Started again, it waits the whole delay anew.
-    utils::startTimer(cancelled);
+    utils::startTimer(cancelled.get());
     clock->advance(2999);
     QCOMPARE(cancelledRuns, 0);
     clock->advance(1);
@@ -135,28 +137,70 @@ void tst_Helpers::scheduleTaskNeverRunsInsideTheCall()
 {
     ScopedVirtualScheduler clock;
     bool ran = false;
-    QPointer<RepeatTimer> timer = utils::scheduleTask([&] { ran = true; }, 0);
-    QVERIFY(!ran);
-    QVERIFY(timer->isRunning());
+    QPointer<RepeatTimer> watched;
+    {
+        std::shared_ptr<RepeatTimer> timer = utils::scheduleTask([&] { ran = true; }, 0);
+        watched = timer.get();
+        QVERIFY(!ran);
+        QVERIFY(timer->isRunning());
+    }
+    // The handle is gone, but a running timer keeps itself.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(watched);
     clock->advance(0);
     QVERIFY(ran);
-    // A self-owned timer goes away once its task has run.
-    QTRY_VERIFY(timer.isNull());
+    // Once its task has run, a timer nobody holds goes away.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(watched.isNull());
+}
+
+void tst_Helpers::scheduleTaskStoppedTimerLivesOnlyWithItsHandle_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("stopped") << false;
+    QTest::newRow("reset") << true;
+}
+
+void tst_Helpers::scheduleTaskStoppedTimerLivesOnlyWithItsHandle()
+{
+    QFETCH(bool, reset);
+    ScopedVirtualScheduler clock;
+    int runs = 0;
+    QPointer<RepeatTimer> watched;
+    {
+        std::shared_ptr<RepeatTimer> timer = utils::scheduleTask([&] { ++runs; }, 100);
+        watched = timer.get();
+        clock->advance(50);
+        reset ? utils::resetTimer(timer.get()) : utils::stopTimer(timer.get());
+        // Kept by its handle while stopped, so it can be started again.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(watched);
+    }
+    // Stopped and no longer held: freed, never to run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(watched.isNull());
+    clock->advance(1000);
+    QCOMPARE(runs, 0);
 }
 
 void tst_Helpers::scheduleTaskWithContextDiesWithIt()
 {
     ScopedVirtualScheduler clock;
+    const auto flush = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
     int runs = 0;
     auto *context = new QObject;
-    QPointer<RepeatTimer> timer = utils::scheduleTask([&] { ++runs; }, 100, context);
+    std::shared_ptr<RepeatTimer> timer = utils::scheduleTask([&] { ++runs; }, 100, context);
     delete context;
-    QVERIFY(timer.isNull());
+    QVERIFY(!timer->isRunning());
+    clock->advance(200);
+    QCOMPARE(runs, 0);
+    // Its task went with the context: a restart calls nothing.
+    timer->start();
     clock->advance(200);
     QCOMPARE(runs, 0);
 
     QObject owner;
-    QPointer<RepeatTimer> kept = utils::scheduleTask([&] { ++runs; }, 100, &owner);
+    std::shared_ptr<RepeatTimer> kept = utils::scheduleTask([&] { ++runs; }, 100, &owner);
     clock->advance(100);
     QCOMPARE(runs, 1);
     // The listener is gone: starting the kept timer again calls nothing.
@@ -195,9 +239,17 @@ void tst_Helpers::repeatTimerCountsAndCompletes()
 
 void tst_Helpers::nullTimersAreIgnored()
 {
-    utils::startTimer(nullptr);
-    utils::stopTimer(nullptr);
-    utils::resetTimer(nullptr);
+    // Nothing to act on: no warning, no throw, and a real timer beside them is untouched.
+    ScopedVirtualScheduler clock;
+    RepeatTimer other(10, 1);
+    other.start();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    QVERIFY_THROWS_NO_EXCEPTION(utils::startTimer(nullptr));
+    QVERIFY_THROWS_NO_EXCEPTION(utils::stopTimer(nullptr));
+    QVERIFY_THROWS_NO_EXCEPTION(utils::resetTimer(nullptr));
+    QVERIFY(other.isRunning());
+    clock->advance(10);
+    QCOMPARE(other.currentCount(), 1);
 }
 
 void tst_Helpers::resourceTextsFollowTheLocaleChain_data()
@@ -232,8 +284,10 @@ void tst_Helpers::resourceTextsFollowTheLocaleChain()
 
 void tst_Helpers::assertionHasNoEffect()
 {
+    // A failed expectation logs nothing, throws nothing, and the code after it runs.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     int after = 0;
-    utils::expectThat(false, "Path to the game should be absolute!");
+    QVERIFY_THROWS_NO_EXCEPTION(utils::expectThat(false, "Path to the game should be absolute!"));
     ++after;
     QCOMPARE(after, 1);
 }

@@ -2,7 +2,7 @@
 #include "support/VirtualScheduler.h"
 #include "http/NetworkAccess.h"
 #include "utils/ErrorEvent.h"
-#include "utils/SettingsStore.h"
+#include "utils/Config.h"
 
 #include <QSslSocket>
 #include <QtTest>

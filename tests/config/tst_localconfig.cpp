@@ -1,5 +1,5 @@
 #include "platform/AppStorage.h"
-#include "utils/Config.h"
+#include "config/Config.h"
 #include "utils/ErrorEvent.h"
 
 #include <QTemporaryDir>

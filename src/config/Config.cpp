@@ -1,0 +1,135 @@
+#include "Config.h"
+
+#include "utils/FoundationLogging.h"
+#include "platform/AppStorage.h"
+#include "utils/XmlSafeText.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+Config::Config(const QString &url, QObject *parent)
+    : utils::Config(EN_LOCALE, parent)
+    , m_url(url.isEmpty() ? AppStorage::filePath(FileName) : url)
+{
+}
+
+QString Config::localPath(const QString &path) const
+{
+    const QString chosen = path.isEmpty() ? m_url : path;
+    const QUrl asUrl(chosen);
+    return asUrl.isLocalFile() ? asUrl.toLocalFile() : chosen;
+}
+
+namespace {
+const QString kParams = QStringLiteral("params");
+const QString kParam = QStringLiteral("param");
+const QString kId = QStringLiteral("id");
+// Marks an entry whose id and text are in the escaped form of XmlSafeText.
+const QString kEscaped = QStringLiteral("escaped");
+
+template<typename Visit>
+void forEachEntry(const QDomDocument &document, Visit visit)
+{
+    for (QDomElement params = document.documentElement().firstChildElement(kParams); !params.isNull();
+         params = params.nextSiblingElement(kParams)) {
+        for (QDomElement entry = params.firstChildElement(kParam); !entry.isNull();
+             entry = entry.nextSiblingElement(kParam))
+            visit(entry);
+    }
+}
+
+void setText(QDomElement &entry, const QString &text)
+{
+    while (entry.hasChildNodes())
+        entry.removeChild(entry.firstChild());
+    if (!text.isEmpty())
+        entry.appendChild(entry.ownerDocument().createTextNode(text));
+}
+} // namespace
+
+QByteArray Config::serialized() const
+{
+    // A copy, so that the entries in memory keep their own text.
+    QDomDocument copy = configXml().cloneNode(true).toDocument();
+    // The file never carries a declaration, also when the one read had it.
+    for (QDomNode node = copy.firstChild(); !node.isNull();) {
+        const QDomNode next = node.nextSibling();
+        if (node.isProcessingInstruction() && node.toProcessingInstruction().target() == QLatin1String("xml"))
+            copy.removeChild(node);
+        node = next;
+    }
+    forEachEntry(copy, [](QDomElement &entry) {
+        const QString id = entry.attribute(kId);
+        const QString text = entry.text();
+        if (!XmlSafeText::needsEscape(id, XmlSafeText::Place::Attribute)
+            && !XmlSafeText::needsEscape(text, XmlSafeText::Place::Text))
+            return;
+        entry.setAttribute(kId, XmlSafeText::escape(id, XmlSafeText::Place::Attribute));
+        entry.setAttribute(kEscaped, QStringLiteral("true"));
+        setText(entry, XmlSafeText::escape(text, XmlSafeText::Place::Text));
+    });
+    QString text = copy.toString(2);
+#ifdef Q_OS_WIN
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+#endif
+    return text.toUtf8();
+}
+
+void Config::documentReplaced()
+{
+    forEachEntry(configXml(), [](QDomElement &entry) {
+        if (entry.attribute(kEscaped) != QLatin1String("true"))
+            return;
+        entry.removeAttribute(kEscaped);
+        entry.setAttribute(kId, XmlSafeText::unescape(entry.attribute(kId)));
+        setText(entry, XmlSafeText::unescape(entry.text()));
+    });
+}
+
+QString Config::saveMe(const QString &path)
+{
+    const QString target = localPath(path);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QSaveFile file(target);
+    const auto failure = [&](const QString &why) {
+        const QString text = QStringLiteral("Cannot save %1: %2").arg(target, why);
+        qCWarning(lcFoundation).noquote() << text;
+        return text;
+    };
+    // Unbuffered, so that a short write (full disk, size limit) shows in the
+    // count write() returns: a buffered flush at commit can pass it over.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failure(file.errorString());
+    const QByteArray bytes = serialized();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return failure(QStringLiteral("the file could not be written whole"));
+    }
+    if (!file.commit())
+        return failure(file.errorString());
+    return QStringLiteral("");
+}
+
+QString Config::loadMeLocal(const QString &path)
+{
+    QFile file(localPath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    file.close();
+    createConfigXml(QString::fromUtf8(bytes));
+    return QStringLiteral("");
+}
+
+void Config::loadMe(const QString &path)
+{
+    const QString chosen = path.isEmpty() ? m_url : path;
+    // A plain path is a local file to the URL loader.
+    load(QUrl(chosen).scheme().size() > 1 ? chosen : QUrl::fromLocalFile(chosen).toString());
+}
