@@ -39,6 +39,10 @@ private Q_SLOTS:
     void unusableFileKeepsDefaultsAndIsNotTouched_data();
     void unusableFileKeepsDefaultsAndIsNotTouched();
     void loadMeReadsTheFileThroughTheUrlLoader();
+    void everyTextRoundTripsExactly_data();
+    void everyTextRoundTripsExactly();
+    void escapedEntriesStayReadableAndPlainFilesReadAsBefore();
+    void declarationOfALoadedFileIsNotWrittenBack();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -208,6 +212,101 @@ void tst_LocalConfig::loadMeReadsTheFileThroughTheUrlLoader()
     QVERIFY(!again.isError());
     QCOMPARE(again.gameCacheVer(), QString("url-load"));
     QCOMPARE(changed.size(), 1);
+}
+
+void tst_LocalConfig::everyTextRoundTripsExactly_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    const auto text = [](std::initializer_list<char16_t> units) {
+        QString out;
+        for (const char16_t unit : units)
+            out += QChar(unit);
+        return out;
+    };
+    QTest::newRow("U+0001") << "name" << text({u'a', 0x0001, u'b'});
+    QTest::newRow("U+0000") << "name" << text({u'a', 0x0000, u'b'});
+    QTest::newRow("U+FFFE") << "name" << text({u'a', 0xFFFE, u'b'});
+    QTest::newRow("U+FFFF") << "name" << text({0xFFFF});
+    QTest::newRow("escape U+001B") << "name" << text({0x001B, u'[', u'0', u'm'});
+    QTest::newRow("lone high surrogate") << "name" << text({u'x', 0xD800});
+    QTest::newRow("lone low surrogate") << "name" << text({0xDC00, u'x'});
+    QTest::newRow("surrogate pair") << "name" << QString::fromUtf8("\xF0\x9F\x8E\xB0 win");
+    QTest::newRow("carriage return") << "name" << "a\rb";
+    QTest::newRow("CR LF") << "name" << "line one\r\nline two";
+    QTest::newRow("tab and line feed") << "name" << "a\tb\nc";
+    QTest::newRow("spaces only") << "name" << "   ";
+    QTest::newRow("tab only") << "name" << "\t";
+    QTest::newRow("line feed only") << "name" << "\n";
+    QTest::newRow("mixed white space") << "name" << " \t\r\n ";
+    QTest::newRow("padded") << "name" << "  5  ";
+    QTest::newRow("backslashes") << "name" << "C:\\u0041\\\\x\\";
+    QTest::newRow("backslash with control") << "name" << text({u'\\', u'u', u'0', u'0', u'4', u'1', 0x0002});
+    QTest::newRow("markup") << "name" << "</param><param id=\"x\">&amp;";
+    QTest::newRow("control in key") << text({u'k', 0x0001}) << "v";
+    QTest::newRow("tab in key") << "k\tey" << "v";
+    QTest::newRow("line feed in key") << "k\ney" << "v";
+    QTest::newRow("quote in key") << "k\"ey" << "v";
+}
+
+void tst_LocalConfig::everyTextRoundTripsExactly()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    Config config;
+    config.setGameCacheVer("g-7");
+    config.setAsStr(key, value);
+    config.setFlexFrontendCacheVer("ff-12");
+    QCOMPARE(config.saveMe(), QString(""));
+
+    Config again;
+    QStringList raised;
+    for (const QString &type : {utils::Config::Complete, ErrorEvent::IoError})
+        again.addEventListener(type, [&](Event &e) { raised << e.type(); });
+    QCOMPARE(again.loadMeLocal(), QString(""));
+    QCOMPARE(raised, QStringList({"complete"}));
+    const QVariantMap params = again.extractParams();
+    QCOMPARE(params.value(key).toString(), value);
+    QCOMPARE(params.size(), 3);
+    // The entries around it are whole too.
+    QCOMPARE(again.gameCacheVer(), QString("g-7"));
+    QCOMPARE(again.flexFrontendCacheVer(), QString("ff-12"));
+    // And a second round changes nothing.
+    QCOMPARE(again.serialized(), config.serialized());
+}
+
+void tst_LocalConfig::escapedEntriesStayReadableAndPlainFilesReadAsBefore()
+{
+    Config config;
+    config.setAsStr("name", QStringLiteral("a") + QChar(0x0001) + QStringLiteral("b\\"));
+    config.setAsStr("plain", "C:\\u0041");
+    QCOMPARE(config.saveMe(), QString(""));
+    const QByteArray file = readAll(config.url());
+    // Only the entry that needs it is escaped; the other is written as before.
+    QVERIFY2(file.contains("<param id=\"name\" escaped=\"true\">a\\u0001b\\\\</param>"), file.constData());
+    QVERIFY2(file.contains("<param id=\"plain\">C:\\u0041</param>"), file.constData());
+
+    // A file written before entries were ever escaped reads literally.
+    writeAll(config.url(), "<config><params><param id=\"p\">C:\\u0041\\\\x</param></params></config>");
+    Config old;
+    QCOMPARE(old.loadMeLocal(), QString(""));
+    QCOMPARE(old.extractParams().value("p").toString(), QString("C:\\u0041\\\\x"));
+}
+
+void tst_LocalConfig::declarationOfALoadedFileIsNotWrittenBack()
+{
+    QVERIFY(AppStorage::ensureDirectory());
+    Config config;
+    writeAll(config.url(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<config><params><param id=\"gameCacheVer\">4</param></params></config>\n");
+    QCOMPARE(config.loadMeLocal(), QString(""));
+    QCOMPARE(config.gameCacheVer(), QString("4"));
+    QCOMPARE(config.saveMe(), QString(""));
+    QByteArray expected = "<config>\n  <params>\n    <param id=\"gameCacheVer\">4</param>\n  </params>\n</config>\n";
+#ifdef Q_OS_WIN
+    expected.replace("\n", "\r\n");
+#endif
+    QCOMPARE(readAll(config.url()), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_LocalConfig)

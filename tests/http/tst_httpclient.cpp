@@ -36,6 +36,12 @@ private Q_SLOTS:
     void failuresBeforeAnyStatus();
     void requestCarriesHeadersAndForm_data();
     void requestCarriesHeadersAndForm();
+    void formPostKeepsTheCallersContentType_data();
+    void formPostKeepsTheCallersContentType();
+    void headersWithLineBreaksAreRefused_data();
+    void headersWithLineBreaksAreRefused();
+    void bodyOverTheCapIsAnIoFailure_data();
+    void bodyOverTheCapIsAnIoFailure();
     void redirectGivesTheFinalUrl();
     void stalledRequestTimesOut();
     void slowButMovingTransferIsNotCut();
@@ -160,6 +166,94 @@ void tst_HttpClient::requestCarriesHeadersAndForm()
     QCOMPARE(request.header("x-token"), QByteArray("abc"));
     if (data.typeId() == QMetaType::QVariantMap && method == "POST")
         QCOMPARE(request.header("content-type"), QByteArray("application/x-www-form-urlencoded"));
+}
+
+void tst_HttpClient::formPostKeepsTheCallersContentType_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("canonical") << "Content-Type";
+    QTest::newRow("lower case") << "content-type";
+}
+
+void tst_HttpClient::formPostKeepsTheCallersContentType()
+{
+    QFETCH(QString, name);
+    TestHttpServer server;
+    server.route("/form", TestHttpServer::Reply::ok("ok"));
+    HttpClient client;
+    Received got;
+    client.post(server.url("/form").toString(), {got.handler()}, {{name, "application/x-custom; charset=utf-8"}},
+                QVariantMap{{"k", "v w"}});
+    QTRY_COMPARE(got.responses.size(), 1);
+    const TestHttpServer::Request request = server.lastRequest("/form");
+    QCOMPARE(request.header("content-type"), QByteArray("application/x-custom; charset=utf-8"));
+    QCOMPARE(request.body, QByteArray("k=v%20w"));
+}
+
+void tst_HttpClient::headersWithLineBreaksAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("CR LF in value") << "Cookie" << "a=1\r\nX-Injected: yes";
+    QTest::newRow("LF in value") << "Cookie" << "a=1\nX-Injected: yes";
+    QTest::newRow("CR in value") << "Cookie" << "a=1\rX-Injected: yes";
+    QTest::newRow("CR LF in name") << "X-Injected: yes\r\nCookie" << "a=1";
+    QTest::newRow("NUL in value") << "Cookie" << QStringLiteral("a=1") + QChar(0) + QStringLiteral("b");
+}
+
+void tst_HttpClient::headersWithLineBreaksAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    TestHttpServer server;
+    server.route("/r", TestHttpServer::Reply::ok("ok"));
+    HttpClient client;
+    Received got;
+    std::shared_ptr<Responder> responder = client.post(server.url("/r").toString(), {got.handler()}, {{name, value}});
+    // The failure comes later, like every other: a handler added now still hears it.
+    QVERIFY(got.responses.isEmpty());
+    int late = 0;
+    responder->addHandler([&](const HttpResponse &) { ++late; });
+    QTRY_COMPARE(got.responses.size(), 1);
+    QCOMPARE(late, 1);
+    QCOMPARE(got.responses.first().statusCode, 0);
+    QVERIFY(!got.responses.first().hasData());
+    QCOMPARE(client.pendingCount(), 0);
+
+    // A clean request after it arrives alone: the refused one never went out.
+    client.get(server.url("/r").toString(), {got.handler()}, {{"Cookie", "a=1"}});
+    QTRY_COMPARE(got.responses.size(), 2);
+    QCOMPARE(server.hits("/r"), 1);
+    QCOMPARE(server.lastRequest("/r").method, QByteArray("GET"));
+    QVERIFY(!server.lastRequest("/r").hasHeader("x-injected"));
+}
+
+void tst_HttpClient::bodyOverTheCapIsAnIoFailure_data()
+{
+    QTest::addColumn<int>("bodySize");
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("at the cap") << 4096 << true;
+    QTest::newRow("one byte over") << 4097 << false;
+    QTest::newRow("far over") << 1024 * 1024 << false;
+}
+
+void tst_HttpClient::bodyOverTheCapIsAnIoFailure()
+{
+    QFETCH(int, bodySize);
+    QFETCH(bool, delivered);
+    const qint64 saved = NetworkAccess::maxBodyBytes();
+    NetworkAccess::setMaxBodyBytes(4096);
+    const auto restore = qScopeGuard([saved] { NetworkAccess::setMaxBodyBytes(saved); });
+    TestHttpServer server;
+    server.route("/big", TestHttpServer::Reply::ok(QByteArray(bodySize, 'b')));
+    HttpClient client;
+    Received got;
+    client.get(server.url("/big").toString(), {got.handler()});
+    QTRY_COMPARE(got.responses.size(), 1);
+    QCOMPARE(got.responses.first().hasData(), delivered);
+    if (delivered)
+        QCOMPARE(got.responses.first().data.size(), bodySize);
+    QCOMPARE(client.pendingCount(), 0);
 }
 
 void tst_HttpClient::redirectGivesTheFinalUrl()

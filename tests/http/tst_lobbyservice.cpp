@@ -14,8 +14,10 @@ private Q_SLOTS:
     void callsUseTheirPathsWithEncodedValues();
     void launchCallsBelongToTheirInstance();
     void loginPostsItsForm();
+    void persistentHeadersReplaceTheCallers_data();
     void persistentHeadersReplaceTheCallers();
     void cookieGoesOnlyToTheLobbysOrigin();
+    void cookieStaysOffTheSameHostAndPortUnderAnotherScheme();
     void unknownMethodSendsNothing();
     void failureStillReachesTheHandler();
     void cancelStopsThePendingCalls();
@@ -129,8 +131,19 @@ void tst_LobbyService::loginPostsItsForm()
     QCOMPARE(r.body, QByteArray("password=p%3Dss%20word&username=ann%26co"));
 }
 
+void tst_LobbyService::persistentHeadersReplaceTheCallers_data()
+{
+    // Header names are case-insensitive: the lobby's "Cookie" wins whatever the caller's spelling.
+    QTest::addColumn<QString>("callerName");
+    QTest::newRow("same case") << "Cookie";
+    QTest::newRow("lower case") << "cookie";
+    QTest::newRow("upper case") << "COOKIE";
+    QTest::newRow("mixed case") << "cOOkie";
+}
+
 void tst_LobbyService::persistentHeadersReplaceTheCallers()
 {
+    QFETCH(QString, callerName);
     TestHttpServer server;
     server.route("/lobby/ping", TestHttpServer::Reply::ok("pong"));
     LobbyService service(LobbyService::Kind::Service2);
@@ -138,10 +151,16 @@ void tst_LobbyService::persistentHeadersReplaceTheCallers()
     service.setPersistentHeaders({{"Cookie", "JSESSIONID=lobby"}});
     int answers = 0;
     service.exec("/lobby/ping", [&](const HttpResponse &) { ++answers; }, "GET", {},
-                 {{"Cookie", "mine=1"}, {"X-Extra", "kept"}});
+                 {{callerName, "mine=1"}, {"X-Extra", "kept"}});
     QTRY_COMPARE(answers, 1);
     const TestHttpServer::Request r = server.lastRequest("/lobby/ping");
     QCOMPARE(r.header("cookie"), QByteArray("JSESSIONID=lobby"));
+    QByteArrayList cookies;
+    for (const auto &header : r.headers) {
+        if (header.first == "cookie")
+            cookies << header.second;
+    }
+    QCOMPARE(cookies, QByteArrayList({"JSESSIONID=lobby"}));
     QCOMPARE(r.header("x-extra"), QByteArray("kept"));
 }
 
@@ -165,6 +184,22 @@ void tst_LobbyService::cookieGoesOnlyToTheLobbysOrigin()
     QCOMPARE(lobby.lastRequest("/absolute").header("cookie"), QByteArray("JSESSIONID=secret"));
     QVERIFY(!other.lastRequest("/exit").hasHeader("cookie"));
     QVERIFY(!lobby.lastRequest("/exit").hasHeader("cookie"));
+}
+
+void tst_LobbyService::cookieStaysOffTheSameHostAndPortUnderAnotherScheme()
+{
+    // A lobby on https and a plain http server on the very same host and port
+    // are two origins: the cookie must not travel in the clear.
+    TestHttpServer plain;
+    plain.routePrefix("/", TestHttpServer::Reply::ok("ok"));
+    LobbyService service(LobbyService::Kind::Service2);
+    service.setRootUrl(plain.url("/casino/").toString().replace("http://", "https://"));
+    service.setPersistentHeaders({{"Cookie", "JSESSIONID=secret"}});
+    int answers = 0;
+    service.exec(plain.url("/exit").toString(), [&](const HttpResponse &) { ++answers; });
+    QTRY_COMPARE(answers, 1);
+    QCOMPARE(plain.hits("/exit"), 1);
+    QVERIFY(!plain.lastRequest("/exit").hasHeader("cookie"));
 }
 
 void tst_LobbyService::unknownMethodSendsNothing()

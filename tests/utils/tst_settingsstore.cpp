@@ -283,12 +283,13 @@ void tst_SettingsStore::loadFromServerAddsTimeAndReplacesDocument()
 
 void tst_SettingsStore::loadFailures_data()
 {
-    QTest::addColumn<int>("kind"); // 0 status 404, 1 malformed body, 2 dropped connection, 3 refused
+    QTest::addColumn<int>("kind"); // 0 status 404, 1 malformed body, 2 dropped connection, 3 refused, 4 body too large
     QTest::addColumn<QString>("textStart");
     QTest::newRow("404") << 0 << "Error loading";
     QTest::newRow("malformed body") << 1 << "Malformed XML";
     QTest::newRow("dropped connection") << 2 << "Error loading";
     QTest::newRow("connection refused") << 3 << "Error loading";
+    QTest::newRow("body over the cap") << 4 << "Response body too large";
 }
 
 void tst_SettingsStore::loadFailures()
@@ -300,7 +301,11 @@ void tst_SettingsStore::loadFailures()
     server.route("/missing.xml", TestHttpServer::Reply::withStatus(404, doc(entry("k", "404 page")).toUtf8()));
     server.route("/broken.xml", TestHttpServer::Reply::ok("<config><params>"));
     server.route("/drop.xml", TestHttpServer::Reply::drop());
-    QString url = server.url(QStringList{"/missing.xml", "/broken.xml", "/drop.xml", "/x"}[kind]).toString();
+    const qint64 savedCap = NetworkAccess::maxBodyBytes();
+    NetworkAccess::setMaxBodyBytes(4096);
+    const auto restore = qScopeGuard([savedCap] { NetworkAccess::setMaxBodyBytes(savedCap); });
+    server.route("/big.xml", TestHttpServer::Reply::ok(doc(entry("k", QString(5000, 'v'))).toUtf8()));
+    QString url = server.url(QStringList{"/missing.xml", "/broken.xml", "/drop.xml", "/x", "/big.xml"}[kind]).toString();
     if (kind == 3) {
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
