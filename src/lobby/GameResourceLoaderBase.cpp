@@ -428,7 +428,21 @@ void GameResourceLoaderBase::removeEntry(const QObject *key)
     }
 }
 
+void GameResourceLoaderBase::failLoad(const QString &text, const QString &type)
+{
+    fail(type, text);
+}
+
 void GameResourceLoaderBase::fail(const QString &type, const QString &text)
+{
+    if (!m_active || m_failing)
+        return;
+    m_failing = true;
+    onError(type, text);
+    m_failing = false;
+}
+
+void GameResourceLoaderBase::onError(const QString &type, const QString &text)
 {
     if (!m_active)
         return;

@@ -7,6 +7,7 @@
 #include "lobby/ModuleInfo.h"
 #include "platform/EventDispatcher.h"
 #include "platform/movies/BinaryLoader.h"
+#include "utils/ErrorEvent.h"
 
 #include <QHash>
 #include <QPointer>
@@ -21,6 +22,16 @@
 // document order, at most simLoadingLimit at once beside the main movie.
 // Byte modules are kept for the game, type modules fill the type registry.
 // Reports "progress", then exactly one "loadCompleted" or "loadFailed".
+//
+// Failing the load: every failure, the loader's own and a listener's, goes
+// through one error step. A listener of any of the loader's events (C++ or
+// script) calls failLoad() to end the load, also in the middle of the
+// dispatch: the loader cleans up, raises "loadFailed" once with an
+// ErrorEvent payload, and skips whatever the interrupted step had left to do
+// (a failed "loadXMLCompleted" fetches no module). A thrown exception would
+// only be logged by the dispatcher, so listeners never throw to fail a load.
+// After "loadCompleted" or the first "loadFailed" every further call is
+// ignored. Subclasses override onError() to see or extend every failure.
 class GameResourceLoaderBase : public EventDispatcher
 {
     Q_OBJECT
@@ -73,6 +84,11 @@ public:
 
     void load();
     void cleanUp();
+
+    // Ends the load with "loadFailed" (payload an ErrorEvent of this type and
+    // text). Safe from inside any listener of this loader; a no-op when the
+    // load is not running.
+    Q_INVOKABLE void failLoad(const QString &text, const QString &type = ErrorEvent::IoError);
 
     // Invalid before load() and after cleanUp().
     QVariant getModules() const;
@@ -127,7 +143,11 @@ Q_SIGNALS:
 protected:
     virtual BinaryLoader *createLoader();
     virtual QString getSourceUrl(const QString &relativeUrl, bool isCommonRes) const;
-    // Ends the load: cleanUp(), then "loadFailed" once with the payload.
+    // The error step. The base runs cleanUp(), then raises "loadFailed" with
+    // the payload; an override that adds to it calls the base. Called at most
+    // once per load, and never re-entered from within itself.
+    virtual void onError(const QString &type, const QString &text);
+    // Every failure road enters here: the once-only guard before onError().
     void fail(const QString &type, const QString &text);
     const ModuleInfo *getModuleInfo(const QObject *key) const;
 
@@ -172,6 +192,7 @@ private:
     bool m_useAsyncDecrypt = false;
     bool m_active = false;
     bool m_finished = false;
+    bool m_failing = false;
     quint64 m_generation = 0;
 
     GameDescription m_description;

@@ -99,6 +99,9 @@ private Q_SLOTS:
     void decryptionRoad_data();
     void decryptionRoad();
     void cleanUpKeepsWhatTheGameHolds();
+    void listenerFailsTheLoad_data();
+    void listenerFailsTheLoad();
+    void errorStepIsOverridable();
 };
 
 void TestResourceLoader::queueOrderAndLimit()
@@ -474,6 +477,102 @@ void TestResourceLoader::cleanUpKeepsWhatTheGameHolds()
     QVERIFY(second.file("main.swf")->isCancelled());
     second.finish("a.bin", "late");
     QCOMPARE(second.events, QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED});
+}
+
+void TestResourceLoader::listenerFailsTheLoad_data()
+{
+    QTest::addColumn<QString>("during");     // the event whose listener fails the load
+    QTest::addColumn<QStringList>("fetched"); // every download asked for in the end
+    QTest::addColumn<QStringList>("events");
+    const QString xmlDone = GameResourceLoaderEvent::LOAD_XML_COMPLETED;
+    const QString failed = GameResourceLoaderEvent::LOAD_FAILED;
+    QTest::newRow("description read: no module is fetched")
+        << xmlDone << QStringList{"/games/slots/fruit/game.xml?v=0"} << QStringList{xmlDone, failed};
+    QTest::newRow("first progress: the rest of the queue stays unstarted")
+        << ProgressEvent::PROGRESS
+        << QStringList{"/games/slots/fruit/game.xml?v=0", "/main.swf?v=0", "/games/slots/fruit/a.bin?v=0"}
+        << QStringList{xmlDone, failed};
+    QTest::newRow("after completion nothing changes")
+        << GameResourceLoaderEvent::LOAD_COMPLETED
+        << QStringList{"/games/slots/fruit/game.xml?v=0", "/main.swf?v=0", "/games/slots/fruit/a.bin?v=0",
+                       "/games/slots/fruit/b.bin?v=0"}
+        << QStringList{xmlDone, GameResourceLoaderEvent::LOAD_COMPLETED};
+}
+
+void TestResourceLoader::listenerFailsTheLoad()
+{
+    QFETCH(QString, during);
+    QFETCH(QStringList, fetched);
+    QFETCH(QStringList, events);
+    Harness h(1);
+    int calls = 0;
+    h.loader.addEventListener(during, [&](Event &) {
+        ++calls;
+        h.loader.failLoad(QStringLiteral("Unknown clip extension: intro.xyz"));
+        h.loader.failLoad(QStringLiteral("a second failure"));
+    });
+    // A listener of the failure itself failing again changes nothing.
+    h.loader.addEventListener(GameResourceLoaderEvent::LOAD_FAILED, [&](Event &) { h.loader.failLoad("again"); });
+    h.loader.load();
+    h.finish("game.xml", description(swf("a", "a.bin") + swf("b", "b.bin")));
+    if (ScriptedLoader *a = h.file("a.bin"); a && !a->isCancelled())
+        a->report(5, 10);
+    for (const char *tail : {"main.swf", "a.bin", "b.bin"}) {
+        if (ScriptedLoader *l = h.file(tail); l && !l->isCancelled())
+            l->finish(tail);
+        h.settle();
+    }
+    QCOMPARE(ScriptedLoader::startedPaths(), fetched);
+    QCOMPARE(h.events, events);
+    if (events.contains(GameResourceLoaderEvent::LOAD_FAILED)) {
+        QCOMPARE(calls, 1);
+        QCOMPARE(h.failureType, ErrorEvent::IoError);
+        QCOMPARE(h.failure, QStringLiteral("Unknown clip extension: intro.xyz"));
+        QVERIFY(!h.loader.getModules().isValid());
+        for (const auto &loader : ScriptedLoader::started())
+            QVERIFY(!loader || loader->url().path().endsWith("game.xml") || loader->isCancelled());
+    } else {
+        QVERIFY(h.loader.getModules().isValid());
+    }
+}
+
+namespace {
+// A loader that sees every failure before the base reports it.
+class RecordingLoader : public GameResourceLoaderBase
+{
+public:
+    using GameResourceLoaderBase::GameResourceLoaderBase;
+    QStringList seen;
+
+protected:
+    void onError(const QString &type, const QString &text) override
+    {
+        seen << type + QLatin1Char(':') + text;
+        failLoad(QStringLiteral("from inside the step")); // not re-entered
+        GameResourceLoaderBase::onError(type, QStringLiteral("game: ") + text);
+    }
+};
+} // namespace
+
+void TestResourceLoader::errorStepIsOverridable()
+{
+    ScriptedLoader::started().clear();
+    GameResourceLoaderBase::setLoaderClass(ScriptedLoader::factory());
+    ScriptedMovieHost host;
+    RecordingLoader loader(Root, QString(), Game);
+    loader.setMovieHost(&host);
+    QStringList failures;
+    loader.addEventListener(GameResourceLoaderEvent::LOAD_FAILED, [&](Event &e) {
+        auto *error = qobject_cast<ErrorEvent *>(static_cast<GameResourceLoaderEvent &>(e).extra().value<QObject *>());
+        failures << (error ? error->text() : QString());
+    });
+    loader.load();
+    ScriptedLoader::find("game.xml")->finish(description(swf("a", "a.bin")));
+    ScriptedLoader::find("a.bin")->fail(QStringLiteral("HTTP status 500"));
+    ScriptedLoader::find("main.swf")->fail(QStringLiteral("late"));
+    QCOMPARE(loader.seen, QStringList{"ioError:HTTP status 500"});
+    QCOMPARE(failures, QStringList{"game: HTTP status 500"});
+    GameResourceLoaderBase::setLoaderClass({});
 }
 
 QTEST_GUILESS_MAIN(TestResourceLoader)
