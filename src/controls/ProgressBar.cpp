@@ -1,5 +1,7 @@
 #include "ProgressBar.h"
 
+#include "PropertyChangeEvent.h"
+
 #include "misc/HatchFill.h"
 
 #include "platform/Scheduler.h"
@@ -22,6 +24,10 @@ void ProgressBar::setIsAnimatedBar(bool on)
     m_animatedChanged = true;
     invalidateProperties();
     emit isAnimatedBarChanged(old, on);
+    if (hasEventListener(PropertyChangeEvent::PROPERTY_CHANGE)) {
+        PropertyChangeEvent event(QStringLiteral("isAnimatedBar"), old, on);
+        dispatchEvent(event);
+    }
 }
 
 void ProgressBar::setEventSource(EventDispatcher *source)

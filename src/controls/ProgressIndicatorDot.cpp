@@ -7,7 +7,11 @@ ProgressIndicatorDot::ProgressIndicatorDot(QQuickItem *parent)
     , m_effect(Scheduler::current().createTimer(this))
 {
     m_effect->setSingleShot(true);
-    connect(m_effect, &SchedulerTimer::timeout, this, [this] { emit effectEnd(this); });
+    connect(m_effect, &SchedulerTimer::timeout, this, [this] {
+        emit effectEnd(this);
+        Event event(EFFECT_END);
+        dispatchEvent(event);
+    });
 }
 
 int ProgressIndicatorDot::effectDuration() const

@@ -20,6 +20,7 @@ class ProgressIndicatorDot : public SkinnableComponent
 public:
     static inline const QString NORMAL_STATE = QStringLiteral("normal");
     static inline const QString HIGHLIGHTED_STATE = QStringLiteral("highlighted");
+    static inline const QString EFFECT_END = QStringLiteral("effectEnd");
     static constexpr int DefaultEffectDuration = 200;
 
     explicit ProgressIndicatorDot(QQuickItem *parent = nullptr);

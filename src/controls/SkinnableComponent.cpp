@@ -34,8 +34,25 @@ int clampChannel(int c)
 
 SkinnableComponent::SkinnableComponent(QQuickItem *parent)
     : QQuickItem(parent)
+    , m_events(new EventDispatcher(this))
 {
+    m_events->setEventTarget(this);
     setFlag(ItemHasContents, false);
+}
+
+void SkinnableComponent::addEventListener(const QString &type, const QJSValue &listener, int priority)
+{
+    m_events->addEventListener(type, listener, priority);
+}
+
+void SkinnableComponent::removeEventListener(const QString &type, const QJSValue &listener)
+{
+    m_events->removeEventListener(type, listener);
+}
+
+bool SkinnableComponent::hasEventListener(const QString &type) const
+{
+    return m_events->hasEventListener(type);
 }
 
 SkinnableComponent::~SkinnableComponent()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/EventDispatcher.h"
+
 #include <QColor>
+#include <QJSValue>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -46,6 +49,14 @@ public:
 
     QString skinState() const { return m_skinState; }
 
+    // The control's typed events ("close", "effectEnd", "propertyChange"),
+    // raised through a dispatcher it owns with the control as their target,
+    // so script listeners hear them like any other event.
+    EventDispatcher *events() const { return m_events; }
+    Q_INVOKABLE void addEventListener(const QString &type, const QJSValue &listener, int priority = 0);
+    Q_INVOKABLE void removeEventListener(const QString &type, const QJSValue &listener);
+    Q_INVOKABLE bool hasEventListener(const QString &type) const;
+
     // Shifts colour by the chromeColor style, so the reference grey 0xCCCCCC
     // shows as chromeColor itself and other shades keep their distance from it.
     Q_INVOKABLE QColor tint(const QColor &color) const;
@@ -90,6 +101,7 @@ protected:
     virtual void skinAttached() {}
 
     bool isComplete() const { return m_complete; }
+    bool dispatchEvent(Event &event) { return m_events->dispatchEvent(event); }
     static QUrl controlsQml(const QString &file);
 
 private:
@@ -98,6 +110,7 @@ private:
     void scheduleValidation();
     static QObject *findPart(QObject *root, const QString &name);
 
+    EventDispatcher *m_events = nullptr;
     QPointer<QQmlComponent> m_skinClass;
     QPointer<QQmlComponent> m_defaultSkin;
     QPointer<QQuickItem> m_skin;

@@ -64,6 +64,7 @@ void WindowPanel::setCloseToolTip(const QString &tip)
 void WindowPanel::show()
 {
     utils::showElement(this, true, true);
+    m_ownVisible = true;
     setShown(true);
 }
 
@@ -73,9 +74,13 @@ void WindowPanel::hide()
     // the game or reset the session, which must not happen twice.
     const bool wasShown = m_shown;
     utils::hideElement(this, true);
+    m_ownVisible = false;
     setShown(false);
-    if (wasShown)
-        emit close();
+    if (!wasShown)
+        return;
+    emit close();
+    Event event(CLOSE);
+    dispatchEvent(event);
 }
 
 void WindowPanel::setShown(bool shown)
@@ -89,14 +94,18 @@ void WindowPanel::setShown(bool shown)
 void WindowPanel::componentComplete()
 {
     SkinnableComponent::componentComplete();
-    setShown(isVisible() || (parentItem() && !parentItem()->isVisible()));
+    // A window declared hidden starts hidden, whatever its parent shows.
+    setShown(m_ownVisible);
 }
 
 void WindowPanel::itemChange(ItemChange change, const ItemChangeData &value)
 {
     SkinnableComponent::itemChange(change, value);
     // Follow visible written from outside show()/hide(), where it is the window's own.
-    if (change == ItemVisibleHasChanged && isComponentComplete() && (!parentItem() || parentItem()->isVisible()))
+    if (change != ItemVisibleHasChanged || (parentItem() && !parentItem()->isVisible()))
+        return;
+    m_ownVisible = value.boolValue;
+    if (isComponentComplete())
         setShown(value.boolValue);
 }
 

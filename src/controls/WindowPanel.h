@@ -20,6 +20,8 @@ class WindowPanel : public SkinnableComponent
     QML_ELEMENT
 
 public:
+    static inline const QString CLOSE = QStringLiteral("close");
+
     explicit WindowPanel(QQuickItem *parent = nullptr);
 
     QString title() const { return m_title; }
@@ -42,7 +44,7 @@ Q_SIGNALS:
     void footerChanged();
     void closeToolTipChanged();
     void shownChanged();
-    // The standard "close" event: the window was hidden.
+    // The window was hidden (also raised as the "close" event).
     void close();
 
 protected:
@@ -65,4 +67,7 @@ private:
     QString m_closeToolTip;
     QList<QPointer<QObject>> m_mxmlContent;
     bool m_shown = true;
+    // The window's own visible flag as far as it can be seen: effective
+    // visibility equals it whenever the parent is visible (or absent).
+    bool m_ownVisible = true;
 };

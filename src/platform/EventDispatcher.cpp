@@ -55,7 +55,7 @@ void EventDispatcher::addEventListener(const QString &type, const QJSValue &list
     }
     auto entry = std::make_shared<Entry>();
     entry->script = listener;
-    entry->engine = qjsEngine(this);
+    entry->engine = qjsEngine(m_eventTarget ? m_eventTarget.data() : this);
     insert(type, priority, std::move(entry));
 }
 
@@ -83,7 +83,7 @@ bool EventDispatcher::dispatchEvent(Event *event)
 bool EventDispatcher::dispatchEvent(Event &event)
 {
     if (!event.m_target)
-        event.m_target = this;
+        event.m_target = m_eventTarget ? m_eventTarget.data() : this;
     const auto snapshot = m_entries;
     ++m_dispatchDepth;
     for (const auto &entry : snapshot) {

@@ -43,6 +43,11 @@ public:
 
     // Returns false when a listener cancelled the event.
     bool dispatchEvent(Event &event);
+
+    // The object that events name as their target (this unless set): an
+    // item that cannot derive from this class raises its events through a
+    // dispatcher it owns, and listeners still see the item.
+    void setEventTarget(QObject *target) { m_eventTarget = target; }
     Q_INVOKABLE bool dispatchEvent(Event *event);
 
 private:
@@ -64,6 +69,7 @@ private:
     void compact();
 
     std::vector<std::shared_ptr<Entry>> m_entries;
+    QPointer<QObject> m_eventTarget;
     ListenerId m_nextId = 1;
     int m_dispatchDepth = 0;
 };

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void closeIsRaisedOncePerHiding_data();
     void closeIsRaisedOncePerHiding();
     void clickOnCloseAreaClosesOnce();
+    void scriptListenersHearClose();
     void storedValuesArriveWithTheSkin();
     void contentAndFooterSwap();
     void skinWithoutPartsStillWorks();
@@ -37,6 +38,19 @@ void tst_WindowPanel::closeIsRaisedOncePerHiding_data()
     QTest::newRow("shown and hidden twice") << QByteArray("WindowPanel { visible: false }")
                                             << QStringList{"show", "hide", "show", "hide", "hide"} << 2;
     QTest::newRow("hidden from outside, then hide") << QByteArray("WindowPanel {}") << QStringList{"visible=false", "hide"} << 0;
+    // The launcher's layout may itself be hidden while its windows are made.
+    QTest::newRow("declared hidden in a hidden layout")
+        << QByteArray("Item { visible: false; WindowPanel { objectName: \"w\"; visible: false } }")
+        << QStringList{"showLayout", "hide"} << 0;
+    QTest::newRow("declared hidden in a hidden layout, hidden there")
+        << QByteArray("Item { visible: false; WindowPanel { objectName: \"w\"; visible: false } }")
+        << QStringList{"hide", "showLayout"} << 0;
+    QTest::newRow("declared shown in a hidden layout")
+        << QByteArray("Item { visible: false; WindowPanel { objectName: \"w\" } }")
+        << QStringList{"showLayout", "hide"} << 1;
+    QTest::newRow("declared hidden, shown in a hidden layout")
+        << QByteArray("Item { visible: false; WindowPanel { objectName: \"w\"; visible: false } }")
+        << QStringList{"show", "showLayout", "hide"} << 1;
 }
 
 void tst_WindowPanel::closeIsRaisedOncePerHiding()
@@ -45,18 +59,30 @@ void tst_WindowPanel::closeIsRaisedOncePerHiding()
     QFETCH(QStringList, calls);
     QFETCH(int, closes);
     QuickScene scene;
-    auto *window = scene.create<WindowPanel>(qml);
-    QVERIFY2(window, qPrintable(scene.lastError()));
+    QQuickItem *root = scene.create(qml);
+    QVERIFY2(root, qPrintable(scene.lastError()));
+    auto *window = qobject_cast<WindowPanel *>(root);
+    if (!window)
+        window = root->findChild<WindowPanel *>("w");
+    QVERIFY(window);
     QSignalSpy closed(window, &WindowPanel::close);
+    int closeEvents = 0;
+    window->events()->addEventListener(WindowPanel::CLOSE, [&](Event &e) {
+        QCOMPARE(e.target(), window);
+        ++closeEvents;
+    });
     for (const QString &call : calls) {
         if (call == "show")
             window->show();
         else if (call == "hide")
             window->hide();
+        else if (call == "showLayout")
+            root->setVisible(true);
         else
             window->setVisible(false);
     }
     QCOMPARE(closed.count(), closes);
+    QCOMPARE(closeEvents, closes);
     QVERIFY(!window->isVisible());
     QVERIFY(!window->includeInLayout() || calls.last() != "hide");
 }
@@ -74,6 +100,27 @@ void tst_WindowPanel::clickOnCloseAreaClosesOnce()
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centre);
     QCOMPARE(closed.count(), 1);
     QVERIFY(!window->isVisible());
+}
+
+void tst_WindowPanel::scriptListenersHearClose()
+{
+    QuickScene scene;
+    auto *window = scene.create<WindowPanel>(R"(WindowPanel {
+        id: w
+        property int closes: 0
+        property var heard: null
+        property var listener: function(e) { w.closes++; w.heard = e.target }
+        function stopListening() { removeEventListener("close", listener) }
+        Component.onCompleted: addEventListener("close", listener)
+    })");
+    QVERIFY2(window, qPrintable(scene.lastError()));
+    window->hide();
+    QCOMPARE(window->property("closes").toInt(), 1);
+    QCOMPARE(window->property("heard").value<QObject *>(), window);
+    window->show();
+    QVERIFY(QMetaObject::invokeMethod(window, "stopListening"));
+    window->hide();
+    QCOMPARE(window->property("closes").toInt(), 1);
 }
 
 void tst_WindowPanel::storedValuesArriveWithTheSkin()

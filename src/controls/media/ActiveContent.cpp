@@ -7,6 +7,7 @@
 
 #include "ControlsLogging.h"
 
+#include "platform/LoggableUrl.h"
 #include "platform/movies/MovieEngine.h"
 
 #include <QQmlEngine>
@@ -69,7 +70,7 @@ void ActiveContent::setLoaderClass(BinaryLoaderFactory factory)
 
 BinaryLoaderFactory ActiveContent::loaderClass()
 {
-    return g_loaderClass ? g_loaderClass : UrlBinaryLoader::factory();
+    return g_loaderClass;
 }
 
 void ActiveContent::setDefaultMovieEngine(MovieEngine *engine)
@@ -79,7 +80,24 @@ void ActiveContent::setDefaultMovieEngine(MovieEngine *engine)
 
 ActiveContent::ActiveContent(QQuickItem *parent)
     : QQuickItem(parent)
+    , m_events(new EventDispatcher(this))
 {
+    m_events->setEventTarget(this);
+}
+
+void ActiveContent::addEventListener(const QString &type, const QJSValue &listener, int priority)
+{
+    m_events->addEventListener(type, listener, priority);
+}
+
+void ActiveContent::removeEventListener(const QString &type, const QJSValue &listener)
+{
+    m_events->removeEventListener(type, listener);
+}
+
+bool ActiveContent::hasEventListener(const QString &type) const
+{
+    return m_events->hasEventListener(type);
 }
 
 ActiveContent::~ActiveContent() = default;
@@ -115,25 +133,48 @@ void ActiveContent::play()
         dispatchCompleteEvent();
 }
 
+void ActiveContent::cleanup()
+{
+    m_cleanedUp = true;
+    dropMediaFetch();
+}
+
 void ActiveContent::dispatchCompleteEvent()
 {
+    if (m_cleanedUp)
+        return;
     stop();
     m_completed = true;
     emit stateChanged();
     emit complete();
+    Event event(COMPLETE_EVENT);
+    m_events->dispatchEvent(event);
 }
 
 void ActiveContent::dispatchReadyEvent()
 {
+    // A failed clip stays failed: a backend that reports its media loaded
+    // after an error must not make the loading screen show it.
+    if (m_error || m_cleanedUp)
+        return;
     emit ready();
+    Event event(READY_EVENT);
+    m_events->dispatchEvent(event);
 }
 
 void ActiveContent::handleIOError(const QString &why)
 {
+    if (m_cleanedUp)
+        return;
     if (!why.isEmpty())
         qCWarning(lcControls) << "Clip failed:" << why;
     m_error = true;
     dispatchCompleteEvent();
+}
+
+void ActiveContent::failLater(const QString &why)
+{
+    QMetaObject::invokeMethod(this, [this, why] { handleIOError(why); }, Qt::QueuedConnection);
 }
 
 void ActiveContent::setMaxSize(qreal width, qreal height)
@@ -182,7 +223,59 @@ MovieEngine *ActiveContent::movieEngine() const
     return g_defaultMovieEngine;
 }
 
-BinaryLoader *ActiveContent::makeLoader()
+BinaryLoader *ActiveContent::makeLoader(const QUrl &url)
 {
-    return loaderClass()(this);
+    MovieEngine *engine = movieEngine();
+    if (!g_loaderClass)
+        return makeGuardedLoader();
+    // An installed loader class (the cache) fetches by itself, so the
+    // sandbox is asked first: a clip reaches only what a module may reach.
+    if (!engine) {
+        failLater(QStringLiteral("No movie engine for the clip"));
+        return nullptr;
+    }
+    if (!engine->allows(url)) {
+        qCWarning(lcControls) << "Clip source refused:" << loggableUrl(url);
+        failLater(QStringLiteral("Access to %1 is not allowed").arg(loggableUrl(url)));
+        return nullptr;
+    }
+    return g_loaderClass(this);
+}
+
+BinaryLoader *ActiveContent::makeGuardedLoader()
+{
+    MovieEngine *engine = movieEngine();
+    BinaryLoader *loader = engine ? engine->makeLoader(this) : nullptr;
+    if (!loader)
+        failLater(QStringLiteral("No movie engine for the clip"));
+    return loader;
+}
+
+void ActiveContent::fetchMedia(std::function<void(const QByteArray &)> arrived)
+{
+    dropMediaFetch();
+    m_mediaFetch = makeGuardedLoader();
+    if (!m_mediaFetch)
+        return;
+    connect(m_mediaFetch, &BinaryLoader::complete, this, [this, arrived](const QByteArray &bytes) {
+        dropMediaFetch();
+        if (!m_cleanedUp)
+            arrived(bytes);
+    });
+    connect(m_mediaFetch, &BinaryLoader::failed, this, [this](const QString &error) {
+        dropMediaFetch();
+        handleIOError(error);
+    });
+    m_mediaFetch->load(QUrl(m_url));
+}
+
+void ActiveContent::dropMediaFetch()
+{
+    if (!m_mediaFetch)
+        return;
+    BinaryLoader *fetch = m_mediaFetch;
+    m_mediaFetch = nullptr;
+    fetch->disconnect(this);
+    fetch->cancel();
+    fetch->deleteLater();
 }

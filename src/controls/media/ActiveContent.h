@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/EventDispatcher.h"
 #include "platform/movies/BinaryLoader.h"
 
+#include <QJSValue>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -9,9 +11,12 @@
 class MovieEngine;
 
 // A loading-screen clip: one picture, compiled movie or video fetched by
-// URL, chosen by the URL's extension. It raises ready() ("READY") when the
-// media can be shown and complete() when it has finished or failed, and
-// releases everything on cleanup().
+// URL, chosen by the URL's extension. It raises "READY" when the media can
+// be shown and "complete" when it has finished or failed (as events for
+// script and C++ listeners, and as the ready() and complete() signals), and
+// releases everything on cleanup(). Every outcome arrives after load()
+// returns, so a listener attached to a fresh clip hears it; a clip that
+// failed never becomes ready, and a cleaned-up one raises nothing more.
 class ActiveContent : public QQuickItem
 {
     Q_OBJECT
@@ -63,6 +68,11 @@ public:
     // The movie engine of clips that are not inside a configured QML engine.
     static void setDefaultMovieEngine(MovieEngine *engine);
 
+    EventDispatcher *events() const { return m_events; }
+    Q_INVOKABLE void addEventListener(const QString &type, const QJSValue &listener, int priority = 0);
+    Q_INVOKABLE void removeEventListener(const QString &type, const QJSValue &listener);
+    Q_INVOKABLE bool hasEventListener(const QString &type) const;
+
     explicit ActiveContent(QQuickItem *parent = nullptr);
     ~ActiveContent() override;
 
@@ -91,8 +101,10 @@ public:
 
     Q_INVOKABLE virtual void play();
     Q_INVOKABLE virtual void stop() {}
-    Q_INVOKABLE virtual void cleanup() {}
+    // Kinds call the base first: from then on the clip raises nothing.
+    Q_INVOKABLE virtual void cleanup();
     Q_INVOKABLE virtual void load() {}
+    bool isCleanedUp() const { return m_cleanedUp; }
 
     // y of an element of height h in a clip of height clipHeight for valign;
     // any other value than top, middle or bottom leaves currentY.
@@ -109,17 +121,33 @@ protected:
     void dispatchCompleteEvent();
     void dispatchReadyEvent();
     void handleIOError(const QString &why = QString());
+    // handleIOError() on a later turn of the loop, for failures found while
+    // load() is still running; dropped when the clip is cleaned up first.
+    void failLater(const QString &why);
     void setMaxSize(qreal width, qreal height);
     void setVerticalAlign(QQuickItem *element);
     void removeAllChildren();
     MovieEngine *movieEngine() const;
-    BinaryLoader *makeLoader();
+    // A downloader of the clip loader class, or null (with a failure on the
+    // next turn) when the sandbox refuses url.
+    BinaryLoader *makeLoader(const QUrl &url);
+    // A downloader through the movie engine's guarded network access, or
+    // null (with a failure on the next turn) when there is no engine.
+    BinaryLoader *makeGuardedLoader();
+    // Fetches url() whole through the guarded access, off the loop and
+    // under the transfer time-out; arrived runs with the bytes, a failure
+    // goes to handleIOError(). A new fetch replaces the one under way.
+    void fetchMedia(std::function<void(const QByteArray &)> arrived);
+    void dropMediaFetch();
 
 private:
+    EventDispatcher *m_events = nullptr;
+    QPointer<BinaryLoader> m_mediaFetch;
     QString m_url;
     Options m_options;
     bool m_error = false;
     bool m_completed = false;
+    bool m_cleanedUp = false;
     qreal m_maxWidth = Unbounded;
     qreal m_maxHeight = Unbounded;
 };

@@ -34,9 +34,18 @@ void FlvContent::load()
     // Until it plays the clip takes no room: one pixel each way, not zero, not unbounded.
     setMaxSize(1, 1);
     m_backend->setLooping(looped());
-    m_backend->setSource(QUrl(url()));
-    if (autoPlay())
-        m_backend->play();
+    m_sourceReady = false;
+    m_wantPlay = autoPlay();
+    // The player opens its source where it is called, so it gets the bytes,
+    // fetched off the loop, never a URL it would read on the loop itself.
+    fetchMedia([this](const QByteArray &bytes) {
+        if (!m_backend)
+            return;
+        m_backend->setSourceData(bytes, QUrl(url()));
+        m_sourceReady = true;
+        if (m_wantPlay)
+            m_backend->play();
+    });
 }
 
 void FlvContent::onStatus(VideoBackend::Status status)
@@ -92,19 +101,24 @@ void FlvContent::geometryChange(const QRectF &newGeometry, const QRectF &oldGeom
 void FlvContent::play()
 {
     ActiveContent::play();
+    if (isError())
+        return;
     m_ended = false;
-    if (m_backend)
+    m_wantPlay = true;
+    if (m_backend && m_sourceReady)
         m_backend->play();
 }
 
 void FlvContent::stop()
 {
+    m_wantPlay = false;
     if (m_backend)
         m_backend->stop();
 }
 
 void FlvContent::cleanup()
 {
+    ActiveContent::cleanup();
     stop();
     if (m_backend) {
         m_backend->disconnect(this);

@@ -35,4 +35,6 @@ private:
     QPointer<VideoSurface> m_surface;
     bool m_playing = false;
     bool m_ended = false;
+    bool m_sourceReady = false; // the bytes are with the player
+    bool m_wantPlay = false;    // play as soon as they are
 };

@@ -31,7 +31,9 @@ void ImageContent::load()
     m_picture->setMode(!rescale() ? PictureItem::Mode::Natural
                                   : (stretch() ? PictureItem::Mode::Stretch : PictureItem::Mode::Fit));
     setVerticalAlign(m_picture);
-    m_loader = makeLoader();
+    m_loader = makeLoader(QUrl(url()));
+    if (!m_loader)
+        return;
     connect(m_loader, &BinaryLoader::complete, this, &ImageContent::arrived);
     connect(m_loader, &BinaryLoader::failed, this, [this](const QString &error) { handleIOError(error); });
     m_loader->load(QUrl(url()));
@@ -85,6 +87,7 @@ void ImageContent::stopCountdowns()
 
 void ImageContent::cleanup()
 {
+    ActiveContent::cleanup();
     stopCountdowns();
     if (m_loader) {
         m_loader->disconnect(this);

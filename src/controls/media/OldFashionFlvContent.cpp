@@ -29,8 +29,27 @@ void OldFashionFlvContent::load()
     connect(m_backend, &VideoBackend::metaDataReady, this, &OldFashionFlvContent::onMetaData);
     connect(m_backend, &VideoBackend::frameChanged, m_surface, &VideoSurface::setFrame);
     layoutHolder();
+    m_bytes.clear();
+    m_arrived = false;
+    m_wantPlay = false;
+    // The stream is fetched whole off the loop first; the player then reads it from memory.
+    fetchMedia([this](const QByteArray &bytes) {
+        m_bytes = bytes;
+        m_arrived = true;
+        if (m_wantPlay)
+            startStream();
+    });
     if (autoPlay())
         play();
+}
+
+void OldFashionFlvContent::startStream()
+{
+    if (!m_backend)
+        return;
+    m_backend->stop();
+    m_backend->setSourceData(m_bytes, QUrl(url()));
+    m_backend->play();
 }
 
 void OldFashionFlvContent::layoutHolder()
@@ -92,23 +111,25 @@ void OldFashionFlvContent::onMetaData(const QSize &size)
 void OldFashionFlvContent::play()
 {
     ActiveContent::play();
-    if (!m_backend)
+    if (!m_backend || isError())
         return;
-    // Each call plays the stream again from its start.
+    // Each call plays the stream again from its start (once it is there).
     m_ended = false;
-    m_backend->stop();
-    m_backend->setSource(QUrl(url()));
-    m_backend->play();
+    m_wantPlay = true;
+    if (m_arrived)
+        startStream();
 }
 
 void OldFashionFlvContent::stop()
 {
+    m_wantPlay = false;
     if (m_backend)
         m_backend->pause();
 }
 
 void OldFashionFlvContent::cleanup()
 {
+    ActiveContent::cleanup();
     stop();
     if (m_backend) {
         m_backend->disconnect(this);
@@ -117,5 +138,6 @@ void OldFashionFlvContent::cleanup()
     }
     m_holder = nullptr;
     m_surface = nullptr;
+    m_bytes.clear();
     removeAllChildren();
 }

@@ -32,9 +32,13 @@ private:
     void onStatus(VideoBackend::Status status);
     void onMetaData(const QSize &size);
     void layoutHolder();
+    void startStream();
 
     QPointer<VideoBackend> m_backend;
     QPointer<QQuickItem> m_holder;
     QPointer<VideoSurface> m_surface;
     bool m_ended = false;
+    QByteArray m_bytes;
+    bool m_arrived = false;
+    bool m_wantPlay = false;
 };

@@ -52,8 +52,7 @@ void SwfContent::load()
     }
     MovieEngine *engine = movieEngine();
     if (!engine) {
-        QMetaObject::invokeMethod(this, [this] { handleIOError(QStringLiteral("No movie engine for the clip")); },
-                                  Qt::QueuedConnection);
+        failLater(QStringLiteral("No movie engine for the clip"));
         return;
     }
     m_loader = new MovieLoader(engine, this);
@@ -62,7 +61,9 @@ void SwfContent::load()
         handleIOError(static_cast<MovieErrorEvent &>(e).text());
     });
     // Fetched with the clip loader class, so movies come through the launcher's cache too.
-    m_fetcher = makeLoader();
+    m_fetcher = makeLoader(QUrl(url()));
+    if (!m_fetcher)
+        return;
     connect(m_fetcher, &BinaryLoader::complete, this, &SwfContent::bytesArrived);
     connect(m_fetcher, &BinaryLoader::failed, this, [this](const QString &error) { handleIOError(error); });
     m_fetcher->load(QUrl(url()));
@@ -150,6 +151,7 @@ void SwfContent::stop()
 
 void SwfContent::cleanup()
 {
+    ActiveContent::cleanup();
     stop();
     m_listeningToResize = false;
     if (m_fetcher) {

@@ -1,10 +1,15 @@
 #include "VideoBackend.h"
 
 #include <QAudioOutput>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QVideoFrame>
 #include <QVideoSink>
+
+#include <memory>
 
 namespace {
 VideoBackend::Factory g_factory;
@@ -20,8 +25,29 @@ VideoBackend *VideoBackend::create(QObject *parent)
     return g_factory ? g_factory(parent) : new MediaPlayerBackend(parent);
 }
 
+QString VideoBackend::chooseMediaBackend()
+{
+    static const QString chosen = [] {
+        const QString set = qEnvironmentVariable("QT_MEDIA_BACKEND");
+        if (!set.isEmpty())
+            return set;
+        for (const QString &dir : QCoreApplication::libraryPaths()) {
+            const QStringList plugins = QDir(dir + QStringLiteral("/multimedia"))
+                                            .entryList({QStringLiteral("*ffmpeg*")}, QDir::Files);
+            if (!plugins.isEmpty()) {
+                qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+                return QStringLiteral("ffmpeg");
+            }
+        }
+        return QString();
+    }();
+    return chosen;
+}
+
 struct MediaPlayerBackend::Parts
 {
+    Parts() { chooseMediaBackend(); }
+    std::unique_ptr<QBuffer> source;
     QMediaPlayer player;
     QVideoSink sink;
     QAudioOutput audio;
@@ -93,11 +119,17 @@ MediaPlayerBackend::~MediaPlayerBackend()
     delete m_parts;
 }
 
-void MediaPlayerBackend::setSource(const QUrl &url)
+void MediaPlayerBackend::setSourceData(const QByteArray &bytes, const QUrl &url)
 {
     m_reportedMeta = false;
     m_atEnd = false;
-    m_parts->player.setSource(url);
+    // The player reads the bytes from memory; the former buffer goes only
+    // once the player has let go of it.
+    auto source = std::make_unique<QBuffer>();
+    source->setData(bytes);
+    source->open(QIODevice::ReadOnly);
+    m_parts->player.setSourceDevice(source.get(), url);
+    m_parts->source = std::move(source);
 }
 
 void MediaPlayerBackend::play()

@@ -19,7 +19,8 @@ public:
 
     using QObject::QObject;
 
-    virtual void setSource(const QUrl &url) = 0;
+    // The whole media, already fetched; url names it (for its format).
+    virtual void setSourceData(const QByteArray &bytes, const QUrl &url) = 0;
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual void stop() = 0;
@@ -30,6 +31,12 @@ public:
     // The backend every video clip makes (the media player when none is set).
     static void setFactory(Factory factory);
     static VideoBackend *create(QObject *parent);
+
+    // Picks the media backend before the first player exists, unless
+    // QT_MEDIA_BACKEND names one: "ffmpeg" where its plug-in is installed
+    // (Qt's default here crashed while loading a clip). Returns the choice
+    // in force ("" for Qt's default).
+    static QString chooseMediaBackend();
 
 Q_SIGNALS:
     void statusChanged(VideoBackend::Status status);
@@ -47,7 +54,7 @@ public:
     explicit MediaPlayerBackend(QObject *parent = nullptr);
     ~MediaPlayerBackend() override;
 
-    void setSource(const QUrl &url) override;
+    void setSourceData(const QByteArray &bytes, const QUrl &url) override;
     void play() override;
     void pause() override;
     void stop() override;

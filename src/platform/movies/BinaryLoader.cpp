@@ -31,6 +31,15 @@ void UrlBinaryLoader::setTransferTimeoutMs(int ms)
 void UrlBinaryLoader::load(const QUrl &url)
 {
     cancel();
+    if (!m_manager) {
+        const QString text = QStringLiteral("Download of %1 failed: no network access").arg(loggableUrl(url));
+        const quint64 load = m_loads;
+        QMetaObject::invokeMethod(this, [this, text, load] {
+            if (load == m_loads)
+                emit failed(text);
+        }, Qt::QueuedConnection);
+        return;
+    }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     m_reply = m_manager->get(request);
@@ -41,6 +50,7 @@ void UrlBinaryLoader::load(const QUrl &url)
 
 void UrlBinaryLoader::cancel()
 {
+    ++m_loads;
     if (m_timer)
         m_timer->stop();
     m_timer = nullptr;

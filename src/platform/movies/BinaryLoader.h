@@ -67,7 +67,8 @@ private:
     void timeOut();
     QString where() const;
 
-    QNetworkAccessManager *m_manager = nullptr;
+    QPointer<QNetworkAccessManager> m_manager;
+    quint64 m_loads = 0; // a cancel() drops a failure still queued
     QPointer<QNetworkReply> m_reply;
     QPointer<SchedulerTimer> m_timer; // lives with m_reply
 };

@@ -1,14 +1,26 @@
 #include "MovieEngine.h"
 
+#include "BinaryLoader.h"
+
 #include <QCryptographicHash>
+#include <QRandomGenerator>
 
 namespace {
 const char *const EngineProperty = "_quaylightMovieEngine";
+
+// Every movie root is new (see nextRoot), so compiled copies written to
+// disk would never be read again and would only pile up. The launcher's own
+// QML is compiled into the program and does not depend on that cache.
+void disableMovieDiskCache()
+{
+    if (!qEnvironmentVariableIsSet("QML_DISABLE_DISK_CACHE"))
+        qputenv("QML_DISABLE_DISK_CACHE", "1");
+}
 }
 
 MovieEngine::MovieEngine(QQmlEngine *engine, QObject *parent)
     : QObject(parent)
-    , m_policy(std::make_shared<MovieSandboxPolicy>())
+    , m_policy((disableMovieDiskCache(), std::make_shared<MovieSandboxPolicy>()))
     , m_interceptor(std::make_unique<MovieUrlInterceptor>(m_policy))
     , m_networkFactory(std::make_unique<MovieNetworkAccessFactory>(m_policy))
 {
@@ -63,7 +75,19 @@ void MovieEngine::addImportFolder(const QString &folder)
 QString MovieEngine::nextRoot(const QByteArray &bundle)
 {
     const QByteArray digest = QCryptographicHash::hash(bundle, QCryptographicHash::Sha256).toHex().left(32);
-    return QStringLiteral("/ql-movie/%1-%2").arg(m_nextRoot++).arg(QString::fromLatin1(digest));
+    quint64 secret[2];
+    QRandomGenerator::system()->fillRange(secret);
+    const QByteArray random = QByteArray(reinterpret_cast<const char *>(secret), sizeof secret).toHex();
+    const QString root = QStringLiteral("/ql-movie/%1-%2-%3")
+                             .arg(m_nextRoot++)
+                             .arg(QString::fromLatin1(digest), QString::fromLatin1(random));
+    m_policy->addMovieRoot(root);
+    return root;
+}
+
+void MovieEngine::releaseRoot(const QString &root)
+{
+    m_policy->removeMovieRoot(root);
 }
 
 MovieEngine *MovieEngine::of(QQmlEngine *engine)
@@ -71,4 +95,11 @@ MovieEngine *MovieEngine::of(QQmlEngine *engine)
     if (!engine)
         return nullptr;
     return qobject_cast<MovieEngine *>(engine->property(EngineProperty).value<QObject *>());
+}
+
+BinaryLoader *MovieEngine::makeLoader(QObject *parent) const
+{
+    if (!m_engine)
+        return nullptr;
+    return new UrlBinaryLoader(m_engine->networkAccessManager(), parent);
 }

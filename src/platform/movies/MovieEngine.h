@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class BinaryLoader;
+
 // The one place that creates or configures "the" QML engine in which the
 // launcher runs its compiled movies: the URL gate, the guarded network access
 // and the import paths. Modules loaded into it share the launcher's types.
@@ -23,6 +25,11 @@ public:
 
     QQmlEngine *engine() const { return m_engine; }
 
+    // What modules may reach; the launcher sets its roots here (or through
+    // the two forwarders below) once it knows the server and the cache.
+    MovieSandboxPolicy &policy() { return *m_policy; }
+    const MovieSandboxPolicy &policy() const { return *m_policy; }
+
     // The server root(s) and the cache folder(s) that modules may reach.
     void setNetworkRoots(const QList<QUrl> &roots);
     QList<QUrl> networkRoots() const { return m_policy->networkRoots(); }
@@ -31,11 +38,18 @@ public:
     void addImportFolder(const QString &folder);
     bool allows(const QUrl &url) const { return m_policy->allows(url); }
 
-    // A fresh resource root for one loaded movie ("/ql-movie/7-<digest>").
-    // The digest of the bundle is part of it because QML's compilation
-    // cache is keyed by URL: a root reused by other bytes (another game, an
-    // update, another process) must never run code compiled from the old ones.
+    // A plain downloader through the engine's guarded network access: it
+    // reaches only what the policy lets modules reach, under the transfer
+    // time-out. Owned by parent.
+    BinaryLoader *makeLoader(QObject *parent) const;
+
+    // A fresh resource root for one loaded movie
+    // ("/ql-movie/7-<digest>-<random>"), admitted by the sandbox until
+    // releaseRoot(). The digest keeps another bundle's compiled code from
+    // ever being served for it; the random part keeps every other movie from
+    // naming it, since the gate cannot tell which movie asks for a URL.
     QString nextRoot(const QByteArray &bundle);
+    void releaseRoot(const QString &root);
 
     // The MovieEngine that configured engine, if any.
     static MovieEngine *of(QQmlEngine *engine);

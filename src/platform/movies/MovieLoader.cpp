@@ -4,6 +4,7 @@
 #include "Movie.h"
 #include "MovieEngine.h"
 
+#include "platform/LoggableUrl.h"
 #include "platform/PlatformLogging.h"
 
 #include <QQmlComponent>
@@ -21,14 +22,19 @@ QList<QByteArray> &keptBundles()
     return kept;
 }
 
-void releaseBundle(const QString &resourceRoot, const QByteArray &bytes, bool keep)
+// A type module's root stays reachable with its types: every movie that
+// uses them loads their documents from it.
+void releaseBundle(MovieEngine *engine, const QString &resourceRoot, const QByteArray &bytes, bool keep)
 {
     if (resourceRoot.isEmpty())
         return;
-    if (keep)
+    if (keep) {
         keptBundles() << bytes;
-    else
-        QResource::unregisterResource(reinterpret_cast<const uchar *>(bytes.constData()), resourceRoot);
+        return;
+    }
+    if (engine)
+        engine->releaseRoot(resourceRoot);
+    QResource::unregisterResource(reinterpret_cast<const uchar *>(bytes.constData()), resourceRoot);
 }
 
 } // namespace
@@ -61,9 +67,20 @@ void MovieLoader::load(const QUrl &url, BinaryLoader *fetcher)
                                       Qt::QueuedConnection);
             return;
         }
-        fetcher = new UrlBinaryLoader(m_engine->engine()->networkAccessManager(), this);
+        fetcher = m_engine->makeLoader(this);
     } else {
         fetcher->setParent(this);
+        // A loader of its own (the cache) reaches what it likes: ask the gate first.
+        if (!m_engine || !m_engine->allows(url)) {
+            qCWarning(lcPlatform) << "Module network access refused:" << loggableUrl(url);
+            const QString text = QStringLiteral("Access to %1 is not allowed").arg(loggableUrl(url));
+            fetcher->deleteLater();
+            QMetaObject::invokeMethod(this, [this, text, generation] {
+                if (generation == m_generation)
+                    fail(text);
+            }, Qt::QueuedConnection);
+            return;
+        }
     }
     m_fetcher = fetcher;
     connect(fetcher, &BinaryLoader::complete, this, [this, generation](const QByteArray &bytes) {
@@ -100,6 +117,7 @@ void MovieLoader::loadBytes(const QByteArray &bytes)
         m_bytes.detach(); // the resource system reads this buffer in place until unregistered
         m_resourceRoot = m_engine->nextRoot(m_bytes);
         if (!QResource::registerResource(reinterpret_cast<const uchar *>(m_bytes.constData()), m_resourceRoot)) {
+            m_engine->releaseRoot(m_resourceRoot);
             m_resourceRoot.clear();
             m_bytes.clear();
             fail(QStringLiteral("The movie bundle could not be registered"));
@@ -199,12 +217,13 @@ void MovieLoader::unload()
     m_resourceRoot.clear();
     m_bytes.clear();
     QPointer<QQmlEngine> engine = m_engine ? m_engine->engine() : nullptr;
-    connect(root, &QObject::destroyed, [resourceRoot, bytes, component, context, keep, engine] {
+    QPointer<MovieEngine> movies = m_engine;
+    connect(root, &QObject::destroyed, [resourceRoot, bytes, component, context, keep, engine, movies] {
         delete component;
         delete context;
         if (engine)
             engine->trimComponentCache();
-        releaseBundle(resourceRoot, bytes, keep);
+        releaseBundle(movies, resourceRoot, bytes, keep);
     });
     root->deleteLater();
 }
@@ -215,7 +234,7 @@ void MovieLoader::releaseResource()
     m_component = nullptr;
     delete m_context;
     m_context = nullptr;
-    releaseBundle(m_resourceRoot, m_bytes, m_typesRegistered);
+    releaseBundle(m_engine, m_resourceRoot, m_bytes, m_typesRegistered);
     m_resourceRoot.clear();
     m_bytes.clear();
 }

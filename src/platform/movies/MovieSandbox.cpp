@@ -80,8 +80,22 @@ private:
 } // namespace
 
 MovieSandboxPolicy::MovieSandboxPolicy()
+    : m_qtImports(normalFolder(QLibraryInfo::path(QLibraryInfo::QmlImportsPath)))
+    , m_launcherResources{QStringLiteral("/Quaylight/")}
 {
-    m_importFolders << normalFolder(QLibraryInfo::path(QLibraryInfo::QmlImportsPath));
+    setAllowedQmlModules(defaultQmlModules());
+}
+
+QStringList MovieSandboxPolicy::defaultQmlModules()
+{
+    // What a movie needs to draw, animate and lay out; nothing that stores
+    // data, opens dialogs or lists folders (QtQuick.LocalStorage,
+    // QtQuick.Dialogs, Qt.labs.*) is on the list.
+    return {QStringLiteral("QtQml"), QStringLiteral("QtQml.Models"), QStringLiteral("QtQml.WorkerScript"),
+            QStringLiteral("QtQuick"), QStringLiteral("QtQuick.Window"), QStringLiteral("QtQuick.Layouts"),
+            QStringLiteral("QtQuick.Shapes"), QStringLiteral("QtQuick.Particles"),
+            QStringLiteral("QtQuick.Controls.*"), QStringLiteral("QtQuick.Templates.*"),
+            QStringLiteral("Qt5Compat.GraphicalEffects.*"), QStringLiteral("QtMultimedia")};
 }
 
 void MovieSandboxPolicy::setNetworkRoots(const QList<QUrl> &roots)
@@ -110,10 +124,66 @@ void MovieSandboxPolicy::setLocalRoots(const QStringList &folders)
     }
 }
 
+QStringList MovieSandboxPolicy::localRoots() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_localRoots;
+}
+
 void MovieSandboxPolicy::addImportFolder(const QString &folder)
 {
     QMutexLocker lock(&m_lock);
     m_importFolders << normalFolder(folder);
+}
+
+void MovieSandboxPolicy::setLauncherResourceRoots(const QStringList &roots)
+{
+    QMutexLocker lock(&m_lock);
+    m_launcherResources.clear();
+    for (QString root : roots) {
+        root = QDir::cleanPath(QLatin1Char('/') + root);
+        if (root != QLatin1String("/"))
+            m_launcherResources << root + QLatin1Char('/');
+    }
+}
+
+void MovieSandboxPolicy::setAllowedQmlModules(const QStringList &modules)
+{
+    QMutexLocker lock(&m_lock);
+    m_modules.clear();
+    m_moduleTrees.clear();
+    for (const QString &module : modules) {
+        const bool tree = module.endsWith(QLatin1String(".*"));
+        QString folder = tree ? module.chopped(2) : module;
+        folder.replace(QLatin1Char('.'), QLatin1Char('/'));
+        if (folder.isEmpty() || folder.contains(QLatin1String("//")))
+            continue;
+        (tree ? m_moduleTrees : m_modules) << folder;
+    }
+}
+
+void MovieSandboxPolicy::addMovieRoot(const QString &root)
+{
+    QMutexLocker lock(&m_lock);
+    m_movieRoots.insert(QDir::cleanPath(root));
+}
+
+void MovieSandboxPolicy::removeMovieRoot(const QString &root)
+{
+    QMutexLocker lock(&m_lock);
+    m_movieRoots.remove(QDir::cleanPath(root));
+}
+
+// Called with the lock held.
+bool MovieSandboxPolicy::allowsModuleFolder(const QString &relativeFolder) const
+{
+    if (m_modules.contains(relativeFolder))
+        return true;
+    for (const QString &tree : m_moduleTrees) {
+        if (relativeFolder == tree || relativeFolder.startsWith(tree + QLatin1Char('/')))
+            return true;
+    }
+    return false;
 }
 
 bool MovieSandboxPolicy::allowsFile(const QString &path) const
@@ -123,7 +193,45 @@ bool MovieSandboxPolicy::allowsFile(const QString &path) const
     const QString canonical = info.canonicalFilePath();
     const QString clean = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
     QMutexLocker lock(&m_lock);
-    return isUnder(clean, m_importFolders) || isUnder(clean, m_localRoots);
+    if (isUnder(clean, m_importFolders) || isUnder(clean, m_localRoots))
+        return true;
+    if (clean == m_qtImports)
+        return true; // the import folder itself, as an import path
+    if (!isUnder(clean, {m_qtImports}))
+        return false;
+    // Only the files of allowed modules: their own folder, not a sub-module's.
+    const QString folder = QFileInfo(clean).path();
+    return folder != m_qtImports && allowsModuleFolder(QDir(m_qtImports).relativeFilePath(folder));
+}
+
+bool MovieSandboxPolicy::isInQtImports(const QString &path) const
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QMutexLocker lock(&m_lock);
+    return isUnder(clean, {m_qtImports});
+}
+
+bool MovieSandboxPolicy::allowsResource(const QString &path) const
+{
+    const QString clean = QDir::cleanPath(path);
+    if (!clean.startsWith(QLatin1Char('/')))
+        return false;
+    QMutexLocker lock(&m_lock);
+    for (const QString &root : m_launcherResources) {
+        if (clean.startsWith(root))
+            return true;
+    }
+    for (const QString &root : m_movieRoots) {
+        if (clean == root || clean.startsWith(root + QLatin1Char('/')))
+            return true;
+    }
+    // Qt's own modules keep their QML compiled in under this prefix.
+    static const QString qtResources = QStringLiteral("/qt-project.org/imports/");
+    if (clean.startsWith(qtResources)) {
+        const QString folder = QFileInfo(clean.mid(qtResources.size())).path();
+        return folder != QLatin1String(".") && allowsModuleFolder(folder);
+    }
+    return false;
 }
 
 bool MovieSandboxPolicy::allowsNetwork(const QUrl &url) const
@@ -144,7 +252,9 @@ bool MovieSandboxPolicy::allowsNetwork(const QUrl &url) const
 bool MovieSandboxPolicy::allows(const QUrl &url) const
 {
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("qrc") || scheme == QLatin1String("data") || scheme == QLatin1String("image"))
+    if (scheme == QLatin1String("qrc"))
+        return url.host().isEmpty() && allowsResource(url.path());
+    if (scheme == QLatin1String("data") || scheme == QLatin1String("image"))
         return true;
     if (scheme == QLatin1String("file"))
         return url.host().isEmpty() && allowsFile(url.toLocalFile());
@@ -167,10 +277,13 @@ MovieUrlInterceptor::MovieUrlInterceptor(std::shared_ptr<const MovieSandboxPolic
 
 QUrl MovieUrlInterceptor::intercept(const QUrl &url, DataType type)
 {
-    if (url.isEmpty() || url.isRelative() || m_policy->allows(url))
+    if (url.isEmpty() || url.isRelative() || url == MovieSandboxPolicy::refusedUrl() || m_policy->allows(url))
         return url;
-    // Import resolution probes qmldir files on every path; those are no attack.
-    if (type == QmldirFile)
+    // Import resolution probes qmldir files on every import path; a probe is
+    // no attack, but a module outside the allow-list is worth a warning.
+    const bool probe = type == QmldirFile
+        && !(url.isLocalFile() && m_policy->isInQtImports(url.toLocalFile()) && QFileInfo::exists(url.toLocalFile()));
+    if (probe)
         qCDebug(lcPlatform) << "Module import path refused:" << loggableUrl(url);
     else
         qCWarning(lcPlatform) << "Module URL refused:" << loggableUrl(url);
