@@ -7,6 +7,8 @@
 QuickScene::QuickScene(int width, int height)
 {
     registerTypes();
+    // The scene's own documents are the launcher's here.
+    m_movies.policy().setLauncherResourceRoots({QStringLiteral("/Quaylight/"), QStringLiteral("/ql-test/")});
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(width, height);
     m_window->setColor(QColor(0x20, 0x24, 0x2b));

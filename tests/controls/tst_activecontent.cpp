@@ -8,10 +8,15 @@
 #include "media/SwfContent.h"
 #include "media/VideoBackend.h"
 
+#include "platform/TransferTimeout.h"
 #include "platform/movies/Movie.h"
+#include "platform/movies/MovieEngine.h"
+#include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -83,7 +88,11 @@ public:
     {
         last = this;
     }
-    void setSource(const QUrl &url) override { log << "source:" + url.fileName(); }
+    void setSourceData(const QByteArray &data, const QUrl &url) override
+    {
+        log << "source:" + url.fileName();
+        bytes = data;
+    }
     void play() override { log << "play"; }
     void pause() override { log << "pause"; }
     void stop() override { log << "stop"; }
@@ -91,8 +100,12 @@ public:
     QSize naturalSize() const override { return size; }
     void say(Status status) { emit statusChanged(status); }
     QStringList log;
+    QByteArray bytes;
     QSize size{320, 180};
 };
+
+// Whether QT_MEDIA_BACKEND was set when the test started.
+bool g_backendSetOutside = false;
 
 ActiveContent::Options opts(bool looped = false, bool autoPlay = true)
 {
@@ -125,12 +138,29 @@ private Q_SLOTS:
     void movieCleanupSilencesNestedTimelines();
     void videoStates();
     void streamVideoStates();
+    void videoIsFetchedUnderTheTimeOut_data();
+    void videoIsFetchedUnderTheTimeOut();
+    void failureArrivesAfterTheFactory_data();
+    void failureArrivesAfterTheFactory();
+    void failedClipNeverBecomesReady();
+    void scriptListenersHearClipEvents();
+    void mediaBackendIsChosenByTheProgram();
     void realVideoPlaysToTheEnd();
+
+private:
+    // Clips outside any QML engine use this one; it reaches the canned host and the test server.
+    std::unique_ptr<MovieEngine> m_movies;
+    TestHttpServer m_server;
 };
 
 void tst_ActiveContent::initTestCase()
 {
     QuickScene::registerTypes();
+    m_movies = std::make_unique<MovieEngine>();
+    m_movies->setNetworkRoots({QUrl("http://cdn.test/"), m_server.url("/clips/")});
+    ActiveContent::setDefaultMovieEngine(m_movies.get());
+    m_server.route("/clips/intro.flv", TestHttpServer::Reply::ok("FLV\x01 video bytes", "video/x-flv"));
+    m_server.route("/clips/silent.flv", TestHttpServer::Reply::stall());
     ActiveContent::setLoaderClass([](QObject *parent) -> BinaryLoader * { return new CannedLoader(parent); });
     CannedLoader::files.insert("http://cdn.test/intro.png", pngBytes({40, 20}, Qt::red));
     CannedLoader::files.insert("http://cdn.test/intro.swf", bundleBytes("timeline.swf"));
@@ -280,6 +310,7 @@ void tst_ActiveContent::movieLoadsScalesAndCompletes()
 {
     ScopedVirtualScheduler clock;
     QuickScene scene(400, 600);
+    scene.movies().setNetworkRoots({QUrl("http://cdn.test/")});
     auto *host = scene.create("Item { width: 400; height: 600 }");
     ActiveContent::Options fit = opts();
     fit.stretch = false;
@@ -328,6 +359,7 @@ void tst_ActiveContent::movieLoadsScalesAndCompletes()
 void tst_ActiveContent::movieCleanupSilencesNestedTimelines()
 {
     QuickScene scene;
+    scene.movies().setNetworkRoots({QUrl("http://cdn.test/")});
     auto *host = scene.create("Item { width: 400; height: 300 }");
     QString error;
     auto *clip = qobject_cast<SwfContent *>(ActiveContent::load("http://cdn.test/intro.swf", opts(), host, &error));
@@ -352,13 +384,15 @@ void tst_ActiveContent::videoStates()
     QString error;
     ActiveContent::Options o = opts(false);
     o.maxScale = 2;
-    std::unique_ptr<ActiveContent> clip(ActiveContent::load("http://cdn.test/intro.flv", o, nullptr, &error));
+    std::unique_ptr<ActiveContent> clip(ActiveContent::load(m_server.url("/clips/intro.flv").toString(), o, nullptr, &error));
     QVERIFY(qobject_cast<FlvContent *>(clip.get()));
     QPointer<FakeVideo> video = FakeVideo::last;
-    QCOMPARE(video->log, QStringList({"once", "source:intro.flv", "play"}));
     ClipWatch watch(clip.get());
     QCOMPARE(clip->maxWidth(), 1.0); // one pixel until it plays
     QCOMPARE(clip->maxHeight(), 1.0);
+    // The player gets the fetched bytes, then plays by itself.
+    QTRY_COMPARE(video->log, QStringList({"once", "source:intro.flv", "play"}));
+    QCOMPARE(video->bytes, QByteArray("FLV\x01 video bytes"));
     video->say(VideoBackend::Status::Ready);
     QCOMPARE(watch.readies, 1);
     QCOMPARE(clip->maxWidth(), 1.0);
@@ -369,14 +403,22 @@ void tst_ActiveContent::videoStates()
     QCOMPARE(watch.completes, 1);
     QVERIFY(!clip->isError());
 
-    std::unique_ptr<ActiveContent> looped(ActiveContent::load("http://cdn.test/loop.flv", opts(true), nullptr, &error));
+    std::unique_ptr<ActiveContent> looped(ActiveContent::load(m_server.url("/clips/intro.flv").toString(), opts(true), nullptr, &error));
     ClipWatch loopWatch(looped.get());
-    FakeVideo::last->say(VideoBackend::Status::Ended);
+    QPointer<FakeVideo> loopVideo = FakeVideo::last;
+    QTRY_VERIFY(loopVideo->log.contains("source:intro.flv"));
+    loopVideo->say(VideoBackend::Status::Ended);
     QCOMPARE(loopWatch.completes, 0);
-    FakeVideo::last->say(VideoBackend::Status::NotFound);
+    loopVideo->say(VideoBackend::Status::NotFound);
     QCOMPARE(loopWatch.completes, 1);
     QVERIFY(looped->isError());
     QCOMPARE(loopWatch.readies, 0);
+
+    // Without autoPlay, a play() that comes before the bytes plays them when they arrive.
+    std::unique_ptr<ActiveContent> later(ActiveContent::load(m_server.url("/clips/intro.flv").toString(), opts(false, false), nullptr, &error));
+    QPointer<FakeVideo> laterVideo = FakeVideo::last;
+    later->play();
+    QTRY_COMPARE(laterVideo->log, QStringList({"once", "source:intro.flv", "play"}));
 }
 
 void tst_ActiveContent::streamVideoStates()
@@ -387,12 +429,12 @@ void tst_ActiveContent::streamVideoStates()
     o.oldFashionFlv = true;
     o.rescale = false;
     o.valign = "bottom";
-    std::unique_ptr<ActiveContent> clip(ActiveContent::load("http://cdn.test/intro.flv", o, nullptr, &error));
+    std::unique_ptr<ActiveContent> clip(ActiveContent::load(m_server.url("/clips/intro.flv").toString(), o, nullptr, &error));
     auto *stream = qobject_cast<OldFashionFlvContent *>(clip.get());
     QVERIFY(stream);
     clip->setSize({640, 480});
     FakeVideo *video = FakeVideo::last;
-    QCOMPARE(video->log, QStringList({"stop", "source:intro.flv", "play"}));
+    QTRY_COMPARE(video->log, QStringList({"stop", "source:intro.flv", "play"}));
     ClipWatch watch(clip.get());
     emit video->metaDataReady(QSize(320, 240)); // without rescale the stream's own size
     QCOMPARE(watch.readies, 1);
@@ -412,6 +454,157 @@ void tst_ActiveContent::streamVideoStates()
     QVERIFY(clip->isError());
 }
 
+void tst_ActiveContent::videoIsFetchedUnderTheTimeOut_data()
+{
+    QTest::addColumn<bool>("oldFashion");
+    QTest::addColumn<bool>("productionPlayer");
+    QTest::newRow("video") << false << false;
+    QTest::newRow("stream-fed video") << true << false;
+    QTest::newRow("video on the media player") << false << true;
+}
+
+void tst_ActiveContent::videoIsFetchedUnderTheTimeOut()
+{
+    QFETCH(bool, oldFashion);
+    QFETCH(bool, productionPlayer);
+    if (!productionPlayer)
+        VideoBackend::setFactory([](QObject *parent) { return new FakeVideo(parent); });
+    FakeVideo::last = nullptr;
+    ScopedVirtualScheduler clock;
+    ActiveContent::Options o = opts();
+    o.oldFashionFlv = oldFashion;
+    QString error;
+    // A server that takes the request and never answers.
+    std::unique_ptr<ActiveContent> clip(ActiveContent::load(m_server.url("/clips/silent.flv").toString(), o, nullptr, &error));
+    QVERIFY(clip);
+    ClipWatch watch(clip.get());
+    QTRY_VERIFY(m_server.hasRequest("/clips/silent.flv"));
+    if (!productionPlayer)
+        QVERIFY(!FakeVideo::last->log.join(',').contains("source:")); // the player never sees the URL
+    clock->advance(TransferTimeout::milliseconds() - 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(watch.completes, 0);
+    clock->advance(1);
+    QTRY_COMPARE(watch.completes, 1);
+    QVERIFY(clip->isError() && clip->isCompleted());
+    QCOMPARE(watch.readies, 0);
+}
+
+void tst_ActiveContent::failureArrivesAfterTheFactory_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("oldFashion");
+    QTest::addColumn<bool>("withEngine");
+    const QString missing = m_server.url("/clips/missing").toString();
+    QTest::newRow("missing video") << missing + ".flv" << false << true;
+    QTest::newRow("missing stream-fed video") << missing + ".flv" << true << true;
+    QTest::newRow("missing picture") << "http://cdn.test/missing.png" << false << true;
+    QTest::newRow("missing movie") << "http://cdn.test/missing.swf" << false << true;
+    QTest::newRow("video on another host") << "http://elsewhere.test/intro.flv" << false << true;
+    QTest::newRow("movie on another host") << "http://elsewhere.test/intro.swf" << false << true;
+    QTest::newRow("picture on another host") << "http://elsewhere.test/intro.png" << false << true;
+    QTest::newRow("local video") << "file:///etc/intro.flv" << false << true;
+    QTest::newRow("local movie") << "file:///etc/intro.swf" << false << true;
+    QTest::newRow("video without an engine") << missing + ".flv" << false << false;
+    QTest::newRow("movie without an engine") << "http://cdn.test/intro.swf" << false << false;
+}
+
+void tst_ActiveContent::failureArrivesAfterTheFactory()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, oldFashion);
+    QFETCH(bool, withEngine);
+    VideoBackend::setFactory([](QObject *parent) { return new FakeVideo(parent); });
+    if (!withEngine)
+        ActiveContent::setDefaultMovieEngine(nullptr);
+    auto restore = qScopeGuard([this] { ActiveContent::setDefaultMovieEngine(m_movies.get()); });
+    ActiveContent::Options o = opts();
+    o.oldFashionFlv = oldFashion;
+    QString error;
+    std::unique_ptr<ActiveContent> clip(ActiveContent::load(url, o, nullptr, &error));
+    QVERIFY(clip);
+    // The factory has returned and nothing is decided yet: a listener attached now hears the outcome.
+    QVERIFY(!clip->isError() && !clip->isCompleted());
+    int completes = 0;
+    int readies = 0;
+    clip->events()->addEventListener(ActiveContent::COMPLETE_EVENT, [&](Event &e) {
+        QCOMPARE(e.target(), clip.get());
+        ++completes;
+    });
+    clip->events()->addEventListener(ActiveContent::READY_EVENT, [&](Event &) { ++readies; });
+    QTRY_COMPARE(completes, 1);
+    QVERIFY(clip->isError());
+    QCOMPARE(readies, 0);
+}
+
+void tst_ActiveContent::failedClipNeverBecomesReady()
+{
+    VideoBackend::setFactory([](QObject *parent) { return new FakeVideo(parent); });
+    QString error;
+    std::unique_ptr<ActiveContent> clip(ActiveContent::load(m_server.url("/clips/intro.flv").toString(), opts(), nullptr, &error));
+    ClipWatch watch(clip.get());
+    QPointer<FakeVideo> video = FakeVideo::last;
+    QTRY_VERIFY(video->log.contains("source:intro.flv"));
+    video->say(VideoBackend::Status::InvalidMedia);
+    video->say(VideoBackend::Status::Ready); // the backend's late "loaded"
+    QCOMPARE(watch.completes, 1);
+    QCOMPARE(watch.readies, 0);
+
+    ActiveContent::Options stream = opts();
+    stream.oldFashionFlv = true;
+    std::unique_ptr<ActiveContent> old(ActiveContent::load(m_server.url("/clips/intro.flv").toString(), stream, nullptr, &error));
+    ClipWatch oldWatch(old.get());
+    QPointer<FakeVideo> oldVideo = FakeVideo::last;
+    QTRY_VERIFY(oldVideo->log.contains("source:intro.flv"));
+    oldVideo->say(VideoBackend::Status::NotFound);
+    emit oldVideo->metaDataReady(QSize(320, 240));
+    QCOMPARE(oldWatch.completes, 1);
+    QCOMPARE(oldWatch.readies, 0);
+
+    // A cleaned-up clip raises nothing more.
+    std::unique_ptr<ActiveContent> gone(ActiveContent::load(m_server.url("/clips/intro.flv").toString(), opts(), nullptr, &error));
+    ClipWatch goneWatch(gone.get());
+    QPointer<FakeVideo> goneVideo = FakeVideo::last;
+    gone->cleanup();
+    QVERIFY(goneVideo.isNull() || !goneVideo->log.contains("source:intro.flv"));
+    QCOMPARE(goneWatch.completes + goneWatch.readies, 0);
+}
+
+void tst_ActiveContent::scriptListenersHearClipEvents()
+{
+    ScopedVirtualScheduler clock;
+    QuickScene scene;
+    scene.movies().setNetworkRoots({QUrl("http://cdn.test/")});
+    auto *host = scene.create(R"(Item {
+        property string heard: ""
+        function listen(clip) {
+            clip.addEventListener("READY", function(e) { heard += e.type + ";" })
+            clip.addEventListener("complete", function(e) { heard += e.type + (e.target === clip ? "@clip" : "") + ";" })
+        }
+    })");
+    QVERIFY2(host, qPrintable(scene.lastError()));
+    QString error;
+    auto *clip = ActiveContent::load("http://cdn.test/intro.png", opts(), host, &error);
+    QVERIFY(QMetaObject::invokeMethod(host, "listen", Q_ARG(QVariant, QVariant::fromValue<QObject *>(clip))));
+    QTRY_COMPARE(host->property("heard").toString(), QStringLiteral("READY;"));
+    clock->advance(500);
+    QCOMPARE(host->property("heard").toString(), QStringLiteral("READY;complete@clip;"));
+}
+
+void tst_ActiveContent::mediaBackendIsChosenByTheProgram()
+{
+    if (g_backendSetOutside)
+        QSKIP("QT_MEDIA_BACKEND is set by the environment; the program leaves that choice alone");
+    bool haveFfmpeg = false;
+    for (const QString &dir : QCoreApplication::libraryPaths())
+        haveFfmpeg |= !QDir(dir + "/multimedia").entryList({"*ffmpeg*"}, QDir::Files).isEmpty();
+    if (!haveFfmpeg)
+        QSKIP("no ffmpeg media plug-in here");
+    // Nothing in this test sets the variable: the production code chooses, before its first player.
+    QCOMPARE(VideoBackend::chooseMediaBackend(), QStringLiteral("ffmpeg"));
+    QCOMPARE(qgetenv("QT_MEDIA_BACKEND"), QByteArray("ffmpeg"));
+}
+
 void tst_ActiveContent::realVideoPlaysToTheEnd()
 {
     const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
@@ -426,6 +619,7 @@ void tst_ActiveContent::realVideoPlaysToTheEnd()
     QCOMPARE(make.exitCode(), 0);
 
     QuickScene scene(320, 240);
+    scene.movies().setLocalRoots({dir.path()}); // a clip in the cache
     auto *host = scene.create("Item { width: 320; height: 240 }");
     QString error;
     auto *clip = ActiveContent::load(QUrl::fromLocalFile(path).toString(), opts(), host, &error);
@@ -458,9 +652,7 @@ void tst_ActiveContent::realVideoPlaysToTheEnd()
 
 int main(int argc, char **argv)
 {
-    // The ffmpeg media backend plays flv without extra GStreamer plug-ins.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    g_backendSetOutside = !qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND");
     QGuiApplication app(argc, argv);
     tst_ActiveContent test;
     return QTest::qExec(&test, argc, argv);

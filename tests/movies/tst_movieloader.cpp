@@ -7,6 +7,7 @@
 #include "platform/movies/MovieLoader.h"
 
 #include <QFile>
+#include <QLibraryInfo>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -67,6 +68,9 @@ private Q_SLOTS:
     void refusesBadBundles();
     void sandboxRefusesLocalFiles();
     void sandboxLimitsNetwork();
+    void sandboxAdmits_data();
+    void sandboxAdmits();
+    void movieReachesOnlyItsOwnRoot();
     void loadsFromUrlWithinAllowedRoot();
     void typeModuleRegistersItsTypes();
     void configuresTheLaunchersOwnEngine();
@@ -92,6 +96,8 @@ void tst_MovieLoader::configuresTheLaunchersOwnEngine()
 
 void tst_MovieLoader::initTestCase()
 {
+    // Script reads of local and resource files on, as a hostile module would wish: the gate must still hold.
+    qputenv("QML_XHR_ALLOW_FILE_READ", "1");
     qml_register_types_Quaylight_Platform();
 }
 
@@ -256,6 +262,87 @@ void tst_MovieLoader::sandboxLimitsNetwork()
     QCOMPARE(reply->error(), QNetworkReply::ContentAccessDenied);
     QCOMPARE(server.hits("/other/pic.png"), 0);
     reply->deleteLater();
+}
+
+void tst_MovieLoader::sandboxAdmits_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<bool>("admitted");
+    const QString qml = QLibraryInfo::path(QLibraryInfo::QmlImportsPath);
+    auto file = [&](const char *path) { return QUrl::fromLocalFile(qml + QLatin1Char('/') + QLatin1String(path)); };
+    // The launcher's shared skins and QML modules.
+    QTest::newRow("launcher skin") << QUrl("qrc:/Quaylight/Controls/WindowPanelSkin.qml") << true;
+    QTest::newRow("launcher module") << QUrl("qrc:/Quaylight/Platform/qmldir") << true;
+    // Qt's modules on the list, on disk and compiled in.
+    QTest::newRow("QtQuick") << file("QtQuick/qmldir") << true;
+    QTest::newRow("QtQuick.Layouts") << file("QtQuick/Layouts/qmldir") << true;
+    QTest::newRow("a Controls style") << file("QtQuick/Controls/Basic/qmldir") << true;
+    QTest::newRow("graphical effects") << file("Qt5Compat/GraphicalEffects/qmldir") << true;
+    QTest::newRow("compiled-in Controls")
+        << QUrl("qrc:/qt-project.org/imports/QtQuick/Controls/Basic/Button.qml") << true;
+    // Everything else in Qt's QML folder is not on the list.
+    QTest::newRow("web engine") << file("QtWebEngine/qmldir") << false;
+    QTest::newRow("web engine part") << file("QtWebEngine/ControlsDelegates/qmldir") << false;
+    QTest::newRow("local storage") << file("QtQuick/LocalStorage/qmldir") << false;
+    QTest::newRow("dialogs") << file("QtQuick/Dialogs/qmldir") << false;
+    QTest::newRow("labs") << file("Qt/labs/folderlistmodel/qmldir") << false;
+    QTest::newRow("type list beside the modules") << file("builtins.qmltypes") << false;
+    QTest::newRow("compiled-in local storage")
+        << QUrl("qrc:/qt-project.org/imports/QtQuick/LocalStorage/x.qml") << false;
+    QTest::newRow("climbing out of a module") << file("QtQuick/../QtWebEngine/qmldir") << false;
+    // Other resources of the program, and movies that are not loaded.
+    QTest::newRow("program resources") << QUrl("qrc:/locale/en/client.properties") << false;
+    QTest::newRow("resource root") << QUrl("qrc:/") << false;
+    QTest::newRow("no movie there") << QUrl("qrc:/ql-movie/1-00/main.qml") << false;
+    QTest::newRow("climbing out of the skins") << QUrl("qrc:/Quaylight/../locale/en/client.properties") << false;
+    QTest::newRow("qrc with a host") << QUrl("qrc://Quaylight/Controls/WindowPanelSkin.qml") << false;
+}
+
+void tst_MovieLoader::sandboxAdmits()
+{
+    QFETCH(QUrl, url);
+    QFETCH(bool, admitted);
+    MovieEngine engine;
+    QCOMPARE(engine.allows(url), admitted);
+}
+
+void tst_MovieLoader::movieReachesOnlyItsOwnRoot()
+{
+    MovieEngine engine;
+    MovieLoader other(&engine);
+    LoadWatch otherWatch(other);
+    other.loadBytes(bundle("timeline.swf"));
+    MovieLoader loader(&engine);
+    LoadWatch watch(loader);
+    loader.loadBytes(bundle("sandbox.swf"));
+    QTRY_VERIFY(watch.settled() && otherWatch.settled());
+    QObject *root = loader.root();
+    QVERIFY2(root && other.root(), qPrintable(watch.error + otherWatch.error));
+
+    // Its own files it reads.
+    root->setProperty("externalUrl", QUrl(loader.resourceRoot().toString() + "dot.png"));
+    QTRY_COMPARE(root->property("imageStatus").toInt(), ImageReady);
+
+    // Another movie's root cannot be worked out from its bytes and its place in the load order.
+    const QString otherRoot = other.resourceRoot().toString();
+    const QString guessed = otherRoot.left(otherRoot.lastIndexOf('-')) + '/';
+    QVERIFY(!engine.allows(QUrl(guessed + "parts/Reel.qml")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module URL refused"));
+    root->setProperty("externalDocument", QUrl(guessed + "parts/Reel.qml"));
+    QTRY_COMPARE(root->property("documentStatus").toInt(), LoaderError);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module network access refused"));
+    QMetaObject::invokeMethod(root, "fetchText", Q_ARG(QVariant, guessed + "paytable.txt"));
+    QTRY_VERIFY(root->property("fetched").toString().startsWith("error"));
+
+    // Nor can it list the movies to find one.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module network access refused"));
+    QMetaObject::invokeMethod(root, "fetchText", Q_ARG(QVariant, "qrc:/ql-movie/"));
+    QTRY_VERIFY(root->property("fetched").toString().startsWith("error"));
+
+    // Once a movie is gone its root is refused too.
+    const QUrl ownDot(loader.resourceRoot().toString() + "dot.png");
+    loader.unload();
+    QTRY_VERIFY(!engine.allows(ownDot));
 }
 
 void tst_MovieLoader::loadsFromUrlWithinAllowedRoot()

@@ -10,6 +10,7 @@
 #include "platform/LoggableUrl.h"
 #include "platform/movies/MovieEngine.h"
 
+#include <QQmlContext>
 #include <QQmlEngine>
 
 namespace {
@@ -49,8 +50,12 @@ ActiveContent *ActiveContent::load(const QString &url, const Options &options, Q
             *error = UNRECOGNIZED_FORMAT;
         return nullptr;
     }
-    if (parent)
+    if (parent) {
         clip->setParent(parent);
+        // In its host's QML context, so script listeners receive its events as objects.
+        if (QQmlContext *context = qmlContext(parent))
+            QQmlEngine::setContextForObject(clip, context);
+    }
     clip->setUrl(url);
     clip->setAutoPlay(options.autoPlay);
     clip->setLooped(options.looped);

@@ -46,7 +46,6 @@ QString VideoBackend::chooseMediaBackend()
 
 struct MediaPlayerBackend::Parts
 {
-    Parts() { chooseMediaBackend(); }
     std::unique_ptr<QBuffer> source;
     QMediaPlayer player;
     QVideoSink sink;
@@ -55,7 +54,7 @@ struct MediaPlayerBackend::Parts
 
 MediaPlayerBackend::MediaPlayerBackend(QObject *parent)
     : VideoBackend(parent)
-    , m_parts(new Parts)
+    , m_parts((chooseMediaBackend(), new Parts)) // before Qt's media layer starts
 {
     QMediaPlayer &player = m_parts->player;
     player.setVideoSink(&m_parts->sink);
