@@ -1,6 +1,9 @@
 #include "ImageButton.h"
 
+#include "misc/ImageDataProvider.h"
+
 #include <QCursor>
+#include <QQmlEngine>
 
 ImageButton::ImageButton(QQuickItem *parent)
     : SkinnableComponent(parent)
@@ -8,6 +11,12 @@ ImageButton::ImageButton(QQuickItem *parent)
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
     setCursor(Qt::PointingHandCursor);
+}
+
+ImageButton::~ImageButton()
+{
+    for (Slot slot : {Idle, Over, Down, Disabled})
+        withdrawData(slot);
 }
 
 QString ImageButton::partName(Slot slot)
@@ -39,9 +48,40 @@ void ImageButton::setLabel(const QString &label)
 
 void ImageButton::setSource(Slot slot, const QVariant &source)
 {
+    const bool same = m_sources.contains(slot) && ImageDataProvider::sameSource(m_sources.value(slot), source);
+    if (!same) {
+        withdrawData(slot);
+        if (ImageDataProvider::isImageData(source))
+            m_images.insert(slot, ImageDataProvider::imageOf(source));
+    }
     m_sources.insert(slot, source);
     refresh(slot);
     emit sourcesChanged();
+}
+
+void ImageButton::withdrawData(Slot slot)
+{
+    m_images.remove(slot);
+    if (m_dataUrls.contains(slot))
+        ImageDataProvider::withdraw(m_dataUrls.take(slot));
+}
+
+QUrl ImageButton::partSource(Slot slot)
+{
+    const QVariant source = m_sources.value(slot);
+    if (!ImageDataProvider::isImageData(source))
+        return source.toUrl();
+    // Image data is served by the engine's image provider, once per source.
+    if (!m_dataUrls.contains(slot) && m_images.contains(slot)) {
+        QObject *part = skinPart(partName(slot));
+        QQmlEngine *engine = qmlEngine(this) ? qmlEngine(this) : (part ? qmlEngine(part) : nullptr);
+        const QUrl url = ImageDataProvider::publish(engine, m_images.value(slot));
+        if (!url.isEmpty()) {
+            m_dataUrls.insert(slot, url);
+            m_images.remove(slot);
+        }
+    }
+    return m_dataUrls.value(slot);
 }
 
 void ImageButton::refresh(Slot slot)
@@ -49,12 +89,12 @@ void ImageButton::refresh(Slot slot)
     QObject *image = skinPart(partName(slot));
     if (!image)
         return;
-    const QVariant wanted = m_sources.value(slot);
-    const QVariant current = image->property("source");
+    const QUrl wanted = partSource(slot);
+    const QUrl current = image->property("source").toUrl();
     // Only a different source reloads the image.
-    if (current.toUrl() == wanted.toUrl() && (wanted.isValid() || !current.toUrl().isValid()))
+    if (current == wanted)
         return;
-    image->setProperty("source", wanted.toUrl());
+    image->setProperty("source", wanted);
     ++m_sourceLoads;
 }
 

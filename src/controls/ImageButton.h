@@ -4,7 +4,8 @@
 
 // A push button drawn from four state images. The skin state follows the
 // pointer and the enabled flag ("up", "over", "down", "disabled"); each
-// source goes to its image part whenever that part is there.
+// source goes to its image part whenever that part is there. A source is a
+// URL text or image data (a QImage, a QPixmap, an encoded picture's bytes).
 class ImageButton : public SkinnableComponent
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ class ImageButton : public SkinnableComponent
 
 public:
     explicit ImageButton(QQuickItem *parent = nullptr);
+    ~ImageButton() override;
 
     QString label() const { return m_label; }
     void setLabel(const QString &label);
@@ -60,9 +62,13 @@ private:
     static QString partName(Slot slot);
     void setSource(Slot slot, const QVariant &source);
     void refresh(Slot slot);
+    QUrl partSource(Slot slot);
+    void withdrawData(Slot slot);
 
     QString m_label;
     QHash<int, QVariant> m_sources;
+    QHash<int, QImage> m_images;  // image data not yet served
+    QHash<int, QUrl> m_dataUrls;  // where image data is served
     bool m_hovered = false;
     bool m_pressed = false;
     bool m_pressInside = false;

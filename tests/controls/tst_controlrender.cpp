@@ -6,6 +6,7 @@
 #include "ProgressIndicatorDot.h"
 #include "WindowPanel.h"
 
+#include <QQmlListReference>
 #include <QtTest>
 
 namespace {
@@ -30,6 +31,9 @@ private Q_SLOTS:
     void indicatorLightsOneDot();
     void windowPanel();
     void buttonSkins();
+    void coolButtonSkinStates_data();
+    void coolButtonSkinStates();
+    void cornerButtonBorderIsNotTinted();
 };
 
 void tst_ControlRender::hatchBarTakesTheChromeColour()
@@ -133,6 +137,59 @@ void tst_ControlRender::buttonSkins()
     QVERIFY2(coolFace.blue() > coolFace.red() + 40, qPrintable(coolFace.name())); // tinted towards the chrome colour
     QVERIFY(brightness(shot.pixelColor(460, 24)) > 150);             // the corner's filled tip
     QCOMPARE(shot.pixelColor(404, 80), scene.window()->color());     // the corner's open side
+}
+
+void tst_ControlRender::coolButtonSkinStates_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QStringList>("stops"); // ge1 to ge4
+    QTest::addColumn<qreal>("shadow");     // bgShadow, textShadow and symbolShadow
+    QTest::addColumn<QColor>("solidFill");
+    const QStringList bright{"#ffffff", "#e3e3e3", "#cecece", "#bbbbbb"};
+    QTest::newRow("over") << "over" << bright << 1.0 << QColor(Qt::transparent);
+    QTest::newRow("down") << "down" << bright << 0.0 << QColor(Qt::transparent);
+    QTest::newRow("disabled") << "disabled" << QStringList() << 1.0 << QColor(0x99, 0x99, 0x99);
+}
+
+void tst_ControlRender::coolButtonSkinStates()
+{
+    QFETCH(QString, state);
+    QFETCH(QStringList, stops);
+    QFETCH(qreal, shadow);
+    QFETCH(QColor, solidFill);
+    QuickScene scene(200, 80);
+    auto *button = scene.create<ImageButton>(
+        "ImageButton { x: 20; y: 18; width: 160; height: 44; label: \"Spin\"; skinClass: Component { CoolButtonSkin {} } }");
+    QVERIFY2(button, qPrintable(scene.lastError()));
+    button->validateNow();
+    QQuickItem *skin = button->skin();
+    for (const char *name : {"bgShadow", "faceGroup", "textGroup", "labelDisplay", "textShadow", "symbolGroup",
+                             "symbolImage", "symbolPath", "symbolSwf", "symbolShadow"})
+        QVERIFY2(skin->findChild<QObject *>(name), name);
+    QCOMPARE(QQmlListReference(skin, "transitions").count(), 5);
+    QCOMPARE(skin->property("symbolScale").toReal(), 1.5);
+    skin->setState(state);
+    for (int i = 0; i < stops.size(); ++i)
+        QTRY_COMPARE(skin->property(qPrintable(QStringLiteral("ge%1").arg(i + 1))).value<QColor>(), QColor(stops.at(i)));
+    for (const char *strength : {"bgShadowStrength", "textShadowStrength", "symbolShadowStrength"})
+        QTRY_COMPARE(skin->property(strength).toReal(), shadow);
+    QTRY_COMPARE(skin->property("solidFill").value<QColor>(), solidFill);
+    QTRY_COMPARE(skin->property("symbolScale").toReal(), 1.5);
+    scene.grab(QStringLiteral("coolbutton-") + state);
+}
+
+void tst_ControlRender::cornerButtonBorderIsNotTinted()
+{
+    QuickScene scene(120, 100);
+    auto *corner = scene.create<ImageButton>(
+        "ImageButton { x: 20; y: 20; width: 64; height: 64; label: \"X\"; styles: ({ chromeColor: 0x3a8fd0 });"
+        " skinClass: Component { CornerButtonSkin {} } }");
+    QVERIFY2(corner, qPrintable(scene.lastError()));
+    corner->validateNow();
+    QCOMPARE(corner->skin()->findChild<QObject *>("border")->property("fillColor").value<QColor>(), QColor(0xcc, 0xcc, 0xcc));
+    const QImage shot = scene.grab("cornerbutton-chrome");
+    const QColor tip = shot.pixelColor(78, 26); // the filled tip keeps its grey
+    QVERIFY2(qAbs(tip.blue() - tip.red()) < 12 && brightness(tip) > 150, qPrintable(tip.name()));
 }
 
 QTEST_MAIN(tst_ControlRender)

@@ -2,6 +2,8 @@
 
 #include "ImageButton.h"
 
+#include <QBuffer>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,6 +19,10 @@ private Q_SLOTS:
     void clickNeedsPressAndReleaseInside();
     void launcherSkinFollowsCornerRadius_data();
     void launcherSkinFollowsCornerRadius();
+    void imageDataIsASource_data();
+    void imageDataIsASource();
+    void launcherSkinHighlight_data();
+    void launcherSkinHighlight();
 
 private:
     QUrl picture(const QString &name, QColor color);
@@ -158,6 +164,72 @@ void tst_ImageButton::launcherSkinFollowsCornerRadius()
     QCOMPARE(skin->findChild<QObject *>("bevelRect")->property("radius").toReal(), bevel);
     QCOMPARE(skin->findChild<QQuickItem *>("highlight")->height(), height / 2);
     QCOMPARE(button->sourceLoads(), 0);
+}
+
+void tst_ImageButton::imageDataIsASource_data()
+{
+    QTest::addColumn<QVariant>("source");
+    QTest::addColumn<QColor>("shown");
+    QImage image(120, 40, QImage::Format_ARGB32);
+    image.fill(QColor(0xd0, 0x30, 0x30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    QTest::newRow("image") << QVariant(image) << QColor(0xd0, 0x30, 0x30);
+    QTest::newRow("pixmap") << QVariant(QPixmap::fromImage(image)) << QColor(0xd0, 0x30, 0x30);
+    QTest::newRow("encoded picture") << QVariant(png) << QColor(0xd0, 0x30, 0x30);
+}
+
+void tst_ImageButton::imageDataIsASource()
+{
+    QFETCH(QVariant, source);
+    QFETCH(QColor, shown);
+    QuickScene scene(200, 100);
+    auto *button = scene.create<ImageButton>("ImageButton { x: 40; y: 30; width: 120; height: 40 }");
+    QVERIFY2(button, qPrintable(scene.lastError()));
+    button->setIdleSource(source);
+    button->setIdleSource(source); // the same data again is no reload
+    QCOMPARE(button->sourceLoads(), 1);
+    QObject *idle = button->skinPart("idleImage");
+    QTRY_COMPARE(idle->property("status").toInt(), 1); // Image.Ready
+    QCOMPARE(idle->property("sourceSize").toSize(), QSize(120, 40));
+    const QImage shot = scene.grab(QStringLiteral("imagebutton-data-") + QTest::currentDataTag());
+    QCOMPARE(shot.pixelColor(100, 50), shown);
+
+    // Other data replaces it; bytes that are no picture show nothing.
+    button->setIdleSource(QByteArray("not a picture"));
+    QCOMPARE(button->sourceLoads(), 2);
+    QCOMPARE(idle->property("source").toUrl(), QUrl());
+    QTRY_COMPARE(scene.grab().pixelColor(100, 50), scene.window()->color());
+}
+
+void tst_ImageButton::launcherSkinHighlight_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<qreal>("topAlpha");
+    QTest::addColumn<qreal>("bottomAlpha");
+    QTest::newRow("over") << "over" << 0.33 << 0.33;
+    QTest::newRow("down") << "down" << 0.12 << 0.12;
+}
+
+void tst_ImageButton::launcherSkinHighlight()
+{
+    QFETCH(QString, state);
+    QFETCH(qreal, topAlpha);
+    QFETCH(qreal, bottomAlpha);
+    QuickScene scene;
+    auto *button = scene.create<ImageButton>(
+        "ImageButton { width: 160; height: 44; skinClass: Component { LauncherButtonSkin2 {} } }");
+    QVERIFY2(button, qPrintable(scene.lastError()));
+    button->validateNow();
+    QObject *highlight = button->skin()->findChild<QObject *>("highlight");
+    // Top corners 10 x 10, bottom corners 70 x 70.
+    QCOMPARE(highlight->property("topRadius").toReal(), 10.0);
+    QCOMPARE(highlight->property("bottomRadius").toReal(), 70.0);
+    button->skin()->setState(state);
+    QCOMPARE(qRound(highlight->property("topColor").value<QColor>().alphaF() * 100), qRound(topAlpha * 100));
+    QCOMPARE(qRound(highlight->property("bottomColor").value<QColor>().alphaF() * 100), qRound(bottomAlpha * 100));
 }
 
 QTEST_MAIN(tst_ImageButton)

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void restartWhileLitRunsTwoHighlights();
     void defaultsAndStyles();
     void dotSkinFollowsItsState();
+    void dotSkinColours_data();
+    void dotSkinColours();
 };
 
 void tst_ProgressIndicator::highlightSteps_data()
@@ -165,6 +167,40 @@ void tst_ProgressIndicator::dotSkinFollowsItsState()
     first->normal();
     first->validateNow();
     QCOMPARE(first->skin()->state(), QStringLiteral("normal"));
+}
+
+void tst_ProgressIndicator::dotSkinColours_data()
+{
+    QTest::addColumn<bool>("highlighted");
+    QTest::addColumn<QColor>("ge1");
+    QTest::addColumn<QColor>("ge2");
+    QTest::addColumn<QColor>("glow");
+    QTest::addColumn<qreal>("strength");
+    QTest::newRow("normal") << false << QColor(0xbb, 0xbb, 0xbb) << QColor(0xcc, 0xcc, 0xcc) << QColor(0xaa, 0xaa, 0xaa) << 1.5;
+    QTest::newRow("highlighted") << true << QColor(0xed, 0xed, 0xed) << QColor(0xff, 0xff, 0xff) << QColor(0xff, 0xff, 0xff) << 2.0;
+}
+
+void tst_ProgressIndicator::dotSkinColours()
+{
+    QFETCH(bool, highlighted);
+    QFETCH(QColor, ge1);
+    QFETCH(QColor, ge2);
+    QFETCH(QColor, glow);
+    QFETCH(qreal, strength);
+    ScopedVirtualScheduler clock;
+    QuickScene scene;
+    auto *dot = scene.create<ProgressIndicatorDot>("ProgressIndicatorDot { width: 15; height: 15 }");
+    QVERIFY2(dot, qPrintable(scene.lastError()));
+    if (highlighted)
+        dot->highlight();
+    dot->validateNow();
+    QQuickItem *skin = dot->skin();
+    // The named gradient stops carry their own state colours once the transition has played.
+    QTRY_COMPARE(skin->findChild<QObject *>("ge1")->property("color").value<QColor>(), ge1);
+    QTRY_COMPARE(skin->findChild<QObject *>("ge2")->property("color").value<QColor>(), ge2);
+    QTRY_COMPARE(skin->property("glowColor").value<QColor>(), glow);
+    QTRY_COMPARE(skin->property("glowStrength").toReal(), strength);
+    QCOMPARE(skin->property("glowQuality").toInt(), 2);
 }
 
 QTEST_MAIN(tst_ProgressIndicator)

@@ -1,12 +1,11 @@
 import QtQuick
 import Quaylight.Controls
 
-// A corner tab: one path that fills the button, its label inside.
+// A corner tab: one path that fills the button, its label inside. The
+// chrome colour tints nothing here: border and label are both excluded.
 Item {
     id: skin
     property QtObject hostComponent
-    readonly property var st: hostComponent ? hostComponent.styles : ({})
-    function tint(c) { st; return hostComponent ? hostComponent.tint(c) : c }
     implicitWidth: 48
     implicitHeight: 48
 
@@ -16,7 +15,7 @@ Item {
         anchors.fill: parent
         scaleToFit: true
         data: "M 0 0 L 48 0 L 48 48 Q 48 12 0 0 Z"
-        fillColor: skin.tint("#cccccc")
+        fillColor: "#cccccc" // the border keeps its colour: it is excluded from the tint
         strokeColor: "#5a5f66"
         strokeWidth: 1
     }

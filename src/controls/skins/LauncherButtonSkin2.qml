@@ -10,7 +10,9 @@ Item {
     property real cornerRadius: 2
     property color fillTop: "#d8dadb"
     property color fillBottom: "#b4b6b8"
-    property real highlightAlpha: 0.5
+    // The highlight's two alpha stops, top and bottom.
+    property real highlightAlpha1: 0.5
+    property real highlightAlpha2: 0.1
     property real shadowDistance: 2
     property real shadowBlur: 6
     implicitWidth: Math.max(21, labelDisplay.implicitWidth + 40)
@@ -50,18 +52,15 @@ Item {
             GradientStop { position: 1; color: "#30000000" }
         }
     }
-    Rectangle {
+    RoundedGradientRect {
         id: highlight
         objectName: "highlight"
-        // Top corners 10 x 10; the gloss fades out long before the 70 px bottom corners would show.
-        property real topRadius: 10
-        property real bottomRadius: 70
+        // Top corners 10 x 10, bottom corners 70 x 70 (as round as the gloss's height allows).
+        topRadius: 10
+        bottomRadius: 70
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 1 }
-        radius: Math.min(topRadius, skin.cornerRadius)
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(1, 1, 1, skin.highlightAlpha) }
-            GradientStop { position: 1; color: Qt.rgba(1, 1, 1, skin.highlightAlpha * 0.2) }
-        }
+        topColor: Qt.rgba(1, 1, 1, skin.highlightAlpha1)
+        bottomColor: Qt.rgba(1, 1, 1, skin.highlightAlpha2)
     }
     Rectangle {
         id: bevelRect
@@ -87,12 +86,12 @@ Item {
         State { name: "up" },
         State {
             name: "over"
-            PropertyChanges { target: skin; fillTop: "#bbbdbd"; fillBottom: "#9fa0a1"; highlightAlpha: 0.33 }
+            PropertyChanges { target: skin; fillTop: "#bbbdbd"; fillBottom: "#9fa0a1"; highlightAlpha1: 0.33; highlightAlpha2: 0.33 }
         },
         State {
             name: "down"
             PropertyChanges {
-                target: skin; fillTop: "#aaaaaa"; fillBottom: "#929496"; highlightAlpha: 0.12
+                target: skin; fillTop: "#aaaaaa"; fillBottom: "#929496"; highlightAlpha1: 0.12; highlightAlpha2: 0.12
                 shadowDistance: 0; shadowBlur: 0
             }
         },

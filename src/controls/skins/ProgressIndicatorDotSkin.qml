@@ -11,13 +11,15 @@ Item {
     property color ge2: "#cccccc"
     property color glowColor: "#aaaaaa"
     property real glowStrength: 1.5
+    property int glowQuality: 2
     function tint(c) { st; return hostComponent ? hostComponent.tint(c) : c }
     function num(v, fallback) { return (typeof v === "number" && isFinite(v)) ? v : fallback }
 
     Effect {
         target: dotRect
         kind: "SoftGlow"
-        settings: ({ color: skin.tint(skin.glowColor), strength: skin.glowStrength })
+        objectName: "gf"
+        settings: ({ color: skin.tint(skin.glowColor), strength: skin.glowStrength, quality: skin.glowQuality })
     }
     Rectangle {
         id: dotRect
@@ -27,15 +29,15 @@ Item {
         border.color: Qt.darker(skin.tint(skin.ge1), 1.35)
         border.width: 1
         gradient: Gradient {
-            GradientStop { objectName: "ge1"; position: 0; color: skin.tint(skin.ge2) }
-            GradientStop { objectName: "ge2"; position: 1; color: skin.tint(skin.ge1) }
+            GradientStop { objectName: "ge1"; position: 0; color: skin.tint(skin.ge1) }
+            GradientStop { objectName: "ge2"; position: 1; color: skin.tint(skin.ge2) }
         }
     }
     states: [
         State { name: "normal" },
         State {
             name: "highlighted"
-            PropertyChanges { target: skin; ge1: "#ededed"; ge2: "#ffffff"; glowColor: "#ffffff"; glowStrength: 2 }
+            PropertyChanges { target: skin; ge1: "#ededed"; ge2: "#ffffff"; glowColor: "#ffffff"; glowStrength: 2; glowQuality: 2 }
         }
     ]
     transitions: Transition {
