@@ -32,6 +32,7 @@ class tst_ProgressBars : public QObject
 private Q_SLOTS:
     void initTestCase() { QuickScene::registerTypes(); }
     void animationRunsBothTimers();
+    void animatedFlagRaisesPropertyChange();
     void gradientSkinOnlyRepaints();
     void eventSourceDrivesTheRange();
     void trackAlphaDefaultsAndYields();
@@ -70,6 +71,24 @@ void tst_ProgressBars::animationRunsBothTimers()
     bar->validateNow();
     QVERIFY(!bar->isRepainting() && !fill->isPlaying());
     QCOMPARE(clock->activeTimerCount(), 0);
+}
+
+void tst_ProgressBars::animatedFlagRaisesPropertyChange()
+{
+    QuickScene scene;
+    auto *bar = scene.create<ProgressBar>(R"(ProgressBar {
+        id: bar
+        property string heard: ""
+        Component.onCompleted: bar.addEventListener("propertyChange", function(e) {
+            heard += e.property + ":" + e.oldValue + ">" + e.newValue + (e.target === bar ? "@bar" : "") + ";"
+        })
+    })");
+    QVERIFY2(bar, qPrintable(scene.lastError()));
+    bar->setIsAnimatedBar(true);
+    bar->setIsAnimatedBar(true); // no change, no event
+    bar->setIsAnimatedBar(false);
+    QCOMPARE(bar->property("heard").toString(),
+             QStringLiteral("isAnimatedBar:false>true@bar;isAnimatedBar:true>false@bar;"));
 }
 
 void tst_ProgressBars::gradientSkinOnlyRepaints()

@@ -201,6 +201,13 @@ void tst_ProgressIndicator::dotSkinColours()
     QTRY_COMPARE(skin->property("glowColor").value<QColor>(), glow);
     QTRY_COMPARE(skin->property("glowStrength").toReal(), strength);
     QCOMPARE(skin->property("glowQuality").toInt(), 2);
+
+    // The end of the transition is an "effectEnd" event on the dot, for script listeners too.
+    QObject *target = nullptr;
+    dot->events()->addEventListener(ProgressIndicatorDot::EFFECT_END, [&](Event &e) { target = e.target(); });
+    dot->switchState();
+    clock->advance(dot->effectDuration());
+    QCOMPARE(target, dot);
 }
 
 QTEST_MAIN(tst_ProgressIndicator)
