@@ -18,6 +18,14 @@ struct ScopedTimeout
     int saved = UrlBinaryLoader::transferTimeoutMs();
 };
 
+// Sets the loaders' size limit for one test and puts it back.
+struct ScopedMaxBytes
+{
+    explicit ScopedMaxBytes(qint64 bytes) { UrlBinaryLoader::setMaxBytes(bytes); }
+    ~ScopedMaxBytes() { UrlBinaryLoader::setMaxBytes(saved); }
+    qint64 saved = UrlBinaryLoader::maxBytes();
+};
+
 // What one loader reported.
 struct Outcome
 {
@@ -51,6 +59,8 @@ private Q_SLOTS:
     void bytesArrivingRestartTheTimeout();
     void timeoutOffOrCancelledReportsNothing_data();
     void timeoutOffOrCancelledReportsNothing();
+    void largeFilesAreRefused_data();
+    void largeFilesAreRefused();
 };
 
 void tst_BinaryLoader::reportsOneOutcome_data()
@@ -172,6 +182,39 @@ void tst_BinaryLoader::timeoutOffOrCancelledReportsNothing()
     clock->advance(10 * 60 * 1000);
     QTest::qWait(20);
     QCOMPARE(out.reports(), 0);
+}
+
+
+void tst_BinaryLoader::largeFilesAreRefused_data()
+{
+    QTest::addColumn<TestHttpServer::Reply>("reply");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("at the limit") << TestHttpServer::Reply::ok(QByteArray(4096, 'v')) << false;
+    QTest::newRow("one byte more") << TestHttpServer::Reply::ok(QByteArray(4097, 'v')) << true;
+    // Refused on the announced length, before the body is there.
+    QTest::newRow("announced larger, cut short") << TestHttpServer::Reply::truncate(QByteArray(200000, 'v')) << true;
+}
+
+void tst_BinaryLoader::largeFilesAreRefused()
+{
+    QFETCH(TestHttpServer::Reply, reply);
+    QFETCH(bool, refused);
+    ScopedMaxBytes limit(4096);
+    TestHttpServer server;
+    server.route("/clips/big.flv", reply);
+    UrlBinaryLoader loader;
+    Outcome out(loader);
+    loader.load(server.url("/clips/big.flv"));
+    QTRY_COMPARE(out.reports(), 1);
+    if (refused) {
+        QCOMPARE(out.error(), QStringLiteral("Download of %1 failed: %2")
+                                  .arg(server.url("/clips/big.flv").toString(), UrlBinaryLoader::TooLargeText));
+    } else {
+        QVERIFY2(out.failures.isEmpty(), qPrintable(out.error()));
+        QCOMPARE(out.completes.first().first().toByteArray().size(), 4096);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(out.reports(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_BinaryLoader)

@@ -4,6 +4,12 @@
 
 #include "platform/Scheduler.h"
 
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
+
 ImageContent::ImageContent(QQuickItem *parent)
     : ActiveContent(parent)
 {
@@ -41,7 +47,25 @@ void ImageContent::load()
 
 void ImageContent::arrived(const QByteArray &bytes)
 {
-    const QImage image = QImage::fromData(bytes);
+    // Decoding a downloaded picture is work on outside bytes: a pool thread
+    // does it and the loop only takes the result.
+    auto promise = std::make_shared<QPromise<QImage>>();
+    auto *decoding = new QFutureWatcher<QImage>(this);
+    connect(decoding, &QFutureWatcherBase::finished, this, [this, decoding] {
+        decoding->deleteLater();
+        if (!isCleanedUp())
+            decoded(decoding->future().resultCount() > 0 ? decoding->result() : QImage());
+    });
+    decoding->setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, bytes] {
+        promise->start();
+        promise->addResult(QImage::fromData(bytes));
+        promise->finish();
+    });
+}
+
+void ImageContent::decoded(const QImage &image)
+{
     if (image.isNull()) {
         handleIOError(QStringLiteral("The picture could not be decoded"));
         return;

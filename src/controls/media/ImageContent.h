@@ -30,6 +30,7 @@ protected:
 
 private:
     void arrived(const QByteArray &bytes);
+    void decoded(const QImage &image);
     void countdownExpired();
     void stopCountdowns();
 

@@ -7,6 +7,21 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+namespace {
+constexpr qint64 DefaultMaxBytes = 256 * 1024 * 1024;
+qint64 g_maxBytes = DefaultMaxBytes;
+}
+
+qint64 UrlBinaryLoader::maxBytes()
+{
+    return g_maxBytes;
+}
+
+void UrlBinaryLoader::setMaxBytes(qint64 bytes)
+{
+    g_maxBytes = bytes > 0 ? bytes : DefaultMaxBytes;
+}
+
 UrlBinaryLoader::UrlBinaryLoader(QNetworkAccessManager *manager, QObject *parent)
     : BinaryLoader(parent)
     , m_manager(manager ? manager : new QNetworkAccessManager(this))
@@ -42,8 +57,18 @@ void UrlBinaryLoader::load(const QUrl &url)
     }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_maxBytes = g_maxBytes;
     m_reply = m_manager->get(request);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, &BinaryLoader::progress);
+    // Checked as the answer comes in, before the whole body is held.
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (m_reply)
+            checkSize(m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        checkSize(qMax(received, total));
+        if (m_reply)
+            emit progress(received, total);
+    });
     connect(m_reply, &QNetworkReply::finished, this, &UrlBinaryLoader::finish);
     m_timer = TransferTimeout::arm(m_reply, this, [this] { timeOut(); });
 }
@@ -66,6 +91,15 @@ void UrlBinaryLoader::cancel()
 QString UrlBinaryLoader::where() const
 {
     return m_reply ? loggableUrl(m_reply->url()) : QString();
+}
+
+void UrlBinaryLoader::checkSize(qint64 bytes)
+{
+    if (!m_reply || bytes <= m_maxBytes)
+        return;
+    const QString text = QStringLiteral("Download of %1 failed: %2").arg(where(), TooLargeText);
+    cancel();
+    emit failed(text);
 }
 
 void UrlBinaryLoader::timeOut()

@@ -62,13 +62,23 @@ public:
 
     static inline const QString TimeoutText = TransferTimeout::Text;
 
+    // The largest file a loader takes, in bytes (256 MiB unless set; clips
+    // and game files are a few megabytes). A larger one, announced or
+    // received, is aborted and reported through failed(). Applies to
+    // fetches started later.
+    static qint64 maxBytes();
+    static void setMaxBytes(qint64 bytes);
+    static inline const QString TooLargeText = QStringLiteral("File too large");
+
 private:
     void finish();
     void timeOut();
+    void checkSize(qint64 bytes);
     QString where() const;
 
     QPointer<QNetworkAccessManager> m_manager;
     quint64 m_loads = 0; // a cancel() drops a failure still queued
+    qint64 m_maxBytes = 0;
     QPointer<QNetworkReply> m_reply;
     QPointer<SchedulerTimer> m_timer; // lives with m_reply
 };

@@ -124,11 +124,13 @@ void MovieLoader::loadBytes(const QByteArray &bytes)
             return;
         }
         registerModuleTypes();
+        // Compiled on the engine's loader thread: a large movie's documents
+        // must not hold the loop; only the objects are made here.
         m_component = new QQmlComponent(m_engine->engine(), QUrl(resourceRoot().toString() + m_manifest.root),
-                                        QQmlComponent::PreferSynchronous, this);
+                                        QQmlComponent::Asynchronous, this);
         if (m_component->isLoading())
             connect(m_component, &QQmlComponent::statusChanged, this, [this, generation] {
-                if (generation == m_generation && !m_component->isLoading())
+                if (generation == m_generation && m_component && !m_component->isLoading())
                     createRoot();
             });
         else
