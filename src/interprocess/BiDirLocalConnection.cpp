@@ -1,0 +1,298 @@
+#include "BiDirLocalConnection.h"
+
+#include "shell/ShellLogging.h"
+#include "utils/Helpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMetaMethod>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
+BiDirLocalConnection::BiDirLocalConnection(const QString &role, QObject *callbackScope, const QString &peerDomain,
+                                           const QString &baseName, QObject *parent)
+    : QObject(parent)
+    , m_role(role)
+    , m_callbackScope(callbackScope)
+    , m_peerDomain(peerDomain)
+{
+    const QString base = baseName.isEmpty() ? DefaultBaseName : baseName;
+    const bool master = role == ROLE_MASTER;
+    m_sendingName = base + (master ? QStringLiteral("_TX") : QStringLiteral("_RX"));
+    m_receivingName = base + (master ? QStringLiteral("_RX") : QStringLiteral("_TX"));
+}
+
+BiDirLocalConnection::~BiDirLocalConnection()
+{
+    close();
+}
+
+bool BiDirLocalConnection::isSupported()
+{
+    return true;
+}
+
+QString BiDirLocalConnection::qualifiedName(const QString &domain, const QString &name)
+{
+    return QStringLiteral("app#") + domain + QLatin1Char(':') + name;
+}
+
+bool BiDirLocalConnection::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+void BiDirLocalConnection::listen(const QString &allowDomain)
+{
+    m_allowDomain = allowDomain.isEmpty() ? m_peerDomain : allowDomain;
+    if (isListening())
+        return;
+    const Checked<QString> dir = LocalFrames::socketDirectory();
+    if (!dir.ok()) {
+        emit securityError(dir.error);
+        return;
+    }
+    m_directory = dir.value;
+    startServer(false);
+}
+
+void BiDirLocalConnection::startServer(bool afterStaleRemoval)
+{
+    delete m_server;
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setMaxPendingConnections(MaxIncomingConnections);
+    connect(m_server, &QLocalServer::newConnection, this, &BiDirLocalConnection::onNewConnection);
+    const QString path = LocalFrames::socketPath(m_directory, receivingAddress());
+    if (m_server->listen(path))
+        return;
+    if (m_server->serverError() == QAbstractSocket::AddressInUseError && !afterStaleRemoval) {
+        probeHolder();
+        return;
+    }
+    qCWarning(lcShell) << "local channel: cannot listen on" << receivingAddress() << m_server->errorString();
+    emit statusError(int(m_server->serverError()));
+}
+
+// Someone's socket file is in the way: a live program keeps it (an error the
+// player sees), a crashed one of ours left it behind (removed, then listen).
+void BiDirLocalConnection::probeHolder()
+{
+    const QString path = LocalFrames::socketPath(m_directory, receivingAddress());
+    auto *probe = new QLocalSocket(this);
+    connect(probe, &QLocalSocket::connected, this, [this, probe] {
+        probe->abort();
+        probe->deleteLater();
+        emit asyncError(receivingAddress() + QStringLiteral(" is held by another running program"));
+    });
+    connect(probe, &QLocalSocket::errorOccurred, this, [this, probe, path](QLocalSocket::LocalSocketError error) {
+        probe->deleteLater();
+        const bool stale = error == QLocalSocket::ConnectionRefusedError || error == QLocalSocket::ServerNotFoundError;
+#if defined(Q_OS_UNIX)
+        const bool ours = QFileInfo(path).ownerId() == uint(::getuid());
+#else
+        const bool ours = true;
+#endif
+        if (!stale || !ours) {
+            emit asyncError(receivingAddress() + QStringLiteral(" cannot be taken over"));
+            return;
+        }
+        qCInfo(lcShell) << "local channel: removing a stale socket" << receivingAddress();
+        QLocalServer::removeServer(path);
+        startServer(true);
+    });
+    probe->connectToServer(path);
+}
+
+void BiDirLocalConnection::onNewConnection()
+{
+    while (m_server && m_server->hasPendingConnections()) {
+        QLocalSocket *socket = m_server->nextPendingConnection();
+        if (!LocalFrames::peerIsSameUser(*socket) || m_incoming.size() >= MaxIncomingConnections) {
+            qCWarning(lcShell) << "local channel: refused a peer on" << receivingAddress();
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        m_incoming.insert(socket, LocalFrames::Reader());
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onIncomingData(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            m_incoming.remove(socket);
+            socket->deleteLater();
+        });
+        if (socket->bytesAvailable() > 0)
+            onIncomingData(socket);
+    }
+}
+
+void BiDirLocalConnection::onIncomingData(QLocalSocket *socket)
+{
+    auto it = m_incoming.find(socket);
+    if (it == m_incoming.end())
+        return;
+    it->append(socket->readAll());
+    QPointer<BiDirLocalConnection> self(this);
+    QPointer<QLocalSocket> guard(socket);
+    while (self && guard) {
+        auto reader = m_incoming.find(socket);
+        if (reader == m_incoming.end())
+            return;
+        const std::optional<LocalFrames::Frame> frame = reader->next();
+        if (reader->failed()) {
+            qCWarning(lcShell) << "local channel: dropping a peer:" << reader->error();
+            m_incoming.remove(socket);
+            socket->abort();
+            socket->deleteLater();
+            return;
+        }
+        if (!frame)
+            return;
+        dispatch(*frame);
+    }
+}
+
+void BiDirLocalConnection::dispatch(const LocalFrames::Frame &frame)
+{
+    QObject *scope = m_callbackScope;
+    if (!scope)
+        return;
+    const QMetaObject *meta = scope->metaObject();
+    // Only the scope's own methods: a peer must never reach deleteLater().
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.name() != frame.method.toUtf8() || method.access() != QMetaMethod::Public
+            || method.methodType() == QMetaMethod::Signal)
+            continue;
+        if (method.parameterCount() == 0) {
+            method.invoke(scope, Qt::DirectConnection);
+            return;
+        }
+        if (method.parameterCount() == 1 && method.parameterType(0) == QMetaType::QVariantList) {
+            method.invoke(scope, Qt::DirectConnection, Q_ARG(QVariantList, frame.arguments));
+            return;
+        }
+    }
+    qCInfo(lcShell) << "local channel: no handler for" << frame.method;
+}
+
+void BiDirLocalConnection::send(const QString &methodName)
+{
+    enqueue({methodName, {}, false});
+}
+
+void BiDirLocalConnection::send(const QString &methodName, const QVariantList &arguments)
+{
+    enqueue({methodName, arguments, true});
+}
+
+void BiDirLocalConnection::enqueue(const LocalFrames::Frame &frame)
+{
+    const QByteArray bytes = LocalFrames::encode(frame);
+    if (bytes.isEmpty()) {
+        qCWarning(lcShell) << "local channel: message" << frame.method << "is too large to send";
+        return;
+    }
+    if (m_outbox.size() + bytes.size() > qsizetype(LocalFrames::MaxFrameBytes) * 4) {
+        qCWarning(lcShell) << "local channel: nobody takes our messages; dropping" << frame.method;
+        return;
+    }
+    ensureSender();
+    if (!m_sender)
+        return; // no peer listens: the message is lost, as the caller expects
+    if (m_sender->state() == QLocalSocket::ConnectedState)
+        m_sender->write(bytes);
+    else
+        m_outbox.append(bytes);
+}
+
+void BiDirLocalConnection::ensureSender()
+{
+    if (m_sender)
+        return;
+    if (m_directory.isEmpty()) {
+        const Checked<QString> dir = LocalFrames::socketDirectory();
+        if (!dir.ok()) {
+            emit securityError(dir.error);
+            return;
+        }
+        m_directory = dir.value;
+    }
+    m_sender = new QLocalSocket(this);
+    QLocalSocket *sender = m_sender;
+    connect(sender, &QLocalSocket::connected, this, [this, sender] {
+        if (!LocalFrames::peerIsSameUser(*sender)) {
+            qCWarning(lcShell) << "local channel: the peer on" << sendingAddress() << "is another user's";
+            dropSender();
+            return;
+        }
+        sender->write(m_outbox);
+        m_outbox.clear();
+        checkFlushed();
+    });
+    connect(sender, &QLocalSocket::bytesWritten, this, &BiDirLocalConnection::checkFlushed);
+    connect(sender, &QLocalSocket::errorOccurred, this, [this](QLocalSocket::LocalSocketError) { dropSender(); });
+    connect(sender, &QLocalSocket::disconnected, this, &BiDirLocalConnection::dropSender);
+    sender->connectToServer(LocalFrames::socketPath(m_directory, sendingAddress()));
+}
+
+// What was waiting is lost, as a message nobody receives is.
+void BiDirLocalConnection::dropSender()
+{
+    if (!m_sender)
+        return;
+    QLocalSocket *sender = m_sender;
+    m_sender = nullptr;
+    m_outbox.clear();
+    sender->disconnect(this);
+    sender->abort();
+    sender->deleteLater();
+    checkFlushed();
+}
+
+void BiDirLocalConnection::whenFlushed(std::function<void()> done)
+{
+    m_flushWaiters.append(std::move(done));
+    // The time-out runs the waiters too: the exit never hangs on the peer.
+    QPointer<BiDirLocalConnection> self(this);
+    utils::scheduleTask([self] {
+        if (!self)
+            return;
+        const auto waiters = std::exchange(self->m_flushWaiters, {});
+        for (const auto &waiter : waiters)
+            waiter();
+    }, FlushTimeoutMs, this);
+    checkFlushed();
+}
+
+void BiDirLocalConnection::checkFlushed()
+{
+    const bool pending = m_sender && (!m_outbox.isEmpty() || m_sender->bytesToWrite() > 0);
+    if (pending || m_flushWaiters.isEmpty())
+        return;
+    const auto waiters = std::exchange(m_flushWaiters, {});
+    for (const auto &waiter : waiters)
+        waiter();
+}
+
+void BiDirLocalConnection::close()
+{
+    if (m_sender) {
+        m_sender->flush();
+        dropSender();
+    }
+    for (auto it = m_incoming.begin(); it != m_incoming.end(); ++it) {
+        it.key()->disconnect(this);
+        it.key()->abort();
+        it.key()->deleteLater();
+    }
+    m_incoming.clear();
+    if (m_server) {
+        m_server->close();
+        delete m_server;
+        m_server = nullptr;
+    }
+}
