@@ -1,15 +1,33 @@
+#include "interprocess/InstanceForwarder.h"
 #include "platform/gui/GuiDisplayFacts.h"
+#include "shell/Quaylight.h"
 #include "shell/ShellLogging.h"
+#include "shell/ShellRuntime.h"
 
 #include <QGuiApplication>
 
 int main(int argc, char *argv[])
 {
+    // The lobby page's web engine, should a phone road open it, shares contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quaylight"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUAYLIGHT_VERSION));
     GuiDisplayFacts display;
     DisplayFacts::setCurrent(&display);
-    qCInfo(lcShell).noquote() << "Quaylight" << QGuiApplication::applicationVersion();
-    return 0;
+
+    const QStringList arguments = app.arguments().mid(1);
+    QtShellRuntime runtime;
+    Quaylight quaylight(&runtime);
+
+    // A second start hands its link to the running one and ends.
+    InstanceForwarder forwarder(Quaylight::ApplicationId);
+    QObject::connect(&forwarder, &InstanceForwarder::invoked, &quaylight, &Quaylight::onInvoke);
+    QObject::connect(&forwarder, &InstanceForwarder::forwarded, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&forwarder, &InstanceForwarder::primary, &quaylight, [&quaylight, arguments] {
+        quaylight.onInvoke(arguments);
+        quaylight.onAppComplete();
+    });
+    forwarder.start(arguments);
+    return app.exec();
 }

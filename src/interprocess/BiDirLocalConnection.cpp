@@ -68,6 +68,12 @@ void BiDirLocalConnection::startServer(bool afterStaleRemoval)
     m_server->setMaxPendingConnections(MaxIncomingConnections);
     connect(m_server, &QLocalServer::newConnection, this, &BiDirLocalConnection::onNewConnection);
     const QString path = LocalFrames::socketPath(m_directory, receivingAddress());
+    // Qt binds owner-only sockets aside and renames them into place, which
+    // would silently replace a live holder's socket: look first.
+    if (!afterStaleRemoval && QFileInfo(path).exists()) {
+        probeHolder();
+        return;
+    }
     if (m_server->listen(path))
         return;
     if (m_server->serverError() == QAbstractSocket::AddressInUseError && !afterStaleRemoval) {

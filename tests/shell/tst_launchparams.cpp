@@ -222,7 +222,7 @@ void TestLaunchParams::appConfigDefaults()
 
 void TestLaunchParams::appConfigNotAnObjectFails()
 {
-    for (const QByteArray value : {QByteArray("null"), QByteArray("\"text\""), QByteArray("[1]")}) {
+    for (const QByteArray &value : {QByteArray("null"), QByteArray("\"text\""), QByteArray("[1]")}) {
         LauncherParams params(parse(R"({"launchUrl":"ws://gs/x?token=t","airAppConfig":)" + value + "}"));
         QVERIFY2(!LaunchParamsReader::validate(&params).isEmpty(), value.constData());
     }

@@ -16,6 +16,7 @@ TestLaunchChannelServer::TestLaunchChannelServer(QObject *parent)
                 m_client->abort();
             ++m_connections;
             m_client = socket;
+            m_lastRequestUrl = socket->requestUrl();
             socket->setParent(this);
             connect(socket, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray &bytes) {
                 const Amf3Decoded decoded = Amf3Reader::decode(bytes, &m_owner);

@@ -35,6 +35,8 @@ public:
     QList<QObject *> received() const { return m_received; }
     bool hasClient() const { return !m_client.isNull(); }
     int connectionCount() const { return m_connections; }
+    // The URL (with its query) the last client connected to.
+    QUrl lastRequestUrl() const { return m_lastRequestUrl; }
 
 Q_SIGNALS:
     void clientConnected();
@@ -46,4 +48,5 @@ private:
     QList<QObject *> m_received;
     QObject m_owner;
     int m_connections = 0;
+    QUrl m_lastRequestUrl;
 };

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantList>
+
+class Quaylight;
+
+// The calls the desktop lobby may make over the channel, and nothing else.
+class DesktopChannelHandler : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DesktopChannelHandler(Quaylight *app);
+
+    Q_INVOKABLE void launchGame(const QVariantList &arguments);
+    Q_INVOKABLE void closeGame();
+    Q_INVOKABLE void areYouHere();
+
+private:
+    Quaylight *m_app;
+};

@@ -1,0 +1,60 @@
+#include "LobbyWebView.h"
+
+#include "LaunchKeys.h"
+#include "ShellLogging.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QUrl>
+
+LobbyWebView::LobbyWebView(QQmlEngine *engine, QQuickItem *stage, QObject *parent)
+    : QObject(parent)
+{
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Quaylight/Shell/qml/LobbyPage.qml")));
+    QObject *object = component.create();
+    m_view = qobject_cast<QQuickItem *>(object);
+    if (!m_view) {
+        m_error = component.errorString();
+        delete object;
+        qCWarning(lcShell).noquote() << "the lobby page's web view is not available:" << m_error;
+        return;
+    }
+    m_view->setParentItem(stage);
+    m_view->setZ(1000); // above the application's own display
+    connect(m_view, SIGNAL(appLinkRequested(QString)), this, SLOT(onNavigation(QString)));
+    connect(m_view, SIGNAL(pageFinished(bool,QString)), this, SLOT(onLoadFinished(bool,QString)));
+}
+
+LobbyWebView::~LobbyWebView()
+{
+    if (m_view) {
+        m_view->setVisible(false);
+        m_view->setParentItem(nullptr);
+        m_view->deleteLater();
+    }
+}
+
+bool LobbyWebView::isAppLink(const QString &url)
+{
+    return QUrl(url).scheme() == LaunchKeys::UriScheme;
+}
+
+void LobbyWebView::load(const QString &url)
+{
+    if (m_view)
+        m_view->setProperty("url", QUrl(url));
+}
+
+void LobbyWebView::onNavigation(const QString &url)
+{
+    emit linkCaught(url);
+}
+
+void LobbyWebView::onLoadFinished(bool ok, const QString &url)
+{
+    if (ok)
+        emit loaded();
+    else
+        emit loadFailed(url);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QQmlEngine;
+class QQuickItem;
+
+// The built-in lobby page in an embedded web view, made only when a phone
+// road needs it. A navigation to a link of the app's own scheme is caught
+// and handed over whole; only a failure of the page itself (the main frame)
+// counts as a failed load, never a broken picture or inner frame.
+class LobbyWebView : public QObject
+{
+    Q_OBJECT
+
+public:
+    LobbyWebView(QQmlEngine *engine, QQuickItem *stage, QObject *parent = nullptr);
+    ~LobbyWebView() override;
+
+    // False when the web engine is not available here.
+    bool isValid() const { return m_view; }
+    QString errorString() const { return m_error; }
+    QQuickItem *item() const { return m_view; }
+
+    void load(const QString &url);
+
+    // True for a URL whose scheme is exactly the app's own.
+    static bool isAppLink(const QString &url);
+
+Q_SIGNALS:
+    void loaded();
+    // The page itself failed; text is the failing URL.
+    void loadFailed(const QString &text);
+    // The page navigated to a link of the app's scheme; text is the link.
+    void linkCaught(const QString &text);
+
+private Q_SLOTS:
+    void onNavigation(const QString &url);
+    void onLoadFinished(bool ok, const QString &url);
+
+private:
+    QPointer<QQuickItem> m_view;
+    QString m_error;
+};

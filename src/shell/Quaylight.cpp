@@ -1,0 +1,347 @@
+#include "Quaylight.h"
+
+#include "DesktopChannelHandler.h"
+#include "LaunchParamsReader.h"
+#include "LobbyWebView.h"
+#include "ShellLogging.h"
+#include "ShellRuntime.h"
+#include "XPathQuery.h"
+
+#include "amf/ClassAliasRegistry.h"
+#include "interprocess/BiDirLocalConnection.h"
+#include "lobby/launcher/Launcher.h"
+#include "platform/movies/MovieEngine.h"
+#include "sylvara/client/WireClassRegistration.h"
+#include "utils/Helpers.h"
+#include "utils/LauncherParams.h"
+#include "utils/Platform.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+#include <exception>
+
+void qml_register_types_Quaylight_Platform();
+void qml_register_types_Quaylight_Transport();
+void qml_register_types_Quaylight_Controls();
+void qml_register_types_Quaylight_Lobby();
+void qml_register_types_Quaylight_Shell();
+
+Quaylight::Quaylight(ShellRuntime *runtime, QObject *parent)
+    : QObject(parent)
+    , m_runtime(runtime)
+    , m_channelHandler(new DesktopChannelHandler(this))
+{
+    // Invoke, suspend and exiting are heard from before any content exists.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this, &Quaylight::onApplicationStateChanged);
+}
+
+Quaylight::~Quaylight()
+{
+    destroyWebView();
+    if (m_launcher)
+        delete m_launcher.data();
+    if (m_window)
+        delete m_window.data();
+}
+
+QQmlEngine *Quaylight::engine() const
+{
+    return m_movieEngine ? m_movieEngine->engine() : nullptr;
+}
+
+QObject *Quaylight::element(const QString &name) const
+{
+    if (!m_window)
+        return nullptr;
+    if (m_window->objectName() == name)
+        return m_window;
+    return m_window->findChild<QObject *>(name);
+}
+
+void Quaylight::registerWireClasses()
+{
+    WireClassRegistration::registerAll();
+    registerXPathAlias();
+}
+
+void Quaylight::initLogging()
+{
+    qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{category} %{type}: %{message}"));
+    QLoggingCategory::setFilterRules(QStringLiteral("quaylight.transport.remoting.*=true\n"
+                                                    "quaylight.transport.messaging.*=true"));
+}
+
+QString Quaylight::getHttpSchemeFromWs(const QString &scheme)
+{
+    return scheme == QLatin1String("wss") ? QStringLiteral("https://") : QStringLiteral("http://");
+}
+
+QString Quaylight::builtInLobbyUrl()
+{
+    QString url = QStringLiteral("https://" QUAYLIGHT_LOBBY_HOST "/mobile/content_{0}.html");
+    return url.replace(QStringLiteral("{0}"), QCoreApplication::applicationVersion());
+}
+
+// --- life cycle --------------------------------------------------------------
+
+void Quaylight::onInvoke(const QStringList &arguments)
+{
+    const bool first = std::exchange(m_isFirstInvoke, false);
+    if (arguments.isEmpty())
+        return;
+    const Checked<LauncherParams *> result = LaunchParamsReader::extractParams(arguments.first(), this);
+    if (!result.ok()) {
+        // The link itself is never logged: it carries the session.
+        qCWarning(lcShell).noquote() << "the launch link is unusable:" << result.error;
+        exitApp();
+        return;
+    }
+    if (!result.value)
+        return;
+    setParams(result.value);
+    if (!first)
+        exitApp();
+}
+
+void Quaylight::setParams(LauncherParams *params)
+{
+    if (m_params == params)
+        return;
+    m_params = params;
+    emit launcherParamsChanged();
+}
+
+void Quaylight::onAppComplete()
+{
+    initLogging();
+    registerWireClasses();
+    createWindow();
+    runPlatformBranch();
+}
+
+void Quaylight::createWindow()
+{
+    if (m_window)
+        return;
+    static const bool registered = [] {
+        qml_register_types_Quaylight_Platform();
+        qml_register_types_Quaylight_Transport();
+        qml_register_types_Quaylight_Controls();
+        qml_register_types_Quaylight_Lobby();
+        qml_register_types_Quaylight_Shell();
+        return true;
+    }();
+    Q_UNUSED(registered);
+    m_movieEngine = new MovieEngine(nullptr, this);
+    QQmlComponent component(engine(), QUrl(QStringLiteral("qrc:/Quaylight/Shell/qml/ShellWindow.qml")));
+    QObject *root = component.create();
+    m_window = qobject_cast<QQuickWindow *>(root);
+    if (!m_window) {
+        qCCritical(lcShell).noquote() << "the shell's window cannot be made:" << component.errorString();
+        delete root;
+        return;
+    }
+    if (auto *logo = element(QStringLiteral("gameOverImage")))
+        logo->setProperty("source", QUrl(QStringLiteral("qrc:/Quaylight/Shell/qml/logo.png")));
+    m_window->installEventFilter(this);
+    m_window->show();
+}
+
+void Quaylight::runPlatformBranch()
+{
+    try {
+        if (Platform::isAndroid() || Platform::isIOS()) {
+            launchGameOnAndroid();
+        } else if (Platform::isWindows() || Platform::isLinux()) {
+            // A link given at start plays on a desktop too: a browser's
+            // scheme handler starts the app with one.
+            if (m_params) {
+                m_linkRoad = true;
+                launchGameOnAndroid();
+            } else {
+                launchGameOnDesktop();
+            }
+        } else {
+            showInfo(UnknownPlatformText);
+            exitApp();
+        }
+    } catch (const std::exception &error) {
+        showError(UnableToLaunchText + QString::fromUtf8(error.what()));
+        exitApp();
+    }
+}
+
+void Quaylight::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationActive:
+        m_wasActive = true;
+        onAppActivate();
+        break;
+    case Qt::ApplicationInactive:
+    case Qt::ApplicationHidden:
+        // Only a change away from active counts: Qt may start inactive.
+        if (std::exchange(m_wasActive, false))
+            onAppDeactivate();
+        break;
+    case Qt::ApplicationSuspended:
+        m_wasActive = false;
+        onSuspend();
+        break;
+    }
+}
+
+void Quaylight::onAppActivate()
+{
+    if (m_launcher)
+        m_launcher->forceActiveFocus();
+}
+
+void Quaylight::onAppDeactivate()
+{
+    if (!Platform::isIOS())
+        exitApp();
+}
+
+void Quaylight::onSuspend()
+{
+    if (Platform::isIOS())
+        exitApp();
+}
+
+void Quaylight::onExiting()
+{
+    if (Platform::isIOS())
+        exitApp();
+}
+
+bool Quaylight::onBackKey(int key)
+{
+    if (!m_backKeySubscribed || key != Qt::Key_Back)
+        return false;
+    exitApp();
+    return true;
+}
+
+bool Quaylight::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::KeyPress
+        && onBackKey(static_cast<QKeyEvent *>(event)->key())) {
+        event->accept(); // the system must not close the app by itself
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// --- status screens ------------------------------------------------------------
+
+void Quaylight::showPreloader()
+{
+    utils::showElement(element(QStringLiteral("preloaderIndicator")));
+}
+
+void Quaylight::hidePreloader()
+{
+    utils::hideElement(element(QStringLiteral("preloaderIndicator")));
+}
+
+void Quaylight::showInfo(const QString &text)
+{
+    hidePreloader();
+    utils::hideElement(element(QStringLiteral("errorGroup")));
+    if (QObject *label = element(QStringLiteral("infoLabel")))
+        label->setProperty("text", text);
+    utils::showElement(element(QStringLiteral("infoGroup")));
+}
+
+void Quaylight::showError(const QString &text)
+{
+    hidePreloader();
+    utils::hideElement(element(QStringLiteral("infoGroup")));
+    if (QObject *label = element(QStringLiteral("errorLabel")))
+        label->setProperty("text", text);
+    utils::showElement(element(QStringLiteral("errorGroup")));
+}
+
+void Quaylight::showGameOver()
+{
+    hidePreloader();
+    utils::hideElement(element(QStringLiteral("infoGroup")));
+    utils::hideElement(element(QStringLiteral("errorGroup")));
+    if (QObject *label = element(QStringLiteral("gameOverLabel")))
+        label->setProperty("text", GameOverText);
+    utils::showElement(element(QStringLiteral("gameOverGroup")));
+}
+
+void Quaylight::showLaunchFailed(const QString &detail)
+{
+    QString text = utils::getResStr(&m_resources, Bundle, ErrorGameLaunchKey);
+    showError(text.replace(QStringLiteral("{0}"), detail));
+}
+
+// --- roads ---------------------------------------------------------------------
+
+void Quaylight::launchGameOnAndroid()
+{
+    if (m_launcher)
+        return;
+    m_backKeySubscribed = true;
+    if (m_params) {
+        startKeepAlive(m_params);
+        launchGame(m_params);
+        return;
+    }
+    createWebView(builtInLobbyUrl());
+}
+
+void Quaylight::launchGameOnDesktop()
+{
+    if (!BiDirLocalConnection::isSupported()) {
+        showInfo(NoLocalChannelText);
+        return;
+    }
+    showPreloader();
+    if (!m_localConn) {
+        m_localConn = new BiDirLocalConnection(BiDirLocalConnection::ROLE_SLAVE, m_channelHandler, LobbyProgramId,
+                                               BiDirLocalConnection::DefaultBaseName, this);
+        m_localConn->setOwnDomain(ApplicationId);
+        connect(m_localConn, &BiDirLocalConnection::statusError, this, [this](int code) {
+            showLaunchFailed(QStringLiteral("Unable to start game [code: %1]").arg(code));
+        });
+        auto report = [this](const QString &text) { showLaunchFailed(QStringLiteral("Unable to start game [%1]").arg(text)); };
+        connect(m_localConn, &BiDirLocalConnection::securityError, this, report);
+        connect(m_localConn, &BiDirLocalConnection::asyncError, this, report);
+        m_localConn->listen();
+    }
+    m_localConn->send(QStringLiteral("ready"));
+}
+
+void Quaylight::onChannelLaunchGame(const QVariantList &arguments)
+{
+    // Anything but an object is as good as no parameters at all.
+    if (arguments.isEmpty() || arguments.first().typeId() != QMetaType::QVariantMap) {
+        showError(InvalidArgumentsText);
+        return;
+    }
+    if (m_exiting)
+        return;
+    setParams(new LauncherParams(arguments.first().toMap(), this));
+    launchGame(m_params);
+}
+
+void Quaylight::onChannelCloseGame()
+{
+    exitApp();
+}
+
+void Quaylight::onChannelAreYouHere()
+{
+    if (m_localConn)
+        m_localConn->send(QStringLiteral("ready"));
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "LaunchWalker.h"
+#include "LobbyWebView.h"
+#include "interprocess/BiDirLocalConnection.h"
+#include "lobby/launcher/Launcher.h"
+#include "utils/Config.h"
+#include "utils/LauncherParams.h"
+#include "utils/ResourceManager.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QVariant>
+
+class DesktopChannelHandler;
+class Event;
+class MovieEngine;
+class QQmlEngine;
+class SchedulerTimer;
+class ShellRuntime;
+class VerifyCacheEvent;
+
+// The application: its life cycle, the platform's road to launch
+// parameters (a link, the lobby page, the desktop lobby's channel), the
+// launch, the hosted Launcher, the status screens and the exit.
+class Quaylight : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(LauncherParams *launcherParams READ launcherParams NOTIFY launcherParamsChanged)
+    Q_PROPERTY(Launcher *launcher READ launcher NOTIFY launcherChanged)
+    Q_PROPERTY(bool exiting READ isExiting NOTIFY exitingChanged)
+
+public:
+    // This program's id (qualifies its channel names) and the desktop lobby's.
+    static inline const QString ApplicationId = QStringLiteral("com.kelto.Quaylight");
+    static inline const QString LobbyProgramId = QStringLiteral("com.duskelm.Brisklet");
+    static inline const QString Bundle = QStringLiteral("Quaylight");
+    static inline const QString ErrorGameLaunchKey = QStringLiteral("ERROR_GAME_LAUNCH");
+
+    static inline const QString UnknownPlatformText = QStringLiteral("Unknown platform we are running on!");
+    static inline const QString UnableToLaunchText = QStringLiteral("Unable to launch game\n");
+    static inline const QString GameLaunchFailedText = QStringLiteral("Game launch failed");
+    static inline const QString ConnectionErrorText = QStringLiteral("Connection error");
+    static inline const QString InvalidArgumentsText = QStringLiteral("Invalid arguments got!");
+    static inline const QString GameOverText = QStringLiteral("The game is over!\nPlease, use home button to close the app.");
+    static inline const QString NoLocalChannelText = QStringLiteral(
+        "The local inter-process channel this app needs is not supported here; the app cannot continue.");
+    static constexpr int KeepAliveIntervalMs = 30000;
+
+    // runtime is not owned and must outlive the application.
+    explicit Quaylight(ShellRuntime *runtime, QObject *parent = nullptr);
+    ~Quaylight() override;
+
+    LauncherParams *launcherParams() const { return m_params; }
+    Launcher *launcher() const { return m_launcher; }
+    bool isExiting() const { return m_exiting; }
+    bool isFirstInvoke() const { return m_isFirstInvoke; }
+    LaunchWalker *launchWalker() const { return m_walker; }
+    BiDirLocalConnection *localConnection() const { return m_localConn; }
+    LobbyWebView *webView() const { return m_webView; }
+    QQuickWindow *window() const { return m_window; }
+    QQmlEngine *engine() const;
+    // A named element of the shell's view (status groups and their parts).
+    QObject *element(const QString &name) const;
+
+    // Every wire class, the decimal amount and the XPath engine entered in
+    // the alias table: once, before any client or connection exists.
+    static void registerWireClasses();
+    // Trace output with date, time, category and level; the remoting and
+    // messaging categories at every level.
+    static void initLogging();
+    // The built-in lobby page of this version.
+    static QString builtInLobbyUrl();
+    // "https://" for "wss", "http://" for anything else.
+    static QString getHttpSchemeFromWs(const QString &scheme);
+
+    // Life cycle.
+    void onInvoke(const QStringList &arguments);
+    void onAppComplete();
+    void onApplicationStateChanged(Qt::ApplicationState state);
+    void onAppActivate();
+    void onAppDeactivate();
+    void onSuspend();
+    void onExiting();
+    // True when the key was the back key (and the exit began).
+    bool onBackKey(int key);
+
+    // Status screens.
+    void showPreloader();
+    void hidePreloader();
+    void showInfo(const QString &text);
+    void showError(const QString &text);
+    void showGameOver();
+    void showLaunchFailed(const QString &detail);
+
+    // Roads and hosting.
+    void launchGameOnAndroid();
+    void launchGameOnDesktop();
+    void launchGame(LauncherParams *params);
+    void createLauncher(LauncherParams *params);
+    void destroyLauncher();
+    void startKeepAlive(LauncherParams *params);
+    void exitApp();
+
+    // From the desktop lobby's channel.
+    void onChannelLaunchGame(const QVariantList &arguments);
+    void onChannelCloseGame();
+    void onChannelAreYouHere();
+
+Q_SIGNALS:
+    void launcherParamsChanged();
+    void launcherChanged();
+    void exitingChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createWindow();
+    void runPlatformBranch();
+    void setParams(LauncherParams *params);
+    void failLaunch();
+    void createLaunchWalker(const QString &url);
+    void onWalkerLaunch(Event &event);
+    void onWalkerError(Event &event);
+    void wireLauncher();
+    void verifyCache(VerifyCacheEvent &event);
+    void sendPing();
+    void createWebView(const QString &url);
+    void destroyWebView();
+    void onWebViewLoadFailed(const QString &text);
+    void onWebViewLinkCaught(const QString &text);
+    bool launchOnGameFromOwnWebView(const QString &text);
+    void openCallback();
+    void requestExitUrl();
+    void finishExit();
+
+    ShellRuntime *m_runtime;
+    MovieEngine *m_movieEngine = nullptr;
+    QPointer<QQuickWindow> m_window;
+    ResourceManager m_resources;
+
+    QPointer<LauncherParams> m_params;
+    QPointer<Launcher> m_launcher;
+    QPointer<LaunchWalker> m_walker;
+    QPointer<BiDirLocalConnection> m_localConn;
+    DesktopChannelHandler *m_channelHandler = nullptr;
+    QPointer<LobbyWebView> m_webView;
+    QPointer<Config> m_gameConfStorage;
+    SchedulerTimer *m_keepAlive = nullptr;
+
+    QVariant m_errorWhileLoading;
+    bool m_isFirstInvoke = true;
+    bool m_exiting = false;
+    bool m_linkRoad = false;
+    bool m_backKeySubscribed = false;
+    bool m_wasActive = false;
+    bool m_launchedFromWebView = false;
+    bool m_finished = false;
+};

@@ -1,0 +1,102 @@
+// The exit sequence: back to the lobby and out.
+
+#include "Quaylight.h"
+
+#include "LaunchKeys.h"
+#include "LaunchValues.h"
+#include "LaunchWalker.h"
+#include "ShellLogging.h"
+#include "ShellRuntime.h"
+
+#include "http/LobbyService.h"
+#include "interprocess/BiDirLocalConnection.h"
+#include "utils/LauncherParams.h"
+#include "utils/Platform.h"
+#include "utils/UrlValue.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+void Quaylight::exitApp()
+{
+    if (m_exiting)
+        return;
+    m_exiting = true;
+    emit exitingChanged();
+    qCInfo(lcShell) << "exiting";
+
+    if (Platform::isMobile() || m_linkRoad) {
+        if (Platform::isIOS())
+            showGameOver();
+        openCallback();
+    } else if ((Platform::isWindows() || Platform::isLinux()) && m_localConn && m_params) {
+        // The lobby hears of the close before anything else can end us.
+        m_localConn->send(QStringLiteral("launcherClosed"),
+                          {LaunchValues::jsonSafe(m_params->toVariantMap())});
+        QPointer<Quaylight> self(this);
+        m_localConn->whenFlushed([self] {
+            if (self)
+                self->requestExitUrl();
+        });
+        return;
+    }
+    requestExitUrl();
+}
+
+void Quaylight::openCallback()
+{
+    if (!m_params)
+        return;
+    QString settings = QStringLiteral("");
+    const QVariant appConfig = m_params->value(LaunchKeys::AirAppConfig);
+    if (appConfig.typeId() == QMetaType::QVariantMap) {
+        QVariantMap config = appConfig.toMap();
+        if (m_params->contains(LaunchKeys::Cookies)) {
+            config.insert(LaunchKeys::Cookies, LaunchValues::jsonSafe(m_params->value(LaunchKeys::Cookies)));
+            m_params->setValue(LaunchKeys::AirAppConfig, config);
+        }
+        settings = QString::fromUtf8(
+            QJsonDocument(QJsonObject::fromVariantMap(LaunchValues::jsonSafe(config).toMap())).toJson(QJsonDocument::Compact));
+    }
+
+    const QString target = LaunchValues::text(*m_params, LaunchKeys::CallbackTarget);
+    if (target.isEmpty())
+        return;
+    // A link of our own scheme would start the app again, in a loop.
+    if (!LaunchWalker::isHttpUrl(target)) {
+        qCWarning(lcShell) << "the callback target is not a web address; it is not opened";
+        return;
+    }
+    QString url = target;
+    if (LaunchValues::isTrue(*m_params, LaunchKeys::CallbackPassParams) && !settings.isEmpty())
+        url += (url.contains(QLatin1Char('?')) ? QStringLiteral("&params=") : QStringLiteral("?params="))
+               + UrlValue::encode(settings);
+    const QString window = m_params->contains(LaunchKeys::CallbackWindow)
+                               ? LaunchValues::text(*m_params, LaunchKeys::CallbackWindow)
+                               : LaunchKeys::UriScheme;
+    m_runtime->openUrl(QUrl::fromEncoded(url.toUtf8()), window);
+}
+
+void Quaylight::requestExitUrl()
+{
+    const QString exitUrl = m_params ? LaunchValues::text(m_params->value(LaunchKeys::ExitUrl)) : QString();
+    if (exitUrl.isEmpty() || !LaunchWalker::isHttpUrl(exitUrl)) {
+        if (!exitUrl.isEmpty())
+            qCWarning(lcShell) << "the exit URL is not a web address; it is not requested";
+        finishExit();
+        return;
+    }
+    QPointer<Quaylight> self(this);
+    // Whatever the answer, and at the latest after the transfer time-out.
+    LobbyService::casinoService3().exec(exitUrl, [self](const HttpResponse &) {
+        if (self)
+            self->finishExit();
+    });
+}
+
+void Quaylight::finishExit()
+{
+    if (std::exchange(m_finished, true))
+        return;
+    m_runtime->exit(0);
+}

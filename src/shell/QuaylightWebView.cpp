@@ -1,0 +1,78 @@
+// The built-in lobby page road of a phone.
+
+#include "Quaylight.h"
+
+#include "LaunchKeys.h"
+#include "LaunchParamsReader.h"
+#include "LobbyWebView.h"
+#include "ShellLogging.h"
+
+#include "utils/Helpers.h"
+#include "utils/LauncherParams.h"
+#include "utils/Platform.h"
+
+#include <QQuickWindow>
+
+void Quaylight::createWebView(const QString &url)
+{
+    utils::showElement(element(QStringLiteral("connectingGroup")));
+    destroyWebView();
+    QQuickItem *stage = m_window ? m_window->contentItem() : nullptr;
+    m_webView = new LobbyWebView(engine(), stage, this);
+    m_launchedFromWebView = false;
+    connect(m_webView, &LobbyWebView::loaded, this,
+            [this] { utils::hideElement(element(QStringLiteral("connectingGroup"))); });
+    connect(m_webView, &LobbyWebView::loadFailed, this, &Quaylight::onWebViewLoadFailed);
+    connect(m_webView, &LobbyWebView::linkCaught, this, &Quaylight::onWebViewLinkCaught);
+    if (!m_webView->isValid()) {
+        onWebViewLoadFailed(url);
+        return;
+    }
+    m_webView->load(url);
+}
+
+void Quaylight::destroyWebView()
+{
+    if (!m_webView)
+        return;
+    LobbyWebView *view = m_webView;
+    m_webView = nullptr;
+    view->disconnect(this);
+    view->deleteLater();
+}
+
+void Quaylight::onWebViewLoadFailed(const QString &text)
+{
+    if (LobbyWebView::isAppLink(text)) {
+        onWebViewLinkCaught(text);
+        return;
+    }
+    utils::hideElement(element(QStringLiteral("connectingGroup")));
+    showError(ConnectionErrorText);
+    destroyWebView();
+}
+
+void Quaylight::onWebViewLinkCaught(const QString &text)
+{
+    if (m_launchedFromWebView || !(Platform::isAndroid() || Platform::isIOS()))
+        return;
+    m_launchedFromWebView = launchOnGameFromOwnWebView(text);
+    m_isFirstInvoke = false;
+}
+
+bool Quaylight::launchOnGameFromOwnWebView(const QString &text)
+{
+    const Checked<LauncherParams *> result = LaunchParamsReader::extractParams(text, this);
+    if (!result.ok()) {
+        qCWarning(lcShell).noquote() << "the lobby page's link is unusable:" << result.error;
+        showError(QStringLiteral(""));
+        return false;
+    }
+    if (!result.value)
+        return false;
+    destroyWebView();
+    setParams(result.value);
+    m_params->setValue(LaunchKeys::CallbackTarget, builtInLobbyUrl());
+    launchGameOnAndroid();
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// What the shell asks of the application runtime: opening a URL in a named
+// window, the system idle mode and the exit. Behind a seam so that tests
+// see the calls instead of a browser opening or the process ending.
+class ShellRuntime
+{
+public:
+    virtual ~ShellRuntime();
+
+    virtual void openUrl(const QUrl &url, const QString &windowName) = 0;
+    virtual void setKeepAwake(bool keepAwake) = 0;
+    // Ends the process with code; also when the event loop has not run yet.
+    virtual void exit(int code) = 0;
+};
+
+// The real runtime: the desktop's URL handler, and the application's exit
+// posted to the event loop (a direct exit before the loop runs is lost).
+class QtShellRuntime final : public ShellRuntime
+{
+public:
+    void openUrl(const QUrl &url, const QString &windowName) override;
+    void setKeepAwake(bool keepAwake) override;
+    void exit(int code) override;
+};

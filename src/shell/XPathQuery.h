@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// An XPath 1.0 query for game modules, which load after start and may
+// need one; the launcher itself runs none. The query is compiled once and
+// run against XML text: node-sets come back as the nodes' string values,
+// numbers, booleans and strings as themselves. Documents are parsed without
+// network access or entity expansion and within size bounds.
+class XPathQuery : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString path READ path WRITE setPath NOTIFY pathChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    QML_ELEMENT
+    Q_CLASSINFO("amfAlias", "com.kelto.marvane.xpath.XPathQuery")
+
+public:
+    // The alias under which the class is entered in the alias table.
+    static inline const QString Alias = QStringLiteral("com.kelto.marvane.xpath.XPathQuery");
+    static constexpr qsizetype MaxDocumentBytes = 8 * 1024 * 1024;
+    static constexpr int MaxResults = 100000;
+
+    Q_INVOKABLE explicit XPathQuery(QObject *parent = nullptr);
+
+    QString path() const { return m_path; }
+    void setPath(const QString &path);
+    QString error() const { return m_error; }
+
+    // The result of path on the document: a list for a node-set, else one
+    // value; none (and error set) when the document or the path is bad.
+    Q_INVOKABLE QVariant exec(const QString &xml);
+    // The same for a one-off path.
+    Q_INVOKABLE QVariant evaluate(const QString &xml, const QString &path);
+
+Q_SIGNALS:
+    void pathChanged();
+    void errorChanged();
+
+private:
+    void setError(const QString &error);
+
+    QString m_path;
+    QString m_error;
+};
+
+// Enters XPathQuery under its alias, so modules find it by class name.
+void registerXPathAlias();

@@ -1,0 +1,40 @@
+import QtQuick
+
+// A message screen: a round badge picture above a centred text.
+Column {
+    id: group
+    property string imageName
+    property string labelName
+    property string badge
+    property color badgeColor
+    property bool includeInLayout: false
+
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 40 : 600, 720)
+    visible: false
+    spacing: 20
+
+    Rectangle {
+        objectName: group.imageName
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 72
+        height: 72
+        radius: 36
+        color: group.badgeColor
+        Text {
+            anchors.centerIn: parent
+            text: group.badge
+            color: "white"
+            font.pixelSize: 44
+            font.bold: true
+        }
+    }
+    Text {
+        objectName: group.labelName
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        color: "white"
+        font.pixelSize: 20
+    }
+}
