@@ -73,7 +73,8 @@ void Quaylight::registerWireClasses()
 void Quaylight::initLogging()
 {
     qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{category} %{type}: %{message}"));
-    QLoggingCategory::setFilterRules(QStringLiteral("quaylight.transport.remoting.*=true\n"
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n"
+                                                    "quaylight.transport.remoting.*=true\n"
                                                     "quaylight.transport.messaging.*=true"));
 }
 
