@@ -11,7 +11,7 @@
 #include "interprocess/BiDirLocalConnection.h"
 #include "lobby/launcher/Launcher.h"
 #include "platform/movies/MovieEngine.h"
-#include "sylvara/client/WireClassRegistration.h"
+#include "sylvara/client/api/WireClassRegistration.h"
 #include "utils/Helpers.h"
 #include "utils/LauncherParams.h"
 #include "utils/Platform.h"
@@ -74,8 +74,8 @@ void Quaylight::initLogging()
 {
     qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{category} %{type}: %{message}"));
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n"
-                                                    "quaylight.transport.remoting.*=true\n"
-                                                    "quaylight.transport.messaging.*=true"));
+                                                    "quaylight.transport.remoting=true\n"
+                                                    "quaylight.transport.messaging=true"));
 }
 
 QString Quaylight::getHttpSchemeFromWs(const QString &scheme)
