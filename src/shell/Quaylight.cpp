@@ -25,6 +25,7 @@
 
 #include <exception>
 
+void qml_register_types_Quaylight_Platform_Core();
 void qml_register_types_Quaylight_Platform();
 void qml_register_types_Quaylight_Transport();
 void qml_register_types_Quaylight_Controls();
@@ -131,6 +132,7 @@ void Quaylight::createWindow()
     if (m_window)
         return;
     static const bool registered = [] {
+        qml_register_types_Quaylight_Platform_Core();
         qml_register_types_Quaylight_Platform();
         qml_register_types_Quaylight_Transport();
         qml_register_types_Quaylight_Controls();

@@ -4,7 +4,7 @@
 #include "LobbyWebView.h"
 #include "interprocess/BiDirLocalConnection.h"
 #include "lobby/launcher/Launcher.h"
-#include "utils/Config.h"
+#include "config/Config.h"
 #include "utils/LauncherParams.h"
 #include "utils/ResourceManager.h"
 

@@ -22,7 +22,7 @@
 #include "platform/AppStorage.h"
 #include "platform/Scheduler.h"
 #include "platform/movies/BinaryLoader.h"
-#include "utils/Config.h"
+#include "config/Config.h"
 #include "utils/LauncherParams.h"
 #include "utils/Helpers.h"
 #include "utils/PathUtils.h"
