@@ -23,44 +23,118 @@ QString entry(const QString &id, const QString &value)
     return QStringLiteral("<param id=\"%1\">%2</param>").arg(id, value.toHtmlEscaped());
 }
 
-// What a key's default text reads as, by its kind, written out here rather
-// than through the reader under test.
-QVariant expectedDefault(const ProfileKey &key)
+// The profile's keys as the profile's documentation lists them, written out
+// here independently of the table the code reads (config/ProfileKeys.h).
+enum class Kind { Text, Settable, Lower, Choice, Bool, Int, Unsigned, Colour, Skin, Object };
+
+struct Expected
 {
-    switch (key.kind) {
-    case ProfileKey::Bool:
-        return key.defaultText == "true";
-    case ProfileKey::Int:
-        return key.defaultText.toInt();
-    case ProfileKey::Unsigned:
-    case ProfileKey::Colour:
-        return key.defaultText.toUInt();
-    case ProfileKey::Skin:
-    case ProfileKey::Object:
-        return QVariant();
-    default:
-        return key.defaultText;
+    const char *name;
+    Kind kind;
+    QVariant defaultValue; // invalid: none
+    QStringList valueSet = {};
+};
+
+const QList<Expected> &expectedKeys()
+{
+    static const QList<Expected> keys = {
+        {"useAsyncRemoting", Kind::Bool, false},
+        {"useAsyncDecrypt", Kind::Bool, false},
+        {"flexFrontendCacheVer", Kind::Text, ""},
+        {"gameCacheVer", Kind::Text, ""},
+        {"launchGameOnReadyComplete", Kind::Lower, "default"},
+        {"checkServiceUrl", Kind::Text, ""},
+        {"gameLoadFinishedSoundUrl", Kind::Settable, ""},
+        {"gameLaunchedSoundUrl", Kind::Settable, ""},
+        {"odoPattern", Kind::Text, "xxx xxx xxx.xx"},
+        {"odoChromeColor", Kind::Colour, 0x9A1583u},
+        {"odoTextColor", Kind::Colour, 0xFFFF7Du},
+        {"odoIsRotatingMode", Kind::Bool, true},
+        {"odoNonSignificantZerosNum", Kind::Int, 1},
+        {"odoRefreshInterval", Kind::Int, 25},
+        {"odoIsAnimated", Kind::Bool, true},
+        {"odoContentBackgroundAlpha", Kind::Unsigned, 100u},
+        {"odoStripImageUrl", Kind::Settable, ""},
+        {"jackpotRotateInterval", Kind::Unsigned, 5u},
+        {"jackpotWinClip", Kind::Text, "assets/jackpot-win.swf"},
+        {"jackpotNameTextColor", Kind::Colour, 0xFFFF7Du},
+        {"jackpotNameStrokeColor", Kind::Colour, 0u},
+        {"useJackpotNameStroke", Kind::Bool, false},
+        {"useJackpotNameStdDecoration", Kind::Bool, true},
+        {"jackpotPanelBorderColor", Kind::Colour, 0xB43996u},
+        {"jackpotPanelBgColor1", Kind::Colour, 0x640955u},
+        {"jackpotPanelBgColor2", Kind::Colour, 0x510543u},
+        {"jackpotPanelBgColor3", Kind::Colour, 0x3E0232u},
+        {"jackpotPanelAlpha", Kind::Unsigned, 100u},
+        {"promoMessage", Kind::Text, ""},
+        {"gameOverMessage", Kind::Text, "Game Over"},
+        {"menuBarApp", Kind::Text, "menu-bar.swf"},
+        {"showCurrency", Kind::Bool, true},
+        {"urgentMessageDuration", Kind::Unsigned, 10u},
+        {"fillMessageShowInterval", Kind::Unsigned, 5u},
+        {"fillMessageHideInterval", Kind::Unsigned, 10u},
+        {"displayTickets", Kind::Bool, false},
+        {"preloadingClipUrl", Kind::Text, "assets/preloading-clip.swf"},
+        {"backgroundClipUrl", Kind::Text, "assets/background-clip.swf"},
+        {"startNormalButtonVisible", Kind::Bool, true},
+        {"startFullscreenButtonVisible", Kind::Bool, true},
+        {"startNormalButtonLabel", Kind::Text, "START_NORMAL_LABEL"},
+        {"startFullscreenButtonLabel", Kind::Text, "START_FULLSCREEN_LABEL"},
+        {"startNormalButtonSkin", Kind::Skin, QVariant()},
+        {"startFullscreenButtonSkin", Kind::Skin, QVariant()},
+        {"controlPanelStyle", Kind::Choice, "gc-style", {"gc-style", "e-style", "ex-style"}},
+        {"extraFonts", Kind::Settable, ""},
+        {"barState", Kind::Choice, "on", {"on", "on-if-jackpot", "off"}},
+        {"barOverlay", Kind::Bool, false},
+        {"barAccountButtonVisible", Kind::Bool, true},
+        {"barMenuButtonVisible", Kind::Bool, true},
+        {"barBackgroundImageUrl", Kind::Settable, ""},
+        {"barJackpotNameFontFamily", Kind::Text, ""},
+        {"barJackpotNameFontWeight", Kind::Text, ""},
+        {"progressBarChromeColor", Kind::Colour, 0xA2EF47u},
+        {"progressBarHeadColor", Kind::Colour, 0xFC1630u},
+        {"progressBarBackgroundImageUrl", Kind::Settable, ""},
+        {"progressBarMarginLeft", Kind::Int, 0},
+        {"progressBarMarginRight", Kind::Int, 0},
+        {"progressBarTrackUrl", Kind::Text, "assets/track.swf"},
+        {"progressBarTailUrl", Kind::Text, "assets/tail.swf"},
+        {"progressBarHeadUrl", Kind::Text, "assets/head.swf"},
+        {"sessionTimeout", Kind::Int, -1},
+        {"sessionCountdownInterval", Kind::Int, 60},
+        {"realtyCheckInterval", Kind::Int, -1},
+        {"displayClock", Kind::Text, "off"},
+        {"gameDefaultValues", Kind::Object, QVariant()},
+    };
+    return keys;
+}
+
+const Expected &expectedKey(const QString &name)
+{
+    for (const Expected &key : expectedKeys()) {
+        if (name == QLatin1String(key.name))
+            return key;
     }
+    qFatal("no expected key %s", qPrintable(name));
 }
 
 // A value to write for the key and what it must read as.
-QPair<QString, QVariant> sampleFor(const ProfileKey &key)
+QPair<QString, QVariant> sampleFor(const Expected &key)
 {
     switch (key.kind) {
-    case ProfileKey::Bool:
-        return {key.defaultText == "true" ? "no" : "YES", key.defaultText != "true"};
-    case ProfileKey::Int:
+    case Kind::Bool:
+        return {key.defaultValue.toBool() ? "no" : "YES", !key.defaultValue.toBool()};
+    case Kind::Int:
         return {"-5px", -5};
-    case ProfileKey::Unsigned:
+    case Kind::Unsigned:
         return {"-1", 4294967295u};
-    case ProfileKey::Colour:
+    case Kind::Colour:
         return {"0xA2EF47", 0xA2EF47u};
-    case ProfileKey::Lower:
+    case Kind::Lower:
         return {"TRUE", "true"};
-    case ProfileKey::Choice:
+    case Kind::Choice:
         return {key.valueSet.last(), key.valueSet.last()};
-    case ProfileKey::Skin:
-    case ProfileKey::Object:
+    case Kind::Skin:
+    case Kind::Object:
         return {"{'idle':'a.png','n':2}", QVariantMap{{"idle", "a.png"}, {"n", 2}}};
     default:
         return {" some/value.swf ", "some/value.swf"};
@@ -99,8 +173,15 @@ private Q_SLOTS:
 void tst_CasinoAppConfig::everyKeyIsAPropertyNamedAsTheKey()
 {
     const QMetaObject *meta = &CasinoAppConfig::staticMetaObject;
-    // Every param key; defaultButton, gameXmlOverride and locale are derived or inherited.
-    QCOMPARE(CasinoAppConfig::keys().size(), 66);
+    // Every param key, in declaration order; defaultButton, gameXmlOverride
+    // and locale are derived or inherited.
+    QStringList names;
+    for (const ProfileKey &key : CasinoAppConfig::keys())
+        names << key.name;
+    QStringList expected;
+    for (const Expected &key : expectedKeys())
+        expected << QString::fromLatin1(key.name);
+    QCOMPARE(names, expected);
     QSet<QString> seen;
     for (const ProfileKey &key : CasinoAppConfig::keys()) {
         QVERIFY2(!seen.contains(key.name), qPrintable(key.name));
@@ -118,17 +199,16 @@ void tst_CasinoAppConfig::everyKeyIsAPropertyNamedAsTheKey()
 void tst_CasinoAppConfig::defaults_data()
 {
     QTest::addColumn<QString>("name");
-    for (const ProfileKey &key : CasinoAppConfig::keys())
-        QTest::newRow(qPrintable(key.name)) << key.name;
+    for (const Expected &key : expectedKeys())
+        QTest::newRow(key.name) << QString::fromLatin1(key.name);
 }
 
 void tst_CasinoAppConfig::defaults()
 {
     QFETCH(QString, name);
-    const ProfileKey &key = *CasinoAppConfig::key(name);
     OpenProfile profile;
     profile.use("");
-    const QVariant expected = expectedDefault(key);
+    const QVariant expected = expectedKey(name).defaultValue;
     QCOMPARE(profile.value(name), expected);
     // The property the menu-bar module reads gives the same.
     const QVariant property = profile.property(name.toLatin1());
@@ -146,8 +226,7 @@ void tst_CasinoAppConfig::writtenValuesReadByKind_data()
 void tst_CasinoAppConfig::writtenValuesReadByKind()
 {
     QFETCH(QString, name);
-    const ProfileKey &key = *CasinoAppConfig::key(name);
-    const auto [text, expected] = sampleFor(key);
+    const auto [text, expected] = sampleFor(expectedKey(name));
     OpenProfile profile;
     profile.use(entry(name, text));
     QCOMPARE(profile.value(name), expected);
@@ -186,13 +265,15 @@ void tst_CasinoAppConfig::valueSetsFallBackToTheirDefault_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("value");
-    for (const ProfileKey &key : CasinoAppConfig::keys()) {
-        if (key.kind != ProfileKey::Choice)
+    for (const Expected &key : expectedKeys()) {
+        if (key.kind != Kind::Choice)
             continue;
+        const QString name = QString::fromLatin1(key.name);
+        const QString fallback = key.defaultValue.toString();
         for (const QString &allowed : key.valueSet)
-            QTest::addRow("%s %s", qPrintable(key.name), qPrintable(allowed)) << key.name << allowed << allowed;
-        QTest::addRow("%s upper case", qPrintable(key.name)) << key.name << key.valueSet.last().toUpper() << key.defaultText;
-        QTest::addRow("%s unknown", qPrintable(key.name)) << key.name << "sideways" << key.defaultText;
+            QTest::addRow("%s %s", key.name, qPrintable(allowed)) << name << allowed << allowed;
+        QTest::addRow("%s upper case", key.name) << name << key.valueSet.last().toUpper() << fallback;
+        QTest::addRow("%s unknown", key.name) << name << "sideways" << fallback;
     }
     // displayClock is not validated.
     QTest::newRow("displayClock kept") << "displayClock" << "sideways" << "sideways";
@@ -372,8 +453,8 @@ void tst_CasinoAppConfig::failedLoadKeepsEveryDefault()
     CasinoAppConfig profile(server.url("/conf.xml").toString());
     QTRY_VERIFY(profile.isError());
     QVERIFY(!profile.isLoaded());
-    for (const ProfileKey &key : CasinoAppConfig::keys())
-        QCOMPARE(profile.value(key.name), expectedDefault(key));
+    for (const Expected &key : expectedKeys())
+        QCOMPARE(profile.value(QString::fromLatin1(key.name)), key.defaultValue);
 }
 
 void tst_CasinoAppConfig::constructorFailureShowsOnlyInIsError()

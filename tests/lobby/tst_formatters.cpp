@@ -61,6 +61,7 @@ private Q_SLOTS:
     void amounts_data();
     void amounts();
     void formattersAreKeptUntilReset();
+    void dateFormatsMoveByTheOffset_data();
     void dateFormatsMoveByTheOffset();
 };
 
@@ -72,7 +73,9 @@ void TestFormatters::timeDuration_data()
     QTest::newRow("zero") << 0u << false << "00:00:00";
     QTest::newRow("one minute five") << 65000u << false << "00:01:05";
     QTest::newRow("last ms of a day") << 86399999u << false << "23:59:59";
+    QTest::newRow("exactly one day") << 86400000u << false << "01 days 00:00:00";
     QTest::newRow("one day") << 90061000u << false << "01 days 01:01:01";
+    QTest::newRow("largest count") << 4294967295u << false << "49 days 17:02:47";
     QTest::newRow("many days") << 4000000000u << false << "46 days 07:06:40";
     QTest::newRow("with ms") << 1234u << true << "00:00:01.234";
 }
@@ -190,16 +193,34 @@ void TestFormatters::formattersAreKeptUntilReset()
     QCOMPARE(FormatterFactory::getCFShort(&rm).format(amount("1234.55")), QStringLiteral("1 234.5"));
 }
 
+void TestFormatters::dateFormatsMoveByTheOffset_data()
+{
+    // A local noon: dt_format adds the extra offset of two hours to the local
+    // time, formatTime shows the local time, formatUTC the same moment in UTC.
+    QTest::addColumn<QByteArray>("tz");
+    QTest::addColumn<QString>("moved");
+    QTest::addColumn<QString>("utc");
+    // POSIX TZ texts: the sign is inverted ("<+03>-3" is UTC+3).
+    QTest::newRow("UTC") << QByteArray("UTC0") << "2026-03-01 14:00" << "2026-03-01 12:00";
+    QTest::newRow("UTC+3") << QByteArray("<+03>-3") << "2026-03-01 14:00" << "2026-03-01 09:00";
+    QTest::newRow("UTC-5") << QByteArray("<-05>5") << "2026-03-01 14:00" << "2026-03-01 17:00";
+    QTest::newRow("UTC+12 at midnight UTC") << QByteArray("<+12>-12") << "2026-03-01 14:00" << "2026-03-01 00:00";
+}
+
 void TestFormatters::dateFormatsMoveByTheOffset()
 {
-    ScopedZone zone("UTC0");
+    QFETCH(QByteArray, tz);
+    QFETCH(QString, moved);
+    QFETCH(QString, utc);
+    ScopedZone zone(tz.constData());
     const ResourceManager rm = bundle(".", ",");
     const QDateTime noon(QDate(2026, 3, 1), QTime(12, 0), Qt::LocalTime);
     FormatterFactory::set_date_time_offset(2);
-    QCOMPARE(FormatterFactory::dt_format(&rm, noon), QStringLiteral("2026-03-01 14:00"));
-    QCOMPARE(noon.time().hour(), 12); // the caller's date is untouched
+    QCOMPARE(FormatterFactory::dt_format(&rm, noon), moved);
+    // The move is made on a copy each time: a second call does not move further.
+    QCOMPARE(FormatterFactory::dt_format(&rm, noon), moved);
     QCOMPARE(FormatterFactory::formatTime(&rm, noon), QStringLiteral("12:00:00"));
-    QCOMPARE(FormatterFactory::formatUTC(&rm, noon), QStringLiteral("2026-03-01 12:00"));
+    QCOMPARE(FormatterFactory::formatUTC(&rm, noon), utc);
 }
 
 QTEST_GUILESS_MAIN(TestFormatters)
