@@ -283,7 +283,10 @@ void tst_LocalConfig::escapedEntriesStayReadableAndPlainFilesReadAsBefore()
     QCOMPARE(config.saveMe(), QString(""));
     const QByteArray file = readAll(config.url());
     // Only the entry that needs it is escaped; the other is written as before.
-    QVERIFY2(file.contains("<param id=\"name\" escaped=\"true\">a\\u0001b\\\\</param>"), file.constData());
+    // (Attributes come in any order.)
+    const QRegularExpression escaped(QStringLiteral(
+        "<param (id=\"name\" escaped=\"true\"|escaped=\"true\" id=\"name\")>a\\\\u0001b\\\\\\\\</param>"));
+    QVERIFY2(escaped.match(QString::fromUtf8(file)).hasMatch(), file.constData());
     QVERIFY2(file.contains("<param id=\"plain\">C:\\u0041</param>"), file.constData());
 
     // A file written before entries were ever escaped reads literally.
