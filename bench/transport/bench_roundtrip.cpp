@@ -1,10 +1,11 @@
 // Round trip of a start-game call: the remoting service through a loopback
 // WebSocket to the test game server and back, against a bare QWebSocket
 // exchange of the same bytes on the same event loop (the floor).
-#include "StandInRecords.h"
+#include "WireFixtures.h"
 #include "amf/Amf3Writer.h"
 #include "rpc/PlayerRemotingService.h"
 #include "support/TestGameServer.h"
+#include "sylvara/client/api/MethodInvocation.h"
 #include "sylvara/client/SylvaraClientImpl.h"
 
 #include <QCoreApplication>
@@ -31,21 +32,19 @@ struct Exchange
     QByteArray reply;
 };
 
-Exchange sampleExchange(TestGameServer &server)
+Exchange sampleExchange()
 {
-    StandInBettingParameters params;
-    params.setBet(5);
-    StandInMethodInvocation request;
-    request.setPayload(QVariant::fromValue<QObject *>(&params));
-    request.setMethod(StandInMethod::START_GAME);
+    using namespace sylvara::client;
+    QObject owner;
+    Slot_Betting_Parameters *params = WireFixtures::slotBet(&owner, 5);
+    MethodInvocation request;
+    request.setPayload(QVariant::fromValue<QObject *>(params));
+    request.setMethod(Method::START_GAME);
     request.setRequestId(QStringLiteral("0123ABCD-0123-4567-89AB-0123456789AB"));
-    QObject *balance = server.record("sylvara.client.Balance",
-                                     {{"balance", QVariant::fromValue(amount("95.00"))}, {"currency", "EUR"}});
-    StandInMethodInvocation reply;
+    MethodInvocation reply;
     reply.setRequestId(request.requestId());
-    reply.setMethod(StandInMethod::START_GAME);
-    reply.setPayload(QVariant::fromValue(server.record(
-        "sylvara.client.GameResponse", {{"balance", QVariant::fromValue(balance)}, {"data", "round-1"}})));
+    reply.setMethod(Method::START_GAME);
+    reply.setPayload(QVariant::fromValue<QObject *>(WireFixtures::gameResponse(&owner, "95.00")));
     return {Amf3Writer::encode(&request).bytes, Amf3Writer::encode(&reply).bytes};
 }
 
@@ -54,8 +53,7 @@ double g_fullUs = 0;
 
 void BM_BareWebSocketExchange(benchmark::State &state)
 {
-    TestGameServer records; // only for building the sample bytes
-    const Exchange exchange = sampleExchange(records);
+    const Exchange exchange = sampleExchange();
     QWebSocketServer server(QStringLiteral("floor"), QWebSocketServer::NonSecureMode);
     server.setSupportedSubprotocols({QStringLiteral("amf3")});
     server.listen(QHostAddress::LocalHost, 0);
@@ -83,11 +81,10 @@ void BM_BareWebSocketExchange(benchmark::State &state)
 void BM_StartGameRoundTrip(benchmark::State &state)
 {
     TestGameServer server;
-    server.onCall("START_GAME", [&server](const TestGameServer::Call &call) {
-        QObject *balance = server.record("sylvara.client.Balance",
-                                         {{"balance", QVariant::fromValue(amount("95.00"))}, {"currency", "EUR"}});
-        server.reply(call, QVariant::fromValue(server.record(
-                               "sylvara.client.GameResponse", {{"balance", QVariant::fromValue(balance)}, {"data", "round-1"}})));
+    QObject owner;
+    QObject *response = WireFixtures::gameResponse(&owner, "95.00");
+    server.onCall("START_GAME", [&server, response](const TestGameServer::Call &call) {
+        server.reply(call, QVariant::fromValue(response));
     });
     SylvaraClientImpl client(server.url().toString());
     client.open();
@@ -95,11 +92,10 @@ void BM_StartGameRoundTrip(benchmark::State &state)
     client.addEventListener(QStringLiteral("open"), [&](Event &) { done = true; });
     runUntil(done);
     PlayerRemotingService service(&client);
-    StandInBettingParameters params;
-    params.setBet(5);
+    Slot_Betting_Parameters *params = WireFixtures::slotBet(&owner, 5);
     for (auto _ : state) {
         done = false;
-        service.start_game(&params, RpcHandler([&](Event *, const QVariant &) { done = true; }), RpcHandler());
+        service.start_game(params, RpcHandler([&](Event *, const QVariant &) { done = true; }), RpcHandler());
         runUntil(done);
     }
 }
@@ -108,8 +104,7 @@ void BM_StartGameRoundTrip(benchmark::State &state)
 // spliced in), so the figure shows the launcher's own share of the cost.
 void BM_StartGameAgainstTemplatePeer(benchmark::State &state)
 {
-    TestGameServer records;
-    const Exchange exchange = sampleExchange(records);
+    const Exchange exchange = sampleExchange();
     QWebSocketServer server(QStringLiteral("template"), QWebSocketServer::NonSecureMode);
     server.setSupportedSubprotocols({QStringLiteral("amf3")});
     server.listen(QHostAddress::LocalHost, 0);
@@ -120,17 +115,17 @@ void BM_StartGameAgainstTemplatePeer(benchmark::State &state)
             peer->sendBinaryMessage(exchange.reply.left(exchange.reply.size() - 36) + request.right(36));
         });
     });
+    QObject owner;
     SylvaraClientImpl client(QStringLiteral("ws://127.0.0.1:%1/").arg(server.serverPort()));
     bool done = false;
     client.addEventListener(QStringLiteral("open"), [&](Event &) { done = true; });
     client.open();
     runUntil(done);
     PlayerRemotingService service(&client);
-    StandInBettingParameters params;
-    params.setBet(5);
+    Slot_Betting_Parameters *params = WireFixtures::slotBet(&owner, 5);
     for (auto _ : state) {
         done = false;
-        service.start_game(&params, RpcHandler([&](Event *, const QVariant &) { done = true; }), RpcHandler());
+        service.start_game(params, RpcHandler([&](Event *, const QVariant &) { done = true; }), RpcHandler());
         runUntil(done);
     }
 }
@@ -142,7 +137,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_LOGGING_RULES", "quaylight.*=false");
     QCoreApplication app(argc, argv);
-    registerStandInRecords();
+    WireFixtures::registerAll();
     benchmark::Initialize(&argc, argv);
 
     struct Reporter : benchmark::ConsoleReporter

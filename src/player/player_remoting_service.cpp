@@ -8,22 +8,22 @@ RpcHandler player_remoting_service::scriptHandler(const QJSValue &function)
     return RpcHandler(function, qjsEngine(this));
 }
 
-void player_remoting_service::start_game(QObject *params, const QJSValue &result_handler,
+void player_remoting_service::start_game(const QJSValue &params, const QJSValue &result_handler,
                                          const QJSValue &fault_handler, bool repeatOnFault)
 {
-    start_game(params, scriptHandler(result_handler), scriptHandler(fault_handler), repeatOnFault);
+    start_game(CallArgument(params), scriptHandler(result_handler), scriptHandler(fault_handler), repeatOnFault);
 }
 
-void player_remoting_service::start_feature(QObject *feature_id, const QJSValue &result_handler,
+void player_remoting_service::start_feature(const QJSValue &feature_id, const QJSValue &result_handler,
                                             const QJSValue &fault_handler, bool repeatOnFault)
 {
-    start_feature(feature_id, scriptHandler(result_handler), scriptHandler(fault_handler), repeatOnFault);
+    start_feature(CallArgument(feature_id), scriptHandler(result_handler), scriptHandler(fault_handler), repeatOnFault);
 }
 
-void player_remoting_service::step_feature(QObject *action, const QJSValue &result_handler,
+void player_remoting_service::step_feature(const QJSValue &action, const QJSValue &result_handler,
                                            const QJSValue &fault_handler, bool repeatOnFault)
 {
-    step_feature(action, scriptHandler(result_handler), scriptHandler(fault_handler), repeatOnFault);
+    step_feature(CallArgument(action), scriptHandler(result_handler), scriptHandler(fault_handler), repeatOnFault);
 }
 
 void player_remoting_service::end_feature(const QJSValue &result_handler, const QJSValue &fault_handler,
@@ -44,10 +44,10 @@ void player_remoting_service::get_paytable_info(const QJSValue &result_handler, 
     get_paytable_info(scriptHandler(result_handler), scriptHandler(fault_handler), repeatOnFault);
 }
 
-void player_remoting_service::get_dynamic_help_info(QObject *params, const QJSValue &result_handler,
+void player_remoting_service::get_dynamic_help_info(const QJSValue &params, const QJSValue &result_handler,
                                                     const QJSValue &fault_handler, bool repeatOnFault)
 {
-    get_dynamic_help_info(params, scriptHandler(result_handler), scriptHandler(fault_handler), repeatOnFault);
+    get_dynamic_help_info(CallArgument(params), scriptHandler(result_handler), scriptHandler(fault_handler), repeatOnFault);
 }
 
 void player_remoting_service::get_last_game(const QJSValue &result_handler, const QJSValue &fault_handler,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallArgument.h"
 #include "RpcHandler.h"
 #include "platform/EventDispatcher.h"
 
@@ -18,27 +19,28 @@ class player_remoting_service : public EventDispatcher
 public:
     using EventDispatcher::EventDispatcher;
 
-    virtual void start_game(QObject *params, RpcHandler result_handler, RpcHandler fault_handler,
+    virtual void start_game(CallArgument params, RpcHandler result_handler, RpcHandler fault_handler,
                             bool repeatOnFault = true) = 0;
-    virtual void start_feature(QObject *feature_id, RpcHandler result_handler, RpcHandler fault_handler,
+    virtual void start_feature(CallArgument feature_id, RpcHandler result_handler, RpcHandler fault_handler,
                                bool repeatOnFault = true) = 0;
-    virtual void step_feature(QObject *action, RpcHandler result_handler, RpcHandler fault_handler,
+    virtual void step_feature(CallArgument action, RpcHandler result_handler, RpcHandler fault_handler,
                               bool repeatOnFault = true) = 0;
     virtual void end_feature(RpcHandler result_handler, RpcHandler fault_handler, bool repeatOnFault = true) = 0;
     virtual void end_game(RpcHandler result_handler, RpcHandler fault_handler, bool repeatOnFault = true) = 0;
     virtual void get_paytable_info(RpcHandler result_handler, RpcHandler fault_handler,
                                    bool repeatOnFault = true) = 0;
-    virtual void get_dynamic_help_info(QObject *params, RpcHandler result_handler, RpcHandler fault_handler,
+    virtual void get_dynamic_help_info(CallArgument params, RpcHandler result_handler, RpcHandler fault_handler,
                                        bool repeatOnFault = true) = 0;
     virtual void get_last_game(RpcHandler result_handler, RpcHandler fault_handler, bool repeatOnFault = true) = 0;
     virtual void get_balance(RpcHandler result_handler, RpcHandler fault_handler, bool repeatOnFault = true) = 0;
 
-    // The same operations for scripts.
-    Q_INVOKABLE void start_game(QObject *params, const QJSValue &result_handler, const QJSValue &fault_handler,
+    // The same operations for scripts: the arguments stay script values, so
+    // the engine keeps ownership of the objects it made.
+    Q_INVOKABLE void start_game(const QJSValue &params, const QJSValue &result_handler, const QJSValue &fault_handler,
                                 bool repeatOnFault = true);
-    Q_INVOKABLE void start_feature(QObject *feature_id, const QJSValue &result_handler,
+    Q_INVOKABLE void start_feature(const QJSValue &feature_id, const QJSValue &result_handler,
                                    const QJSValue &fault_handler, bool repeatOnFault = true);
-    Q_INVOKABLE void step_feature(QObject *action, const QJSValue &result_handler, const QJSValue &fault_handler,
+    Q_INVOKABLE void step_feature(const QJSValue &action, const QJSValue &result_handler, const QJSValue &fault_handler,
                                   bool repeatOnFault = true);
     Q_INVOKABLE void end_feature(const QJSValue &result_handler, const QJSValue &fault_handler,
                                  bool repeatOnFault = true);
@@ -46,7 +48,7 @@ public:
                               bool repeatOnFault = true);
     Q_INVOKABLE void get_paytable_info(const QJSValue &result_handler, const QJSValue &fault_handler,
                                        bool repeatOnFault = true);
-    Q_INVOKABLE void get_dynamic_help_info(QObject *params, const QJSValue &result_handler,
+    Q_INVOKABLE void get_dynamic_help_info(const QJSValue &params, const QJSValue &result_handler,
                                            const QJSValue &fault_handler, bool repeatOnFault = true);
     Q_INVOKABLE void get_last_game(const QJSValue &result_handler, const QJSValue &fault_handler,
                                    bool repeatOnFault = true);

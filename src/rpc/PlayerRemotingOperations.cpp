@@ -3,10 +3,12 @@
 
 #include "PlayerServiceEvent.h"
 #include "sylvara/client/RpcEvents.h"
-#include "sylvara/client/SylvaraClasses.h"
+#include "sylvara/client/api/Balance.h"
+#include "sylvara/client/api/Method.h"
 #include "sylvara/client/SylvaraClient.h"
 
-#include <QJSEngine>
+
+using sylvara::client::Method;
 
 namespace {
 
@@ -27,43 +29,35 @@ auto plainFault(const RpcHandler &fault_handler)
     };
 }
 
-QJSValue holdObject(QObject *object, QObject *context)
-{
-    QJSEngine *engine = qjsEngine(context);
-    return engine && object ? engine->newQObject(object) : QJSValue();
-}
-
 } // namespace
 
-void PlayerRemotingService::start_feature(QObject *feature_id, RpcHandler result_handler,
+void PlayerRemotingService::start_feature(CallArgument feature_id, RpcHandler result_handler,
                                           RpcHandler fault_handler, bool repeatOnFault)
 {
-    QPointer<QObject> kept(feature_id);
-    const QJSValue ref = holdObject(feature_id, this);
-    auto repeat = [this, kept, ref, result_handler, fault_handler] {
+    const CallArgument kept = feature_id;
+    auto repeat = [this, kept, result_handler, fault_handler] {
         start_feature(kept, result_handler, fault_handler, false);
     };
     auto success = [this, result_handler](Event *event, const QVariant &extra) {
         plainSuccess(result_handler)(event, extra);
         raise(PlayerServiceEvent::START_FEATURE_EVENT, event);
     };
-    call(Operation::StartFeature, "START_FEATURE", feature_id, repeatOnFault, repeat, success,
+    call(Operation::StartFeature, Method::START_FEATURE, feature_id, repeatOnFault, repeat, success,
          plainFault(fault_handler));
 }
 
-void PlayerRemotingService::step_feature(QObject *action, RpcHandler result_handler, RpcHandler fault_handler,
+void PlayerRemotingService::step_feature(CallArgument action, RpcHandler result_handler, RpcHandler fault_handler,
                                          bool repeatOnFault)
 {
-    QPointer<QObject> kept(action);
-    const QJSValue ref = holdObject(action, this);
-    auto repeat = [this, kept, ref, result_handler, fault_handler] {
+    const CallArgument kept = action;
+    auto repeat = [this, kept, result_handler, fault_handler] {
         step_feature(kept, result_handler, fault_handler, false);
     };
     auto success = [this, result_handler](Event *event, const QVariant &extra) {
         plainSuccess(result_handler)(event, extra);
         raise(PlayerServiceEvent::STEP_FEATURE_EVENT, event);
     };
-    call(Operation::StepFeature, "STEP_FEATURE", action, repeatOnFault, repeat, success,
+    call(Operation::StepFeature, Method::STEP_FEATURE, action, repeatOnFault, repeat, success,
          plainFault(fault_handler));
 }
 
@@ -74,7 +68,7 @@ void PlayerRemotingService::end_feature(RpcHandler result_handler, RpcHandler fa
         plainSuccess(result_handler)(event, extra);
         raise(PlayerServiceEvent::END_FEATURE_EVENT, event);
     };
-    call(Operation::EndFeature, "END_FEATURE", nullptr, repeatOnFault, repeat, success, plainFault(fault_handler));
+    call(Operation::EndFeature, Method::END_FEATURE, nullptr, repeatOnFault, repeat, success, plainFault(fault_handler));
 }
 
 void PlayerRemotingService::get_paytable_info(RpcHandler result_handler, RpcHandler fault_handler,
@@ -83,26 +77,25 @@ void PlayerRemotingService::get_paytable_info(RpcHandler result_handler, RpcHand
     auto repeat = [this, result_handler, fault_handler] {
         get_paytable_info(result_handler, fault_handler, false);
     };
-    call(Operation::GetPaytableInfo, "GET_PAYTABLE_INFO", nullptr, repeatOnFault, repeat,
+    call(Operation::GetPaytableInfo, Method::GET_PAYTABLE_INFO, nullptr, repeatOnFault, repeat,
          plainSuccess(result_handler), plainFault(fault_handler));
 }
 
-void PlayerRemotingService::get_dynamic_help_info(QObject *params, RpcHandler result_handler,
+void PlayerRemotingService::get_dynamic_help_info(CallArgument params, RpcHandler result_handler,
                                                   RpcHandler fault_handler, bool repeatOnFault)
 {
-    QPointer<QObject> kept(params);
-    const QJSValue ref = holdObject(params, this);
-    auto repeat = [this, kept, ref, result_handler, fault_handler] {
+    const CallArgument kept = params;
+    auto repeat = [this, kept, result_handler, fault_handler] {
         get_dynamic_help_info(kept, result_handler, fault_handler, false);
     };
-    call(Operation::GetDynamicHelpInfo, "GET_DYNAMIC_HELP_INFO", params, repeatOnFault, repeat,
+    call(Operation::GetDynamicHelpInfo, Method::GET_DYNAMIC_HELP_INFO, params, repeatOnFault, repeat,
          plainSuccess(result_handler), plainFault(fault_handler));
 }
 
 void PlayerRemotingService::get_last_game(RpcHandler result_handler, RpcHandler fault_handler, bool repeatOnFault)
 {
     auto repeat = [this, result_handler, fault_handler] { get_last_game(result_handler, fault_handler, false); };
-    call(Operation::GetLastGame, "GET_LAST_GAME", nullptr, repeatOnFault, repeat, plainSuccess(result_handler),
+    call(Operation::GetLastGame, Method::GET_LAST_GAME, nullptr, repeatOnFault, repeat, plainSuccess(result_handler),
          plainFault(fault_handler));
 }
 
@@ -112,11 +105,15 @@ void PlayerRemotingService::get_balance(RpcHandler result_handler, RpcHandler fa
     auto success = [this, result_handler, fault_handler](Event *event, const QVariant &extra) {
         if (result_handler) {
             auto *reply = qobject_cast<RpcResultEvent *>(event);
-            auto *balance = reply ? reply->result().value<QObject *>() : nullptr;
-            if (!isWireClass(balance, QStringLiteral("sylvara.client.Balance"))) {
+            auto *balance = reply ? qobject_cast<sylvara::client::Balance *>(reply->result().value<QObject *>())
+                                  : nullptr;
+            const DecimalAmount amount = balance ? balance->balance() : DecimalAmount::null();
+            if (amount.isNull()) {
                 // The handler expects an amount: the call failed as far as it is concerned.
                 auto *fault = new RpcFaultEvent(
-                    RpcFault{QStringLiteral("Client.Result.Invalid"), QStringLiteral("The result is not a balance"),
+                    RpcFault{QStringLiteral("Client.Result.Invalid"),
+                             balance ? QStringLiteral("The balance carries no amount")
+                                     : QStringLiteral("The result is not a balance"),
                              QString()});
                 RpcOwnership::wrap(fault, event);
                 if (fault_handler)
@@ -124,9 +121,9 @@ void PlayerRemotingService::get_balance(RpcHandler result_handler, RpcHandler fa
                 raise(PlayerServiceEvent::BALANCE_UPDATE, fault);
                 return;
             }
-            auto *amount = new RpcResultEvent(balance->property("balance"));
-            RpcOwnership::wrap(amount, event);
-            result_handler(amount, extra);
+            auto *converted = new RpcResultEvent(QVariant::fromValue(amount));
+            RpcOwnership::wrap(converted, event);
+            result_handler(converted, extra);
         }
         raise(PlayerServiceEvent::BALANCE_UPDATE, event);
     };
@@ -154,13 +151,13 @@ void PlayerRemotingService::get_balance(RpcHandler result_handler, RpcHandler fa
         }
         fault(event, extra);
     });
-    send("GET_BALANCE", QVariant::fromValue<QObject *>(nullptr), callIfConnected(onSuccess),
+    send(Method::GET_BALANCE, QVariant::fromValue<QObject *>(nullptr), callIfConnected(onSuccess),
          callIfConnected(onFault));
 }
 
 void PlayerRemotingService::postClientInfo(QObject *clientInfo, RpcHandler resultHandler, RpcHandler faultHandler)
 {
-    send("CLIENT_INFO", QVariant::fromValue(clientInfo), callIfConnected(plainSuccess(resultHandler)),
+    send(Method::CLIENT_INFO, QVariant::fromValue(clientInfo), callIfConnected(plainSuccess(resultHandler)),
          callIfConnected(plainFault(faultHandler)));
 }
 
@@ -172,7 +169,7 @@ void PlayerRemotingService::postClientInfo(QObject *clientInfo, const QJSValue &
 
 void PlayerRemotingService::getNextCommand(RpcHandler resultHandler, RpcHandler faultHandler)
 {
-    send("GET_NEXT_COMMAND", QVariant::fromValue<QObject *>(nullptr), callIfConnected(plainSuccess(resultHandler)),
+    send(Method::GET_NEXT_COMMAND, QVariant::fromValue<QObject *>(nullptr), callIfConnected(plainSuccess(resultHandler)),
          callIfConnected(plainFault(faultHandler)));
 }
 

@@ -6,10 +6,11 @@
 #include "core/client/websocket/TransportLogging.h"
 #include "player/BalanceWrapper.h"
 #include "sylvara/client/RpcEvents.h"
-#include "sylvara/client/SylvaraClasses.h"
+#include "sylvara/client/api/Method.h"
 #include "sylvara/client/SylvaraClient.h"
 
-#include <QJSEngine>
+
+using sylvara::client::Method;
 
 namespace {
 
@@ -30,14 +31,6 @@ RpcFault faultOf(Event *event)
     return faultEvent ? faultEvent->fault() : RpcFault();
 }
 
-// A script that passed an object keeps it alive only while it holds a
-// reference; the repeat of the call needs it later, so hold one too.
-QJSValue holdScriptObject(QObject *object, QObject *context)
-{
-    QJSEngine *engine = qjsEngine(context);
-    return engine && object ? engine->newQObject(object) : QJSValue();
-}
-
 } // namespace
 
 PlayerRemotingService::PlayerRemotingService(SylvaraClient *client, bool asyncMode, QObject *parent)
@@ -56,46 +49,41 @@ RpcHandler PlayerRemotingService::callIfConnected(RpcHandler handler) const
     });
 }
 
-void PlayerRemotingService::send(const char *method, const QVariant &payload, RpcHandler onSuccess,
+void PlayerRemotingService::send(Method *method, const QVariant &payload, RpcHandler onSuccess,
                                  RpcHandler onFault)
 {
     if (!m_client) {
-        qCWarning(lcRemoting) << "no game-server client for" << method;
-        return;
-    }
-    NamedEnum *constant = gameServerMethod(QString::fromLatin1(method));
-    if (!constant) {
-        qCWarning(lcRemoting) << "the game-server method" << method << "is not registered";
+        qCWarning(lcRemoting) << "no game-server client for" << method->name();
         return;
     }
     try {
-        m_client->invoke(constant, payload, [onSuccess](RpcResultEvent *e) { onSuccess(e); },
+        m_client->invoke(method, payload, [onSuccess](RpcResultEvent *e) { onSuccess(e); },
                          [onFault](RpcFaultEvent *e) { onFault(e); });
     } catch (const TransportError &error) {
         // Nothing went out, and no outcome would reach the game while the
         // client is not connected.
-        qCWarning(lcRemoting) << method << "not sent:" << error.message();
+        qCWarning(lcRemoting) << method->name() << "not sent:" << error.message();
     }
 }
 
-void PlayerRemotingService::call(Operation op, const char *method, QObject *payload, bool repeatOnFault,
-                                 std::function<void()> repeat, Steps success, Steps fault)
+void PlayerRemotingService::call(Operation op, Method *method, const CallArgument &payload,
+                                 bool repeatOnFault, std::function<void()> repeat, Steps success, Steps fault)
 {
     if (repeatOnFault)
         m_repeats.insert(op, std::move(repeat));
     QPointer<PlayerRemotingService> self(this);
-    RpcHandler onSuccess([self, op, success](Event *event, const QVariant &extra) {
+    RpcHandler onSuccess([self, op, success, payload](Event *event, const QVariant &extra) {
         if (!self)
             return;
         self->m_repeats.remove(op);
         success(event, extra);
     });
-    RpcHandler onFault([self, op, fault](Event *event, const QVariant &extra) {
+    RpcHandler onFault([self, op, fault, payload](Event *event, const QVariant &extra) {
         if (!self || self->repeatAfter(op, event))
             return;
         fault(event, extra);
     });
-    send(method, QVariant::fromValue(payload), callIfConnected(onSuccess), callIfConnected(onFault));
+    send(method, QVariant::fromValue(payload.get()), callIfConnected(onSuccess), callIfConnected(onFault));
 }
 
 bool PlayerRemotingService::repeatAfter(Operation op, Event *faultEvent)
@@ -112,7 +100,7 @@ bool PlayerRemotingService::repeatAfter(Operation op, Event *faultEvent)
 }
 
 void PlayerRemotingService::raise(const QString &type, Event *wrapped, const RpcHandler &handler,
-                                  QObject *params, bool cancelable, bool *cancelled)
+                                  const CallArgument &params, bool cancelable, bool *cancelled)
 {
     auto *event = new PlayerServiceEvent(type, wrapped, handler, params, false, cancelable);
     // The service event takes the outcome's place: whoever keeps it keeps the outcome.
@@ -143,7 +131,8 @@ Event *PlayerRemotingService::wrapGameResponse(Event *resultEvent, bool *ok)
 }
 
 void PlayerRemotingService::routeStartGameFault(Event *faultEvent, const RpcHandler &result,
-                                                const RpcHandler &fault, QObject *params, const QVariant &extra)
+                                                const RpcHandler &fault, const CallArgument &params,
+                                                const QVariant &extra)
 {
     if (!m_asyncMode) {
         const RpcFault f = faultOf(faultEvent);
@@ -160,12 +149,11 @@ void PlayerRemotingService::routeStartGameFault(Event *faultEvent, const RpcHand
         fault(faultEvent, extra);
 }
 
-void PlayerRemotingService::start_game(QObject *params, RpcHandler result_handler, RpcHandler fault_handler,
+void PlayerRemotingService::start_game(CallArgument params, RpcHandler result_handler, RpcHandler fault_handler,
                                        bool repeatOnFault)
 {
-    QPointer<QObject> kept(params);
-    const QJSValue scriptRef = holdScriptObject(params, this);
-    auto repeat = [this, kept, scriptRef, result_handler, fault_handler] {
+    const CallArgument kept = params;
+    auto repeat = [this, kept, result_handler, fault_handler] {
         start_game(kept, result_handler, fault_handler, false);
     };
     auto success = [this, kept, result_handler, fault_handler](Event *event, const QVariant &extra) {
@@ -183,7 +171,7 @@ void PlayerRemotingService::start_game(QObject *params, RpcHandler result_handle
     auto fault = [this, kept, result_handler, fault_handler](Event *event, const QVariant &extra) {
         routeStartGameFault(event, result_handler, fault_handler, kept, extra);
     };
-    call(Operation::StartGame, "START_GAME", params, repeatOnFault, repeat, success, fault);
+    call(Operation::StartGame, Method::START_GAME, params, repeatOnFault, repeat, success, fault);
 }
 
 void PlayerRemotingService::end_game(RpcHandler result_handler, RpcHandler fault_handler, bool repeatOnFault)
@@ -205,5 +193,5 @@ void PlayerRemotingService::end_game(RpcHandler result_handler, RpcHandler fault
         if (fault_handler)
             fault_handler(event, extra);
     };
-    call(Operation::EndGame, "END_GAME", nullptr, repeatOnFault, repeat, success, fault);
+    call(Operation::EndGame, Method::END_GAME, nullptr, repeatOnFault, repeat, success, fault);
 }

@@ -9,8 +9,10 @@
 #include <functional>
 
 class Event;
-class NamedEnum;
 class SylvaraClient;
+namespace sylvara::client {
+class Method;
+}
 
 // The game's transport over a game-server client. A call that meets a
 // channel fault goes out once more; start-game faults for lack of money or
@@ -41,16 +43,16 @@ public:
     using player_remoting_service::start_game;
     using player_remoting_service::step_feature;
 
-    void start_game(QObject *params, RpcHandler result_handler, RpcHandler fault_handler,
+    void start_game(CallArgument params, RpcHandler result_handler, RpcHandler fault_handler,
                     bool repeatOnFault = true) override;
-    void start_feature(QObject *feature_id, RpcHandler result_handler, RpcHandler fault_handler,
+    void start_feature(CallArgument feature_id, RpcHandler result_handler, RpcHandler fault_handler,
                        bool repeatOnFault = true) override;
-    void step_feature(QObject *action, RpcHandler result_handler, RpcHandler fault_handler,
+    void step_feature(CallArgument action, RpcHandler result_handler, RpcHandler fault_handler,
                       bool repeatOnFault = true) override;
     void end_feature(RpcHandler result_handler, RpcHandler fault_handler, bool repeatOnFault = true) override;
     void end_game(RpcHandler result_handler, RpcHandler fault_handler, bool repeatOnFault = true) override;
     void get_paytable_info(RpcHandler result_handler, RpcHandler fault_handler, bool repeatOnFault = true) override;
-    void get_dynamic_help_info(QObject *params, RpcHandler result_handler, RpcHandler fault_handler,
+    void get_dynamic_help_info(CallArgument params, RpcHandler result_handler, RpcHandler fault_handler,
                                bool repeatOnFault = true) override;
     void get_last_game(RpcHandler result_handler, RpcHandler fault_handler, bool repeatOnFault = true) override;
     void get_balance(RpcHandler result_handler, RpcHandler fault_handler, bool repeatOnFault = true) override;
@@ -82,16 +84,18 @@ protected:
 private:
     using Steps = std::function<void(Event *event, const QVariant &extra)>;
 
-    void send(const char *method, const QVariant &payload, RpcHandler onSuccess, RpcHandler onFault);
+    void send(sylvara::client::Method *method, const QVariant &payload, RpcHandler onSuccess, RpcHandler onFault);
     // One repeatable operation: fills the slot, sends, and on the outcome
     // clears the slot or repeats before handing over to its own steps.
-    void call(Operation op, const char *method, QObject *payload, bool repeatOnFault,
+    // The argument is held by the outcome callbacks, so that it lives until
+    // the call (or its repeat) is answered.
+    void call(Operation op, sylvara::client::Method *method, const CallArgument &payload, bool repeatOnFault,
               std::function<void()> repeat, Steps success, Steps fault);
     bool repeatAfter(Operation op, Event *faultEvent);
-    void raise(const QString &type, Event *wrapped, const RpcHandler &handler = {}, QObject *params = nullptr,
+    void raise(const QString &type, Event *wrapped, const RpcHandler &handler = {}, const CallArgument &params = {},
                bool cancelable = false, bool *cancelled = nullptr);
     void routeStartGameFault(Event *faultEvent, const RpcHandler &result, const RpcHandler &fault,
-                             QObject *params, const QVariant &extra);
+                             const CallArgument &params, const QVariant &extra);
     // A start-game or end-game result as the game gets it; a fault event in
     // place of a result that is not a game response.
     Event *wrapGameResponse(Event *resultEvent, bool *ok);

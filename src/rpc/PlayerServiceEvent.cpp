@@ -2,14 +2,22 @@
 
 #include "sylvara/client/RpcEvents.h"
 
+#include <QJSEngine>
+
 PlayerServiceEvent::PlayerServiceEvent(const QString &type, Event *event, RpcHandler gameResultHandler,
-                                       QObject *bettingParams, bool bubbles, bool cancelable, QObject *parent)
+                                       CallArgument bettingParams, bool bubbles, bool cancelable, QObject *parent)
     : Event(type, cancelable, parent),
       m_event(event),
       m_gameResultHandler(std::move(gameResultHandler)),
-      m_bettingParams(bettingParams),
+      m_bettingParams(std::move(bettingParams)),
       m_bubbles(bubbles)
 {
+}
+
+void PlayerServiceEvent::setGameResultHandlerScript(const QJSValue &function)
+{
+    // Written from a script, the event is known to that script's engine.
+    m_gameResultHandler = RpcHandler(function, qjsEngine(this));
 }
 
 void PlayerServiceEvent::setEvent(QObject *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/CallArgument.h"
 #include "player/RpcHandler.h"
 #include "platform/Event.h"
 #include "sylvara/client/RpcEvents.h"
@@ -16,7 +17,7 @@ class PlayerServiceEvent : public Event
 {
     Q_OBJECT
     Q_PROPERTY(QObject *event READ event WRITE setEvent)
-    Q_PROPERTY(QJSValue gameResultHandler READ gameResultHandlerScript)
+    Q_PROPERTY(QJSValue gameResultHandler READ gameResultHandlerScript WRITE setGameResultHandlerScript)
     Q_PROPERTY(QObject *bettingParams READ bettingParams WRITE setBettingParams)
     Q_PROPERTY(bool bubbles READ bubbles CONSTANT)
     Q_PROPERTY(bool isResult READ isResult)
@@ -41,7 +42,7 @@ public:
     static inline const QString START_GAME_FAILED_NO_DEFAULT_BET = QStringLiteral("START_GAME_FAILED_NO_DEFAULT_BET");
 
     explicit PlayerServiceEvent(const QString &type = QString(), Event *event = nullptr,
-                                RpcHandler gameResultHandler = {}, QObject *bettingParams = nullptr,
+                                RpcHandler gameResultHandler = {}, CallArgument bettingParams = {},
                                 bool bubbles = false, bool cancelable = false, QObject *parent = nullptr);
 
     Event *event() const { return m_event; }
@@ -49,6 +50,8 @@ public:
     RpcHandler gameResultHandler() const { return m_gameResultHandler; }
     void setGameResultHandler(RpcHandler handler) { m_gameResultHandler = std::move(handler); }
     QJSValue gameResultHandlerScript() const { return m_gameResultHandler.script(); }
+    // A script function (null or undefined clears the handler).
+    void setGameResultHandlerScript(const QJSValue &function);
     QObject *bettingParams() const { return m_bettingParams; }
     void setBettingParams(QObject *params) { m_bettingParams = params; }
     bool bubbles() const { return m_bubbles; }
@@ -64,6 +67,6 @@ public:
 private:
     QPointer<Event> m_event;
     RpcHandler m_gameResultHandler;
-    QPointer<QObject> m_bettingParams;
+    CallArgument m_bettingParams; // held while a listener keeps the event
     bool m_bubbles = false;
 };

@@ -3,7 +3,9 @@
 #include "PlayerServiceEvent.h"
 #include "amf/ClassAliasRegistry.h"
 #include "player/BalanceWrapper.h"
-#include "sylvara/client/SylvaraClasses.h"
+#include "sylvara/client/api/GameResponse.h"
+
+using sylvara::client::GameResponse;
 
 namespace RpcUtils {
 
@@ -14,19 +16,19 @@ BalanceWrapper *convert(QObject *response, QObject *parent, QString *error)
             *error = why;
         return nullptr;
     };
-    if (!isWireClass(response, QStringLiteral("sylvara.client.GameResponse")))
+    auto *gameResponse = qobject_cast<GameResponse *>(response);
+    if (!gameResponse)
         return fail(QStringLiteral("The result is not a game response"));
-    auto *balance = response->property("balance").value<QObject *>();
-    if (!isWireClass(balance, QStringLiteral("sylvara.client.Balance")))
+    if (!gameResponse->balance())
         return fail(QStringLiteral("The game response carries no balance"));
-    const QVariant amount = balance->property("balance");
-    if (amount.metaType() != QMetaType::fromType<DecimalAmount>() || amount.value<DecimalAmount>().isNull())
+    const DecimalAmount amount = gameResponse->balance()->balance();
+    if (amount.isNull())
         return fail(QStringLiteral("The game response carries no balance amount"));
 
     auto *wrapper = new BalanceWrapper(parent);
-    wrapper->balance = amount.value<DecimalAmount>();
-    wrapper->data = response->property("data");
-    wrapper->jackpotMessage = response->property("jackpot");
+    wrapper->balance = amount;
+    wrapper->data = QVariant::fromValue(gameResponse->data());
+    wrapper->jackpotMessage = QVariant::fromValue(gameResponse->jackpot());
     return wrapper;
 }
 

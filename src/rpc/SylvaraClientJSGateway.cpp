@@ -72,7 +72,7 @@ void SylvaraClientJSGateway::close()
         m_bridge->call(QStringLiteral("sylvaraJSGatewayClose"), {});
 }
 
-void SylvaraClientJSGateway::invoke(NamedEnum *method, const QVariant &payload, Success success, Fault fault)
+void SylvaraClientJSGateway::invoke(sylvara::client::Method *method, const QVariant &payload, Success success, Fault fault)
 {
     const QByteArray bytes = m_calls.add(method, payload, std::move(success), std::move(fault));
     // Base64 in one line, then URI-component encoding: "+", "/" and "=" travel escaped.

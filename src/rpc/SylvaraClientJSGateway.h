@@ -31,7 +31,7 @@ public:
     void close() override;
     bool connected() const override { return m_connected; }
     // Sent whatever the state: the page decides what becomes of it.
-    void invoke(NamedEnum *method, const QVariant &payload, Success success, Fault fault) override;
+    void invoke(sylvara::client::Method *method, const QVariant &payload, Success success, Fault fault) override;
 
     QString endpoint() const { return m_endpoint; }
 

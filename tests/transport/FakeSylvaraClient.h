@@ -1,6 +1,6 @@
 #pragma once
 
-#include "amf/NamedEnum.h"
+#include "sylvara/client/api/Method.h"
 #include "sylvara/client/SylvaraClient.h"
 
 #include <QList>
@@ -29,7 +29,7 @@ public:
         setConnected(false);
     }
     bool connected() const override { return m_connected; }
-    void invoke(NamedEnum *method, const QVariant &payload, Success success, Fault fault) override
+    void invoke(sylvara::client::Method *method, const QVariant &payload, Success success, Fault fault) override
     {
         sent << Sent{method ? method->name() : QString(), payload, std::move(success), std::move(fault)};
     }
@@ -46,10 +46,14 @@ public:
             out << s.method;
         return out;
     }
-    // The outcome events live in a scope the test clears; listeners may keep them.
+    // The outcome events live in a scope the test clears; listeners may keep
+    // them. As on the wire, a result made in the scope belongs to its event.
     void succeed(int index, const QVariant &result)
     {
-        sent[index].success(new RpcResultEvent(result, &scope));
+        auto *event = new RpcResultEvent(result, &scope);
+        if (QObject *object = result.value<QObject *>(); object && object->parent() == &scope)
+            object->setParent(event);
+        sent[index].success(event);
     }
     void failWith(int index, const RpcFault &fault)
     {

@@ -1,11 +1,25 @@
 // The launch-channel client against a real core launch service on loopback.
-#include "StandInRecords.h"
+#include "WireFixtures.h"
+#include "core/client/api/BalanceRequest.h"
+#include "core/client/api/BalanceType.h"
+#include "core/client/api/CoreClientInfo.h"
+#include "core/client/api/Launch.h"
 #include "core/client/websocket/CoreEvent.h"
 #include "core/client/websocket/TransportError.h"
+#include "core/client/websocket/WebSocketConnection.h"
 #include "core/client/websocket/WebSocketCoreClient.h"
+#include "support/RawWebSocketPeer.h"
+#include "support/VirtualScheduler.h"
 #include "support/TestLaunchChannelServer.h"
 
+#include <QFile>
+#include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
+#include <QWebSocketServer>
 #include <QtTest>
 
 namespace {
@@ -38,6 +52,8 @@ void capture(QtMsgType, const QMessageLogContext &, const QString &message)
 
 } // namespace
 
+using namespace core::client::api;
+
 class TestLaunchChannel : public QObject
 {
     Q_OBJECT
@@ -45,7 +61,7 @@ class TestLaunchChannel : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        registerStandInRecords();
+        WireFixtures::registerAll();
         QLoggingCategory::setFilterRules(QStringLiteral("quaylight.*=true"));
     }
 
@@ -59,6 +75,8 @@ private Q_SLOTS:
     void sendingBeforeOpenThrows();
     void droppedConnectionRaisesNoEvent();
     void undecodableRecordFailsTheChannel();
+    void untrustedCertificateIsOneFail();
+    void controlFramesAreLogged();
 };
 
 void TestLaunchChannel::announcesLaunchAfterClientInfo()
@@ -70,7 +88,7 @@ void TestLaunchChannel::announcesLaunchAfterClientInfo()
     CoreLog log(client);
     // As the launch negotiation does: identify on open, then wait for the launch.
     client.addEventListener(CoreEvent::CHANNEL_OPEN, [&](Event &) {
-        StandInCoreClientInfo info;
+        ClientInfo info;
         info.setData(QStringLiteral("LNX 1.0"));
         client.postClientInfo(&info);
     });
@@ -81,8 +99,8 @@ void TestLaunchChannel::announcesLaunchAfterClientInfo()
     qInstallMessageHandler(previous);
 
     QCOMPARE(server.received().size(), 1);
-    QCOMPARE(qobject_cast<StandInCoreClientInfo *>(server.received().first())->data(), QStringLiteral("LNX 1.0"));
-    auto *launch = qobject_cast<StandInLaunch *>(log.last.value<QObject *>());
+    QCOMPARE(qobject_cast<ClientInfo *>(server.received().first())->data(), QStringLiteral("LNX 1.0"));
+    auto *launch = qobject_cast<Launch *>(log.last.value<QObject *>());
     QVERIFY(launch);
     QCOMPARE(launch->content(), QStringLiteral("https://lobby/launch/42"));
     QVERIFY(!captured.filter(QStringLiteral("Connection established")).isEmpty());
@@ -127,22 +145,32 @@ void TestLaunchChannel::refusedPortRaisesOneFail()
     probe.listen(QHostAddress::LocalHost, 0);
     const quint16 port = probe.serverPort();
     probe.close();
+    ScopedVirtualScheduler clock;
     WebSocketCoreClient client(QStringLiteral("ws://127.0.0.1:%1/core").arg(port));
     CoreLog log(client);
     client.open();
     QTRY_COMPARE(log.types, QStringList{"fail"});
-    QTest::qWait(30);
+    // The attempt is over: no time-out is left to report it again.
+    clock->advance(WebSocketConnection::DefaultTimeoutMs);
+    QCoreApplication::processEvents();
     QCOMPARE(log.types, QStringList{"fail"});
 }
 
 void TestLaunchChannel::closeWhileConnectingRaisesNothing()
 {
-    TestLaunchChannelServer server;
-    WebSocketCoreClient client(server.url().toString());
+    ScopedVirtualScheduler clock;
+    RawWebSocketPeer peer;
+    peer.setHandshake(RawWebSocketPeer::Handshake::Silent);
+    WebSocketCoreClient client(peer.url(QStringLiteral("/core?session=s&sign=x")).toString());
     CoreLog log(client);
     client.open();
+    QTRY_VERIFY(!peer.request().isEmpty()); // the handshake went out
+    QSignalSpy gone(&peer, &RawWebSocketPeer::clientGone);
     client.close();
-    QTest::qWait(100);
+    // The peer sees the attempt dropped; the time-out never fires.
+    QTRY_COMPARE(gone.size(), 1);
+    clock->advance(WebSocketConnection::DefaultTimeoutMs);
+    QCoreApplication::processEvents();
     QCOMPARE(log.types, QStringList());
     QVERIFY(!client.isOpen());
 }
@@ -163,12 +191,12 @@ void TestLaunchChannel::balanceRequestCarriesTypesInOrder()
     CoreLog log(client);
     client.open();
     QTRY_COMPARE(log.types, QStringList{"channelOpen"});
-    QList<NamedEnum *> constants;
+    QList<BalanceType *> constants;
     for (const QString &name : types)
-        constants << StandInBalanceType::valueOf(name);
+        constants << BalanceType::valueOf(name);
     client.balance(constants);
     QTRY_COMPARE(server.received().size(), 1);
-    auto *request = qobject_cast<StandInBalanceRequest *>(server.received().first());
+    auto *request = qobject_cast<BalanceRequest *>(server.received().first());
     QVERIFY(request);
     QStringList names;
     for (const QVariant &value : request->types())
@@ -180,7 +208,7 @@ void TestLaunchChannel::sendingBeforeOpenThrows()
 {
     TestLaunchChannelServer server;
     WebSocketCoreClient client(server.url().toString());
-    StandInCoreClientInfo info;
+    ClientInfo info;
     QVERIFY_THROWS_EXCEPTION(TransportError, client.postClientInfo(&info));
     client.open();
     QVERIFY_THROWS_EXCEPTION(TransportError, client.postClientInfo(&info));
@@ -209,6 +237,61 @@ void TestLaunchChannel::undecodableRecordFailsTheChannel()
     server.sendBinary(QByteArray("\x0a\x07\x17no.such.Rec", 14)); // an alias nobody registered
     QTRY_COMPARE(log.types, (QStringList{"channelOpen", "fail"}));
     QTRY_VERIFY(!client.isOpen());
+}
+
+void TestLaunchChannel::untrustedCertificateIsOneFail()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    const QString fixtures = qEnvironmentVariable("QL_SOURCE_DIR") + QStringLiteral("/tests/transport/fixtures/");
+    QFile certFile(fixtures + "selfsigned.crt"), keyFile(fixtures + "selfsigned.key");
+    QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
+    tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
+    QWebSocketServer server(QStringLiteral("self-signed"), QWebSocketServer::SecureMode);
+    server.setSslConfiguration(tls);
+    server.setSupportedSubprotocols({QStringLiteral("amf3")});
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+
+    // The channel has no refusal event of its own: the refusal is its one FAIL.
+    ScopedVirtualScheduler clock;
+    WebSocketCoreClient client(QStringLiteral("wss://127.0.0.1:%1/core").arg(server.serverPort()));
+    CoreLog log(client);
+    client.open();
+    QTRY_COMPARE(log.types, QStringList{"fail"});
+    QVERIFY(log.last.toString().startsWith(QStringLiteral("TLS refused")));
+    clock->advance(WebSocketConnection::DefaultTimeoutMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(log.types, QStringList{"fail"});
+    QVERIFY(!client.isOpen());
+}
+
+void TestLaunchChannel::controlFramesAreLogged()
+{
+    RawWebSocketPeer peer;
+    WebSocketCoreClient client(peer.url(QStringLiteral("/core?session=TOPSECRET&sign=SIGSECRET")).toString());
+    CoreLog log(client);
+    captured.clear();
+    const auto previous = qInstallMessageHandler(capture);
+    client.open();
+    QTRY_COMPARE(log.types, QStringList{"channelOpen"});
+    // The service ends the channel; the client answers its close frame.
+    QByteArray status(2, '\0');
+    status[0] = char(1001 >> 8);
+    status[1] = char(1001 & 0xFF);
+    peer.sendRaw(RawWebSocketPeer::frame(0x8, status));
+    QTRY_VERIFY(!client.isOpen());
+    QTRY_VERIFY(!peer.frames().isEmpty());
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(peer.frames().last().opcode, 0x8);
+    QVERIFY2(!captured.filter(QStringLiteral("handshake accepted")).isEmpty(), qPrintable(captured.join('\n')));
+    QVERIFY2(!captured.filter(QStringLiteral("control frame received: close 1001")).isEmpty(),
+             qPrintable(captured.join('\n')));
+    QVERIFY(!captured.filter(QStringLiteral("Connection closed")).isEmpty());
+    for (const QString &line : std::as_const(captured))
+        QVERIFY2(!line.contains(QStringLiteral("SECRET")), qPrintable(line));
 }
 
 QTEST_GUILESS_MAIN(TestLaunchChannel)

@@ -1,5 +1,5 @@
 // The game-server gateway through a scripted hosting page.
-#include "StandInRecords.h"
+#include "WireFixtures.h"
 #include "amf/Amf3Reader.h"
 #include "amf/Amf3Writer.h"
 #include "rpc/GatewayError.h"
@@ -7,6 +7,11 @@
 #include "support/ScriptedPageBridge.h"
 #include "support/TestGameServer.h"
 #include "sylvara/client/SylvaraEvent.h"
+#include "sylvara/client/api/ClientInfo.h"
+#include "sylvara/client/api/Jackpot.h"
+#include "sylvara/client/api/Message.h"
+#include "sylvara/client/api/Method.h"
+#include "sylvara/client/api/MethodInvocation.h"
 
 #include <QUrl>
 #include <QtTest>
@@ -33,14 +38,22 @@ QByteArray sentBytes(const ScriptedPageBridge::Call &call)
     return QByteArray::fromBase64(QUrl::fromPercentEncoding(text.toLatin1()).toLatin1());
 }
 
+QStringList capturedLog;
+void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    capturedLog << message;
+}
+
 } // namespace
+
+using namespace sylvara::client;
 
 class TestPageGateway : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { registerStandInRecords(); }
+    void initTestCase() { WireFixtures::registerAll(); }
 
     void withoutBridgeThrowsAndRegistersNothing();
     void pageFunctionsPerOperation();
@@ -69,7 +82,7 @@ void TestPageGateway::pageFunctionsPerOperation()
     QCOMPARE(page.callbackNames(), (QStringList{"onOpen", "onClose", "onFail", "onMessage"}));
     gateway.close(); // before open: still asks the page
     gateway.open();
-    gateway.invoke(StandInMethod::GET_BALANCE, {}, [](RpcResultEvent *) {}, [](RpcFaultEvent *) {});
+    gateway.invoke(Method::GET_BALANCE, {}, [](RpcResultEvent *) {}, [](RpcFaultEvent *) {});
     QCOMPARE(page.callNames(), (QStringList{"sylvaraJSGatewayClose", "sylvaraJSGatewayCreate", "sylvaraJSGatewaySend"}));
     QCOMPARE(page.calls()[0].arguments, QVariantList());
     QCOMPARE(page.calls()[1].arguments, QVariantList{Endpoint});
@@ -109,9 +122,9 @@ void TestPageGateway::messagesTravelAsEncodedBase64()
     // Payloads chosen so that the Base64 text holds "+", "/" and "=".
     bool sawPlus = false, sawSlash = false;
     for (int i = 0; i < 40 && !(sawPlus && sawSlash); ++i) {
-        StandInClientInfo info;
+        ClientInfo info;
         info.setData(QString(i + 1, QChar(0xFB + (i % 4))) + QStringLiteral("\u00ff?>"));
-        gateway.invoke(StandInMethod::CLIENT_INFO, QVariant::fromValue<QObject *>(&info), [](RpcResultEvent *) {},
+        gateway.invoke(Method::CLIENT_INFO, QVariant::fromValue<QObject *>(&info), [](RpcResultEvent *) {},
                        [](RpcFaultEvent *) {});
         const ScriptedPageBridge::Call call = page.calls().last();
         const QString text = call.arguments.value(0).toString();
@@ -122,9 +135,9 @@ void TestPageGateway::messagesTravelAsEncodedBase64()
         QObject owner;
         const Amf3Decoded decoded = Amf3Reader::decode(QByteArray::fromBase64(plain), &owner);
         QVERIFY(decoded);
-        auto *sent = qobject_cast<StandInMethodInvocation *>(decoded.value.value<QObject *>());
+        auto *sent = qobject_cast<MethodInvocation *>(decoded.value.value<QObject *>());
         QVERIFY(sent);
-        QCOMPARE(qobject_cast<StandInClientInfo *>(sent->payload().value<QObject *>())->data(), info.data());
+        QCOMPARE(qobject_cast<ClientInfo *>(sent->payload().value<QObject *>())->data(), info.data());
     }
     QVERIFY(sawPlus && sawSlash);
 }
@@ -138,14 +151,14 @@ void TestPageGateway::repliesAndPushesFromThePage()
     page.invokeCallback("onOpen");
     QString code;
     QVariant result;
-    gateway.invoke(StandInMethod::START_GAME, {}, [&](RpcResultEvent *e) { result = e->result(); },
+    gateway.invoke(Method::START_GAME, {}, [&](RpcResultEvent *e) { result = e->result(); },
                    [&](RpcFaultEvent *e) { code = e->fault().code; });
-    gateway.invoke(StandInMethod::GET_BALANCE, {}, [&](RpcResultEvent *e) { result = e->result(); },
+    gateway.invoke(Method::GET_BALANCE, {}, [&](RpcResultEvent *e) { result = e->result(); },
                    [&](RpcFaultEvent *e) { code = e->fault().code; });
     QObject owner;
     auto idOf = [&](int index) {
         const Amf3Decoded d = Amf3Reader::decode(sentBytes(page.callsTo("sylvaraJSGatewaySend")[index]), &owner);
-        return qobject_cast<StandInMethodInvocation *>(d.value.value<QObject *>())->requestId();
+        return qobject_cast<MethodInvocation *>(d.value.value<QObject *>())->requestId();
     };
     const QString first = idOf(0), second = idOf(1);
 
@@ -153,20 +166,25 @@ void TestPageGateway::repliesAndPushesFromThePage()
                                           TestGameServer::errorReplyBytes(second, "GLE_X", QString()).toBase64())});
     QCOMPARE(code, QStringLiteral("GLE_X"));
 
-    StandInMethodInvocation reply;
+    MethodInvocation reply;
     reply.setRequestId(first);
     reply.setPayload(QStringLiteral("ok"));
     page.invokeCallback("onMessage", {QString::fromLatin1(Amf3Writer::encode(&reply).bytes.toBase64())});
     QCOMPARE(result.toString(), QStringLiteral("ok"));
 
     // Pushes: a jackpot raises its event; an unexpected payload is dropped quietly.
-    StandInMessage push;
-    StandInJackpot jackpot;
+    Message push;
+    Jackpot jackpot;
     push.setPayload(QVariant::fromValue<QObject *>(&jackpot));
     page.invokeCallback("onMessage", {QString::fromLatin1(Amf3Writer::encode(&push).bytes.toBase64())});
-    StandInClientInfo info;
+    ClientInfo info;
     push.setPayload(QVariant::fromValue<QObject *>(&info));
+    capturedLog.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("quaylight.*=true"));
+    const auto previous = qInstallMessageHandler(captureMessages);
     page.invokeCallback("onMessage", {QString::fromLatin1(Amf3Writer::encode(&push).bytes.toBase64())});
+    qInstallMessageHandler(previous);
+    QCOMPARE(capturedLog, QStringList()); // dropped without a log line
     QCOMPARE(log.size(), 2);
     QVERIFY(log.last().startsWith(QStringLiteral("jackpot:")));
 }
@@ -201,7 +219,7 @@ void TestPageGateway::pendingCallsFailOnClose()
     page.invokeCallback("onOpen");
     RpcFault fault;
     bool connectedThen = true;
-    gateway.invoke(StandInMethod::END_GAME, {}, [](RpcResultEvent *) {}, [&](RpcFaultEvent *e) {
+    gateway.invoke(Method::END_GAME, {}, [](RpcResultEvent *) {}, [&](RpcFaultEvent *e) {
         fault = e->fault();
         connectedThen = gateway.connected();
     });

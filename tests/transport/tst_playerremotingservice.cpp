@@ -1,7 +1,8 @@
 // The remoting service's repeat, fault routing and event order, over a
 // client whose outcomes the test delivers one by one.
 #include "FakeSylvaraClient.h"
-#include "StandInRecords.h"
+#include "WireFixtures.h"
+#include "sylvara/client/api/ClientInfo.h"
 #include "player/BalanceWrapper.h"
 #include "rpc/PlayerRemotingService.h"
 #include "rpc/PlayerServiceEvent.h"
@@ -27,7 +28,7 @@ struct Harness
 {
     FakeSylvaraClient client;
     PlayerRemotingService service{&client};
-    StandInBettingParameters params;
+    Slot_Betting_Parameters params;
     QStringList order;
     QPointer<Event> lastResult;
     QPointer<Event> lastFault;
@@ -78,19 +79,11 @@ struct Harness
         else qFatal("unknown operation %s", qPrintable(op));
     }
 
-    QObject *balance(const char *text)
-    {
-        auto *b = new StandInBalance(&client.scope);
-        b->setBalance(amount(text));
-        b->setCurrency(QStringLiteral("EUR"));
-        return b;
-    }
+    QObject *balance(const char *text) { return WireFixtures::balance(&client.scope, text); }
+    // The round's history item is told apart by its win limit, "7.77".
     QVariant gameResponse(const char *text = "99.50")
     {
-        auto *response = new StandInGameResponse(&client.scope);
-        response->setBalance(static_cast<StandInBalance *>(balance(text)));
-        response->setData(QStringLiteral("history"));
-        return QVariant::fromValue<QObject *>(response);
+        return QVariant::fromValue<QObject *>(WireFixtures::gameResponse(&client.scope, text, "7.77"));
     }
     // The success reply each operation expects.
     QVariant okReply(const QString &op)
@@ -113,7 +106,7 @@ class TestPlayerRemotingService : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { registerStandInRecords(); }
+    void initTestCase() { WireFixtures::registerAll(); }
 
     void successOrder_data();
     void successOrder();
@@ -303,7 +296,8 @@ void TestPlayerRemotingService::balanceUpdates()
         // The game gets the amount alone; the launcher the whole record.
         const QVariant result = static_cast<RpcResultEvent *>(h.lastResult.data())->result();
         QCOMPARE(result.value<DecimalAmount>().toString(), QStringLiteral("42.10"));
-        auto *record = qobject_cast<StandInBalance *>(h.kept.last()->getResultEvent()->result().value<QObject *>());
+        auto *record = qobject_cast<sylvara::client::Balance *>(
+            h.kept.last()->getResultEvent()->result().value<QObject *>());
         QVERIFY(record);
         QCOMPARE(record->currency(), QStringLiteral("EUR"));
     }
@@ -327,7 +321,9 @@ void TestPlayerRemotingService::cancelledStartGameKeepsResultForLater()
         static_cast<RpcResultEvent *>(h.lastResult.data())->result().value<QObject *>());
     QVERIFY(wrapper);
     QCOMPARE(wrapper->balance.toString(), QStringLiteral("77.25"));
-    QCOMPARE(wrapper->data.toString(), QStringLiteral("history"));
+    auto *item = qobject_cast<Game_History_Item *>(wrapper->data.value<QObject *>());
+    QVERIFY(item);
+    QCOMPARE(item->winLimit().toString(), QStringLiteral("7.77"));
     QVERIFY(wrapper->jackpotMessage.value<QObject *>() == nullptr);
 }
 
@@ -370,12 +366,15 @@ void TestPlayerRemotingService::slotBelongsToTheLastCall()
 void TestPlayerRemotingService::wrongResultClassBecomesFault_data()
 {
     QTest::addColumn<QString>("op");
-    QTest::addColumn<int>("reply"); // 0 text, 1 null, 2 response without balance, 3 balance record
+    QTest::addColumn<int>("reply"); // 0 text, 1 null, 2 response without balance, 3 balance record,
+                                    // 4 balance without amount, 5 response whose balance has no amount
     QTest::newRow("start_game text") << "start_game" << 0;
     QTest::newRow("start_game null") << "start_game" << 1;
     QTest::newRow("start_game without balance") << "start_game" << 2;
     QTest::newRow("end_game balance record") << "end_game" << 3;
     QTest::newRow("get_balance text") << "get_balance" << 0;
+    QTest::newRow("get_balance without amount") << "get_balance" << 4;
+    QTest::newRow("start_game balance without amount") << "start_game" << 5;
 }
 
 void TestPlayerRemotingService::wrongResultClassBecomesFault()
@@ -390,9 +389,16 @@ void TestPlayerRemotingService::wrongResultClassBecomesFault()
     else if (reply == 1)
         value = QVariant::fromValue<QObject *>(nullptr);
     else if (reply == 2)
-        value = QVariant::fromValue<QObject *>(new StandInGameResponse(&h.client.scope));
-    else
+        value = QVariant::fromValue<QObject *>(new sylvara::client::GameResponse(&h.client.scope));
+    else if (reply == 3)
         value = QVariant::fromValue(h.balance("1.00"));
+    else if (reply == 4)
+        value = QVariant::fromValue<QObject *>(new sylvara::client::Balance(&h.client.scope));
+    else {
+        auto *response = new sylvara::client::GameResponse(&h.client.scope);
+        response->setBalance(new sylvara::client::Balance(response));
+        value = QVariant::fromValue<QObject *>(response);
+    }
     h.client.succeed(0, value);
     QVERIFY2(h.order.startsWith("fault"), qPrintable(h.order.join(',')));
     QVERIFY(!h.order.contains("result"));
@@ -402,7 +408,7 @@ void TestPlayerRemotingService::wrongResultClassBecomesFault()
 void TestPlayerRemotingService::clientInfoAndNextCommandNeverRepeat()
 {
     Harness h;
-    StandInClientInfo info;
+    sylvara::client::ClientInfo info;
     h.service.postClientInfo(&info, h.result(), h.fault());
     h.client.failLast(RpcFault{ChannelCall, QString(), QString()});
     h.service.getNextCommand(h.result(), h.fault());

@@ -1,7 +1,7 @@
 // A game's nine calls through the remoting service, the WebSocket client
 // and a real game server on loopback: the repeat, the routing and the
 // service events end to end.
-#include "StandInRecords.h"
+#include "WireFixtures.h"
 #include "player/BalanceWrapper.h"
 #include "rpc/PlayerRemotingService.h"
 #include "rpc/PlayerServiceEvent.h"
@@ -15,7 +15,7 @@ class TestRemotingIntegration : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { registerStandInRecords(); }
+    void initTestCase() { WireFixtures::registerAll(); }
     void init();
     void cleanup();
 
@@ -69,9 +69,11 @@ void TestRemotingIntegration::cleanup()
 QVariant TestRemotingIntegration::gameResponse(const char *balance)
 {
     QObject *b = m_server->record("sylvara.client.Balance",
-                                  {{"balance", QVariant::fromValue(amount(balance))}, {"currency", "EUR"}});
+                                  {{"balance", QVariant::fromValue(WireFixtures::amount(balance))}, {"currency", "EUR"}});
+    QObject *item = m_server->record("logic.api.gamelogic.Game_History_Item",
+                                     {{"winLimit", QVariant::fromValue(WireFixtures::amount("12.5"))}});
     return QVariant::fromValue(m_server->record("sylvara.client.GameResponse",
-                                                {{"balance", QVariant::fromValue(b)}, {"data", "round-1"}}));
+                                                {{"balance", QVariant::fromValue(b)}, {"data", QVariant::fromValue(item)}}));
 }
 
 void TestRemotingIntegration::runAndWait(const std::function<void(RpcHandler, RpcHandler)> &op)
@@ -111,19 +113,21 @@ void TestRemotingIntegration::nineCallsWithRepeatAndEvents()
     }
     server.onCall("GET_BALANCE", [&](const TestGameServer::Call &c) {
         server.reply(c, QVariant::fromValue(server.record(
-                            "sylvara.client.Balance", {{"balance", QVariant::fromValue(amount("105.00"))}, {"currency", "EUR"}})));
+                            "sylvara.client.Balance", {{"balance", QVariant::fromValue(WireFixtures::amount("105.00"))}, {"currency", "EUR"}})));
     });
 
-    StandInBettingParameters params;
-    params.setBet(5);
+    Slot_Betting_Parameters params;
+    params.setBet_per_line(5);
     PlayerRemotingService &s = *m_service;
     runAndWait([&](RpcHandler r, RpcHandler f) { s.start_game(&params, r, f); });
     auto *wrapper = qobject_cast<BalanceWrapper *>(m_lastResult.value<QObject *>());
     QVERIFY(wrapper);
     QCOMPARE(wrapper->balance.toString(), QStringLiteral("95.00"));
-    QCOMPARE(wrapper->data.toString(), QStringLiteral("round-1"));
+    auto *item = qobject_cast<Game_History_Item *>(wrapper->data.value<QObject *>());
+    QVERIFY(item);
+    QCOMPARE(item->winLimit().toString(), QStringLiteral("12.5"));
     QCOMPARE(server.callsOf("START_GAME").size(), 2);
-    QCOMPARE(server.callsOf("START_GAME")[1].payload.value<QObject *>()->property("bet").toInt(), 5);
+    QCOMPARE(server.callsOf("START_GAME")[1].payload.value<QObject *>()->property("bet_per_line").toInt(), 5);
 
     runAndWait([&](RpcHandler r, RpcHandler f) { s.start_feature(&params, r, f); });
     runAndWait([&](RpcHandler r, RpcHandler f) { s.step_feature(&params, r, f); });
@@ -147,7 +151,7 @@ void TestRemotingIntegration::noMoneyStopsBeforeTheGame()
     m_server->onCall("START_GAME", [this](const TestGameServer::Call &c) {
         m_server->replyError(c, "GLE_Start", "InsufficientFundsException");
     });
-    StandInBettingParameters params;
+    Slot_Betting_Parameters params;
     runAndWait([&](RpcHandler r, RpcHandler f) { m_service->start_game(&params, r, f); });
     QCOMPARE(m_order, QStringList{"START_GAME_FAILED_NO_MONEY"});
 }

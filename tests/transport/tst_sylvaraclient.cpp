@@ -1,16 +1,25 @@
 // The game-server client against a real WebSocket game server on loopback.
-#include "StandInRecords.h"
+#include "WireFixtures.h"
 #include "amf/Amf3Writer.h"
+#include "amf/ClassAliasRegistry.h"
 #include "core/client/websocket/EndpointUrl.h"
 #include "core/client/websocket/TransportError.h"
+#include "core/client/websocket/WebSocketConnection.h"
 #include "support/RawWebSocketPeer.h"
 #include "support/TestGameServer.h"
 #include "support/VirtualScheduler.h"
 #include "sylvara/client/SylvaraClientImpl.h"
 #include "sylvara/client/SylvaraEvent.h"
+#include "sylvara/client/api/ClientInfo.h"
+#include "sylvara/client/api/Jackpot.h"
+#include "sylvara/client/api/JackpotAction.h"
+#include "sylvara/client/api/Message.h"
+#include "sylvara/client/api/Method.h"
+#include "sylvara/client/api/Payment.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -83,6 +92,8 @@ void captureMessages(QtMsgType, const QMessageLogContext &, const QString &messa
 
 } // namespace
 
+using namespace sylvara::client;
+
 class TestSylvaraClient : public QObject
 {
     Q_OBJECT
@@ -90,7 +101,7 @@ class TestSylvaraClient : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        registerStandInRecords();
+        WireFixtures::registerAll();
         QLoggingCategory::setFilterRules(QStringLiteral("quaylight.*=true"));
     }
 
@@ -146,6 +157,7 @@ void TestSylvaraClient::connectionStates()
     QFETCH(int, server);
     QFETCH(int, ending);
     QFETCH(QStringList, expected);
+    ScopedVirtualScheduler clock;
     TestGameServer game;
     RawWebSocketPeer raw;
     raw.setHandshake(RawWebSocketPeer::Handshake::NoSubprotocol);
@@ -179,20 +191,32 @@ void TestSylvaraClient::connectionStates()
         }
     }
     QTRY_COMPARE(log.types, expected);
-    QTest::qWait(30);
-    QCOMPARE(log.types, expected);
+    QStringList settled = expected;
+    if (server == 0 && Ending(ending) == Ending::None) {
+        // A push behind the handshake shows the connection went on quietly.
+        game.push(QVariant::fromValue(game.record("sylvara.client.Jackpot")));
+        settled << SylvaraEvent::JACKPOT;
+        QTRY_COMPARE(log.types, settled);
+    } else if (server == 0) {
+        // The server has seen the connection end: nothing is left to arrive.
+        QTRY_VERIFY(!game.hasClient());
+    }
+    // Nor is any timer of the connection left to fire.
+    clock->advance(WebSocketConnection::DefaultTimeoutMs + WebSocketConnection::CloseWaitMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(log.types, settled);
     QCOMPARE(client.connected(), expected == QStringList{"open"});
 }
 
 void TestSylvaraClient::handshakeTimeout()
 {
     ScopedVirtualScheduler clock;
-    TestGameServer game;
-    game.setSilent(true);
-    SylvaraClientImpl client(game.url().toString(), 2000);
+    RawWebSocketPeer peer;
+    peer.setHandshake(RawWebSocketPeer::Handshake::Silent);
+    SylvaraClientImpl client(peer.url().toString(), 2000);
     EventLog log(client);
     client.open();
-    QTest::qWait(20);
+    QTRY_VERIFY(!peer.request().isEmpty());
     clock->advance(1999);
     QCOMPARE(log.types, QStringList());
     clock->advance(1);
@@ -201,15 +225,20 @@ void TestSylvaraClient::handshakeTimeout()
 
 void TestSylvaraClient::lateHandshakeAfterCloseOpensNothing()
 {
-    TestGameServer game;
-    game.setSilent(true);
-    SylvaraClientImpl client(game.url().toString());
+    ScopedVirtualScheduler clock;
+    RawWebSocketPeer peer;
+    peer.setHandshake(RawWebSocketPeer::Handshake::Silent);
+    SylvaraClientImpl client(peer.url().toString());
     EventLog log(client);
     client.close(); // never opened: nothing to close, no event
     client.open();
+    QTRY_VERIFY(!peer.request().isEmpty()); // the handshake went out
+    QSignalSpy gone(&peer, &RawWebSocketPeer::clientGone);
     client.close(); // still connecting: abandoned, no event
-    game.setSilent(false);
-    QTest::qWait(100);
+    // The peer sees the attempt dropped, so no answer can reach the client.
+    QTRY_COMPARE(gone.size(), 1);
+    clock->advance(WebSocketConnection::DefaultTimeoutMs);
+    QCoreApplication::processEvents();
     QCOMPARE(log.types, QStringList());
     QVERIFY(!client.connected());
 }
@@ -221,7 +250,7 @@ void TestSylvaraClient::callRoundTripOnTheWire()
     client.open();
     QTRY_VERIFY(client.connected());
     Outcome outcome;
-    client.invoke(StandInMethod::END_GAME, QVariant(), outcome.onSuccess(), outcome.onFault());
+    client.invoke(Method::END_GAME, QVariant(), outcome.onSuccess(), outcome.onFault());
     QTRY_COMPARE(game.calls().size(), 1);
     const TestGameServer::Call call = game.calls().first();
     QCOMPARE(call.method, QStringLiteral("END_GAME"));
@@ -242,19 +271,21 @@ void TestSylvaraClient::repliesMatchedByRequestId()
     SylvaraClientImpl client(game.url().toString());
     client.open();
     QTRY_VERIFY(client.connected());
-    Outcome first, second;
-    client.invoke(StandInMethod::GET_LAST_GAME, QVariant(), first.onSuccess(), first.onFault());
-    client.invoke(StandInMethod::GET_PAYTABLE_INFO, QVariant(), second.onSuccess(), second.onFault());
-    QTRY_COMPARE(game.calls().size(), 2);
+    Outcome first, second, marker;
+    client.invoke(Method::GET_LAST_GAME, QVariant(), first.onSuccess(), first.onFault());
+    client.invoke(Method::GET_PAYTABLE_INFO, QVariant(), second.onSuccess(), second.onFault());
+    client.invoke(Method::GET_BALANCE, QVariant(), marker.onSuccess(), marker.onFault());
+    QTRY_COMPARE(game.calls().size(), 3);
     QVERIFY(game.calls()[0].requestId != game.calls()[1].requestId);
 
     // Opposite order, and the first reply twice: the repeat is dropped.
     game.reply(game.calls()[1], QStringLiteral("second"));
     game.reply(game.calls()[0], QStringLiteral("first"));
     game.reply(game.calls()[0], QStringLiteral("again"));
-    QTRY_COMPARE(first.successes, 1);
-    QTRY_COMPARE(second.successes, 1);
-    QTest::qWait(30);
+    // Replies arrive in order: once the last one is in, the repeat has been handled.
+    game.reply(game.calls()[2], QStringLiteral("marker"));
+    QTRY_COMPARE(marker.successes, 1);
+    QCOMPARE(second.successes, 1);
     QCOMPARE(first.successes, 1);
     QCOMPARE(first.result.toString(), QStringLiteral("first"));
     QCOMPARE(second.result.toString(), QStringLiteral("second"));
@@ -278,7 +309,7 @@ void TestSylvaraClient::replyKinds()
     client.open();
     QTRY_VERIFY(client.connected());
     Outcome outcome;
-    client.invoke(StandInMethod::GET_BALANCE, QVariant(), outcome.onSuccess(), outcome.onFault());
+    client.invoke(Method::GET_BALANCE, QVariant(), outcome.onSuccess(), outcome.onFault());
     QTRY_COMPARE(game.calls().size(), 1);
     const auto call = game.calls().first();
     if (kind == 0)
@@ -289,7 +320,7 @@ void TestSylvaraClient::replyKinds()
         game.reply(call, QVariant::fromValue<QObject *>(nullptr));
     else
         game.reply(call, QVariant::fromValue(game.record("sylvara.client.Balance",
-                                                         {{"balance", QVariant::fromValue(amount("12.50"))},
+                                                         {{"balance", QVariant::fromValue(WireFixtures::amount("12.50"))},
                                                           {"currency", "EUR"}})));
     QTRY_COMPARE(outcome.successes + outcome.faults, 1);
     if (kind <= 1) {
@@ -301,7 +332,7 @@ void TestSylvaraClient::replyKinds()
         QCOMPARE(outcome.successes, 1);
         QVERIFY(outcome.result.value<QObject *>() == nullptr);
     } else {
-        auto *balance = qobject_cast<StandInBalance *>(outcome.result.value<QObject *>());
+        auto *balance = qobject_cast<Balance *>(outcome.result.value<QObject *>());
         QVERIFY(balance);
         QCOMPARE(balance->balance().toString(), QStringLiteral("12.50"));
         QCOMPARE(balance->currency(), QStringLiteral("EUR"));
@@ -348,6 +379,9 @@ void TestSylvaraClient::pushes()
         QCOMPARE(ClassAliasRegistry::findFor(log.last.value(expected).value<QObject *>())->alias, alias);
     const bool loggedUnknown = !capturedLog.filter(QStringLiteral("Unknown event type ")).isEmpty();
     QCOMPARE(loggedUnknown, enveloped && expected.isEmpty());
+    // One dispatch line per raised push, the marker's included.
+    QCOMPARE(capturedLog.filter(QStringLiteral("[SylvaraClientImpl]: dispatchMessage")).size(),
+             expected.isEmpty() ? 1 : 2);
 }
 
 void TestSylvaraClient::invokeOutsideOpenThrows()
@@ -357,10 +391,10 @@ void TestSylvaraClient::invokeOutsideOpenThrows()
     SylvaraClientImpl client(game.url().toString());
     Outcome outcome;
     QVERIFY_THROWS_EXCEPTION(TransportError,
-                             client.invoke(StandInMethod::GET_BALANCE, {}, outcome.onSuccess(), outcome.onFault()));
+                             client.invoke(Method::GET_BALANCE, {}, outcome.onSuccess(), outcome.onFault()));
     client.open();
     QVERIFY_THROWS_EXCEPTION(TransportError,
-                             client.invoke(StandInMethod::GET_BALANCE, {}, outcome.onSuccess(), outcome.onFault()));
+                             client.invoke(Method::GET_BALANCE, {}, outcome.onSuccess(), outcome.onFault()));
     QCOMPARE(client.pendingCallCount(), 0);
     QCOMPARE(outcome.successes + outcome.faults, 0);
 }
@@ -375,7 +409,7 @@ void TestSylvaraClient::pendingCallsFailWhenConnectionCloses()
     Outcome outcome;
     bool connectedAtFault = true;
     QStringList eventsAtFault;
-    client.invoke(StandInMethod::START_GAME, {}, outcome.onSuccess(), [&](RpcFaultEvent *e) {
+    client.invoke(Method::START_GAME, {}, outcome.onSuccess(), [&](RpcFaultEvent *e) {
         outcome.onFault()(e);
         connectedAtFault = client.connected();
         eventsAtFault = log.types;
@@ -398,7 +432,7 @@ void TestSylvaraClient::undecodableMessageFailsConnection()
     client.open();
     QTRY_VERIFY(client.connected());
     Outcome outcome;
-    client.invoke(StandInMethod::START_GAME, {}, outcome.onSuccess(), outcome.onFault());
+    client.invoke(Method::START_GAME, {}, outcome.onSuccess(), outcome.onFault());
     QTRY_COMPARE(game.calls().size(), 1);
     // A reply whose payload names a class nobody registered.
     QByteArray bytes = TestGameServer::errorReplyBytes(game.calls().first().requestId, "x", "y");
@@ -419,19 +453,19 @@ void TestSylvaraClient::cloneCopiesTheRecord()
     client.open();
     QTRY_VERIFY(client.connected());
     game.push(QVariant::fromValue(game.record("sylvara.client.Jackpot",
-                                              {{"action", QVariant::fromValue(StandInJackpotAction::HIT)},
-                                               {"amount", QVariant::fromValue(amount("1000.00"))},
+                                              {{"action", QVariant::fromValue(JackpotAction::HIT)},
+                                               {"amount", QVariant::fromValue(WireFixtures::amount("1000.00"))},
                                                {"currency", "EUR"},
                                                {"id", 7.0},
                                                {"name", "Mega"}})));
     QTRY_VERIFY(copy);
     std::unique_ptr<SylvaraEvent> owned(copy);
-    auto *original = qobject_cast<StandInJackpot *>(log.last.value(SylvaraEvent::JACKPOT).value<QObject *>());
-    auto *copied = qobject_cast<StandInJackpot *>(copy->message().value<QObject *>());
+    auto *original = qobject_cast<Jackpot *>(log.last.value(SylvaraEvent::JACKPOT).value<QObject *>());
+    auto *copied = qobject_cast<Jackpot *>(copy->message().value<QObject *>());
     QVERIFY(original && copied);
     QVERIFY(original != copied);
     QCOMPARE(copy->type(), SylvaraEvent::JACKPOT);
-    QCOMPARE(copied->action(), StandInJackpotAction::HIT);
+    QCOMPARE(copied->action(), JackpotAction::HIT);
     QCOMPARE(copied->amount().toString(), QStringLiteral("1000.00"));
     QCOMPARE(copied->name(), QStringLiteral("Mega"));
     QCOMPARE(copied->id(), 7.0);
@@ -453,11 +487,13 @@ void TestSylvaraClient::untrustedCertificateIsPolicyFail()
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
 
     // A certificate nobody vouches for is refused, never ignored.
+    ScopedVirtualScheduler clock;
     SylvaraClientImpl client(QStringLiteral("wss://127.0.0.1:%1/g").arg(server.serverPort()));
     EventLog log(client);
     client.open();
     QTRY_COMPARE(log.types, (QStringList{"policyFail", "close"}));
-    QTest::qWait(30);
+    clock->advance(WebSocketConnection::DefaultTimeoutMs + WebSocketConnection::CloseWaitMs);
+    QCoreApplication::processEvents();
     QCOMPARE(log.types, (QStringList{"policyFail", "close"}));
     QVERIFY(!client.connected());
 }

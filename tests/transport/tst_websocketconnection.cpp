@@ -56,6 +56,7 @@ class TestWebSocketConnection : public QObject
 
 private Q_SLOTS:
     void rejectsNonWebSocketSchemes();
+    void handshakeRequest_data();
     void handshakeRequest();
     void attemptOutcomes_data();
     void attemptOutcomes();
@@ -79,16 +80,29 @@ void TestWebSocketConnection::rejectsNonWebSocketSchemes()
     QCOMPARE(secure.state(), WebSocketConnection::State::New);
 }
 
+void TestWebSocketConnection::handshakeRequest_data()
+{
+    QTest::addColumn<QString>("pathAndQuery");
+    QTest::addColumn<QByteArray>("requestLine");
+    QTest::newRow("path and query") << "/game/ws?session=a%2Bb&sign=xyz"
+                                    << QByteArray("GET /game/ws?session=a%2Bb&sign=xyz HTTP/1.1");
+    QTest::newRow("empty path asks for the root") << "?session=s1&sign=x"
+                                                  << QByteArray("GET /?session=s1&sign=x HTTP/1.1");
+    QTest::newRow("empty path, no query") << "" << QByteArray("GET / HTTP/1.1");
+}
+
 void TestWebSocketConnection::handshakeRequest()
 {
+    QFETCH(QString, pathAndQuery);
+    QFETCH(QByteArray, requestLine);
     RawWebSocketPeer peer;
-    WebSocketConnection connection(peer.url("/game/ws?session=a%2Bb&sign=xyz"), 5000);
+    WebSocketConnection connection(peer.url(pathAndQuery), 5000);
     Trace trace(connection);
     connection.open();
     QTRY_COMPARE(trace.log, QStringList{"open"});
 
     const QList<QByteArray> lines = peer.request().split('\n');
-    QCOMPARE(lines.first().trimmed(), QByteArray("GET /game/ws?session=a%2Bb&sign=xyz HTTP/1.1"));
+    QCOMPARE(lines.first().trimmed(), requestLine);
     const QByteArray request = peer.request();
     QVERIFY(request.contains("\r\nOrigin: *\r\n"));
     QVERIFY(request.contains("\r\nSec-WebSocket-Protocol: amf3\r\n"));
@@ -115,6 +129,7 @@ void TestWebSocketConnection::attemptOutcomes()
 {
     QFETCH(int, mode);
     QFETCH(QStringList, expected);
+    ScopedVirtualScheduler clock;
     RawWebSocketPeer peer;
     peer.setHandshake(Handshake(qMax(mode, 0)));
     const QUrl url = mode < 0 ? QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(unusedPort())) : peer.url();
@@ -122,8 +137,17 @@ void TestWebSocketConnection::attemptOutcomes()
     Trace trace(connection);
     connection.open();
     QTRY_COMPARE(trace.log, expected);
-    // Nothing more arrives once the attempt has ended.
-    QTest::qWait(50);
+    if (expected == QStringList{"open"}) {
+        // A ping answered after the handshake shows the connection went on quietly.
+        peer.sendRaw(RawWebSocketPeer::frame(0x9, "beat"));
+        QTRY_VERIFY(!peer.frames().isEmpty());
+    } else if (mode >= 0) {
+        // The peer has seen the attempt dropped: nothing is left to arrive.
+        QTRY_VERIFY(!peer.clientConnected());
+    }
+    // Nor is the time-out left to fire.
+    clock->advance(5000);
+    QCoreApplication::processEvents();
     QCOMPARE(trace.log, expected);
     QCOMPARE(connection.isOpen(), expected == QStringList{"open"});
 }
@@ -201,7 +225,8 @@ void TestWebSocketConnection::serverEnds()
     else
         peer.dropClient();
     QTRY_COMPARE(trace.log, (QStringList{"open", "close"}));
-    QTest::qWait(50);
+    QTRY_VERIFY(!peer.clientConnected());
+    QCoreApplication::processEvents();
     QCOMPARE(trace.log, (QStringList{"open", "close"}));
     if (withCloseFrame) {
         QTRY_VERIFY(!peer.frames().isEmpty());
@@ -233,17 +258,25 @@ void TestWebSocketConnection::closeWhileOpenSendsNormalClose()
 
 void TestWebSocketConnection::closeWhileConnectingAbandonsAttempt()
 {
+    ScopedVirtualScheduler clock;
     RawWebSocketPeer peer;
+    peer.setHandshake(Handshake::Silent);
     WebSocketConnection connection(peer.url(), 5000);
     Trace trace(connection);
     connection.open();
+    QTRY_VERIFY(!peer.request().isEmpty()); // the handshake went out
+    QSignalSpy gone(&peer, &RawWebSocketPeer::clientGone);
     QVERIFY(!connection.close());
     QCOMPARE(connection.state(), WebSocketConnection::State::Closed);
-    QTest::qWait(100);
+    // The peer sees the attempt dropped, and the time-out never fires.
+    QTRY_COMPARE(gone.size(), 1);
+    clock->advance(5000);
+    QCoreApplication::processEvents();
     QCOMPARE(trace.log, QStringList());
     QVERIFY(!connection.isOpen());
 
     // The connection can be opened again afterwards.
+    peer.setHandshake(Handshake::Accept);
     connection.open();
     QTRY_COMPARE(trace.log, QStringList{"open"});
 }

@@ -1,30 +1,23 @@
 #include "SylvaraCallTable.h"
 
-#include "SylvaraClasses.h"
 #include "SylvaraEvent.h"
 #include "amf/Amf3Reader.h"
 #include "amf/Amf3Writer.h"
-#include "amf/ClassAliasRegistry.h"
-#include "amf/NamedEnum.h"
 #include "core/client/websocket/TransportError.h"
+#include "sylvara/client/api/Balance.h"
+#include "sylvara/client/api/InvocationError.h"
+#include "sylvara/client/api/Jackpot.h"
+#include "sylvara/client/api/Message.h"
+#include "sylvara/client/api/Method.h"
+#include "sylvara/client/api/MethodInvocation.h"
+#include "sylvara/client/api/Payment.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
 
 #include <memory>
 
-namespace {
-
-const QString MethodInvocationAlias = QStringLiteral("sylvara.client.MethodInvocation");
-const QString MessageAlias = QStringLiteral("sylvara.client.Message");
-const QString InvocationErrorAlias = QStringLiteral("sylvara.client.InvocationError");
-
-QString textOf(const QVariant &value)
-{
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
-
-} // namespace
+using namespace sylvara::client;
 
 QString SylvaraCallTable::newRequestId()
 {
@@ -39,19 +32,16 @@ QString SylvaraCallTable::newRequestId()
            + hex.mid(20, 12);
 }
 
-QByteArray SylvaraCallTable::add(NamedEnum *method, const QVariant &payload, SylvaraClient::Success success,
+QByteArray SylvaraCallTable::add(Method *method, const QVariant &payload, SylvaraClient::Success success,
                                  SylvaraClient::Fault fault, QString *requestId)
 {
-    const AliasEntry *entry = ClassAliasRegistry::find(MethodInvocationAlias);
-    if (!entry || !entry->create)
-        throw TransportError(QStringLiteral("The game-server classes are not registered"));
-    std::unique_ptr<QObject> invocation(entry->create());
+    MethodInvocation invocation;
     const QString id = newRequestId();
-    invocation->setProperty("payload", payload);
-    invocation->setProperty("method", QVariant::fromValue(static_cast<QObject *>(method)));
-    invocation->setProperty("requestId", id);
+    invocation.setPayload(payload);
+    invocation.setMethod(method);
+    invocation.setRequestId(id);
 
-    const Amf3Encoded encoded = Amf3Writer::encode(invocation.get());
+    const Amf3Encoded encoded = Amf3Writer::encode(&invocation);
     if (!encoded)
         throw TransportError(QStringLiteral("Cannot encode the call: ") + encoded.error.message);
     m_pending.insert(id, Handler{std::move(success), std::move(fault)});
@@ -72,39 +62,35 @@ SylvaraCallTable::Received SylvaraCallTable::receive(const QByteArray &bytes)
     }
     auto *object = decoded.value.value<QObject *>();
 
-    if (isWireClass(object, MethodInvocationAlias)) {
-        const QString id = textOf(object->property("requestId"));
-        const auto found = m_pending.constFind(id);
+    // A reply is tested first: a MethodInvocation is also a Message.
+    if (auto *reply = qobject_cast<MethodInvocation *>(object)) {
+        const auto found = m_pending.constFind(reply->requestId());
         if (found == m_pending.constEnd())
             return out; // unknown or already answered: dropped without a trace
         const Handler handler = found.value();
         m_pending.erase(found);
 
-        const QVariant payload = object->property("payload");
-        auto *error = payload.value<QObject *>();
-        if (isWireClass(error, InvocationErrorAlias)) {
-            RpcFault fault;
-            fault.code = textOf(error->property("code"));
-            fault.message = textOf(error->property("message"));
-            // The outcome lives through its callback; a listener that keeps
-            // it takes it over with setParent().
-            QObject scope;
-            auto *event = new RpcFaultEvent(fault, &scope);
+        const QVariant payload = reply->payload();
+        // The outcome lives through its callback; a listener that keeps it
+        // takes it over with setParent(). The reply's objects belong to it.
+        QObject scope;
+        if (auto *error = qobject_cast<InvocationError *>(payload.value<QObject *>())) {
+            // No message from the server is the empty text, never a null one.
+            const QString message = error->message().isNull() ? QStringLiteral("") : error->message();
+            auto *event = new RpcFaultEvent(RpcFault{error->code(), message, QString()}, &scope);
             holder.release()->setParent(event);
             handler.fault(event);
         } else {
-            QObject scope;
             auto *event = new RpcResultEvent(payload, &scope);
-            // The reply's objects belong to the event from here on.
             holder.release()->setParent(event);
             handler.success(event);
         }
         out.kind = Received::Reply;
         return out;
     }
-    if (isWireClass(object, MessageAlias)) {
+    if (auto *push = qobject_cast<Message *>(object)) {
         out.kind = Received::Push;
-        out.payload = object->property("payload");
+        out.payload = push->payload();
         out.holder = holder.release();
         return out;
     }
@@ -113,12 +99,12 @@ SylvaraCallTable::Received SylvaraCallTable::receive(const QByteArray &bytes)
 
 QString SylvaraCallTable::pushType(const QVariant &payload)
 {
-    auto *object = payload.value<QObject *>();
-    if (isWireClass(object, QStringLiteral("sylvara.client.Jackpot")))
+    QObject *object = payload.value<QObject *>();
+    if (qobject_cast<Jackpot *>(object))
         return SylvaraEvent::JACKPOT;
-    if (isWireClass(object, QStringLiteral("sylvara.client.Balance")))
+    if (qobject_cast<Balance *>(object))
         return SylvaraEvent::BALANCE;
-    if (isWireClass(object, QStringLiteral("sylvara.client.Payment")))
+    if (qobject_cast<Payment *>(object))
         return SylvaraEvent::PAYMENT;
     return QString();
 }

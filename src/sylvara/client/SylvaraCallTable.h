@@ -33,7 +33,7 @@ public:
 
     // Enters the call and returns its bytes; throws TransportError (and
     // enters nothing) when the invocation cannot be encoded.
-    QByteArray add(NamedEnum *method, const QVariant &payload, SylvaraClient::Success success,
+    QByteArray add(sylvara::client::Method *method, const QVariant &payload, SylvaraClient::Success success,
                    SylvaraClient::Fault fault, QString *requestId = nullptr);
     void remove(const QString &requestId) { m_pending.remove(requestId); }
     int size() const { return int(m_pending.size()); }

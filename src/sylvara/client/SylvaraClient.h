@@ -7,7 +7,9 @@
 
 #include <functional>
 
-class NamedEnum;
+namespace sylvara::client {
+class Method;
+}
 
 // The game session's one connection to the game server: open, close, and
 // calls matched to their replies by request id. Connection changes and
@@ -30,11 +32,11 @@ public:
     Q_INVOKABLE virtual void close() = 0;
     virtual bool connected() const = 0;
 
-    // Sends one call of `method` (a constant of the game server's Method
-    // enumeration) with `payload` (a record, an enumeration value or null).
-    // Throws TransportError when the call cannot be sent; its callbacks are
-    // then never called.
-    virtual void invoke(NamedEnum *method, const QVariant &payload, Success success, Fault fault) = 0;
+    // Sends one call of `method` with `payload` (a record, an enumeration
+    // value or null). Throws TransportError when the call cannot be sent;
+    // its callbacks are then never called.
+    virtual void invoke(sylvara::client::Method *method, const QVariant &payload, Success success,
+                        Fault fault) = 0;
 
 Q_SIGNALS:
     void connectedChanged();
@@ -43,6 +45,7 @@ protected:
     // Raises a connection event (OPEN, CLOSE, FAIL, ...).
     void raise(const QString &type, const QVariant &message = {});
     // Raises a pushed message as its event; the event owns holder (what the
-    // message decoded to), and a listener that keeps the record takes it over with setParent().
-    void dispatchPush(const QVariant &payload, QObject *holder);
+    // message decoded to), and a listener that keeps the record takes it over
+    // with setParent(). A payload nobody expects raises nothing and gives false.
+    bool dispatchPush(const QVariant &payload, QObject *holder);
 };

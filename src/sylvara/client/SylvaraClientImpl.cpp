@@ -1,9 +1,9 @@
 #include "SylvaraClientImpl.h"
 
 #include "SylvaraClasses.h"
+#include "sylvara/client/api/Method.h"
 #include "SylvaraEvent.h"
 #include "TransportDump.h"
-#include "amf/NamedEnum.h"
 #include "core/client/websocket/TransportError.h"
 #include "core/client/websocket/TransportLogging.h"
 #include "core/client/websocket/WebSocketConnection.h"
@@ -54,7 +54,7 @@ bool SylvaraClientImpl::connected() const
     return m_connection->isOpen();
 }
 
-void SylvaraClientImpl::invoke(NamedEnum *method, const QVariant &payload, Success success, Fault fault)
+void SylvaraClientImpl::invoke(sylvara::client::Method *method, const QVariant &payload, Success success, Fault fault)
 {
     QString id;
     const QByteArray bytes = m_calls.add(method, payload, std::move(success), std::move(fault), &id);
@@ -78,6 +78,13 @@ void SylvaraClientImpl::onMessage(const QByteArray &bytes)
                                             QStringLiteral("undecodable message: ") + received.error);
         return;
     case SylvaraCallTable::Received::Push:
+        if (SylvaraCallTable::pushType(received.payload).isEmpty()) {
+            qCInfo(lcRemoting).noquote() << "Unknown event type " + TransportDump::describe(received.payload);
+            delete received.holder;
+            return;
+        }
+        qCDebug(lcRemoting).noquote() << "[SylvaraClientImpl]: dispatchMessage"
+                                      << TransportDump::describe(received.payload);
         dispatchPush(received.payload, received.holder);
         return;
     case SylvaraCallTable::Received::Reply:

@@ -26,7 +26,7 @@ public:
     // is abandoned without an event, so a late answer opens nothing.
     void close() override;
     bool connected() const override;
-    void invoke(NamedEnum *method, const QVariant &payload, Success success, Fault fault) override;
+    void invoke(sylvara::client::Method *method, const QVariant &payload, Success success, Fault fault) override;
 
     int pendingCallCount() const { return m_calls.size(); }
 

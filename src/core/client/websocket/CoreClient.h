@@ -4,7 +4,9 @@
 
 #include <QList>
 
-class NamedEnum;
+namespace core::client::api {
+class BalanceType;
+}
 
 // The channel to the core launch service: bare records in both directions,
 // no calls and no replies; what the service pushes arrives as CoreEvents.
@@ -17,8 +19,8 @@ class CoreClient : public EventDispatcher
 public:
     using EventDispatcher::EventDispatcher;
 
-    // Asks for the balances of these kinds (BalanceType constants), in order.
-    virtual void balance(const QList<NamedEnum *> &types) = 0;
+    // Asks for the balances of these kinds, in order.
+    virtual void balance(const QList<core::client::api::BalanceType *> &types) = 0;
     Q_INVOKABLE virtual void postClientInfo(QObject *info) = 0;
     Q_INVOKABLE virtual void open() = 0;
     Q_INVOKABLE virtual void close() = 0;

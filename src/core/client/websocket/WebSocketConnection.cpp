@@ -80,7 +80,11 @@ void WebSocketConnection::open()
     connect(socket, &QWebSocket::disconnected, this, &WebSocketConnection::onDisconnected);
     // Raised when the server's close frame arrives or the socket itself
     // found a broken frame: the status tells the two apart.
-    connect(socket, &QWebSocket::aboutToClose, this, &WebSocketConnection::onClosing);
+    connect(socket, &QWebSocket::aboutToClose, this, [this, socket] {
+        if (m_diagnostics && m_state == State::Open)
+            qCDebug(lcMessaging).noquote() << "control frame received: close" << int(socket->closeCode());
+        onClosing();
+    });
     connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
             &WebSocketConnection::onError);
     connect(socket, &QWebSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
@@ -89,6 +93,10 @@ void WebSocketConnection::open()
         if (!errors.isEmpty())
             text += QStringLiteral(": ") + errors.first().errorString();
         end(Ending::PolicyFail, text);
+    });
+    connect(socket, &QWebSocket::pong, this, [this](quint64, const QByteArray &payload) {
+        if (m_diagnostics)
+            qCDebug(lcMessaging) << "control frame received: pong of" << payload.size() << "bytes";
     });
     connect(socket, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray &message) {
         if (m_state == State::Open)
@@ -107,7 +115,11 @@ void WebSocketConnection::open()
     QWebSocketHandshakeOptions options;
     options.setSubprotocols({Subprotocol});
     m_timeout->start();
-    socket->open(QNetworkRequest(m_url), options);
+    // An endpoint without a path still asks for the root: "GET /?session=...".
+    QUrl target = m_url;
+    if (target.path().isEmpty())
+        target.setPath(QStringLiteral("/"));
+    socket->open(QNetworkRequest(target), options);
 }
 
 bool WebSocketConnection::close()
@@ -127,6 +139,8 @@ bool WebSocketConnection::close()
         QWebSocket *socket = m_socket;
         m_socket = nullptr;
         socket->disconnect(this);
+        if (m_diagnostics)
+            qCDebug(lcMessaging) << "control frame sent: close" << int(QWebSocketProtocol::CloseCodeNormal);
         socket->close(QWebSocketProtocol::CloseCodeNormal);
         retire(socket);
         return true;
@@ -161,6 +175,8 @@ void WebSocketConnection::failWithProtocolError(QWebSocketProtocol::CloseCode co
     QWebSocket *socket = m_socket;
     socket->disconnect(this);
     m_socket = nullptr;
+    if (m_diagnostics)
+        qCDebug(lcMessaging) << "control frame sent: close" << int(code);
     socket->close(code, reason);
     retire(socket);
     end(Ending::Fail, reason);
@@ -177,6 +193,8 @@ void WebSocketConnection::onConnected()
     }
     m_state = State::Open;
     qCDebug(lcMessaging) << "connection open";
+    if (m_diagnostics)
+        qCDebug(lcMessaging) << "handshake accepted with the subprotocol" << Subprotocol;
     Q_EMIT opened();
 }
 

@@ -34,6 +34,10 @@ public:
     WebSocketConnection(const QUrl &url, int timeoutMs, QObject *parent = nullptr);
     ~WebSocketConnection() override;
 
+    // Logs the control frames (close frames both ways, pongs) and the
+    // handshake status as well; off by default.
+    void setDiagnostics(bool on) { m_diagnostics = on; }
+
     State state() const { return m_state; }
     bool isOpen() const { return m_state == State::Open; }
 
@@ -74,6 +78,7 @@ private:
 
     QUrl m_url;
     State m_state = State::New;
+    bool m_diagnostics = false;
     QPointer<QWebSocket> m_socket;
     // The socket of a local close, kept until the server answers or time runs out.
     QPointer<QWebSocket> m_closing;

@@ -6,23 +6,24 @@
 #include "WebSocketConnection.h"
 #include "amf/Amf3Reader.h"
 #include "amf/Amf3Writer.h"
-#include "amf/ClassAliasRegistry.h"
-#include "amf/NamedEnum.h"
+#include "core/client/api/BalanceRequest.h"
+#include "core/client/api/CoreBalance.h"
+#include "core/client/api/CorePayment.h"
+#include "core/client/api/Launch.h"
 #include "sylvara/client/SylvaraClasses.h"
 #include "sylvara/client/TransportDump.h"
 
 #include <memory>
 
-void registerLaunchChannelAliases()
-{
-    registerMissingAliases(WireClassRegistration::launchChannelClasses());
-}
+using namespace core::client::api;
 
 WebSocketCoreClient::WebSocketCoreClient(const QString &url, int timeoutMs, QObject *parent)
     : CoreClient(parent)
 {
     registerLaunchChannelAliases();
     m_connection = new WebSocketConnection(QUrl(url), timeoutMs, this);
+    // The launch channel is the one to diagnose when a launch never comes.
+    m_connection->setDiagnostics(true);
     connect(m_connection, &WebSocketConnection::opened, this, [this] {
         qCInfo(lcMessaging) << "Connection established";
         CoreEvent event(CoreEvent::CHANNEL_OPEN);
@@ -39,17 +40,14 @@ WebSocketCoreClient::WebSocketCoreClient(const QString &url, int timeoutMs, QObj
     connect(m_connection, &WebSocketConnection::binaryMessageReceived, this, &WebSocketCoreClient::onMessage);
 }
 
-void WebSocketCoreClient::balance(const QList<NamedEnum *> &types)
+void WebSocketCoreClient::balance(const QList<BalanceType *> &types)
 {
-    const AliasEntry *entry = ClassAliasRegistry::find(QStringLiteral("core.client.api.BalanceRequest"));
-    if (!entry || !entry->create)
-        throw TransportError(QStringLiteral("The launch-channel classes are not registered"));
-    std::unique_ptr<QObject> request(entry->create());
     QVariantList list;
-    for (NamedEnum *type : types)
+    for (BalanceType *type : types)
         list << QVariant::fromValue(static_cast<QObject *>(type));
-    request->setProperty("types", list);
-    send(request.get());
+    BalanceRequest request;
+    request.setTypes(list);
+    send(&request);
 }
 
 void WebSocketCoreClient::postClientInfo(QObject *info)
@@ -91,11 +89,11 @@ void WebSocketCoreClient::onMessage(const QByteArray &bytes)
     }
     auto *record = decoded.value.value<QObject *>();
     QString type;
-    if (isWireClass(record, QStringLiteral("core.client.api.Balance")))
+    if (qobject_cast<Balance *>(record))
         type = CoreEvent::BALANCE;
-    else if (isWireClass(record, QStringLiteral("core.client.api.Payment")))
+    else if (qobject_cast<Payment *>(record))
         type = CoreEvent::PAYMENT;
-    else if (isWireClass(record, QStringLiteral("core.client.api.Launch")))
+    else if (qobject_cast<Launch *>(record))
         type = CoreEvent::LAUNCH;
     if (type.isEmpty()) {
         qCInfo(lcMessaging).noquote() << "Unknown message" << TransportDump::describe(decoded.value);

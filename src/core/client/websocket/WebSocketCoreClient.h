@@ -17,7 +17,7 @@ public:
     explicit WebSocketCoreClient(const QString &url, int timeoutMs = 10000, QObject *parent = nullptr);
 
     // Sending throws TransportError unless the channel is open.
-    void balance(const QList<NamedEnum *> &types) override;
+    void balance(const QList<core::client::api::BalanceType *> &types) override;
     void postClientInfo(QObject *info) override;
     void open() override;
     // Whatever the state, and without an event: an attempt under way is abandoned.
@@ -30,6 +30,3 @@ private:
 
     WebSocketConnection *m_connection = nullptr;
 };
-
-// Enters the launch-channel registry's list in the alias table again.
-void registerLaunchChannelAliases();
