@@ -6,7 +6,7 @@
 #include "rpc/PlayerRemotingService.h"
 #include "support/TestGameServer.h"
 #include "sylvara/client/api/MethodInvocation.h"
-#include "sylvara/client/SylvaraClientImpl.h"
+#include "sylvara/client/websocket/SylvaraClientImpl.h"
 
 #include <QCoreApplication>
 #include <QWebSocket>

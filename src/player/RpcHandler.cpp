@@ -1,6 +1,6 @@
 #include "RpcHandler.h"
 
-#include "core/client/websocket/TransportLogging.h"
+#include "transport/TransportLogging.h"
 #include "platform/Event.h"
 
 #include <QJSEngine>

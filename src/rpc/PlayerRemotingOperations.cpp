@@ -2,10 +2,10 @@
 #include "PlayerRemotingService.h"
 
 #include "PlayerServiceEvent.h"
-#include "sylvara/client/RpcEvents.h"
+#include "sylvara/client/websocket/RpcEvents.h"
 #include "sylvara/client/api/Balance.h"
 #include "sylvara/client/api/Method.h"
-#include "sylvara/client/SylvaraClient.h"
+#include "sylvara/client/websocket/SylvaraClient.h"
 
 
 using sylvara::client::Method;

@@ -2,12 +2,12 @@
 
 #include "PlayerServiceEvent.h"
 #include "RpcUtils.h"
-#include "core/client/websocket/TransportError.h"
-#include "core/client/websocket/TransportLogging.h"
+#include "transport/TransportError.h"
+#include "transport/TransportLogging.h"
 #include "player/BalanceWrapper.h"
-#include "sylvara/client/RpcEvents.h"
+#include "sylvara/client/websocket/RpcEvents.h"
 #include "sylvara/client/api/Method.h"
-#include "sylvara/client/SylvaraClient.h"
+#include "sylvara/client/websocket/SylvaraClient.h"
 
 
 using sylvara::client::Method;

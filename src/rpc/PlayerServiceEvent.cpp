@@ -1,6 +1,6 @@
 #include "PlayerServiceEvent.h"
 
-#include "sylvara/client/RpcEvents.h"
+#include "sylvara/client/websocket/RpcEvents.h"
 
 #include <QJSEngine>
 

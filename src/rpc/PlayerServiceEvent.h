@@ -3,7 +3,7 @@
 #include "player/CallArgument.h"
 #include "player/RpcHandler.h"
 #include "platform/Event.h"
-#include "sylvara/client/RpcEvents.h"
+#include "sylvara/client/websocket/RpcEvents.h"
 
 #include <QJSValue>
 #include <QPointer>

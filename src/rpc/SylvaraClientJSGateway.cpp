@@ -1,10 +1,10 @@
 #include "SylvaraClientJSGateway.h"
 
 #include "GatewayError.h"
-#include "core/client/websocket/TransportLogging.h"
+#include "transport/TransportLogging.h"
 #include "platform/PageBridge.h"
-#include "sylvara/client/SylvaraClasses.h"
-#include "sylvara/client/SylvaraEvent.h"
+#include "transport/ClientRegistration.h"
+#include "sylvara/client/websocket/SylvaraEvent.h"
 
 #include <QHash>
 #include <QUrl>

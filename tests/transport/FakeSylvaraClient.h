@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sylvara/client/api/Method.h"
-#include "sylvara/client/SylvaraClient.h"
+#include "sylvara/client/websocket/SylvaraClient.h"
 
 #include <QList>
 

@@ -6,7 +6,7 @@
 #include "rpc/SylvaraClientJSGateway.h"
 #include "support/ScriptedPageBridge.h"
 #include "support/TestGameServer.h"
-#include "sylvara/client/SylvaraEvent.h"
+#include "sylvara/client/websocket/SylvaraEvent.h"
 #include "sylvara/client/api/ClientInfo.h"
 #include "sylvara/client/api/Jackpot.h"
 #include "sylvara/client/api/Message.h"

@@ -6,7 +6,7 @@
 #include "rpc/PlayerRemotingService.h"
 #include "rpc/PlayerServiceEvent.h"
 #include "support/TestGameServer.h"
-#include "sylvara/client/SylvaraClientImpl.h"
+#include "sylvara/client/websocket/SylvaraClientImpl.h"
 
 #include <QtTest>
 

@@ -10,8 +10,8 @@
 #include "rpc/PlayerServiceEvent.h"
 #include "support/TestGameServer.h"
 #include "support/TestLaunchChannelServer.h"
-#include "sylvara/client/SylvaraClientImpl.h"
-#include "sylvara/client/SylvaraEvent.h"
+#include "sylvara/client/websocket/SylvaraClientImpl.h"
+#include "sylvara/client/websocket/SylvaraEvent.h"
 #include "sylvara/client/api/WireClassRegistration.h"
 
 #include <QtTest>

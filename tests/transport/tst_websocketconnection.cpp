@@ -1,7 +1,7 @@
 // The connection layer under both clients, against a raw TCP peer that can
 // break the protocol in ways a WebSocket server library never would.
-#include "core/client/websocket/TransportError.h"
-#include "core/client/websocket/WebSocketConnection.h"
+#include "transport/TransportError.h"
+#include "transport/WebSocketConnection.h"
 #include "support/RawWebSocketPeer.h"
 #include "support/VirtualScheduler.h"
 

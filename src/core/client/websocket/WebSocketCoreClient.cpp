@@ -1,17 +1,17 @@
 #include "WebSocketCoreClient.h"
 
 #include "CoreEvent.h"
-#include "TransportError.h"
-#include "TransportLogging.h"
-#include "WebSocketConnection.h"
+#include "transport/TransportError.h"
+#include "transport/TransportLogging.h"
+#include "transport/WebSocketConnection.h"
 #include "amf/Amf3Reader.h"
 #include "amf/Amf3Writer.h"
 #include "core/client/api/BalanceRequest.h"
 #include "core/client/api/CoreBalance.h"
 #include "core/client/api/CorePayment.h"
 #include "core/client/api/Launch.h"
-#include "sylvara/client/SylvaraClasses.h"
-#include "sylvara/client/TransportDump.h"
+#include "transport/ClientRegistration.h"
+#include "transport/TransportDump.h"
 
 #include <memory>
 

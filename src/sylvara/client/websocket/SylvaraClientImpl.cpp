@@ -1,12 +1,12 @@
 #include "SylvaraClientImpl.h"
 
-#include "SylvaraClasses.h"
+#include "transport/ClientRegistration.h"
 #include "sylvara/client/api/Method.h"
 #include "SylvaraEvent.h"
-#include "TransportDump.h"
-#include "core/client/websocket/TransportError.h"
-#include "core/client/websocket/TransportLogging.h"
-#include "core/client/websocket/WebSocketConnection.h"
+#include "transport/TransportDump.h"
+#include "transport/TransportError.h"
+#include "transport/TransportLogging.h"
+#include "transport/WebSocketConnection.h"
 
 #include <QPointer>
 

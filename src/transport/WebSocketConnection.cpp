@@ -1,8 +1,8 @@
-#include "WebSocketConnection.h"
+#include "transport/WebSocketConnection.h"
 
-#include "EndpointUrl.h"
-#include "TransportError.h"
-#include "TransportLogging.h"
+#include "transport/EndpointUrl.h"
+#include "transport/TransportError.h"
+#include "transport/TransportLogging.h"
 #include "platform/Scheduler.h"
 
 #include <QNetworkRequest>

@@ -3,7 +3,7 @@
 #include "SylvaraEvent.h"
 #include "amf/Amf3Reader.h"
 #include "amf/Amf3Writer.h"
-#include "core/client/websocket/TransportError.h"
+#include "transport/TransportError.h"
 #include "sylvara/client/api/Balance.h"
 #include "sylvara/client/api/InvocationError.h"
 #include "sylvara/client/api/Jackpot.h"

@@ -1,4 +1,4 @@
-#include "TransportDump.h"
+#include "transport/TransportDump.h"
 
 #include "amf/ClassAliasRegistry.h"
 #include "amf/DecimalAmount.h"

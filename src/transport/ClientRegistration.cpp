@@ -1,4 +1,4 @@
-#include "SylvaraClasses.h"
+#include "transport/ClientRegistration.h"
 
 #include "amf/ClassAliasRegistry.h"
 #include "amf/DecimalAmount.h"

@@ -2,7 +2,7 @@
 
 #include "amf/Amf3Reader.h"
 #include "amf/Amf3Writer.h"
-#include "core/client/websocket/TransportLogging.h"
+#include "transport/TransportLogging.h"
 
 SylvaraEvent::SylvaraEvent(const QString &type, const QVariant &message, bool bubbles, bool cancelable,
                            QObject *parent)
