@@ -4,8 +4,8 @@
 
 #include "core/client/api/CoreClientInfo.h"
 #include "core/client/websocket/CoreEvent.h"
-#include "core/client/websocket/TransportError.h"
-#include "core/client/websocket/WebSocketConnection.h"
+#include "transport/TransportError.h"
+#include "transport/WebSocketConnection.h"
 #include "core/client/websocket/WebSocketCoreClient.h"
 #include "events/LaunchEvent.h"
 #include "events/WalkerEvent.h"
