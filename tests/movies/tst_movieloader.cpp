@@ -7,6 +7,7 @@
 #include "platform/movies/MovieLoader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void sandboxAdmits_data();
     void sandboxAdmits();
     void movieReachesOnlyItsOwnRoot();
+    void importsOnlyListedQtModules();
     void loadsFromUrlWithinAllowedRoot();
     void typeModuleRegistersItsTypes();
     void configuresTheLaunchersOwnEngine();
@@ -304,6 +306,23 @@ void tst_MovieLoader::sandboxAdmits()
     QFETCH(bool, admitted);
     MovieEngine engine;
     QCOMPARE(engine.allows(url), admitted);
+}
+
+void tst_MovieLoader::importsOnlyListedQtModules()
+{
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::QmlImportsPath) + "/QtWebEngine/qmldir"))
+        QSKIP("no unlisted Qt module installed here to try");
+    MovieEngine engine;
+    QQmlComponent listed(engine.engine());
+    listed.setData("import QtQuick\nimport QtQuick.Layouts\nRowLayout {}\n", QUrl("qrc:/ql-movie/test/Listed.qml"));
+    std::unique_ptr<QObject> made(listed.create());
+    QVERIFY2(made, qPrintable(listed.errorString()));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module URL refused: .*QtWebEngine/qmldir"));
+    QQmlComponent unlisted(engine.engine());
+    unlisted.setData("import QtQuick\nimport QtWebEngine\nItem {}\n", QUrl("qrc:/ql-movie/test/Unlisted.qml"));
+    QVERIFY(unlisted.isError());
+    QVERIFY2(unlisted.errorString().contains("QtWebEngine"), qPrintable(unlisted.errorString()));
 }
 
 void tst_MovieLoader::movieReachesOnlyItsOwnRoot()

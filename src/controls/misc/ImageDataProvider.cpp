@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QQmlEngine>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -79,7 +80,8 @@ QUrl ImageDataProvider::publish(QQmlEngine *engine, const QImage &image)
     QString id;
     {
         QMutexLocker lock(&store().lock);
-        id = QString::number(store().next++);
+        // A random part too: a movie's Image may ask this provider, and must not find other controls' data.
+        id = QStringLiteral("%1-%2").arg(store().next++).arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
         store().images.insert(id, image);
     }
     return QUrl(QStringLiteral("image://%1/%2").arg(Name, id));

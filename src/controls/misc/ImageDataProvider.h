@@ -9,8 +9,8 @@ class QQmlEngine;
 
 // Image data handed to a control as a source (a QImage, a QPixmap or the
 // bytes of an encoded picture) for the Image elements of its skin, which
-// take URLs: each piece is served as "image://quaylight-data/<n>" until it
-// is withdrawn.
+// take URLs: each piece is served as "image://quaylight-data/<n>-<random>"
+// until it is withdrawn.
 class ImageDataProvider final : public QQuickImageProvider
 {
 public:
