@@ -62,7 +62,9 @@ public:
     // null with *error = "Unrecognized format specified!" for an unknown extension.
     static ActiveContent *load(const QString &url, const Options &options, QQuickItem *parent, QString *error);
 
-    // The downloader class of every clip (the launcher may install its caching loader).
+    // The downloader class of pictures and movies (the launcher installs its
+    // caching loader); unset, they come through the movie engine's guarded
+    // access. Videos always do.
     static void setLoaderClass(BinaryLoaderFactory factory);
     static BinaryLoaderFactory loaderClass();
     // The movie engine of clips that are not inside a configured QML engine.
