@@ -1,0 +1,6 @@
+#include "EProgressBarPanel.h"
+
+EProgressBarPanel::EProgressBarPanel(QQuickItem *parent)
+    : ProgressBarPanelBase(parent)
+{
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import Quaylight.Controls
+
+// "gc-style" loading panel: optional background picture, a hint text and the
+// hatch bar. A background that fails to load simply shows nothing.
+Item {
+    id: skin
+    property QtObject hostComponent
+    implicitWidth: 360
+    implicitHeight: column.implicitHeight + 24
+
+    Image {
+        objectName: "backgroundImage"
+        anchors.fill: parent
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+        visible: status === Image.Ready
+    }
+    Column {
+        id: column
+        anchors.centerIn: parent
+        width: parent.width - 24
+        spacing: 8
+        Text {
+            objectName: "hintLabel"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
+            text: qsTr("Loading the game...")
+            color: "#f0f3f7"
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            style: Text.Raised
+            styleColor: "#80000000"
+        }
+        Item {
+            objectName: "barGroup"
+            width: parent.width
+            height: 18
+            ProgressBar {
+                objectName: "progressBar"
+                anchors.fill: parent
+                isAnimatedBar: true
+            }
+        }
+    }
+}
