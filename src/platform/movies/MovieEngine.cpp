@@ -72,9 +72,18 @@ void MovieEngine::addImportFolder(const QString &folder)
         m_engine->addImportPath(folder);
 }
 
+QByteArray MovieEngine::digestOf(const QByteArray &bundle)
+{
+    return QCryptographicHash::hash(bundle, QCryptographicHash::Sha256).toHex().left(32);
+}
+
 QString MovieEngine::nextRoot(const QByteArray &bundle)
 {
-    const QByteArray digest = QCryptographicHash::hash(bundle, QCryptographicHash::Sha256).toHex().left(32);
+    return nextRootFor(digestOf(bundle));
+}
+
+QString MovieEngine::nextRootFor(const QByteArray &digest)
+{
     quint64 secret[2];
     QRandomGenerator::system()->fillRange(secret);
     const QByteArray random = QByteArray(reinterpret_cast<const char *>(secret), sizeof secret).toHex();

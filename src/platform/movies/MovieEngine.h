@@ -49,7 +49,10 @@ public:
     // ever being served for it; the random part keeps every other movie from
     // naming it, since the gate cannot tell which movie asks for a URL.
     QString nextRoot(const QByteArray &bundle);
+    QString nextRootFor(const QByteArray &digest);
     void releaseRoot(const QString &root);
+    // The digest part of a root (thread-safe: a pool thread computes it).
+    static QByteArray digestOf(const QByteArray &bundle);
 
     // The MovieEngine that configured engine, if any.
     static MovieEngine *of(QQmlEngine *engine);

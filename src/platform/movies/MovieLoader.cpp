@@ -7,10 +7,15 @@
 #include "platform/LoggableUrl.h"
 #include "platform/PlatformLogging.h"
 
+#include <QFutureWatcher>
+#include <QPromise>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QResource>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace {
 
@@ -94,48 +99,76 @@ void MovieLoader::load(const QUrl &url, BinaryLoader *fetcher)
     fetcher->load(url);
 }
 
+// What a pool thread makes of a bundle's bytes before the loop registers it.
+struct MovieLoader::ReadBundle
+{
+    std::optional<MovieBundle> bundle;
+    QString error;
+    QByteArray bytes; // a copy of its own: the resource system reads it in place
+    QByteArray digest;
+};
+
 void MovieLoader::loadBytes(const QByteArray &bytes)
 {
     unload();
     const quint64 generation = ++m_generation;
-    QMetaObject::invokeMethod(this, [this, bytes, generation] {
-        if (generation != m_generation)
-            return;
-        if (!m_engine || !m_engine->engine()) {
-            fail(QStringLiteral("No engine to load the movie into"));
-            return;
+    // Checking, inflating and hashing outside bytes is work for a pool
+    // thread; the loop only registers the result.
+    auto promise = std::make_shared<QPromise<std::shared_ptr<ReadBundle>>>();
+    auto *reading = new QFutureWatcher<std::shared_ptr<ReadBundle>>(this);
+    connect(reading, &QFutureWatcherBase::finished, this, [this, reading, generation] {
+        reading->deleteLater();
+        if (generation == m_generation && reading->future().resultCount() > 0)
+            registerBundle(*reading->result(), generation);
+    });
+    reading->setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, bytes] {
+        promise->start();
+        auto read = std::make_shared<ReadBundle>();
+        read->bundle = MovieBundle::read(bytes, &read->error);
+        if (read->bundle) {
+            read->bytes = bytes;
+            read->bytes.detach();
+            read->digest = MovieEngine::digestOf(read->bytes);
         }
-        QString error;
-        auto bundle = MovieBundle::read(bytes, &error);
-        if (!bundle) {
-            fail(error);
-            return;
-        }
-        m_manifest = bundle->manifest();
-        m_typeNames = bundle->typeNames();
-        m_bytes = bytes;
-        m_bytes.detach(); // the resource system reads this buffer in place until unregistered
-        m_resourceRoot = m_engine->nextRoot(m_bytes);
-        if (!QResource::registerResource(reinterpret_cast<const uchar *>(m_bytes.constData()), m_resourceRoot)) {
-            m_engine->releaseRoot(m_resourceRoot);
-            m_resourceRoot.clear();
-            m_bytes.clear();
-            fail(QStringLiteral("The movie bundle could not be registered"));
-            return;
-        }
-        registerModuleTypes();
-        // Compiled on the engine's loader thread: a large movie's documents
-        // must not hold the loop; only the objects are made here.
-        m_component = new QQmlComponent(m_engine->engine(), QUrl(resourceRoot().toString() + m_manifest.root),
-                                        QQmlComponent::Asynchronous, this);
-        if (m_component->isLoading())
-            connect(m_component, &QQmlComponent::statusChanged, this, [this, generation] {
-                if (generation == m_generation && m_component && !m_component->isLoading())
-                    createRoot();
-            });
-        else
-            createRoot();
-    }, Qt::QueuedConnection);
+        promise->addResult(read);
+        promise->finish();
+    });
+}
+
+void MovieLoader::registerBundle(const ReadBundle &read, quint64 generation)
+{
+    if (!m_engine || !m_engine->engine()) {
+        fail(QStringLiteral("No engine to load the movie into"));
+        return;
+    }
+    if (!read.bundle) {
+        fail(read.error);
+        return;
+    }
+    m_manifest = read.bundle->manifest();
+    m_typeNames = read.bundle->typeNames();
+    m_bytes = read.bytes;
+    m_resourceRoot = m_engine->nextRootFor(read.digest);
+    if (!QResource::registerResource(reinterpret_cast<const uchar *>(m_bytes.constData()), m_resourceRoot)) {
+        m_engine->releaseRoot(m_resourceRoot);
+        m_resourceRoot.clear();
+        m_bytes.clear();
+        fail(QStringLiteral("The movie bundle could not be registered"));
+        return;
+    }
+    registerModuleTypes();
+    // Compiled on the engine's loader thread: a large movie's documents
+    // must not hold the loop; only the objects are made here.
+    m_component = new QQmlComponent(m_engine->engine(), QUrl(resourceRoot().toString() + m_manifest.root),
+                                    QQmlComponent::Asynchronous, this);
+    if (m_component->isLoading())
+        connect(m_component, &QQmlComponent::statusChanged, this, [this, generation] {
+            if (generation == m_generation && m_component && !m_component->isLoading())
+                createRoot();
+        });
+    else
+        createRoot();
 }
 
 void MovieLoader::createRoot()

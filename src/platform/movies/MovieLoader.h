@@ -68,7 +68,9 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    struct ReadBundle;
     void fail(const QString &error);
+    void registerBundle(const ReadBundle &read, quint64 generation);
     void createRoot();
     void registerModuleTypes();
     void releaseResource();
