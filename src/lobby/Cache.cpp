@@ -2,13 +2,19 @@
 
 #include "lobby/CacheCopyWriter.h"
 #include "lobby/LobbyLogging.h"
+#include "lobby/ResourceLimits.h"
 #include "platform/AppStorage.h"
+#include "platform/BackupExclusion.h"
 #include "utils/PathUtils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <zlib.h>
+
+#include <algorithm>
 
 namespace {
 // Characters no common file system accepts in a name, plus "%" itself so the
@@ -32,7 +38,8 @@ bool needsEscape(QChar c, bool inQuery)
 Cache::Cache(const QString &cachePath)
     : m_cachePath(QDir::cleanPath(QDir(cachePath).absolutePath()))
 {
-    QDir().mkpath(m_cachePath);
+    if (QDir().mkpath(m_cachePath) && !BackupExclusion::current().exclude(m_cachePath))
+        qCWarning(lcLobby) << "The cache folder could not be excluded from device backups";
 }
 
 QString Cache::defaultCachePath()
@@ -87,16 +94,15 @@ QString Cache::getCachedPathFromUrl(const QString &url) const
         return QString();
 
     // The tail as written: everything after the first "/" behind the host,
-    // query included, fragment dropped.
+    // query and fragment included; both stay in the file name.
     QString tail = PathUtils::getTail(url);
-    const int hash = tail.indexOf(u'#');
-    if (hash >= 0)
-        tail.truncate(hash);
     QString query;
+    const int hash = tail.indexOf(u'#');
     const int mark = tail.indexOf(u'?');
-    if (mark >= 0) {
-        query = tail.mid(mark);
-        tail.truncate(mark);
+    const int suffixStart = mark >= 0 && (hash < 0 || mark < hash) ? mark : hash;
+    if (suffixStart >= 0) {
+        query = tail.mid(suffixStart);
+        tail.truncate(suffixStart);
     }
     QStringList segments = tail.split(u'/');
     if (!query.isEmpty())
@@ -120,7 +126,65 @@ QString Cache::getCachedPathFromUrl(const QString &url) const
 bool Cache::isCachedResource(const QString &url) const
 {
     const QString path = getCachedPathFromUrl(url);
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return !path.isEmpty() && QFileInfo(path).isFile() && QFileInfo(sealPathOf(path)).isFile();
+}
+
+QByteArray Cache::sealOf(const QByteArray &bytes)
+{
+    // zlib's crc32 takes its length as a 32-bit count: feed it in pieces.
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (qsizetype at = 0; at < bytes.size(); at += 1 << 30) {
+        const auto piece = uInt(std::min<qsizetype>(bytes.size() - at, 1 << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(bytes.constData() + at), piece);
+    }
+    return SealMagic + ' ' + QByteArray::number(bytes.size()) + ' '
+           + QByteArray::number(quint32(crc), 16).rightJustified(8, '0') + '\n';
+}
+
+Cache::Copy Cache::readCopy(const QString &path, qint64 maxBytes)
+{
+    Copy copy;
+    QFile seal(sealPathOf(path));
+    QFile file(path);
+    if (!file.exists())
+        return copy; // Missing
+    copy.state = CopyState::Torn;
+    // A seal is one short line; anything else is not one of ours.
+    const QByteArray sealText = seal.open(QIODevice::ReadOnly) ? seal.read(64) : QByteArray();
+    const QList<QByteArray> fields = sealText.trimmed().split(' ');
+    bool sizeOk = false;
+    const qint64 size = fields.size() == 3 && fields.at(0) == SealMagic ? fields.at(1).toLongLong(&sizeOk) : -1;
+    if (!sizeOk || size < 0) {
+        copy.error = QStringLiteral("the copy has no valid seal");
+        return copy;
+    }
+    if (size > maxBytes) {
+        copy.error = QStringLiteral("the copy is larger than the limit of %1 bytes").arg(maxBytes);
+        return copy;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        copy.state = CopyState::Unreadable;
+        copy.error = file.errorString();
+        return copy;
+    }
+    if (file.size() != size) {
+        copy.error = QStringLiteral("the copy holds %1 of %2 bytes").arg(file.size()).arg(size);
+        return copy;
+    }
+    copy.bytes = file.read(size);
+    if (copy.bytes.size() != size) {
+        copy.state = CopyState::Unreadable;
+        copy.error = file.errorString();
+        copy.bytes.clear();
+        return copy;
+    }
+    if (sealOf(copy.bytes) != sealText) {
+        copy.error = QStringLiteral("the copy's checksum does not match its seal");
+        copy.bytes.clear();
+        return copy;
+    }
+    copy.state = CopyState::Whole;
+    return copy;
 }
 
 Checked<bool> Cache::saveToCache(const QByteArray &bytes, const QString &url) const
@@ -128,9 +192,21 @@ Checked<bool> Cache::saveToCache(const QByteArray &bytes, const QString &url) co
     const QString path = getCachedPathFromUrl(url);
     if (path.isEmpty())
         return Checked<bool>::failure(QStringLiteral("The URL has no place in the cache"));
+    return saveCopyAt(path, bytes);
+}
+
+Checked<bool> Cache::saveCopyAt(const QString &path, const QByteArray &bytes)
+{
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return Checked<bool>::failure(QStringLiteral("Cannot create the cache folder of a copy"));
-    return writeCacheCopy(path, bytes);
+    // The old seal goes just before the new copy replaces the old one, and
+    // the new seal comes last: a copy is served only under a seal written
+    // after it. A write that fails midway leaves the former copy and seal.
+    const QString sealPath = sealPathOf(path);
+    const Checked<bool> written = writeCacheCopy(path, bytes, [&sealPath] { QFile::remove(sealPath); });
+    if (!written.ok())
+        return written;
+    return writeCacheCopy(sealPath, sealOf(bytes));
 }
 
 Checked<bool> Cache::saveStringToCache(const QString &text, const QString &url) const
@@ -141,18 +217,33 @@ Checked<bool> Cache::saveStringToCache(const QString &text, const QString &url) 
 Checked<QByteArray> Cache::loadFromCache(const QString &url) const
 {
     const QString path = getCachedPathFromUrl(url);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty())
         return Checked<QByteArray>::failure(NoResourceError);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Checked<QByteArray>::failure(QStringLiteral("Cannot read a cache copy: %1").arg(file.errorString()));
-    return Checked<QByteArray>::success(file.readAll());
+    Copy copy = readCopy(path, ResourceLimits::maxFileBytes());
+    switch (copy.state) {
+    case CopyState::Whole:
+        return Checked<QByteArray>::success(std::move(copy.bytes));
+    case CopyState::Unreadable:
+        return Checked<QByteArray>::failure(QStringLiteral("Cannot read a cache copy: %1").arg(copy.error));
+    case CopyState::Torn:
+        removeCopyAt(path); // fetched again by the next load
+        break;
+    case CopyState::Missing:
+        break;
+    }
+    return Checked<QByteArray>::failure(NoResourceError);
 }
 
 bool Cache::removeFromCache(const QString &url) const
 {
     const QString path = getCachedPathFromUrl(url);
-    return !path.isEmpty() && QFile::remove(path);
+    return !path.isEmpty() && removeCopyAt(path);
+}
+
+bool Cache::removeCopyAt(const QString &path)
+{
+    QFile::remove(sealPathOf(path));
+    return QFile::remove(path);
 }
 
 void Cache::clear() const

@@ -35,6 +35,27 @@ public:
     Checked<QByteArray> loadFromCache(const QString &url) const;
     // Removes the copy of url (a copy that turned out unusable).
     bool removeFromCache(const QString &url) const;
+
+    // Every copy has a seal beside it, "<copy>%S" (a name no URL encodes
+    // to), holding its length and CRC-32, written after the copy. Copies are
+    // not synced to disk, so a power loss may leave one short or zero-filled;
+    // such a torn copy (or one without a seal) is not served and is fetched
+    // again. The copy itself stays the bytes exactly as downloaded.
+    enum class CopyState { Missing, Whole, Torn, Unreadable };
+    struct Copy
+    {
+        CopyState state = CopyState::Missing;
+        QByteArray bytes; // Whole only
+        QString error;
+    };
+    static QString sealPathOf(const QString &copyPath) { return copyPath + QStringLiteral("%S"); }
+    static QByteArray sealOf(const QByteArray &bytes);
+    // Reads and checks the copy at path; touches no shared state, so it may
+    // run on a worker thread.
+    static Copy readCopy(const QString &path, qint64 maxBytes);
+    static Checked<bool> saveCopyAt(const QString &path, const QByteArray &bytes);
+    static bool removeCopyAt(const QString &path);
+    static inline const QByteArray SealMagic = QByteArrayLiteral("QLSEAL1");
     void clear() const;
     bool isCacheUrl(const QString &text) const { return text.startsWith(m_cachePath); }
 

@@ -41,7 +41,7 @@ QString temporaryNameFor(const QString &path)
 }
 } // namespace
 
-Checked<bool> writeCacheCopy(const QString &path, const QByteArray &bytes)
+Checked<bool> writeCacheCopy(const QString &path, const QByteArray &bytes, const std::function<void()> &beforeReplace)
 {
     QFile file;
     // Unbuffered, so a short write shows in write()'s result instead of
@@ -68,6 +68,8 @@ Checked<bool> writeCacheCopy(const QString &path, const QByteArray &bytes)
         file.remove();
         return Checked<bool>::failure(QStringLiteral("Cannot write a cache copy: %1").arg(writeError));
     }
+    if (beforeReplace)
+        beforeReplace();
     QString renameError;
     if (!replaceAtomically(file.fileName(), path, &renameError)) {
         file.remove();

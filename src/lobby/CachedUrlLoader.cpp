@@ -2,6 +2,7 @@
 
 #include "http/NetworkAccess.h"
 #include "lobby/LobbyLogging.h"
+#include "lobby/ResourceLimits.h"
 #include "lobby/ResourceLoadedEvent.h"
 #include "platform/LoggableUrl.h"
 
@@ -35,6 +36,12 @@ void CachedUrlLoader::load(const QUrl &url)
         QMetaObject::invokeMethod(this, [this, generation] { readCopy(generation); }, Qt::QueuedConnection);
         return;
     }
+    fetch();
+}
+
+void CachedUrlLoader::fetch()
+{
+    m_fromCache = false;
     auto *network = new UrlBinaryLoader(NetworkAccess::manager(), this);
     m_network = network;
     connect(network, &BinaryLoader::progress, this, &BinaryLoader::progress);
@@ -49,20 +56,28 @@ void CachedUrlLoader::load(const QUrl &url)
             qCWarning(lcLobby) << "Not cached:" << loggableUrl(m_request) << saved.error;
         finish(bytes);
     });
-    network->load(url);
+    network->load(m_request);
 }
 
 void CachedUrlLoader::readCopy(quint64 generation)
 {
     if (generation != m_generation)
         return;
-    QFile file(cachedPath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        emit failed(QStringLiteral("Cannot read the cached copy of %1: %2")
-                        .arg(loggableUrl(m_request), file.errorString()));
+    const QString path = cachedPath();
+    Cache::Copy copy = Cache::readCopy(path, ResourceLimits::maxFileBytes());
+    if (copy.state == Cache::CopyState::Torn) {
+        qCWarning(lcLobby) << "Cached copy of" << loggableUrl(m_request) << "is torn, fetched again:" << copy.error;
+        Cache::removeCopyAt(path);
+        fetch();
         return;
     }
-    const QByteArray bytes = file.readAll();
+    if (copy.state != Cache::CopyState::Whole) {
+        emit failed(QStringLiteral("Cannot read the cached copy of %1: %2")
+                        .arg(loggableUrl(m_request),
+                             copy.state == Cache::CopyState::Missing ? QStringLiteral("it is gone") : copy.error));
+        return;
+    }
+    const QByteArray bytes = std::move(copy.bytes);
     emit progress(bytes.size(), bytes.size());
     if (generation == m_generation)
         finish(bytes);

@@ -39,6 +39,7 @@ Q_SIGNALS:
 
 private:
     void readCopy(quint64 generation);
+    void fetch();
     void finish(const QByteArray &bytes);
 
     Cache m_cache;

@@ -1,5 +1,6 @@
 #include "lobby/GameConfig.h"
 
+#include "lobby/LobbyLogging.h"
 #include "lobby/LooseValues.h"
 #include "lobby/PropertyChangedEvent.h"
 
@@ -27,6 +28,19 @@ GameConfig::GameConfig(const QVariantMap &defaults, QObject *parent)
     m_bag->insert(DefaultValuesKey, QVariant::fromValue<QObject *>(m_bag.data()));
 }
 
+QQmlPropertyMap *GameConfig::bag() const
+{
+    // A joined bag with another owner may be deleted by it; what it held is
+    // gone with it, but the settings go on in a new empty bag.
+    if (!m_bag) {
+        if (m_hadBag)
+            qCWarning(lcLobby) << "The game settings object was deleted by its owner; settings start empty";
+        m_bag = new QQmlPropertyMap(const_cast<GameConfig *>(this));
+        m_hadBag = true;
+    }
+    return m_bag;
+}
+
 QQmlPropertyMap *GameConfig::adopt(QQmlPropertyMap *map)
 {
     if (!map)
@@ -45,6 +59,7 @@ void GameConfig::joinWith(QQmlPropertyMap *obj)
             obj->insert(key, m_bag->value(key));
     }
     m_bag = obj;
+    m_hadBag = true;
 }
 
 void GameConfig::joinWith(const QVariantMap &obj)
@@ -57,16 +72,18 @@ void GameConfig::joinWith(const QVariantMap &obj)
 
 void GameConfig::setProperty(const QString &name, const QVariant &value, bool notify)
 {
-    if (LooseValues::looseEquals(m_bag->value(name), value))
+    QQmlPropertyMap *map = bag();
+    if (LooseValues::looseEquals(map->value(name), value))
         return;
-    m_bag->insert(name, value);
+    map->insert(name, value);
     if (notify)
         dispatchPropertyChangedEvent(name);
 }
 
 QVariant GameConfig::getProperty(const QString &name) const
 {
-    return m_bag->contains(name) ? m_bag->value(name) : QVariant();
+    QQmlPropertyMap *map = bag();
+    return map->contains(name) ? map->value(name) : QVariant();
 }
 
 void GameConfig::dispatchPropertyChangedEvent(const QString &name)

@@ -46,11 +46,12 @@ public:
 
     Q_INVOKABLE void setProperty(const QString &name, const QVariant &value, bool notify = true);
     Q_INVOKABLE QVariant getProperty(const QString &name) const;
-    QQmlPropertyMap *properties() const { return m_bag; }
+    QQmlPropertyMap *properties() const { return bag(); }
 
     // Copies every current key into obj (current values win), then obj
     // becomes the bag. Raises nothing. A null obj is a new empty object;
-    // an object without a parent is adopted.
+    // an object without a parent is adopted. One with another owner stays
+    // its owner's: when the owner deletes it, the settings go on empty.
     Q_INVOKABLE void joinWith(QQmlPropertyMap *obj);
     Q_INVOKABLE void joinWith(const QVariantMap &obj);
 
@@ -77,6 +78,8 @@ public:
 private:
     bool readBool(const QString &key) const;
     QQmlPropertyMap *adopt(QQmlPropertyMap *map);
+    QQmlPropertyMap *bag() const;
 
-    QPointer<QQmlPropertyMap> m_bag;
+    mutable QPointer<QQmlPropertyMap> m_bag;
+    mutable bool m_hadBag = false;
 };

@@ -2,7 +2,11 @@
 
 #include "config/MvUrlUtils.h"
 #include "lobby/LooseValues.h"
+#include "lobby/ResourceLimits.h"
+#include "lobby/XmlShape.h"
 #include "utils/PathUtils.h"
+
+#include <QRegularExpression>
 
 #include <limits>
 
@@ -20,9 +24,14 @@ Checked<GameDescription> GameDescription::parse(const QByteArray &bytes)
 {
     GameDescription description;
     description.m_loaded = true;
+    if (bytes.size() > ResourceLimits::MaxXmlBytes)
+        return Checked<GameDescription>::failure(
+            QStringLiteral("The game description is larger than %1 bytes").arg(ResourceLimits::MaxXmlBytes));
     const QString text = QString::fromUtf8(bytes);
     if (text.trimmed().isEmpty())
         return Checked<GameDescription>::success(description);
+    if (const QString why = XmlShape::check(text, ResourceLimits::MaxXmlDepth); !why.isEmpty())
+        return Checked<GameDescription>::failure(QStringLiteral("The game description is refused: %1").arg(why));
     QString message;
     int line = 0;
     int column = 0;
@@ -94,10 +103,14 @@ QString GameDescription::checkHAlign(const QString &text)
 
 double GameDescription::toNumber(const QString &text)
 {
-    if (text.trimmed().isEmpty())
+    const QString t = text.trimmed();
+    if (t.isEmpty())
         return 0.0;
-    const double d = LooseValues::textToNumber(text);
-    return d;
+    // Decimal notation only: "0x10", "Infinity" or "1,5" are not numbers here.
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!decimal.match(t).hasMatch())
+        return std::numeric_limits<double>::quiet_NaN();
+    return t.toDouble();
 }
 
 QString GameDescription::offset(const QString &element, const QString &attribute, const QString &defaultText) const

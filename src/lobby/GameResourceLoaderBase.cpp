@@ -7,6 +7,7 @@
 #include "lobby/GameMovieHost.h"
 #include "lobby/GameResourceLoaderEvent.h"
 #include "lobby/LobbyLogging.h"
+#include "lobby/ResourceLimits.h"
 #include "lobby/TypeRegistry.h"
 #include "lobby/XmlObjectDecoder.h"
 #include "platform/LoggableUrl.h"
@@ -154,7 +155,7 @@ bool GameResourceLoaderBase::startDownload(const QString &relativeUrl, bool comm
     }
     BinaryLoader *loader = createLoader();
     Entry entry;
-    entry.info = {name, source, relativeUrl, kind == Kind::TypeModule};
+    entry.info = {name, source, relativeUrl, kind == Kind::TypeModule, ++m_lastInfoId};
     entry.kind = kind;
     entry.download = loader;
     m_loaders[loader] = entry;
@@ -166,12 +167,21 @@ bool GameResourceLoaderBase::startDownload(const QString &relativeUrl, bool comm
         if (it == m_loaders.end())
             return;
         it->second.total = total;
+        if (std::max(done, total) > ResourceLimits::maxFileBytes()) {
+            failTooLarge(it->second.info);
+            return;
+        }
         if (it->second.kind != Kind::Description)
             recordProgress(loader, done, total);
     });
     connect(loader, &BinaryLoader::complete, this, [this, loader, generation](const QByteArray &bytes) {
-        if (alive(generation))
-            onDownloaded(loader, bytes);
+        if (!alive(generation))
+            return;
+        if (const auto it = m_loaders.find(loader); it != m_loaders.end() && bytes.size() > ResourceLimits::maxFileBytes()) {
+            failTooLarge(it->second.info);
+            return;
+        }
+        onDownloaded(loader, bytes);
     });
     connect(loader, &BinaryLoader::failed, this, [this, loader, generation](const QString &error) {
         if (alive(generation) && m_loaders.count(loader))
@@ -229,7 +239,7 @@ void GameResourceLoaderBase::decryptThen(BinaryLoader *loader, QByteArray bytes,
         return;
     }
     const QString phrase = Decryptor::resourcePhrase(it->second.info.url);
-    if (useAsyncDecrypt() && it->second.total / 1024 > AsyncDecryptThreshold / 1024) {
+    if (useAsyncDecrypt() && it->second.total > AsyncDecryptThreshold) {
         const quint64 id = m_nextDecryptId++;
         m_pendingDecrypts.insert(id, std::move(consume));
         m_decryptor.decrypt(phrase, bytes, id);
@@ -242,6 +252,13 @@ void GameResourceLoaderBase::decryptThen(BinaryLoader *loader, QByteArray bytes,
         return;
     }
     consume(*plain);
+}
+
+void GameResourceLoaderBase::failTooLarge(const ModuleInfo &info)
+{
+    fail(ErrorEvent::IoError, QStringLiteral("%1 is larger than the limit of %2 bytes")
+                                  .arg(withoutQuery(info.url))
+                                  .arg(ResourceLimits::maxFileBytes()));
 }
 
 void GameResourceLoaderBase::failWithCopyDropped(BinaryLoader *loader, const QString &text)
@@ -275,6 +292,8 @@ void GameResourceLoaderBase::onDescription(BinaryLoader *loader, const QByteArra
     dispatchEvent(xmlLoaded);
     if (!alive(generation))
         return;
+    // Listeners have had their say; from here on the list is walked once.
+    m_queue = m_description.modules();
     if (!startDownload(m_mainSwfUrl, true, QStringLiteral("main"), Kind::MainMovie))
         return;
     queueStep();
@@ -287,12 +306,10 @@ void GameResourceLoaderBase::queueStep()
     if (m_currentlyLoading > 0)
         --m_currentlyLoading;
     const quint64 generation = m_generation;
-    // The list is read anew: "loadXMLCompleted" listeners may have changed it.
     while (alive(generation)) {
-        const QList<GameDescription::Module> modules = m_description.modules();
-        if (m_lastLoadingModuleIdx >= modules.size() || m_currentlyLoading >= m_simLoadingLimit)
+        if (m_lastLoadingModuleIdx >= m_queue.size() || m_currentlyLoading >= m_simLoadingLimit)
             break;
-        const GameDescription::Module module = modules.at(m_lastLoadingModuleIdx);
+        const GameDescription::Module module = m_queue.at(m_lastLoadingModuleIdx);
         ++m_lastLoadingModuleIdx;
         ++m_currentlyLoading;
         if (!startDownload(module.url, false, module.name, module.extractsTypes() ? Kind::TypeModule : Kind::ByteModule))
@@ -364,8 +381,20 @@ void GameResourceLoaderBase::onByteModule(BinaryLoader *loader, const QByteArray
         m_extraGameConfig = tree;
         emit descriptionChanged();
     } else {
-        m_modules.insert(info.name, plain);
         const QString extension = info.extension();
+        // Names and extensions share one dictionary: a clash would silently
+        // replace a module by an extension's table or the other way round.
+        const QString clash = m_extensionKeys.contains(info.name) ? info.name
+                              : (m_nameKeys.contains(extension) || extension == info.name) ? extension
+                                                                                             : QString();
+        if (!clash.isNull()) {
+            fail(ErrorEvent::IoError,
+                 QStringLiteral("Module name \"%1\" is also the file extension of a module").arg(clash));
+            return;
+        }
+        m_nameKeys.insert(info.name);
+        m_extensionKeys.insert(extension);
+        m_modules.insert(info.name, plain);
         QVariant &group = m_modules[extension];
         QVariantMap byName = group.metaType().id() == QMetaType::QVariantMap ? group.toMap() : QVariantMap();
         byName.insert(info.name, plain);
@@ -398,14 +427,14 @@ void GameResourceLoaderBase::recordProgress(const QObject *key, qint64 loaded, q
     if (it != m_loaders.end() && it->second.info.isXml())
         return;
     double percent = 100.0;
-    if (m_active) {
-        m_progressInfo.insert(key, {loaded, total});
-        double sum = 0;
-        for (const auto &[done, size] : std::as_const(m_progressInfo)) {
-            if (size > 0) // an unknown size counts as nothing yet, never as NaN
-                sum += double(std::min(done, size)) / double(size);
-        }
-        percent = m_modulesNum > 0 ? sum / m_modulesNum * 100.0 : 0.0;
+    if (m_active && it != m_loaders.end()) {
+        // An unknown size counts as nothing yet, never as NaN. The sum is kept
+        // up to date, so a load of many files stays linear.
+        const double fraction = total > 0 ? double(std::clamp(loaded, qint64(0), total)) / double(total) : 0.0;
+        double &recorded = m_progressInfo[it->second.info.id];
+        m_progressSum += fraction - recorded;
+        recorded = fraction;
+        percent = m_modulesNum > 0 ? m_progressSum / m_modulesNum * 100.0 : 0.0;
         percent = std::clamp(percent, 0.0, 100.0);
     }
     ProgressEvent event(percent, 100.0);
@@ -476,10 +505,14 @@ void GameResourceLoaderBase::cleanUp()
     }
     m_pendingDecrypts.clear();
     m_description.clear();
+    m_queue.clear();
     m_hasTables = false;
     m_modules.clear();
+    m_nameKeys.clear();
+    m_extensionKeys.clear();
     m_typeLib.clear();
     m_mainMovie = nullptr;
     m_progressInfo.clear();
+    m_progressSum = 0;
     emit descriptionChanged();
 }

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QVariantMap>
 
 #include <functional>
@@ -176,6 +177,7 @@ private:
     GameMovie *startMovie(const ModuleInfo &info, bool typeModule, BinaryLoader *source);
     void removeEntry(const QObject *key);
     void failWithCopyDropped(BinaryLoader *loader, const QString &text);
+    void failTooLarge(const ModuleInfo &info);
     QString version(bool common) const;
     bool alive(quint64 generation) const { return m_active && generation == m_generation; }
 
@@ -196,11 +198,16 @@ private:
     quint64 m_generation = 0;
 
     GameDescription m_description;
+    QList<GameDescription::Module> m_queue; // the module list as the listeners left it
     std::map<const QObject *, Entry> m_loaders;
     bool m_hasTables = false;
     QVariantMap m_modules;
+    QSet<QString> m_nameKeys;      // keys of m_modules that are module names
+    QSet<QString> m_extensionKeys; // keys of m_modules that are extension tables
     QVariantMap m_typeLib;
-    QHash<const QObject *, std::pair<qint64, qint64>> m_progressInfo;
+    QHash<quint64, double> m_progressInfo; // ModuleInfo::id -> share of that file loaded
+    double m_progressSum = 0;
+    quint64 m_lastInfoId = 0;
     QVariant m_extraGameConfig;
     QPointer<GameMovie> m_mainMovie;
     QPointer<CasinoAppConfig> m_appConfig;

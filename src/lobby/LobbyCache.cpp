@@ -1,7 +1,9 @@
 #include "lobby/LobbyCache.h"
 
 #include "lobby/CacheCopyWriter.h"
+#include "lobby/LobbyLogging.h"
 #include "platform/AppStorage.h"
+#include "platform/BackupExclusion.h"
 #include "utils/PathUtils.h"
 
 #include <QDir>
@@ -12,7 +14,8 @@ namespace lobby {
 Cache::Cache(const QString &rootPath)
     : m_rootPath(rootPath)
 {
-    QDir().mkpath(m_rootPath);
+    if (QDir().mkpath(m_rootPath) && !BackupExclusion::current().exclude(m_rootPath))
+        qCWarning(lcLobby) << "The cache folder could not be excluded from device backups";
 }
 
 QString Cache::defaultRootPath()

@@ -11,6 +11,9 @@ struct ModuleInfo
     QString url;         // full source URL without the version query
     QString relativeUrl; // the path as written
     bool typeModule = false;
+    // Unique within one load: names the file's progress record, which must
+    // outlive its downloader (a later one may reuse the address).
+    quint64 id = 0;
 
     // The text after the last "." of url (the whole url without one), case kept.
     QString extension() const

@@ -1,5 +1,8 @@
 #include "lobby/XmlObjectDecoder.h"
 
+#include "lobby/ResourceLimits.h"
+#include "lobby/XmlShape.h"
+
 #include <QDomDocument>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -70,9 +73,21 @@ QVariant decodeElement(const QDomElement &element, int depth)
 
 QVariant decode(const QByteArray &bytes, QString *error)
 {
+    if (bytes.size() > ResourceLimits::MaxXmlBytes) {
+        if (error)
+            *error = QStringLiteral("The extra game configuration is larger than %1 bytes").arg(ResourceLimits::MaxXmlBytes);
+        return QVariant();
+    }
     const auto encoding = QStringConverter::encodingForData(bytes);
     QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
     const QString text = decoder.decode(bytes);
+    // The recursion below is bounded too; this stops a deep file before
+    // the far costlier tree is built.
+    if (const QString why = XmlShape::check(text, MaxDepth + 1); !why.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The extra game configuration nests deeper than %1 levels").arg(MaxDepth);
+        return QVariant();
+    }
     QDomDocument doc;
     QString message;
     int line = 0;

@@ -3,9 +3,11 @@
 #include "lobby/LobbyCache.h"
 #include "lobby/ResourceLoadedEvent.h"
 #include "platform/movies/BinaryLoader.h"
+#include "support/FakeBackupExclusion.h"
 #include "support/TestHttpServer.h"
 
 #include <QDir>
+#include <functional>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -101,6 +103,11 @@ private Q_SLOTS:
     void failedDownloadsStoreNothing_data();
     void failedDownloadsStoreNothing();
     void unstorableCopyStillCompletes();
+    void tornCopyIsFetchedAgain_data();
+    void tornCopyIsFetchedAgain();
+    void cacheFoldersAreExcludedFromBackups();
+    void encodedTraversalAsTheLoaderPassesIt_data();
+    void encodedTraversalAsTheLoaderPassesIt();
     void interruptedWriteLeavesNoTrace_data();
     void interruptedWriteLeavesNoTrace();
 
@@ -126,7 +133,9 @@ void TestCache::cachePath_data()
     row("path keeps its case", "http://h/Games/X.swf", "h/Games/X.swf");
     row("several parameters", "http://h/a.swf?v=1&t=2", "h/a.swf%3Fv=1&t=2");
     row("empty version", "http://h/a.swf?v=", "h/a.swf%3Fv=");
-    row("fragment dropped", "http://h/a.swf?v=1#top", "h/a.swf%3Fv=1");
+    row("fragment kept", "http://h/a.swf?v=1#top", "h/a.swf%3Fv=1#top");
+    row("fragment without query", "http://h/g/a.swf#x/../y", "h/g/a.swf#x%2F..%2Fy");
+    row("question mark inside the fragment", "http://h/a.swf#p?q", "h/a.swf#p%3Fq");
     row("dot-dot segments stay inside", "http://h/games/../../../etc/passwd", "h/games/%2E%2E/%2E%2E/%2E%2E/etc/passwd");
     row("encoded traversal stays text", "http://h/a/%2e%2e/b", "h/a/%252e%252e/b");
     row("slash in the query makes no folder", "http://h/a.swf?p=../../x", "h/a.swf%3Fp=..%2F..%2Fx");
@@ -191,8 +200,8 @@ void TestCache::saveLoadRemove()
     QVERIFY(cache.saveToCache("first", url).ok());
     QVERIFY(cache.saveStringToCache(QStringLiteral("zw\u00f6lf"), url).ok()); // replaces, UTF-8, no BOM
     QCOMPARE(cache.loadFromCache(url).value, QByteArray("zw\xc3\xb6lf"));
-    // No temporary files are left beside the copy.
-    QCOMPARE(QDir(QFileInfo(cache.getCachedPathFromUrl(url)).absolutePath()).entryList(QDir::Files).size(), 1);
+    // No temporary files are left beside the copy and its seal.
+    QCOMPARE(QDir(QFileInfo(cache.getCachedPathFromUrl(url)).absolutePath()).entryList(QDir::Files).size(), 2);
     QVERIFY(cache.removeFromCache(url));
     QVERIFY(!cache.isCachedResource(url));
     cache.clear();
@@ -291,6 +300,96 @@ void TestCache::unstorableCopyStillCompletes()
     QVERIFY(!loader.cache().isCachedResource(url.toString()));
 }
 
+void TestCache::tornCopyIsFetchedAgain_data()
+{
+    // How a copy written without a sync may look after a power loss.
+    using Damage = std::function<void(const QString &copy)>;
+    QTest::addColumn<Damage>("damage");
+    const auto overwrite = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    QTest::newRow("cut short") << Damage([=](const QString &c) { overwrite(c, QByteArray(1500, 'm')); });
+    QTest::newRow("emptied") << Damage([=](const QString &c) { overwrite(c, {}); });
+    QTest::newRow("zero-filled at full length") << Damage([=](const QString &c) { overwrite(c, QByteArray(3000, '\0')); });
+    QTest::newRow("one byte changed") << Damage([=](const QString &c) { overwrite(c, QByteArray(2999, 'm') + 'n'); });
+    QTest::newRow("seal missing") << Damage([](const QString &c) { QFile::remove(Cache::sealPathOf(c)); });
+    QTest::newRow("seal emptied") << Damage([=](const QString &c) { overwrite(Cache::sealPathOf(c), {}); });
+    QTest::newRow("seal of another length")
+        << Damage([=](const QString &c) { overwrite(Cache::sealPathOf(c), Cache::sealOf(QByteArray(2999, 'm'))); });
+}
+
+void TestCache::tornCopyIsFetchedAgain()
+{
+    using Damage = std::function<void(const QString &copy)>;
+    QFETCH(Damage, damage);
+    const QByteArray module(3000, 'm');
+    TestHttpServer server;
+    server.route(QStringLiteral("/g/a.swf"), TestHttpServer::Reply::ok(module));
+    const QUrl url = server.url(QStringLiteral("/g/a.swf?v=1"));
+    {
+        CachedUrlLoader first(root());
+        QVERIFY(runLoad(first, url).ok);
+        // What peers rely on: the copy is the bytes exactly as downloaded.
+        QFile copy(first.cachedPath());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), module);
+        damage(first.cachedPath());
+    }
+    CachedUrlLoader second(root());
+    const LoadOutcome again = runLoad(second, url);
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.bytes, module);
+    QCOMPARE(server.hits(QStringLiteral("/g/a.swf")), 2); // fetched again, not served torn
+    QCOMPARE(second.cache().loadFromCache(url.toString()).value, module); // and whole again
+    CachedUrlLoader third(root());
+    QCOMPARE(runLoad(third, url).bytes, module);
+    QVERIFY(third.isServedFromCache());
+    QCOMPARE(server.hits(QStringLiteral("/g/a.swf")), 2);
+}
+
+void TestCache::cacheFoldersAreExcludedFromBackups()
+{
+    FakeBackupExclusion backups;
+    const QString games = m_dir->path() + QStringLiteral("/cache/games");
+    Cache urlCache(root());
+    lobby::Cache folderCache(games);
+    CachedUrlLoader loader(m_dir->path() + QStringLiteral("/clips"));
+    QCOMPARE(backups.excluded, (QStringList{root(), games, m_dir->path() + QStringLiteral("/clips")}));
+    for (const QString &folder : std::as_const(backups.excluded))
+        QVERIFY(QFileInfo(folder).isDir()); // marked once it exists
+}
+
+void TestCache::encodedTraversalAsTheLoaderPassesIt_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("lower case") << "/g/%2e%2e/%2e%2e/%2e%2e/outside.bin?v=1";
+    QTest::newRow("upper case") << "/g/%2E%2E/%2E%2E/outside.bin?v=1";
+    QTest::newRow("mixed with plain") << "/g/.%2e/../%2e./outside.bin?v=1";
+    QTest::newRow("encoded slash") << "/g/..%2f..%2f..%2foutside.bin?v=1";
+    QTest::newRow("in the query") << "/g/a.bin?v=%2e%2e%2f%2e%2e%2fx";
+}
+
+void TestCache::encodedTraversalAsTheLoaderPassesIt()
+{
+    // The resource loader hands each downloader a QUrl, which decodes "%2e"
+    // to "."; the copy must still land inside the cache folder.
+    QFETCH(QString, path);
+    TestHttpServer server;
+    server.routePrefix(QStringLiteral("/"), TestHttpServer::Reply::ok("served"));
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(path));
+    CachedUrlLoader loader(root());
+    const LoadOutcome out = runLoad(loader, url);
+    QVERIFY2(out.ok, qPrintable(out.error));
+    const QString copy = loader.cachedPath();
+    QVERIFY2(!copy.isEmpty() && copy.startsWith(root() + QStringLiteral("/127.0.0.1/")), qPrintable(copy));
+    QVERIFY(QFileInfo(copy).isFile());
+    QVERIFY(QFileInfo(copy).canonicalFilePath().startsWith(QDir(root()).canonicalPath() + QLatin1Char('/')));
+    QVERIFY(!QFileInfo::exists(m_dir->path() + QStringLiteral("/outside.bin")));
+    QVERIFY(!QFileInfo::exists(m_dir->path() + QStringLiteral("/cache/outside.bin")));
+}
+
 void TestCache::interruptedWriteLeavesNoTrace_data()
 {
     QTest::addColumn<bool>("lobbyFolderCache");
@@ -334,19 +433,22 @@ void TestCache::interruptedWriteLeavesNoTrace()
         const bool saved = save(QByteArray(4000, 'n'));
         QVERIFY(lobbyFolderCache || !saved);
     }
-    QStringList expected;
-    if (!former.isEmpty())
-        expected << QFileInfo(path).fileName();
-    QCOMPARE(filesIn(QFileInfo(path).absolutePath()), expected); // no temporary file either
+    // The URL cache seals each copy; the folder cache keeps bare files.
+    QStringList whole{QFileInfo(path).fileName()};
+    if (!lobbyFolderCache)
+        whole << QFileInfo(Cache::sealPathOf(path)).fileName();
+    QCOMPARE(filesIn(QFileInfo(path).absolutePath()), former.isEmpty() ? QStringList() : whole); // no temporary file either
     if (!former.isEmpty()) {
         QFile copy(path);
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), former);
+        if (!lobbyFolderCache)
+            QCOMPARE(cache.loadFromCache(url).value, former); // still served
     }
     // Without the limit the same write goes through and replaces the copy.
     QVERIFY(save(QByteArray(4000, 'n')));
     QCOMPARE(QFileInfo(path).size(), 4000);
-    QCOMPARE(filesIn(QFileInfo(path).absolutePath()), QStringList{QFileInfo(path).fileName()});
+    QCOMPARE(filesIn(QFileInfo(path).absolutePath()), whole);
 #endif
 }
 

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void emptyConfig();
     void defaultsAndJoin();
     void directWritesRaiseNothing();
+    void joinedBagDeletedByItsOwner();
     void gameWritesThroughQml();
 };
 
@@ -181,6 +182,30 @@ void TestGameConfig::defaultsAndJoin()
 
     config.joinWith(static_cast<QQmlPropertyMap *>(nullptr));
     QCOMPARE(config.masterSoundVolume(), 0.2);
+}
+
+void TestGameConfig::joinedBagDeletedByItsOwner()
+{
+    GameConfig config(QVariantMap{{GameConfig::VolumeKey, 0.5}});
+    {
+        QObject owner;
+        auto *theirs = new QQmlPropertyMap(&owner);
+        theirs->insert(QStringLiteral("gameOwn"), 5);
+        config.joinWith(theirs);
+        QCOMPARE(config.properties(), theirs);
+        QCOMPARE(theirs->parent(), &owner); // not taken from its owner
+        QCOMPARE(config.masterSoundVolume(), 0.5);
+    }
+    // Every accessor still works; what the deleted object held is gone.
+    QCOMPARE(config.masterSoundVolume(), 1.0);
+    QVERIFY(!config.getProperty(QStringLiteral("gameOwn")).isValid());
+    ChangeLog log(config);
+    config.setIsSound(true);
+    QVERIFY(config.isSound());
+    QCOMPARE(log.keys, QStringList{GameConfig::SoundKey});
+    QVERIFY(config.properties());
+    config.joinWith(QVariantMap{{QStringLiteral("later"), 1}});
+    QVERIFY(config.isSound());
 }
 
 void TestGameConfig::directWritesRaiseNothing()

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void defaults();
     void properties_data();
     void properties();
+    void numbersThatAreNotNumbers_data();
     void numbersThatAreNotNumbers();
     void modulesInDocumentOrder();
     void mainMovie_data();
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void extraConfig_data();
     void extraConfig();
     void extraConfigTooDeep();
+    void hostileDocumentsAreRefused_data();
+    void hostileDocumentsAreRefused();
 };
 
 void TestGameDescription::defaults_data()
@@ -127,6 +130,10 @@ void TestGameDescription::properties_data()
     row("launch on complete 0", "<readyClip launchGameOnComplete='0'/>", "launchGameOnReadyComplete", false);
     row("hide on complete true is not 1", "<readyClip hideOnComplete='true'/>", "hideReadyOnComplete", false);
     row("padding", "<container paddingH='12' paddingV='4.5'/>", "paddingV", 4.5);
+    row("decimal with blanks and sign", "<container paddingH=' -3 '/>", "paddingH", -3.0);
+    row("leading zeros stay decimal", "<container paddingH='010'/>", "paddingH", 10.0);
+    row("decimal exponent", "<readyClip maxScale='2.5e1'/>", "readyClipMaxScale", 25.0);
+    row("fraction without integer part", "<readyClip maxScale='.5'/>", "readyClipMaxScale", 0.5);
     row("valign top", "<progressBar vAlign='top'/>", "progressBarVAlign", QStringLiteral("top"));
     row("empty valign is bottom", "<progressBar vAlign=''/>", "progressBarVAlign", QStringLiteral("bottom"));
     row("halign Left is center", "<progressBar hAlign='Left'/>", "progressBarHAlign", QStringLiteral("center"));
@@ -149,9 +156,18 @@ void TestGameDescription::properties()
     QCOMPARE(readers().value(property)(parsed(xml)), expected);
 }
 
+void TestGameDescription::numbersThatAreNotNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *text : {"big", "3px", "0x10", "0X1a", "1e", "1,5", "Infinity", "--2", "."})
+        QTest::newRow(text) << QString::fromLatin1(text);
+}
+
 void TestGameDescription::numbersThatAreNotNumbers()
 {
-    const GameDescription d = parsed("<game><loadingClip maxScale='big'/><container paddingH='3px'/></game>");
+    QFETCH(QString, text);
+    const GameDescription d = parsed(QStringLiteral("<game><loadingClip maxScale='%1'/><container paddingH='%1'/></game>")
+                                         .arg(text).toUtf8());
     QVERIFY(std::isnan(d.loadingClipMaxScale()));
     QVERIFY(std::isnan(d.paddingH()));
 }
@@ -258,6 +274,50 @@ void TestGameDescription::extraConfigTooDeep()
     for (int i = 0; i <= XmlObjectDecoder::MaxDepth; ++i)
         ok += "</a>";
     QVERIFY2(XmlObjectDecoder::decode(ok, &error).isValid(), qPrintable(error));
+}
+
+namespace {
+QByteArray nested(const QByteArray &name, int levels, const QByteArray &inner = {})
+{
+    return name.repeated(levels).replace(name, "<" + name + ">") + inner
+           + name.repeated(levels).replace(name, "</" + name + ">");
+}
+} // namespace
+
+void TestGameDescription::hostileDocumentsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("error"); // "" when the document is read
+    QTest::newRow("100,000 levels") << nested("g", 100000) << "deeper than 128";
+    QTest::newRow("one level too deep") << nested("g", 129) << "deeper than 128";
+    QTest::newRow("128 levels are read") << nested("g", 128) << "";
+    QTest::newRow("deep inside the modules")
+        << QByteArray("<game><modules>") + nested("swf", 200) + "</modules></game>" << "deeper than 128";
+    QTest::newRow("larger than 16 MiB")
+        << QByteArray("<game>") + QByteArray(16 * 1024 * 1024, ' ') + "</game>" << "larger than";
+    QTest::newRow("8,000 modules are read")
+        << QByteArray("<game><modules>") + QByteArray("<swf name='m' url='m.bin'/>").repeated(8000) + "</modules></game>"
+        << "";
+}
+
+void TestGameDescription::hostileDocumentsAreRefused()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, error);
+    const Checked<GameDescription> d = GameDescription::parse(xml);
+    if (error.isEmpty()) {
+        QVERIFY2(d.ok(), qPrintable(d.error));
+        return;
+    }
+    QVERIFY(!d.ok());
+    QVERIFY2(d.error.contains(error), qPrintable(d.error));
+    // The extra configuration decoder (which reads one level more) refuses
+    // the same hostile input.
+    if (xml.size() < 1000)
+        return;
+    QString decodeError;
+    QVERIFY(!XmlObjectDecoder::decode(xml, &decodeError).isValid());
+    QVERIFY(!decodeError.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestGameDescription)

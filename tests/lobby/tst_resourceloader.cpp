@@ -3,6 +3,7 @@
 #include "lobby/Decryptor.h"
 #include "lobby/GameResourceLoader.h"
 #include "lobby/GameResourceLoaderEvent.h"
+#include "lobby/ResourceLimits.h"
 #include "lobby/TypeRegistry.h"
 #include "utils/ErrorEvent.h"
 #include "platform/movies/ProgressEvent.h"
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 const QString Root = QStringLiteral("http://srv:8080/");
@@ -84,9 +86,12 @@ private Q_SLOTS:
     void baseClassLimitIsOne();
     void versionedUrls();
     void modulesDictionary();
+    void moduleNameClashesWithExtension_data();
+    void moduleNameClashesWithExtension();
     void progressStaysInRange_data();
     void progressStaysInRange();
     void iosCountsNoMainMovie();
+    void progressSurvivesDeletedDownloaders();
     void failureEndsTheLoadOnce_data();
     void failureEndsTheLoadOnce();
     void typeRegistry_data();
@@ -99,6 +104,8 @@ private Q_SLOTS:
     void decryptionRoad_data();
     void decryptionRoad();
     void cleanUpKeepsWhatTheGameHolds();
+    void oversizedFilesFailTheLoad_data();
+    void oversizedFilesFailTheLoad();
     void listenerFailsTheLoad_data();
     void listenerFailsTheLoad();
     void errorStepIsOverridable();
@@ -187,6 +194,39 @@ void TestResourceLoader::modulesDictionary()
     QCOMPARE(h.loader.extraGameConfig().toMap().value("extra").toMap().value("tickets").toMap().value("show"), QVariant(true));
 }
 
+void TestResourceLoader::moduleNameClashesWithExtension_data()
+{
+    QTest::addColumn<QByteArray>("modules"); // arrive in document order
+    QTest::addColumn<QString>("clash");
+    QTest::newRow("name is its own extension") << swf("bin", "a.bin") << "bin";
+    QTest::newRow("name is an earlier module's extension") << swf("a", "a.png") + swf("png", "b.dat") << "png";
+    QTest::newRow("extension is an earlier module's name") << swf("dat", "a.bin") + swf("b", "b.dat") << "dat";
+    QTest::newRow("case differs: no clash") << swf("PNG", "a.png") + swf("b", "b.png") << "";
+}
+
+void TestResourceLoader::moduleNameClashesWithExtension()
+{
+    QFETCH(QByteArray, modules);
+    QFETCH(QString, clash);
+    Harness h;
+    h.loader.load();
+    h.finish("game.xml", description(modules));
+    h.finish("main.swf", "m");
+    for (const GameDescription::Module &m : h.loader.description().modules()) {
+        if (ScriptedLoader *l = h.file(m.url); l && !l->isCancelled())
+            l->finish(m.name.toUtf8());
+    }
+    h.settle();
+    if (clash.isEmpty()) {
+        QCOMPARE(h.events.last(), GameResourceLoaderEvent::LOAD_COMPLETED);
+        QCOMPARE(h.loader.getModules().toMap().value("png").toMap().size(), 2);
+        return;
+    }
+    QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
+    QVERIFY(!h.events.contains(GameResourceLoaderEvent::LOAD_COMPLETED));
+    QVERIFY2(h.failure.contains(QStringLiteral("\"%1\"").arg(clash)), qPrintable(h.failure));
+}
+
 void TestResourceLoader::progressStaysInRange_data()
 {
     QTest::addColumn<QByteArray>("modules");
@@ -211,6 +251,57 @@ void TestResourceLoader::iosCountsNoMainMovie()
     QVERIFY(!h.progress.isEmpty());
     for (double p : std::as_const(h.progress))
         QCOMPARE(p, 0.0); // nothing counts, so nothing shows
+}
+
+namespace {
+// A downloader whose storage is handed out again at once, as the allocator
+// of a running program often does: a new one gets a deleted one's address.
+class RecycledLoader : public ScriptedLoader
+{
+public:
+    using ScriptedLoader::ScriptedLoader;
+    static void *operator new(std::size_t size)
+    {
+        if (pool().empty())
+            return ::operator new(size);
+        void *storage = pool().back();
+        pool().pop_back();
+        return storage;
+    }
+    static void operator delete(void *storage) { pool().push_back(storage); }
+
+private:
+    static std::vector<void *> &pool()
+    {
+        static std::vector<void *> storage;
+        return storage;
+    }
+};
+} // namespace
+
+void TestResourceLoader::progressSurvivesDeletedDownloaders()
+{
+    // As in a running event loop, every finished downloader is deleted
+    // before the next completes.
+    Harness h;
+    GameResourceLoaderBase::setLoaderClass([](QObject *parent) -> BinaryLoader * { return new RecycledLoader(parent); });
+    h.loader.load();
+    QByteArray list;
+    for (int i = 0; i < 12; ++i)
+        list += swf(qPrintable(QStringLiteral("m%1").arg(i)), qPrintable(QStringLiteral("m%1.bin").arg(i)));
+    h.finish("game.xml", description(list));
+    QCOMPARE(h.loader.modulesNum(), 13);
+    h.finish("main.swf", "main");
+    for (int i = 0; i < 12; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScriptedLoader *module = h.file(QStringLiteral("m%1.bin").arg(i));
+        QVERIFY(module);
+        module->report(50, 100);
+        module->finish(QByteArray(100, 'x'));
+    }
+    h.settle();
+    QCOMPARE(h.events.last(), GameResourceLoaderEvent::LOAD_COMPLETED);
+    QCOMPARE(h.progress.last(), 100.0);
 }
 
 void TestResourceLoader::progressStaysInRange()
@@ -425,7 +516,8 @@ void TestResourceLoader::decryptionRoad_data()
     QTest::addColumn<QString>("failureType"); // "fault" only on the background road
     QTest::newRow("exactly 10 KiB stays synchronous") << "WIN" << true << qint64(10240) << "ioError";
     QTest::newRow("unknown size stays synchronous") << "WIN" << true << qint64(0) << "ioError";
-    QTest::newRow("one byte more goes to the background") << "WIN" << true << qint64(11264) << "fault";
+    QTest::newRow("one byte more goes to the background") << "WIN" << true << qint64(10241) << "fault";
+    QTest::newRow("a kibibyte more goes to the background") << "WIN" << true << qint64(11264) << "fault";
     QTest::newRow("not asked for") << "WIN" << false << qint64(50000) << "ioError";
     QTest::newRow("never on Linux") << "LNX" << true << qint64(50000) << "ioError";
 }
@@ -477,6 +569,49 @@ void TestResourceLoader::cleanUpKeepsWhatTheGameHolds()
     QVERIFY(second.file("main.swf")->isCancelled());
     second.finish("a.bin", "late");
     QCOMPARE(second.events, QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED});
+}
+
+void TestResourceLoader::oversizedFilesFailTheLoad_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("announced"); // -1: no progress before the bytes
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("announced total over the limit") << "a.bin" << qint64(4097) << 10 << true;
+    QTest::newRow("more bytes than the limit, unannounced") << "a.bin" << qint64(-1) << 4097 << true;
+    QTest::newRow("main movie over the limit") << "main.swf" << qint64(1 << 20) << 10 << true;
+    QTest::newRow("exactly the limit") << "a.bin" << qint64(4096) << 4096 << false;
+}
+
+void TestResourceLoader::oversizedFilesFailTheLoad()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, announced);
+    QFETCH(int, size);
+    QFETCH(bool, fails);
+    ResourceLimits::setMaxFileBytes(4096);
+    const auto restore = qScopeGuard([] { ResourceLimits::setMaxFileBytes(0); });
+    Harness h;
+    h.loader.load();
+    h.finish("game.xml", description(swf("a", "a.bin")));
+    ScriptedLoader *big = h.file(file);
+    if (announced >= 0)
+        big->report(0, announced);
+    if (!big->isCancelled())
+        emit big->complete(QByteArray(size, 'x'));
+    for (const char *tail : {"main.swf", "a.bin"}) {
+        if (ScriptedLoader *l = h.file(tail); l && !l->isCancelled() && tail != file)
+            l->finish("small");
+    }
+    h.settle();
+    if (!fails) {
+        QCOMPARE(h.events.last(), GameResourceLoaderEvent::LOAD_COMPLETED);
+        return;
+    }
+    QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
+    QVERIFY(!h.events.contains(GameResourceLoaderEvent::LOAD_COMPLETED));
+    QVERIFY2(h.failure.contains(QStringLiteral("larger than the limit of 4096 bytes")), qPrintable(h.failure));
+    QVERIFY(big->isCancelled());
 }
 
 void TestResourceLoader::listenerFailsTheLoad_data()
