@@ -3,6 +3,7 @@
 #include "shell/Quaylight.h"
 #include "shell/ShellLogging.h"
 #include "shell/ShellRuntime.h"
+#include "shell/TerminationSignal.h"
 
 #include <QGuiApplication>
 
@@ -19,6 +20,10 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments().mid(1);
     QtShellRuntime runtime;
     Quaylight quaylight(&runtime);
+
+    // A terminated app still says goodbye to its lobby.
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::terminated, &quaylight, &Quaylight::exitApp);
 
     // A second start hands its link to the running one and ends.
     InstanceForwarder forwarder(Quaylight::ApplicationId);

@@ -3,6 +3,7 @@
 #include "LaunchKeys.h"
 #include "ShellLogging.h"
 
+#include <QDesktopServices>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -24,10 +25,15 @@ LobbyWebView::LobbyWebView(QQmlEngine *engine, QQuickItem *stage, QObject *paren
     m_view->setZ(1000); // above the application's own display
     connect(m_view, SIGNAL(appLinkRequested(QString)), this, SLOT(onNavigation(QString)));
     connect(m_view, SIGNAL(pageFinished(bool,QString)), this, SLOT(onLoadFinished(bool,QString)));
+    // The web engine hands links of schemes it does not know to the desktop's
+    // URL handlers: ours is the one for the app's own scheme.
+    QDesktopServices::setUrlHandler(LaunchKeys::UriScheme, this, "onSchemeUrl");
 }
 
 LobbyWebView::~LobbyWebView()
 {
+    if (m_view)
+        QDesktopServices::unsetUrlHandler(LaunchKeys::UriScheme);
     if (m_view) {
         m_view->setVisible(false);
         m_view->setParentItem(nullptr);
@@ -49,6 +55,11 @@ void LobbyWebView::load(const QString &url)
 void LobbyWebView::onNavigation(const QString &url)
 {
     emit linkCaught(url);
+}
+
+void LobbyWebView::onSchemeUrl(const QUrl &url)
+{
+    emit linkCaught(QString::fromUtf8(url.toEncoded()));
 }
 
 void LobbyWebView::onLoadFinished(bool ok, const QString &url)

@@ -6,6 +6,7 @@
 
 class QQmlEngine;
 class QQuickItem;
+class QUrl;
 
 // The built-in lobby page in an embedded web view, made only when a phone
 // road needs it. A navigation to a link of the app's own scheme is caught
@@ -39,6 +40,7 @@ Q_SIGNALS:
 private Q_SLOTS:
     void onNavigation(const QString &url);
     void onLoadFinished(bool ok, const QString &url);
+    void onSchemeUrl(const QUrl &url);
 
 private:
     QPointer<QQuickItem> m_view;

@@ -84,8 +84,23 @@ QString Quaylight::getHttpSchemeFromWs(const QString &scheme)
     return scheme == QLatin1String("wss") ? QStringLiteral("https://") : QStringLiteral("http://");
 }
 
+namespace {
+QString &lobbyUrlOverride()
+{
+    static QString url;
+    return url;
+}
+} // namespace
+
+void Quaylight::setBuiltInLobbyUrl(const QString &url)
+{
+    lobbyUrlOverride() = url;
+}
+
 QString Quaylight::builtInLobbyUrl()
 {
+    if (!lobbyUrlOverride().isNull())
+        return lobbyUrlOverride();
     QString url = QStringLiteral("https://" QUAYLIGHT_LOBBY_HOST "/mobile/content_{0}.html");
     return url.replace(QStringLiteral("{0}"), QCoreApplication::applicationVersion());
 }

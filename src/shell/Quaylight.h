@@ -71,8 +71,10 @@ public:
     // Trace output with date, time, category and level; the remoting and
     // messaging categories at every level.
     static void initLogging();
-    // The built-in lobby page of this version.
+    // The built-in lobby page of this version; a URL set here (a test's, a
+    // demo's) stands in for the build's page, a null one restores it.
     static QString builtInLobbyUrl();
+    static void setBuiltInLobbyUrl(const QString &url);
     // "https://" for "wss", "http://" for anything else.
     static QString getHttpSchemeFromWs(const QString &scheme);
 
@@ -139,6 +141,7 @@ private:
 
     ShellRuntime *m_runtime;
     MovieEngine *m_movieEngine = nullptr;
+    QQmlEngine *m_pageEngine = nullptr;
     QPointer<QQuickWindow> m_window;
     ResourceManager m_resources;
 

@@ -11,6 +11,7 @@
 #include "utils/LauncherParams.h"
 #include "utils/Platform.h"
 
+#include <QQmlEngine>
 #include <QQuickWindow>
 
 void Quaylight::createWebView(const QString &url)
@@ -18,7 +19,11 @@ void Quaylight::createWebView(const QString &url)
     utils::showElement(element(QStringLiteral("connectingGroup")));
     destroyWebView();
     QQuickItem *stage = m_window ? m_window->contentItem() : nullptr;
-    m_webView = new LobbyWebView(engine(), stage, this);
+    // The page is the shell's own, not a module: it lives outside the
+    // modules' sandboxed engine, in an engine made for it.
+    if (!m_pageEngine)
+        m_pageEngine = new QQmlEngine(this);
+    m_webView = new LobbyWebView(m_pageEngine, stage, this);
     m_launchedFromWebView = false;
     connect(m_webView, &LobbyWebView::loaded, this,
             [this] { utils::hideElement(element(QStringLiteral("connectingGroup"))); });

@@ -9,12 +9,14 @@ WebEngineView {
     signal pageFinished(bool ok, string url)
 
     anchors.fill: parent
+    // A page's script may lead to the app's own scheme too, not only a tap.
+    settings.unknownUrlSchemePolicy: WebEngineSettings.AllowAllUnknownUrlSchemes
 
     onNavigationRequested: function(request) {
         const url = request.url.toString()
         // The scheme must be exactly ours: "dsklm2" elsewhere in a URL counts for nothing.
         if (url.startsWith("dsklm2:")) {
-            request.action = WebEngineNavigationRequest.IgnoreRequest
+            request.reject()
             view.appLinkRequested(url)
         }
     }

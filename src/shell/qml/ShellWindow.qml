@@ -58,6 +58,8 @@ Window {
 
     StatusMessage {
         objectName: "infoGroup"
+        anchors.centerIn: parent
+        width: Math.min(root.width - 40, 720)
         imageName: "infoImage"
         labelName: "infoLabel"
         badge: "i"
@@ -66,6 +68,8 @@ Window {
 
     StatusMessage {
         objectName: "errorGroup"
+        anchors.centerIn: parent
+        width: Math.min(root.width - 40, 720)
         imageName: "errorImage"
         labelName: "errorLabel"
         badge: "!"

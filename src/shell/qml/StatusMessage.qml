@@ -9,8 +9,6 @@ Column {
     property color badgeColor
     property bool includeInLayout: false
 
-    anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 40 : 600, 720)
     visible: false
     spacing: 20
 

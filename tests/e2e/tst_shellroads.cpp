@@ -1,0 +1,143 @@
+#include "support/TestHttpServer.h"
+
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+// The test's own servers answer from this event loop, so the test never
+// blocks on a process: it waits with QTRY_*.
+
+// A private runtime and storage folder per run, as another user session
+// would have: nothing is shared with a quaylight running elsewhere.
+QProcessEnvironment environmentIn(const QTemporaryDir &dir, const QString &platform = QString())
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString run = dir.filePath(QStringLiteral("run"));
+    QDir().mkpath(run);
+    QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+    env.insert(QStringLiteral("QL_STORAGE_DIR"), dir.filePath(QStringLiteral("storage")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("QL_PLATFORM_CODE"), platform);
+    return env;
+}
+
+QString linkFor(const QVariantMap &params)
+{
+    const QByteArray json = QJsonDocument::fromVariant(params).toJson(QJsonDocument::Compact);
+    return QStringLiteral("dsklm2://launch?params=") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(json)));
+}
+} // namespace
+
+class TestShellRoads : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void desktopLobbyDrivesTheApp();
+    void linkRoadUnderPhoneOverride();
+    void secondStartForwardsItsLink();
+};
+
+void TestShellRoads::desktopLobbyDrivesTheApp()
+{
+    QTemporaryDir dir;
+    TestHttpServer server;
+    server.route(QStringLiteral("/exit"), TestHttpServer::Reply::ok("bye"));
+    QFile paramsFile(dir.filePath(QStringLiteral("params.json")));
+    QVERIFY(paramsFile.open(QIODevice::WriteOnly));
+    paramsFile.write(QJsonDocument::fromVariant(QVariantMap{
+        {QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString()},
+        {QStringLiteral("endpointUri"), QStringLiteral("ws://127.0.0.1:1/ws")}}).toJson());
+    paramsFile.close();
+
+    QProcess lobby;
+    lobby.setProcessEnvironment(environmentIn(dir));
+    lobby.setProcessChannelMode(QProcess::MergedChannels);
+    lobby.start(QStringLiteral(DEMO_LOBBY_PROGRAM),
+                {QStringLiteral("--quaylight"), QStringLiteral(QUAYLIGHT_PROGRAM), QStringLiteral("--params"),
+                 paramsFile.fileName(), QStringLiteral("--close-after-ms"), QStringLiteral("1500"),
+                 QStringLiteral("--timeout-ms"), QStringLiteral("60000")});
+    QTRY_VERIFY_WITH_TIMEOUT(lobby.state() == QProcess::NotRunning, 90000);
+    const QByteArray output = lobby.readAll();
+    QVERIFY2(lobby.exitCode() == 0, output.constData());
+    QVERIFY(output.contains("quaylight is ready"));
+    QVERIFY(output.contains("launcherClosed"));
+    QCOMPARE(server.hits(QStringLiteral("/exit")), 1);
+}
+
+void TestShellRoads::linkRoadUnderPhoneOverride()
+{
+    QTemporaryDir dir;
+    TestHttpServer server;
+    server.route(QStringLiteral("/exit"), TestHttpServer::Reply::ok("bye"));
+    server.route(QStringLiteral("/lobby/ping"), TestHttpServer::Reply::ok("pong"));
+    const QVariantMap params{
+        {QStringLiteral("launchUrl"), QStringLiteral("ws://127.0.0.1:1/ws?token=tok&sign=sig")},
+        {QStringLiteral("type"), QStringLiteral("SYLVARA")},
+        {QStringLiteral("serverUrl"), server.url(QStringLiteral("")).toString()},
+        {QStringLiteral("cookies"), QStringLiteral("sid=7")},
+        {QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString()}};
+
+    QProcess app;
+    app.setProcessEnvironment(environmentIn(dir, QStringLiteral("AND")));
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(QStringLiteral(QUAYLIGHT_PROGRAM), {linkFor(params)});
+    QVERIFY(app.waitForStarted());
+    // The first keep-alive ping comes 30 s after the start; the launcher
+    // itself may end the session before, which ends the app through its exit.
+    QTRY_VERIFY_WITH_TIMEOUT(server.hits(QStringLiteral("/lobby/ping")) > 0 || app.state() == QProcess::NotRunning, 45000);
+    if (app.state() != QProcess::NotRunning) {
+        QCOMPARE(server.lastRequest(QStringLiteral("/lobby/ping")).header("cookie"), QByteArray("sid=7"));
+        ::kill(pid_t(app.processId()), SIGTERM);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(app.state() == QProcess::NotRunning, 40000);
+    const QByteArray output = app.readAll();
+    QVERIFY2(app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0, output.constData());
+    QCOMPARE(server.hits(QStringLiteral("/exit")), 1);
+    // The link and its secrets stay out of the log.
+    QVERIFY(!output.contains("tok"));
+    QVERIFY(!output.contains("sid=7"));
+}
+
+void TestShellRoads::secondStartForwardsItsLink()
+{
+    QTemporaryDir dir;
+    TestHttpServer server;
+    server.route(QStringLiteral("/exit-first"), TestHttpServer::Reply::ok("bye"));
+    server.route(QStringLiteral("/exit-second"), TestHttpServer::Reply::ok("bye"));
+    auto params = [&](const QString &exit) {
+        return QVariantMap{{QStringLiteral("launchUrl"), QStringLiteral("ws://127.0.0.1:1/ws?token=t&sign=s")},
+                           {QStringLiteral("type"), QStringLiteral("SYLVARA")},
+                           {QStringLiteral("exitUrl"), server.url(exit).toString()}};
+    };
+    const QProcessEnvironment env = environmentIn(dir, QStringLiteral("AND"));
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(QUAYLIGHT_PROGRAM), {linkFor(params(QStringLiteral("/exit-first")))});
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("run/instance#com.kelto.Quaylight")))
+                                 || first.state() == QProcess::NotRunning, 20000);
+    if (first.state() == QProcess::NotRunning)
+        QSKIP("the first start ended its session before a second could reach it");
+
+    // A later invoke with valid parameters ends the running app with the
+    // new object's exit settings; the second process itself just ends.
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(QUAYLIGHT_PROGRAM), {linkFor(params(QStringLiteral("/exit-second")))});
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning, 40000);
+    QCOMPARE(server.hits(QStringLiteral("/exit-second")), 1);
+    QCOMPARE(server.hits(QStringLiteral("/exit-first")), 0);
+}
+
+QTEST_GUILESS_MAIN(TestShellRoads)
+#include "tst_shellroads.moc"

@@ -1,0 +1,575 @@
+#include "shell/Quaylight.h"
+#include "shell/ShellRuntime.h"
+
+#include "interprocess/BiDirLocalConnection.h"
+#include "lobby/GameResourceLoaderEvent.h"
+#include "lobby/launcher/GameUnloadedEvent.h"
+#include "lobby/launcher/Launcher.h"
+#include "lobby/launcher/VerifyCacheEvent.h"
+#include "platform/AppStorage.h"
+#include "config/Config.h"
+#include "utils/ErrorEvent.h"
+#include "utils/LauncherParams.h"
+
+#include "support/FakeRuntimeFacts.h"
+#include "support/TestHttpServer.h"
+#include "support/VirtualScheduler.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QQuickWindow>
+#include <QUrlQuery>
+#include <QtTest>
+
+namespace {
+// What the shell asked of the runtime.
+class FakeShellRuntime final : public ShellRuntime
+{
+public:
+    QList<QPair<QUrl, QString>> opened;
+    QList<int> exits;
+    QList<bool> keepAwake;
+    void openUrl(const QUrl &url, const QString &window) override { opened.append({url, window}); }
+    void setKeepAwake(bool on) override { keepAwake.append(on); }
+    void exit(int code) override { exits.append(code); }
+};
+
+// The desktop lobby's side of the channel, recording what it hears.
+class LobbySide : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList heard;
+    QVariantMap closedParams;
+    Q_INVOKABLE void ready() { heard << QStringLiteral("ready"); }
+    Q_INVOKABLE void launcherClosed(const QVariantList &args)
+    {
+        heard << QStringLiteral("launcherClosed");
+        closedParams = args.value(0).toMap();
+    }
+};
+
+QString link(const QVariantMap &params)
+{
+    const QByteArray json = QJsonDocument::fromVariant(params).toJson(QJsonDocument::Compact);
+    return QStringLiteral("dsklm2://launch?p=") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(json)));
+}
+
+QVariantMap sylvaraParams()
+{
+    return {{QStringLiteral("launchUrl"), QStringLiteral("wss://gs.example:8443/ws?token=tok&sign=sig")},
+            {QStringLiteral("type"), QStringLiteral("SYLVARA")},
+            {QStringLiteral("content"), QStringLiteral("games/demo")}};
+}
+} // namespace
+
+class TestQuaylight : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void unknownPlatformIsRefused();
+    void desktopRoadAnnouncesAndWaits();
+    void desktopLaunchGameWithoutObject_data();
+    void desktopLaunchGameWithoutObject();
+    void desktopCloseBeforeLaunchSendsNothing();
+    void desktopExitNotifiesLobbyBeforeExitUrl();
+    void routingByType_data();
+    void routingByType();
+    void secondLaunchChangesNothing();
+    void exitSequence_data();
+    void exitSequence();
+    void exitRunsOnce();
+    void invokes_data();
+    void invokes();
+    void cacheVersions_data();
+    void cacheVersions();
+    void keepAlivePings();
+    void unloadAfterLoadFailureShowsIt();
+    void deactivation_data();
+    void deactivation();
+    void statusScreensRender();
+
+private:
+    Quaylight &start(const QString &platform, const QStringList &invoke = {});
+    QString labelText(const QString &name) const { return m_app->element(name)->property("text").toString(); }
+    bool shown(const QString &name) const { return m_app->element(name)->property("visible").toBool(); }
+
+    std::unique_ptr<FakeRuntimeFacts> m_facts;
+    std::unique_ptr<FakeShellRuntime> m_runtime;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScopedAppStorage> m_storage;
+    std::unique_ptr<Quaylight> m_app;
+};
+
+void TestQuaylight::init()
+{
+    m_facts = std::make_unique<FakeRuntimeFacts>();
+    m_runtime = std::make_unique<FakeShellRuntime>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QDir().mkpath(m_dir->filePath(QStringLiteral("run")));
+    QFile::setPermissions(m_dir->filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir->filePath(QStringLiteral("run"))));
+    m_storage = std::make_unique<ScopedAppStorage>(m_dir->filePath(QStringLiteral("storage")));
+}
+
+void TestQuaylight::cleanup()
+{
+    m_app.reset();
+    m_storage.reset();
+    m_dir.reset();
+    m_runtime.reset();
+    m_facts.reset();
+}
+
+Quaylight &TestQuaylight::start(const QString &platform, const QStringList &invoke)
+{
+    m_facts->versionText = platform;
+    m_app = std::make_unique<Quaylight>(m_runtime.get());
+    m_app->onInvoke(invoke);
+    m_app->onAppComplete();
+    return *m_app;
+}
+
+void TestQuaylight::unknownPlatformIsRefused()
+{
+    start(QStringLiteral("MAC 32,0"));
+    QVERIFY(shown(QStringLiteral("infoGroup")));
+    QCOMPARE(labelText(QStringLiteral("infoLabel")), QStringLiteral("Unknown platform we are running on!"));
+    QVERIFY(m_app->isExiting());
+    QCOMPARE(m_runtime->exits, QList<int>{0});
+}
+
+void TestQuaylight::desktopRoadAnnouncesAndWaits()
+{
+    LobbySide lobby;
+    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
+    master.setOwnDomain(Quaylight::LobbyProgramId);
+    master.listen();
+
+    start(QStringLiteral("LNX 6,4"));
+    QVERIFY(shown(QStringLiteral("preloaderIndicator")));
+    QTRY_COMPARE(lobby.heard, QStringList{QStringLiteral("ready")});
+    master.send(QStringLiteral("areYouHere"));
+    QTRY_COMPARE(lobby.heard.size(), 2);
+    QVERIFY(!m_app->isExiting());
+}
+
+void TestQuaylight::desktopLaunchGameWithoutObject_data()
+{
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::newRow("empty array") << QVariantList();
+    QTest::newRow("null first") << QVariantList{QVariant::fromValue(nullptr)};
+    QTest::newRow("text first") << QVariantList{QStringLiteral("{\"type\":\"SYLVARA\"}")};
+    QTest::newRow("array first") << QVariantList{QVariantList{1}};
+}
+
+void TestQuaylight::desktopLaunchGameWithoutObject()
+{
+    QFETCH(QVariantList, arguments);
+    LobbySide lobby;
+    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
+    master.setOwnDomain(Quaylight::LobbyProgramId);
+    master.listen();
+    start(QStringLiteral("LNX 6,4"));
+    master.send(QStringLiteral("launchGame"), arguments);
+    QTRY_VERIFY(shown(QStringLiteral("errorGroup")));
+    QCOMPARE(labelText(QStringLiteral("errorLabel")), QStringLiteral("Invalid arguments got!"));
+    QVERIFY(!m_app->launcherParams());
+    QVERIFY(!m_app->isExiting());
+}
+
+void TestQuaylight::desktopCloseBeforeLaunchSendsNothing()
+{
+    LobbySide lobby;
+    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
+    master.setOwnDomain(Quaylight::LobbyProgramId);
+    master.listen();
+    start(QStringLiteral("LNX 6,4"));
+    QTRY_COMPARE(lobby.heard.size(), 1);
+    master.send(QStringLiteral("closeGame"));
+    QTRY_COMPARE(m_runtime->exits, QList<int>{0});
+    QCOMPARE(lobby.heard, QStringList{QStringLiteral("ready")});
+}
+
+void TestQuaylight::desktopExitNotifiesLobbyBeforeExitUrl()
+{
+    TestHttpServer server;
+    LobbySide lobby;
+    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
+    master.setOwnDomain(Quaylight::LobbyProgramId);
+    master.listen();
+    // The exit URL answers only once the lobby has heard of the close.
+    QStringList order;
+    server.route(QStringLiteral("/exit"), [&](const TestHttpServer::Request &) {
+        order << (lobby.heard.contains(QStringLiteral("launcherClosed")) ? QStringLiteral("after") : QStringLiteral("before"));
+        return TestHttpServer::Reply::withStatus(500);
+    });
+    start(QStringLiteral("LNX 6,4"));
+    QVariantMap params = sylvaraParams();
+    params.insert(QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("locale"), QStringLiteral("en_US")}});
+    params.insert(QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString());
+    params.insert(QStringLiteral("endpointUri"), QStringLiteral("wss://gs.example:8443/ws"));
+    master.send(QStringLiteral("launchGame"), {params});
+    QTRY_VERIFY(m_app->launcher());
+    master.send(QStringLiteral("closeGame"));
+    QTRY_COMPARE(m_runtime->exits, QList<int>{0});
+    QCOMPARE(order, QStringList{QStringLiteral("after")});
+    QCOMPARE(lobby.closedParams.value(QStringLiteral("serverUrl")).toString(), QStringLiteral("https://gs.example:8443"));
+    QVERIFY(!lobby.closedParams.contains(QStringLiteral("gameConfStorage")));
+}
+
+void TestQuaylight::routingByType_data()
+{
+    QTest::addColumn<QVariantMap>("params");
+    QTest::addColumn<QString>("outcome"); // launcher, walker, failed
+    QTest::addColumn<QString>("walkerUrl");
+    const QVariantMap app{{QStringLiteral("locale"), QStringLiteral("ru_RU")}};
+
+    QVariantMap sylvara = sylvaraParams();
+    sylvara.insert(QStringLiteral("endpointUri"), QStringLiteral("wss://gs.example:8443/ws"));
+    sylvara.insert(QStringLiteral("airAppConfig"), app);
+    QTest::newRow("sylvara") << sylvara << "launcher" << "";
+
+    QVariantMap casino{{QStringLiteral("type"), QStringLiteral("CASINO")},
+                       {QStringLiteral("endpointUri"), QStringLiteral("ws://127.0.0.1:1/core")},
+                       {QStringLiteral("sessionId"), QStringLiteral("s&1")},
+                       {QStringLiteral("sign"), QStringLiteral("g 2")},
+                       {QStringLiteral("airAppConfig"), app}};
+    QTest::newRow("casino") << casino << "walker" << "ws://127.0.0.1:1/core?session=s%261&sign=g%202";
+
+    QVariantMap other{{QStringLiteral("type"), QStringLiteral("OTHER")},
+                      {QStringLiteral("launchUrl"), QStringLiteral("http://127.0.0.1:1/launch?token=t")},
+                      {QStringLiteral("airAppConfig"), app}};
+    QTest::newRow("other type") << other << "walker" << "http://127.0.0.1:1/launch?token=t";
+    other.remove(QStringLiteral("type"));
+    QTest::newRow("no type") << other << "walker" << "http://127.0.0.1:1/launch?token=t";
+
+    QVariantMap noConfig = sylvara;
+    noConfig.remove(QStringLiteral("airAppConfig"));
+    QTest::newRow("no airAppConfig") << noConfig << "failed" << "";
+    QVariantMap emptyUrl = other;
+    emptyUrl.remove(QStringLiteral("launchUrl"));
+    QTest::newRow("no negotiation url") << emptyUrl << "failed" << "";
+}
+
+void TestQuaylight::routingByType()
+{
+    QFETCH(QVariantMap, params);
+    QFETCH(QString, outcome);
+    QFETCH(QString, walkerUrl);
+    LobbySide lobby;
+    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
+    master.setOwnDomain(Quaylight::LobbyProgramId);
+    master.listen();
+    start(QStringLiteral("LNX 6,4"));
+    master.send(QStringLiteral("launchGame"), {params});
+    QTRY_VERIFY(m_app->launcherParams());
+
+    if (outcome == QLatin1String("launcher")) {
+        QVERIFY(m_app->launcher());
+        LauncherParams *p = m_app->launcherParams();
+        QCOMPARE(m_app->launcher()->appParams(), p);
+        QCOMPARE(p->value(QStringLiteral("serverUrl")).toString(), QStringLiteral("https://gs.example:8443"));
+        // The lobby's settings name no useCache, so the plain loader serves.
+        QCOMPARE(p->value(QStringLiteral("loaderClass")).toString(), QStringLiteral("UrlBinaryLoader"));
+        QVERIFY(qobject_cast<Config *>(p->value(QStringLiteral("gameConfStorage")).value<QObject *>()));
+        QVERIFY(!shown(QStringLiteral("preloaderIndicator")));
+    } else if (outcome == QLatin1String("walker")) {
+        QVERIFY(!m_app->launcher());
+        QVERIFY(m_app->launchWalker());
+        QCOMPARE(m_app->launchWalker()->url(), walkerUrl);
+    } else {
+        QVERIFY(!m_app->launcher());
+        QTRY_VERIFY(m_app->isExiting());
+        QCOMPARE(labelText(QStringLiteral("errorLabel")), QStringLiteral("Game launch failed"));
+    }
+}
+
+void TestQuaylight::secondLaunchChangesNothing()
+{
+    QVariantMap params = sylvaraParams();
+    params.insert(QStringLiteral("cookies"), QStringLiteral("c=1"));
+    start(QStringLiteral("AND 32,0"), {link(params)});
+    Launcher *first = m_app->launcher();
+    QVERIFY(first);
+    m_app->launchGame(m_app->launcherParams());
+    QCOMPARE(m_app->launcher(), first);
+    m_app->exitApp();
+    QCOMPARE(m_app->launcher(), first); // the unload, not the exit, removes it
+}
+
+void TestQuaylight::exitSequence_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QVariantMap>("extra");
+    QTest::addColumn<QString>("expectedUrl"); // "" when nothing opens; SERVER stands for the test server's root
+    QTest::addColumn<QString>("expectedWindow");
+    QTest::addColumn<bool>("requestsExitUrl");
+
+    QTest::newRow("no callback, no exit url") << "AND 32,0" << QVariantMap() << "" << "" << false;
+    QTest::newRow("callback without params") << "AND 32,0"
+        << QVariantMap{{QStringLiteral("callbackTarget"), QStringLiteral("SERVER/back?x=1")}}
+        << "SERVER/back?x=1" << "dsklm2" << false;
+    QTest::newRow("callback with params and cookies") << "AND 32,0"
+        << QVariantMap{{QStringLiteral("callbackTarget"), QStringLiteral("SERVER/back")},
+                       {QStringLiteral("callbackPassParams"), true},
+                       {QStringLiteral("callbackWindow"), QStringLiteral("_self")},
+                       {QStringLiteral("cookies"), QStringLiteral("sid=1")}}
+        << "SERVER/back?params=" << "_self" << false;
+    QTest::newRow("callback of our own scheme is not opened") << "AND 32,0"
+        << QVariantMap{{QStringLiteral("callbackTarget"), QStringLiteral("dsklm2://again")}} << "" << "" << false;
+    QTest::newRow("callback not a text") << "AND 32,0"
+        << QVariantMap{{QStringLiteral("callbackTarget"), QVariantMap{{QStringLiteral("a"), 1}}}} << "" << "" << false;
+    QTest::newRow("exit url") << "AND 32,0"
+        << QVariantMap{{QStringLiteral("exitUrl"), QStringLiteral("SERVER/exit")}} << "" << "" << true;
+    QTest::newRow("exit url not a text") << "AND 32,0" << QVariantMap{{QStringLiteral("exitUrl"), 5}} << "" << "" << false;
+    QTest::newRow("exit url null") << "AND 32,0"
+        << QVariantMap{{QStringLiteral("exitUrl"), QVariant::fromValue(nullptr)}} << "" << "" << false;
+    QTest::newRow("link road on linux opens the callback") << "LNX 6,4"
+        << QVariantMap{{QStringLiteral("callbackTarget"), QStringLiteral("SERVER/back")},
+                       {QStringLiteral("exitUrl"), QStringLiteral("SERVER/exit")}}
+        << "SERVER/back" << "dsklm2" << true;
+}
+
+void TestQuaylight::exitSequence()
+{
+    QFETCH(QString, platform);
+    QFETCH(QVariantMap, extra);
+    QFETCH(QString, expectedUrl);
+    QFETCH(QString, expectedWindow);
+    QFETCH(bool, requestsExitUrl);
+
+    TestHttpServer server;
+    server.route(QStringLiteral("/exit"), TestHttpServer::Reply::withStatus(404));
+    const QString root = server.url(QStringLiteral("")).toString();
+    QVariantMap params = sylvaraParams();
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it) {
+        QVariant v = it.value();
+        if (v.typeId() == QMetaType::QString)
+            v = v.toString().replace(QStringLiteral("SERVER"), root);
+        params.insert(it.key(), v);
+    }
+    start(platform, {link(params)});
+    QVERIFY(m_app->launcher());
+    m_app->exitApp();
+
+    if (requestsExitUrl) {
+        QTRY_COMPARE(m_runtime->exits.size(), 1);
+        QCOMPARE(server.hits(QStringLiteral("/exit")), 1);
+    } else {
+        QCOMPARE(m_runtime->exits, QList<int>{0});
+        QCOMPARE(server.totalHits(), 0);
+    }
+    expectedUrl.replace(QStringLiteral("SERVER"), root);
+    if (expectedUrl.isEmpty()) {
+        QVERIFY(m_runtime->opened.isEmpty());
+        return;
+    }
+    QCOMPARE(m_runtime->opened.size(), 1);
+    const QUrl opened = m_runtime->opened.first().first;
+    QCOMPARE(m_runtime->opened.first().second, expectedWindow);
+    QVERIFY2(opened.toString(QUrl::FullyEncoded).startsWith(expectedUrl), qPrintable(opened.toString()));
+    if (extra.value(QStringLiteral("callbackPassParams")).toBool()) {
+        const QString json = QUrlQuery(opened).queryItemValue(QStringLiteral("params"), QUrl::FullyDecoded);
+        const QVariantMap settings = QJsonDocument::fromJson(json.toUtf8()).toVariant().toMap();
+        QCOMPARE(settings.value(QStringLiteral("cookies")).toString(), QStringLiteral("sid=1"));
+        QCOMPARE(settings.value(QStringLiteral("locale")).toString(), QStringLiteral("en_US"));
+    } else {
+        QVERIFY(!opened.hasQuery() || !QUrlQuery(opened).hasQueryItem(QStringLiteral("params")));
+    }
+}
+
+void TestQuaylight::exitRunsOnce()
+{
+    TestHttpServer server;
+    server.route(QStringLiteral("/exit"), TestHttpServer::Reply::ok("bye"));
+    QVariantMap params = sylvaraParams();
+    params.insert(QStringLiteral("callbackTarget"), server.url(QStringLiteral("/back")).toString());
+    params.insert(QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString());
+    start(QStringLiteral("AND 32,0"), {link(params)});
+    m_app->onBackKey(Qt::Key_Back);
+    m_app->onAppDeactivate();
+    m_app->exitApp();
+    QTRY_COMPARE(m_runtime->exits.size(), 1);
+    QCOMPARE(m_runtime->opened.size(), 1);
+    QCOMPARE(server.hits(QStringLiteral("/exit")), 1);
+}
+
+void TestQuaylight::invokes_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<bool>("hasParams");
+    QTest::addColumn<bool>("exits");
+    const QString valid = link(sylvaraParams());
+    QTest::newRow("no arguments") << QStringList() << QStringList() << false << false;
+    QTest::newRow("text without json") << QStringList{QStringLiteral("dsklm2://x")} << QStringList() << false << false;
+    QTest::newRow("valid, then nothing") << QStringList{valid} << QStringList() << true << false;
+    QTest::newRow("valid, then valid again") << QStringList{valid} << QStringList{valid} << true << true;
+    QTest::newRow("broken link") << QStringList{QStringLiteral("dsklm2:%7B%22a%22:1%ZZ%7D")} << QStringList() << false << true;
+    QTest::newRow("link fails validation") << QStringList{link({{QStringLiteral("type"), QStringLiteral("SYLVARA")}})}
+                                           << QStringList() << false << true;
+}
+
+void TestQuaylight::invokes()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(bool, hasParams);
+    QFETCH(bool, exits);
+    m_facts->versionText = QStringLiteral("AND 32,0");
+    Quaylight app(m_runtime.get());
+    app.onInvoke(first);
+    QVERIFY(!app.isFirstInvoke());
+    app.onInvoke(second);
+    QCOMPARE(app.launcherParams() != nullptr, hasParams);
+    QCOMPARE(app.isExiting(), exits);
+}
+
+void TestQuaylight::cacheVersions_data()
+{
+    QTest::addColumn<QString>("storedFlex");
+    QTest::addColumn<QString>("storedGames");
+    QTest::addColumn<QString>("profileFlex");
+    QTest::addColumn<QString>("profileGames");
+    QTest::addColumn<bool>("flexCleared");
+    QTest::addColumn<bool>("gamesCleared");
+    QTest::newRow("equal") << "3" << "7" << "3" << "7" << false << false;
+    QTest::newRow("flex-frontend differs") << "3" << "7" << "4" << "7" << true << false;
+    QTest::newRow("games differ") << "3" << "7" << "3" << "8" << false << true;
+    QTest::newRow("both differ") << "3" << "7" << "4" << "8" << true << true;
+    QTest::newRow("never stored, no version") << "" << "" << "" << "" << false << false;
+    QTest::newRow("never stored, first version") << "" << "" << "1" << "1" << true << true;
+}
+
+void TestQuaylight::cacheVersions()
+{
+    QFETCH(QString, storedFlex);
+    QFETCH(QString, storedGames);
+    QFETCH(QString, profileFlex);
+    QFETCH(QString, profileGames);
+    QFETCH(bool, flexCleared);
+    QFETCH(bool, gamesCleared);
+
+    const QString cache = AppStorage::cacheDirectory();
+    const QString flex = cache + QStringLiteral("/flex-frontend");
+    const QString games = cache + QStringLiteral("/games");
+    for (const QString &folder : {flex, games}) {
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/kept.bin"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    if (!storedFlex.isEmpty() || !storedGames.isEmpty()) {
+        Config stored;
+        stored.setFlexFrontendCacheVer(storedFlex);
+        stored.setGameCacheVer(storedGames);
+        QCOMPARE(stored.saveMe(), QString());
+    }
+
+    start(QStringLiteral("AND 32,0"), {link(sylvaraParams())});
+    QVERIFY(m_app->launcher());
+    // Validated phone parameters default useCache to true: the caching loader.
+    QCOMPARE(m_app->launcherParams()->value(QStringLiteral("loaderClass")).toString(), QStringLiteral("CachedUrlLoader"));
+    VerifyCacheEvent flexEvent(flex, profileFlex);
+    m_app->launcher()->events()->dispatchEvent(flexEvent);
+    VerifyCacheEvent gamesEvent(games, profileGames);
+    m_app->launcher()->events()->dispatchEvent(gamesEvent);
+
+    QCOMPARE(!QFile::exists(flex + QStringLiteral("/kept.bin")), flexCleared);
+    QCOMPARE(!QFile::exists(games + QStringLiteral("/kept.bin")), gamesCleared);
+    Config reread;
+    reread.loadMeLocal();
+    if (flexCleared || gamesCleared) {
+        QCOMPARE(reread.flexFrontendCacheVer(), profileFlex);
+        QCOMPARE(reread.gameCacheVer(), profileGames);
+    }
+}
+
+void TestQuaylight::keepAlivePings()
+{
+    ScopedVirtualScheduler clock;
+    TestHttpServer server;
+    server.route(QStringLiteral("/lobby/ping"), TestHttpServer::Reply::withStatus(500));
+    QVariantMap params = sylvaraParams();
+    params.insert(QStringLiteral("serverUrl"), server.url(QStringLiteral("")).toString());
+    params.insert(QStringLiteral("cookies"), QStringLiteral("sid=42"));
+    start(QStringLiteral("AND 32,0"), {link(params)});
+
+    clock->advance(29999);
+    QCOMPARE(server.hits(QStringLiteral("/lobby/ping")), 0);
+    clock->advance(1);
+    QTRY_COMPARE(server.hits(QStringLiteral("/lobby/ping")), 1);
+    QCOMPARE(server.lastRequest(QStringLiteral("/lobby/ping")).header("cookie"), QByteArray("sid=42"));
+    // A failed ping is followed by the next one all the same, 30 s after
+    // its answer (which arrives in real time, hence the steps).
+    QTRY_VERIFY((clock->advance(1000), server.hits(QStringLiteral("/lobby/ping")) == 2));
+}
+
+void TestQuaylight::unloadAfterLoadFailureShowsIt()
+{
+    start(QStringLiteral("AND 32,0"), {link(sylvaraParams())});
+    QVERIFY(m_app->launcher());
+    EventDispatcher *events = m_app->launcher()->events();
+    ErrorEvent firstFailure(QStringLiteral("ioError"), QStringLiteral("game.xml was not found"), 2032);
+    GameResourceLoaderEvent failed(GameResourceLoaderEvent::LOAD_FAILED, QVariant::fromValue<QObject *>(&firstFailure));
+    events->dispatchEvent(failed);
+    GameResourceLoaderEvent later(GameResourceLoaderEvent::LOAD_FAILED, QStringLiteral("second"));
+    events->dispatchEvent(later);
+    GameUnloadedEvent unloaded(0);
+    events->dispatchEvent(unloaded);
+
+    QVERIFY(!m_app->launcher());
+    QVERIFY(m_app->isExiting());
+    QVERIFY(shown(QStringLiteral("errorGroup")));
+    QVERIFY2(labelText(QStringLiteral("errorLabel")).contains(QLatin1String("game.xml was not found")),
+             qPrintable(labelText(QStringLiteral("errorLabel"))));
+    QVERIFY(!labelText(QStringLiteral("errorLabel")).contains(QLatin1String("second")));
+}
+
+void TestQuaylight::deactivation_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QList<int>>("states");
+    QTest::addColumn<bool>("exits");
+    const int active = Qt::ApplicationActive, inactive = Qt::ApplicationInactive, suspended = Qt::ApplicationSuspended;
+    QTest::newRow("inactive at start") << "LNX 6,4" << QList<int>{inactive} << false;
+    QTest::newRow("active then inactive") << "LNX 6,4" << QList<int>{active, inactive} << true;
+    QTest::newRow("android loses focus") << "AND 32,0" << QList<int>{active, inactive} << true;
+    QTest::newRow("ios loses focus") << "IOS 16,0" << QList<int>{active, inactive} << false;
+    QTest::newRow("ios suspends") << "IOS 16,0" << QList<int>{active, suspended} << true;
+}
+
+void TestQuaylight::deactivation()
+{
+    QFETCH(QString, platform);
+    QFETCH(QList<int>, states);
+    QFETCH(bool, exits);
+    m_facts->versionText = platform;
+    Quaylight app(m_runtime.get());
+    for (int state : states)
+        app.onApplicationStateChanged(Qt::ApplicationState(state));
+    QCOMPARE(app.isExiting(), exits);
+}
+
+void TestQuaylight::statusScreensRender()
+{
+    start(QStringLiteral("LNX 6,4"));
+    QVERIFY(QTest::qWaitForWindowExposed(m_app->window()));
+    m_app->showLaunchFailed(QStringLiteral("Unable to start game [code: 3]"));
+    QVERIFY(labelText(QStringLiteral("errorLabel")).contains(QLatin1String("Unable to start game [code: 3]")));
+    QVERIFY(!shown(QStringLiteral("preloaderIndicator")));
+    const QImage shot = m_app->window()->grabWindow();
+    QVERIFY(!shot.isNull());
+    const QString dir = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    QVERIFY(shot.save(dir + QStringLiteral("/shell-error.png")));
+    m_app->showGameOver();
+    QVERIFY(m_app->window()->grabWindow().save(dir + QStringLiteral("/shell-gameover.png")));
+    QCOMPARE(labelText(QStringLiteral("gameOverLabel")), QStringLiteral("The game is over!\nPlease, use home button to close the app."));
+}
+
+QTEST_MAIN(TestQuaylight)
+#include "tst_quaylight.moc"
