@@ -1,6 +1,8 @@
 // Round trip of a start-game call: the remoting service through a loopback
-// WebSocket to the test game server and back, against a bare QWebSocket
-// exchange of the same bytes on the same event loop (the floor).
+// WebSocket and back, against a bare QWebSocket exchange of the same bytes
+// on the same event loop (the floor). The reply is a full start-game
+// response: balance, history item with slot betting parameters, jackpot,
+// four decimals.
 #include "WireFixtures.h"
 #include "amf/Amf3Writer.h"
 #include "rpc/PlayerRemotingService.h"
@@ -36,15 +38,14 @@ Exchange sampleExchange()
 {
     using namespace sylvara::client;
     QObject owner;
-    Slot_Betting_Parameters *params = WireFixtures::slotBet(&owner, 5);
     MethodInvocation request;
-    request.setPayload(QVariant::fromValue<QObject *>(params));
+    request.setPayload(QVariant::fromValue<QObject *>(WireFixtures::slotBet(&owner, 5)));
     request.setMethod(Method::START_GAME);
     request.setRequestId(QStringLiteral("0123ABCD-0123-4567-89AB-0123456789AB"));
     MethodInvocation reply;
-    reply.setRequestId(request.requestId());
+    reply.setPayload(QVariant::fromValue<QObject *>(WireFixtures::startGameReply(&owner)));
     reply.setMethod(Method::START_GAME);
-    reply.setPayload(QVariant::fromValue<QObject *>(WireFixtures::gameResponse(&owner, "95.00")));
+    reply.setRequestId(request.requestId());
     return {Amf3Writer::encode(&request).bytes, Amf3Writer::encode(&reply).bytes};
 }
 
@@ -76,33 +77,13 @@ void BM_BareWebSocketExchange(benchmark::State &state)
         client.sendBinaryMessage(exchange.request);
         runUntil(done);
     }
+    state.counters["reply_bytes"] = double(exchange.reply.size());
 }
 
+// The launcher's whole path (service, client, call table, codec, events)
+// against a peer that answers from a template with the request id spliced
+// in, so that the figure compares with the bare exchange.
 void BM_StartGameRoundTrip(benchmark::State &state)
-{
-    TestGameServer server;
-    QObject owner;
-    QObject *response = WireFixtures::gameResponse(&owner, "95.00");
-    server.onCall("START_GAME", [&server, response](const TestGameServer::Call &call) {
-        server.reply(call, QVariant::fromValue(response));
-    });
-    SylvaraClientImpl client(server.url().toString());
-    client.open();
-    bool done = false;
-    client.addEventListener(QStringLiteral("open"), [&](Event &) { done = true; });
-    runUntil(done);
-    PlayerRemotingService service(&client);
-    Slot_Betting_Parameters *params = WireFixtures::slotBet(&owner, 5);
-    for (auto _ : state) {
-        done = false;
-        service.start_game(params, RpcHandler([&](Event *, const QVariant &) { done = true; }), RpcHandler());
-        runUntil(done);
-    }
-}
-
-// The same call against a peer that answers from a template (the request id
-// spliced in), so the figure shows the launcher's own share of the cost.
-void BM_StartGameAgainstTemplatePeer(benchmark::State &state)
 {
     const Exchange exchange = sampleExchange();
     QWebSocketServer server(QStringLiteral("template"), QWebSocketServer::NonSecureMode);
@@ -120,6 +101,30 @@ void BM_StartGameAgainstTemplatePeer(benchmark::State &state)
     bool done = false;
     client.addEventListener(QStringLiteral("open"), [&](Event &) { done = true; });
     client.open();
+    runUntil(done);
+    PlayerRemotingService service(&client);
+    Slot_Betting_Parameters *params = WireFixtures::slotBet(&owner, 5);
+    for (auto _ : state) {
+        done = false;
+        service.start_game(params, RpcHandler([&](Event *, const QVariant &) { done = true; }), RpcHandler());
+        runUntil(done);
+    }
+}
+
+// The same call against the test game server, which decodes every request
+// and encodes its reply: the server's share is in this figure too.
+void BM_StartGameThroughTestServer(benchmark::State &state)
+{
+    TestGameServer server;
+    QObject owner;
+    QObject *response = WireFixtures::startGameReply(&owner);
+    server.onCall("START_GAME", [&server, response](const TestGameServer::Call &call) {
+        server.reply(call, QVariant::fromValue(response));
+    });
+    SylvaraClientImpl client(server.url().toString());
+    client.open();
+    bool done = false;
+    client.addEventListener(QStringLiteral("open"), [&](Event &) { done = true; });
     runUntil(done);
     PlayerRemotingService service(&client);
     Slot_Betting_Parameters *params = WireFixtures::slotBet(&owner, 5);
@@ -149,9 +154,9 @@ int main(int argc, char **argv)
                 if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
                     continue;
                 const double us = run.GetAdjustedRealTime(); // in the benchmarks' unit
-                if (run.benchmark_name().find("Bare") != std::string::npos)
+                if (run.benchmark_name().find("BM_BareWebSocketExchange") == 0)
                     g_bareUs = us;
-                else if (run.benchmark_name().find("Template") == std::string::npos)
+                else if (run.benchmark_name().find("BM_StartGameRoundTrip") == 0)
                     g_fullUs = us;
             }
             ConsoleReporter::ReportRuns(runs);
@@ -159,7 +164,7 @@ int main(int argc, char **argv)
     } reporter;
     benchmark::RegisterBenchmark("BM_BareWebSocketExchange", BM_BareWebSocketExchange)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_StartGameRoundTrip", BM_StartGameRoundTrip)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_StartGameAgainstTemplatePeer", BM_StartGameAgainstTemplatePeer)
+    benchmark::RegisterBenchmark("BM_StartGameThroughTestServer", BM_StartGameThroughTestServer)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (g_bareUs > 0 && g_fullUs > 0)

@@ -42,7 +42,7 @@ void PlayerRemotingService::start_feature(CallArgument feature_id, RpcHandler re
         plainSuccess(result_handler)(event, extra);
         raise(PlayerServiceEvent::START_FEATURE_EVENT, event);
     };
-    call(Operation::StartFeature, Method::START_FEATURE, feature_id, repeatOnFault, repeat, success,
+    call(Operation::StartFeature, Method::START_FEATURE, feature_id, repeatOnFault, std::move(repeat), std::move(success),
          plainFault(fault_handler));
 }
 
@@ -57,7 +57,7 @@ void PlayerRemotingService::step_feature(CallArgument action, RpcHandler result_
         plainSuccess(result_handler)(event, extra);
         raise(PlayerServiceEvent::STEP_FEATURE_EVENT, event);
     };
-    call(Operation::StepFeature, Method::STEP_FEATURE, action, repeatOnFault, repeat, success,
+    call(Operation::StepFeature, Method::STEP_FEATURE, action, repeatOnFault, std::move(repeat), std::move(success),
          plainFault(fault_handler));
 }
 
@@ -68,7 +68,7 @@ void PlayerRemotingService::end_feature(RpcHandler result_handler, RpcHandler fa
         plainSuccess(result_handler)(event, extra);
         raise(PlayerServiceEvent::END_FEATURE_EVENT, event);
     };
-    call(Operation::EndFeature, Method::END_FEATURE, nullptr, repeatOnFault, repeat, success, plainFault(fault_handler));
+    call(Operation::EndFeature, Method::END_FEATURE, nullptr, repeatOnFault, std::move(repeat), std::move(success), plainFault(fault_handler));
 }
 
 void PlayerRemotingService::get_paytable_info(RpcHandler result_handler, RpcHandler fault_handler,
@@ -77,7 +77,7 @@ void PlayerRemotingService::get_paytable_info(RpcHandler result_handler, RpcHand
     auto repeat = [this, result_handler, fault_handler] {
         get_paytable_info(result_handler, fault_handler, false);
     };
-    call(Operation::GetPaytableInfo, Method::GET_PAYTABLE_INFO, nullptr, repeatOnFault, repeat,
+    call(Operation::GetPaytableInfo, Method::GET_PAYTABLE_INFO, nullptr, repeatOnFault, std::move(repeat),
          plainSuccess(result_handler), plainFault(fault_handler));
 }
 
@@ -88,7 +88,7 @@ void PlayerRemotingService::get_dynamic_help_info(CallArgument params, RpcHandle
     auto repeat = [this, kept, result_handler, fault_handler] {
         get_dynamic_help_info(kept, result_handler, fault_handler, false);
     };
-    call(Operation::GetDynamicHelpInfo, Method::GET_DYNAMIC_HELP_INFO, params, repeatOnFault, repeat,
+    call(Operation::GetDynamicHelpInfo, Method::GET_DYNAMIC_HELP_INFO, params, repeatOnFault, std::move(repeat),
          plainSuccess(result_handler), plainFault(fault_handler));
 }
 

@@ -43,7 +43,7 @@ RpcHandler PlayerRemotingService::callIfConnected(RpcHandler handler) const
     if (handler.isNull())
         return {};
     QPointer<const PlayerRemotingService> self(this);
-    return RpcHandler([self, handler](Event *event, const QVariant &extra) {
+    return RpcHandler([self, handler = std::move(handler)](Event *event, const QVariant &extra) {
         if (self && self->m_client && self->m_client->connected())
             handler(event, extra);
     });
@@ -57,8 +57,8 @@ void PlayerRemotingService::send(Method *method, const QVariant &payload, RpcHan
         return;
     }
     try {
-        m_client->invoke(method, payload, [onSuccess](RpcResultEvent *e) { onSuccess(e); },
-                         [onFault](RpcFaultEvent *e) { onFault(e); });
+        m_client->invoke(method, payload, [onSuccess = std::move(onSuccess)](RpcResultEvent *e) { onSuccess(e); },
+                         [onFault = std::move(onFault)](RpcFaultEvent *e) { onFault(e); });
     } catch (const TransportError &error) {
         // Nothing went out, and no outcome would reach the game while the
         // client is not connected.
@@ -72,18 +72,20 @@ void PlayerRemotingService::call(Operation op, Method *method, const CallArgumen
     if (repeatOnFault)
         m_repeats.insert(op, std::move(repeat));
     QPointer<PlayerRemotingService> self(this);
-    RpcHandler onSuccess([self, op, success, payload](Event *event, const QVariant &extra) {
+    // Each callback moves along its road once: the call path runs once per game call.
+    RpcHandler onSuccess([self, op, success = std::move(success), payload](Event *event, const QVariant &extra) {
         if (!self)
             return;
         self->m_repeats.remove(op);
         success(event, extra);
     });
-    RpcHandler onFault([self, op, fault, payload](Event *event, const QVariant &extra) {
+    RpcHandler onFault([self, op, fault = std::move(fault), payload](Event *event, const QVariant &extra) {
         if (!self || self->repeatAfter(op, event))
             return;
         fault(event, extra);
     });
-    send(method, QVariant::fromValue(payload.get()), callIfConnected(onSuccess), callIfConnected(onFault));
+    send(method, QVariant::fromValue(payload.get()), callIfConnected(std::move(onSuccess)),
+         callIfConnected(std::move(onFault)));
 }
 
 bool PlayerRemotingService::repeatAfter(Operation op, Event *faultEvent)
@@ -171,7 +173,7 @@ void PlayerRemotingService::start_game(CallArgument params, RpcHandler result_ha
     auto fault = [this, kept, result_handler, fault_handler](Event *event, const QVariant &extra) {
         routeStartGameFault(event, result_handler, fault_handler, kept, extra);
     };
-    call(Operation::StartGame, Method::START_GAME, params, repeatOnFault, repeat, success, fault);
+    call(Operation::StartGame, Method::START_GAME, params, repeatOnFault, std::move(repeat), std::move(success), std::move(fault));
 }
 
 void PlayerRemotingService::end_game(RpcHandler result_handler, RpcHandler fault_handler, bool repeatOnFault)
@@ -193,5 +195,5 @@ void PlayerRemotingService::end_game(RpcHandler result_handler, RpcHandler fault
         if (fault_handler)
             fault_handler(event, extra);
     };
-    call(Operation::EndGame, Method::END_GAME, nullptr, repeatOnFault, repeat, success, fault);
+    call(Operation::EndGame, Method::END_GAME, nullptr, repeatOnFault, std::move(repeat), std::move(success), std::move(fault));
 }

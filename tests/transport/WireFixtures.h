@@ -5,9 +5,12 @@
 
 #include "amf/DecimalAmount.h"
 #include "logic/api/Game_History_Item.h"
+#include "logic/api/Game_Status.h"
 #include "logic/api/Slot_Betting_Parameters.h"
 #include "sylvara/client/api/Balance.h"
 #include "sylvara/client/api/GameResponse.h"
+#include "sylvara/client/api/Jackpot.h"
+#include "sylvara/client/api/JackpotAction.h"
 #include "sylvara/client/api/WireClassRegistration.h"
 
 namespace WireFixtures {
@@ -54,6 +57,27 @@ inline Slot_Betting_Parameters *slotBet(QObject *parent, int betPerLine, const c
     params->setNum_of_lines(20);
     params->setDenom(amount(denom));
     return params;
+}
+
+// A start-game reply as a server sends it: the balance, the round's
+// history item with its slot betting parameters, and a jackpot; four
+// decimals in all.
+inline sylvara::client::GameResponse *startGameReply(QObject *parent)
+{
+    auto *response = new sylvara::client::GameResponse(parent);
+    response->setBalance(balance(response, "1234.56"));
+    Game_History_Item *item = historyItem(response, "50000.00");
+    item->setBetting_param(slotBet(item, 5, "0.01"));
+    item->setStatus(Game_Status::FINISHED);
+    response->setData(item);
+    auto *jackpot = new sylvara::client::Jackpot(response);
+    jackpot->setAction(sylvara::client::JackpotAction::UPDATE);
+    jackpot->setAmount(amount("98765.43"));
+    jackpot->setCurrency(QStringLiteral("EUR"));
+    jackpot->setId(3);
+    jackpot->setName(QStringLiteral("Grand"));
+    response->setJackpot(jackpot);
+    return response;
 }
 
 } // namespace WireFixtures

@@ -25,6 +25,7 @@ public:
     QVariant result() const { return m_result; }
 
 private:
+    friend class SylvaraCallTable; // fills in the result it decoded into the event
     QVariant m_result;
 };
 

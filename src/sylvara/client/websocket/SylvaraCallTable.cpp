@@ -27,9 +27,24 @@ QString SylvaraCallTable::newRequestId()
     const quint64 high = random->generate64();
     const quint64 low = (quint64(random->generate() & 0xFFFF) << 48)
                         | (quint64(QDateTime::currentMSecsSinceEpoch()) & 0xFFFFFFFFFFFFull);
-    const QString hex = QStringLiteral("%1%2").arg(high, 16, 16, QLatin1Char('0')).arg(low, 16, 16, QLatin1Char('0')).toUpper();
-    return hex.mid(0, 8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) + u'-'
-           + hex.mid(20, 12);
+    // Written digit by digit: this runs once per call, on the hot path.
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    QString id(36, Qt::Uninitialized);
+    QChar *out = id.data();
+    auto put = [&out](quint64 bits, int nibbles) {
+        for (int i = nibbles - 1; i >= 0; --i)
+            *out++ = QLatin1Char(Digits[(bits >> (4 * i)) & 0xF]);
+    };
+    put(high >> 32, 8);
+    *out++ = u'-';
+    put(high >> 16, 4);
+    *out++ = u'-';
+    put(high, 4);
+    *out++ = u'-';
+    put(low >> 48, 4);
+    *out++ = u'-';
+    put(low, 12);
+    return id;
 }
 
 QByteArray SylvaraCallTable::add(Method *method, const QVariant &payload, SylvaraClient::Success success,
@@ -53,8 +68,12 @@ QByteArray SylvaraCallTable::add(Method *method, const QVariant &payload, Sylvar
 SylvaraCallTable::Received SylvaraCallTable::receive(const QByteArray &bytes)
 {
     Received out;
-    auto holder = std::make_unique<QObject>();
-    const Amf3Decoded decoded = Amf3Reader::decode(bytes, holder.get());
+    // The outcome lives through its callback; a listener that keeps it
+    // takes it over with setParent(). What the reply decodes to belongs to
+    // the result event from the start, which spares a holder per message.
+    QObject scope;
+    auto *result = new RpcResultEvent(QVariant(), &scope);
+    const Amf3Decoded decoded = Amf3Reader::decode(bytes, result);
     if (!decoded) {
         out.kind = Received::Undecodable;
         out.error = decoded.error.message;
@@ -64,26 +83,22 @@ SylvaraCallTable::Received SylvaraCallTable::receive(const QByteArray &bytes)
 
     // A reply is tested first: a MethodInvocation is also a Message.
     if (auto *reply = qobject_cast<MethodInvocation *>(object)) {
-        const auto found = m_pending.constFind(reply->requestId());
-        if (found == m_pending.constEnd())
+        const auto found = m_pending.find(reply->requestId());
+        if (found == m_pending.end())
             return out; // unknown or already answered: dropped without a trace
-        const Handler handler = found.value();
+        const Handler handler = std::move(found.value());
         m_pending.erase(found);
 
         const QVariant payload = reply->payload();
-        // The outcome lives through its callback; a listener that keeps it
-        // takes it over with setParent(). The reply's objects belong to it.
-        QObject scope;
         if (auto *error = qobject_cast<InvocationError *>(payload.value<QObject *>())) {
             // No message from the server is the empty text, never a null one.
             const QString message = error->message().isNull() ? QStringLiteral("") : error->message();
             auto *event = new RpcFaultEvent(RpcFault{error->code(), message, QString()}, &scope);
-            holder.release()->setParent(event);
+            result->setParent(event);
             handler.fault(event);
         } else {
-            auto *event = new RpcResultEvent(payload, &scope);
-            holder.release()->setParent(event);
-            handler.success(event);
+            result->m_result = payload;
+            handler.success(result);
         }
         out.kind = Received::Reply;
         return out;
@@ -91,7 +106,8 @@ SylvaraCallTable::Received SylvaraCallTable::receive(const QByteArray &bytes)
     if (auto *push = qobject_cast<Message *>(object)) {
         out.kind = Received::Push;
         out.payload = push->payload();
-        out.holder = holder.release();
+        result->setParent(nullptr);
+        out.holder = result;
         return out;
     }
     return out;
