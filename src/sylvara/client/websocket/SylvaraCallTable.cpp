@@ -19,6 +19,9 @@
 
 using namespace sylvara::client;
 
+SylvaraCallTable::SylvaraCallTable() = default;
+SylvaraCallTable::~SylvaraCallTable() = default;
+
 QString SylvaraCallTable::newRequestId()
 {
     // 80 random bits and 48 bits of the clock: unique among pending calls
@@ -50,13 +53,16 @@ QString SylvaraCallTable::newRequestId()
 QByteArray SylvaraCallTable::add(Method *method, const QVariant &payload, SylvaraClient::Success success,
                                  SylvaraClient::Fault fault, QString *requestId)
 {
-    MethodInvocation invocation;
+    // One envelope serves every call: encoding is synchronous, and a record
+    // made and destroyed per call costs more than the envelope's bytes.
+    if (!m_envelope)
+        m_envelope = std::make_unique<MethodInvocation>();
     const QString id = newRequestId();
-    invocation.setPayload(payload);
-    invocation.setMethod(method);
-    invocation.setRequestId(id);
-
-    const Amf3Encoded encoded = Amf3Writer::encode(&invocation);
+    m_envelope->setPayload(payload);
+    m_envelope->setMethod(method);
+    m_envelope->setRequestId(id);
+    const Amf3Encoded encoded = Amf3Writer::encode(m_envelope.get());
+    m_envelope->setPayload(QVariant()); // the caller's argument is not ours to keep
     if (!encoded)
         throw TransportError(QStringLiteral("Cannot encode the call: ") + encoded.error.message);
     m_pending.insert(id, Handler{std::move(success), std::move(fault)});

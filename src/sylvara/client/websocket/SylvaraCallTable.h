@@ -6,6 +6,12 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
+
+namespace sylvara::client {
+class MethodInvocation;
+}
+
 // The part of the game-server protocol that both clients share: building a
 // call with a fresh request id, the table of calls awaiting their reply, and
 // the reading of one received message into a reply or a push.
@@ -50,6 +56,12 @@ public:
     // reply is gone.
     void failAll(const QString &why);
 
+    SylvaraCallTable();
+    ~SylvaraCallTable();
+    SylvaraCallTable(const SylvaraCallTable &) = delete;
+    SylvaraCallTable &operator=(const SylvaraCallTable &) = delete;
+
 private:
     QHash<QString, Handler> m_pending;
+    std::unique_ptr<sylvara::client::MethodInvocation> m_envelope;
 };
