@@ -14,6 +14,7 @@
 #include "sylvara/client/api/WireClassRegistration.h"
 #include "utils/Helpers.h"
 #include "utils/LauncherParams.h"
+#include "platform/RuntimeFacts.h"
 #include "utils/Platform.h"
 
 #include <QCoreApplication>
@@ -168,6 +169,10 @@ void Quaylight::createWindow()
     if (auto *logo = element(QStringLiteral("gameOverImage")))
         logo->setProperty("source", QUrl(QStringLiteral("qrc:/Quaylight/Shell/qml/logo.png")));
     m_window->installEventFilter(this);
+    connect(m_window, &QQuickWindow::frameSwapped, this, [] {
+        qCInfo(lcShell).noquote() << "the window shows its first frame after"
+                                  << RuntimeFacts::current().uptimeMs() << "ms";
+    }, Qt::SingleShotConnection);
     m_window->show();
 }
 

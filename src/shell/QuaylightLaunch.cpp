@@ -20,6 +20,7 @@
 #include "lobby/launcher/Launcher.h"
 #include "lobby/launcher/VerifyCacheEvent.h"
 #include "platform/AppStorage.h"
+#include "platform/RuntimeFacts.h"
 #include "platform/Scheduler.h"
 #include "platform/movies/BinaryLoader.h"
 #include "config/Config.h"
@@ -212,6 +213,9 @@ void Quaylight::wireLauncher()
         exitApp();
     }, 0, this);
 
+    events->addEventListener(Launcher::LAUNCHER_READY, [](Event &) {
+        qCInfo(lcShell).noquote() << "the launcher is ready after" << RuntimeFacts::current().uptimeMs() << "ms";
+    }, 0, this);
     events->addEventListener(VerifyCacheEvent::VERIFY, [this](Event &e) { verifyCache(static_cast<VerifyCacheEvent &>(e)); }, 0, this);
 }
 
