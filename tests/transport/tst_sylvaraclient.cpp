@@ -116,6 +116,7 @@ private Q_SLOTS:
     void replyKinds();
     void pushes_data();
     void pushes();
+    void unknownPushLogLineIsBounded();
     void invokeOutsideOpenThrows();
     void pendingCallsFailWhenConnectionCloses();
     void undecodableMessageFailsConnection();
@@ -382,6 +383,27 @@ void TestSylvaraClient::pushes()
     // One dispatch line per raised push, the marker's included.
     QCOMPARE(capturedLog.filter(QStringLiteral("[SylvaraClientImpl]: dispatchMessage")).size(),
              expected.isEmpty() ? 1 : 2);
+}
+
+void TestSylvaraClient::unknownPushLogLineIsBounded()
+{
+    TestGameServer game;
+    SylvaraClientImpl client(game.url().toString());
+    EventLog log(client);
+    client.open();
+    QTRY_VERIFY(client.connected());
+    // One 10 KB text referenced 2,000 times: a small message that stands for 20 MB of text.
+    const QVariantList many(2000, QVariant(QString(10 * 1024, u'x')));
+    capturedLog.clear();
+    const auto previous = qInstallMessageHandler(captureMessages);
+    game.push(QVariant(many));
+    game.push(QVariant::fromValue(game.record("sylvara.client.Jackpot"))); // behind it, a marker
+    QTRY_COMPARE(log.types.count(SylvaraEvent::JACKPOT), 1);
+    qInstallMessageHandler(previous);
+    const QStringList lines = capturedLog.filter(QStringLiteral("Unknown event type "));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().size() < 4096, qPrintable(QString::number(lines.first().size())));
+    QVERIFY(lines.first().endsWith(QStringLiteral("...")));
 }
 
 void TestSylvaraClient::invokeOutsideOpenThrows()
