@@ -51,6 +51,12 @@ QObject *EngineGameMovie::root() const
     return m_loader->root();
 }
 
+QSizeF EngineGameMovie::stageSize() const
+{
+    const MovieManifest &manifest = m_loader->manifest();
+    return {manifest.stageWidth, manifest.stageHeight};
+}
+
 std::optional<QStringList> EngineGameMovie::definitionNames(QString *error) const
 {
     const MovieBundle *bundle = this->bundle();

@@ -31,6 +31,7 @@ public:
     void loadBytes(const QByteArray &bytes) override;
     void unload() override;
     QObject *root() const override;
+    QSizeF stageSize() const override;
     std::optional<QStringList> definitionNames(QString *error) const override;
     std::optional<QStringList> soundRegistry(const QString &registryId) const override;
     std::optional<QVariant> resolve(const QString &typeName, QString *error) const override;

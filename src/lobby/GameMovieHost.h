@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSizeF>
 #include <QStringList>
 #include <QVariant>
 
@@ -21,6 +22,8 @@ public:
     // Stops the movie and releases it.
     virtual void unload() = 0;
     virtual QObject *root() const = 0;
+    // The stage size the movie declares; empty when it declares none.
+    virtual QSizeF stageSize() const { return {}; }
 
     // Type modules, once loaded: the definition names the module reader
     // lists in the bytes (nullopt with *error for bytes that are no module).

@@ -1,23 +1,25 @@
 #pragma once
 
+#include "controls/media/ActiveContent.h"
 #include "platform/EventDispatcher.h"
 #include "platform/movies/BinaryLoader.h"
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-class ActiveContent;
 class CasinoAppConfig;
 class GameConfig;
 class GameMovie;
 class GameResourceLoaderBase;
-class Scheduler;
+class HolderScale;
+class SchedulerTimer;
 
 // The stage of one game: drives the game's resource loader, shows the
-// loading screen (preloading, background, loading and ready clips with the
-// start panel) while it loads, then puts the game's display object on stage,
-// scales it to the available area and raises "gameLoaded" on events().
+// loading screen (preloading, background, loading and ready clips) while it
+// loads, then puts the game's display object on stage, scales it to the
+// available area and raises "gameLoaded" on events().
 class GameContainer : public QQuickItem
 {
     Q_OBJECT
@@ -26,12 +28,18 @@ class GameContainer : public QQuickItem
     Q_PROPERTY(bool isStretch READ isStretch WRITE setIsStretch NOTIFY scaleModeChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY stateChanged)
     Q_PROPERTY(bool gameShown READ isGameShown NOTIFY stateChanged)
+    Q_PROPERTY(bool startButtonsShown READ startButtonsShown NOTIFY stateChanged)
+    Q_PROPERTY(bool startsWithoutButtons READ startsWithoutButtons WRITE setStartsWithoutButtons NOTIFY stateChanged)
+    Q_PROPERTY(int progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(qreal lastScale READ lastScale NOTIFY stateChanged)
     QML_ELEMENT
     QML_UNCREATABLE("Made by the launcher")
 
 public:
     static inline const QString GAME_LOADED = QStringLiteral("gameLoaded");
+    // How long the loading screen waits for a clip's completion before it
+    // goes on as if the clip had finished.
+    static constexpr int ClipWaitMs = 15000;
 
     GameContainer(GameResourceLoaderBase *loader, const BinaryLoaderFactory &loaderClass,
                   CasinoAppConfig *profile, GameConfig *gameSettings, QQuickItem *parent = nullptr);
@@ -52,22 +60,106 @@ public:
     Q_INVOKABLE void setupTickets(int count);
     Q_INVOKABLE void free();
 
+    // The start panel's two buttons.
+    Q_INVOKABLE void startGame();
+    Q_INVOKABLE void startGameFullScreen();
+
     bool isLoaded() const { return m_loaded; }
     bool isGameShown() const { return m_gameShown; }
+    bool startButtonsShown() const { return m_startButtonsShown; }
+    // Where the start buttons would show and no start panel takes the
+    // player's choice, the game starts at once (on by default).
+    bool startsWithoutButtons() const { return m_startsWithoutButtons; }
+    void setStartsWithoutButtons(bool on);
+    int progress() const { return m_progress; }
     qreal lastScale() const { return m_lastScale; }
+
+    // The loading screen's parts, for the launcher's view and for tests.
+    QQuickItem *outerGroup() const { return m_outer; }
+    QQuickItem *innerGroup() const { return m_inner; }
+    QQuickItem *gameHolder() const { return m_holder; }
+    ActiveContent *preloadingClip() const { return m_preloadingClip; }
+    ActiveContent *backgroundClip() const { return m_backgroundClip; }
+    ActiveContent *loadingClip() const { return m_loadingClip; }
+    ActiveContent *readyClip() const { return m_readyClip; }
+    bool isInnerFullScreen() const { return m_innerFullScreen; }
+    QVariant extraGameConfig() const { return m_extraConfig; }
+    // The game holder's horizontal and vertical scale (1, 1 before any).
+    QPointF gameScale() const;
 
 Q_SIGNALS:
     void scaleModeChanged();
     void stateChanged();
+    void progressChanged();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
+    struct ClipSpec;
+
+    void createChildren();
+    void startLoader();
+    void onDescriptionLoaded();
+    void onProgress(double loaded, double total);
+    void onLoadCompleted();
+    void onLoadFailed();
+    void onLoadingClipComplete();
+    void onReadyClipComplete();
+    void playReadyClip();
+    void showStartButtons();
+    void completeLoadGame();
+    void putOnStage();
+
+    ActiveContent *makeClip(const ClipSpec &spec, QString *error);
+    void place(QQuickItem *group, ActiveContent *clip, bool start);
+    void watchCompletion(ActiveContent *clip, void (GameContainer::*onComplete)(), bool bounded);
+    void dropClip(QPointer<ActiveContent> &clip);
+    void setInnerFullScreen(bool on);
+    void failLoad(const QString &text);
+
+    bool launchOnReadyComplete() const;
+    bool hasSeparateReadyClip() const;
+    QString preloadingClipUrl() const;
+    QString backgroundClipUrl() const;
+    void placeHolder(qreal sx, qreal sy);
+    void detachLoader();
+
     EventDispatcher *m_events = nullptr;
     QPointer<GameResourceLoaderBase> m_loader;
+    QList<quint64> m_loaderListeners;
     QPointer<CasinoAppConfig> m_profile;
     QPointer<GameConfig> m_gameSettings;
+
+    QPointer<QQuickItem> m_outer;
+    QPointer<QQuickItem> m_inner;
+    QPointer<ActiveContent> m_preloadingClip;
+    QPointer<ActiveContent> m_backgroundClip;
+    QPointer<ActiveContent> m_loadingClip;
+    QPointer<ActiveContent> m_readyClip;
+    QList<QPointer<SchedulerTimer>> m_clipWaits;
+
+    QPointer<QQuickItem> m_holder;
+    HolderScale *m_holderScale = nullptr;
+    QPointer<GameMovie> m_mainMovie;
+    QPointer<QQuickItem> m_gameObject;
+    QVariant m_extraConfig;
+    qreal m_paddingH = 0;
+    qreal m_paddingV = 0;
+
+    bool m_childrenMade = false;
+    bool m_loaderStarted = false;
     bool m_readyForScale = false;
     bool m_stretch = false;
     bool m_loaded = false;
+    bool m_loadingComplete = false;
+    bool m_readyComplete = false;
     bool m_gameShown = false;
+    bool m_startButtonsShown = false;
+    bool m_startsWithoutButtons = true;
+    bool m_innerFullScreen = false;
+    bool m_freed = false;
+    int m_progress = 0;
     qreal m_lastScale = 0;
 };

@@ -1,0 +1,547 @@
+#include "controls/QuickScene.h"
+
+#include "config/CasinoAppConfig.h"
+#include "config/MvUrlUtils.h"
+#include "lobby/container/GameContainer.h"
+#include "lobby/container/GameXmlOverride.h"
+#include "lobby/container/LoadingClipUrls.h"
+#include "media/ActiveContent.h"
+#include "lobby/Decryptor.h"
+#include "lobby/EngineMovieHost.h"
+#include "lobby/GameConfig.h"
+#include "lobby/GameResourceLoader.h"
+#include "lobby/GameResourceLoaderEvent.h"
+#include "lobby/PropertyChangedEvent.h"
+#include "support/TestHttpServer.h"
+#include "support/VirtualScheduler.h"
+#include "utils/ErrorEvent.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString Phrase = QStringLiteral("ContainerTst");
+// An image clip completes this long after its first start.
+constexpr int PictureMs = 500;
+
+QByteArray pngBytes(QColor color, QSize size = {64, 48})
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray bundle(const QString &name)
+{
+    QFile f(QStringLiteral(QL_MOVIES_DIR "/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing bundle %s", qPrintable(name));
+    return f.readAll();
+}
+
+QByteArray encrypt(const QString &folder, const QByteArray &plain)
+{
+    return Decryptor::encryptWithPhrase((Phrase + folder).toUtf8(), "8saltyb!", plain);
+}
+
+// The server side of one game: the launcher's clips under /assets, the game
+// under /games/slots/fruit, its main movie under /flex-frontend.
+struct Site
+{
+    explicit Site(const QByteArray &description, const QString &mainMovie = QStringLiteral("stage800.swf"))
+    {
+        picture("/assets/pre.png", QColor("#204060"));
+        picture("/assets/bg.png", QColor("#103020"));
+        picture("/games/slots/fruit/logo.png", QColor("#c0a030"));
+        picture("/games/slots/fruit/ready.png", QColor("#30a0c0"));
+        server.route(QStringLiteral("/games/slots/fruit/game.xml"),
+                     TestHttpServer::Reply::ok(encrypt("fruit", description), "application/octet-stream"));
+        server.route(QStringLiteral("/flex-frontend/main.swf"),
+                     TestHttpServer::Reply::ok(encrypt("flex-frontend", bundle(mainMovie)), "application/octet-stream"));
+        server.route(QStringLiteral("/games/slots/fruit/gone.png"), TestHttpServer::Reply::withStatus(404, "no"));
+        server.route(QStringLiteral("/games/slots/fruit/stalls.png"), TestHttpServer::Reply::stall());
+    }
+    void picture(const QString &path, QColor color)
+    {
+        server.route(path, TestHttpServer::Reply::ok(pngBytes(color), "image/png"));
+    }
+    QString gameUrl() const { return server.url(QStringLiteral("/games/slots/fruit")).toString(); }
+
+    TestHttpServer server;
+};
+
+// One container as the launcher makes it, in an offscreen window.
+struct Stage
+{
+    Stage(Site &site, QuickScene &scene, const QVariantMap &profileKeys = {}, bool watchFailure = true)
+        : host(&scene.movies())
+        , loader(new GameResourceLoader(site.server.baseUrl().toString(), QString(), site.gameUrl()))
+    {
+        profile.setAsStr(QStringLiteral("preloadingClipUrl"), QStringLiteral("assets/pre.png"));
+        profile.setAsStr(QStringLiteral("backgroundClipUrl"), QStringLiteral("assets/bg.png"));
+        for (auto it = profileKeys.cbegin(); it != profileKeys.cend(); ++it)
+            profile.setAsStr(it.key(), it.value().toString());
+        loader->setMovieHost(&host);
+        loader->setAppConfig(&profile);
+        if (watchFailure) {
+            loader->addEventListener(GameResourceLoaderEvent::LOAD_FAILED, [this](Event &e) {
+                auto *error = qobject_cast<ErrorEvent *>(static_cast<GameResourceLoaderEvent &>(e).extra().value<QObject *>());
+                failure = error ? error->text() : QStringLiteral("?");
+            });
+        }
+        container = std::make_unique<GameContainer>(loader.get(), BinaryLoaderFactory(), &profile, &settings);
+        container->setStartsWithoutButtons(false);
+        container->events()->addEventListener(GameContainer::GAME_LOADED, [this](Event &) { ++gameLoaded; });
+        container->setSize(scene.window()->size());
+        container->setParentItem(scene.window()->contentItem());
+    }
+
+    // The preloading picture is in and its play time runs out.
+    void passPreloading(VirtualScheduler &clock)
+    {
+        QVERIFY(container->preloadingClip());
+        QTRY_VERIFY(container->preloadingClip()->maxWidth() > 0);
+        clock.advance(PictureMs);
+    }
+
+    EngineMovieHost host;
+    std::unique_ptr<GameResourceLoader> loader;
+    CasinoAppConfig profile;
+    GameConfig settings;
+    std::unique_ptr<GameContainer> container;
+    int gameLoaded = 0;
+    QString failure;
+};
+
+QByteArray description(const QString &loading, const QString &ready = QString(), const QString &extra = QString())
+{
+    return QStringLiteral("<game main='main.swf'><loadingClip %1/>%2%3<modules/></game>")
+        .arg(loading, ready.isNull() ? QString() : QStringLiteral("<readyClip %1/>").arg(ready), extra)
+        .toUtf8();
+}
+} // namespace
+
+class TestGameContainer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void clipUrlsNameTheGame_data();
+    void clipUrlsNameTheGame();
+    void overridesReplaceDescriptionChildren();
+
+    void nothingOfTheGameIsFetchedBeforePreloadingEnds();
+    void preloadingAndBackgroundAlike_data();
+    void preloadingAndBackgroundAlike();
+    void loadingScreenDecisions_data();
+    void loadingScreenDecisions();
+    void aReadyClipThatNeverFinishesDoesNotHold_data();
+    void aReadyClipThatNeverFinishesDoesNotHold();
+    void unknownClipExtensionFailsTheLoad_data();
+    void unknownClipExtensionFailsTheLoad();
+    void startButtonsSetTheFullScreenSetting();
+    void freeDuringPreloadingLeavesNothingRunning();
+    void freeDuringLoadingDetachesFromTheLoader();
+
+    void scaling_data();
+    void scaling();
+    void loadingScreenAndGameRender();
+
+private:
+    std::unique_ptr<QuickScene> m_scene;
+    std::unique_ptr<VirtualScheduler> m_clock;
+    std::unique_ptr<Decryptor::ScopedPhrase> m_phrase;
+};
+
+void TestGameContainer::initTestCase()
+{
+    QuickScene::registerTypes();
+}
+
+void TestGameContainer::init()
+{
+    m_scene = std::make_unique<QuickScene>(800, 600);
+    ActiveContent::setDefaultMovieEngine(&m_scene->movies());
+    m_clock = std::make_unique<VirtualScheduler>();
+    Scheduler::setCurrent(m_clock.get());
+    m_phrase = std::make_unique<Decryptor::ScopedPhrase>(Phrase);
+}
+
+void TestGameContainer::cleanup()
+{
+    m_phrase.reset();
+    Scheduler::setCurrent(nullptr);
+    m_scene.reset();
+    m_clock.reset();
+    MvUrlUtils::unsetRootUrl();
+    ActiveContent::setDefaultMovieEngine(nullptr);
+}
+
+void TestGameContainer::clipUrlsNameTheGame_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("overriden");
+    QTest::addColumn<QString>("gameUrl");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("overridden, named by the last two segments")
+        << "skins/{gameName}/loading.swf" << true << "http://h/games/slots/fruit" << "http://root/skins/slots/fruit/loading.swf";
+    QTest::newRow("a second placeholder stays")
+        << "s/{gameName}/{gameName}.swf" << true << "http://h/games/slots/fruit" << "http://root/s/slots/fruit/{gameName}.swf";
+    QTest::newRow("backslashes split the game url")
+        << "s/{gameName}.png" << true << "games\\slots\\cherry" << "http://root/s/slots/cherry.png";
+    QTest::newRow("one segment names nothing") << "s/{gameName}x.png" << true << "fruit" << "http://root/s/x.png";
+    QTest::newRow("game's own relative clip") << "logo.png" << false << "http://h/games/slots/fruit"
+                                              << "http://h/games/slots/fruit/logo.png";
+    QTest::newRow("game's own absolute clip") << "http://cdn/x.png" << false << "http://h/games/slots/fruit"
+                                              << "http://cdn/x.png";
+}
+
+void TestGameContainer::clipUrlsNameTheGame()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, overriden);
+    QFETCH(QString, gameUrl);
+    QFETCH(QString, expected);
+    MvUrlUtils::setRootUrl(QStringLiteral("http://root/"));
+    QCOMPARE(LoadingClipUrls::resolve(url, overriden, gameUrl), expected);
+}
+
+void TestGameContainer::overridesReplaceDescriptionChildren()
+{
+    QDomDocument profile;
+    QVERIFY(profile.setContent(QStringLiteral(
+        "<config><gameXmlOverride><loadingClip url='skins/{gameName}/l.swf'/></gameXmlOverride>"
+        "<gameXmlOverride><readyClip url='r.png'/></gameXmlOverride></config>")));
+    QList<QDomElement> overrides;
+    for (QDomElement e = profile.documentElement().firstChildElement(QStringLiteral("gameXmlOverride")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("gameXmlOverride")))
+        overrides << e;
+    QDomDocument game;
+    QVERIFY(game.setContent(QStringLiteral(
+        "<game><modules/><readyClip url='a.png'/><readyClip url='b.png'/><container paddingH='4'/></game>")));
+
+    GameXmlOverride::apply(overrides, game);
+
+    const QDomElement root = game.documentElement();
+    QCOMPARE(root.elementsByTagName(QStringLiteral("readyClip")).size(), 1);
+    const QDomElement ready = root.firstChildElement(QStringLiteral("readyClip"));
+    QCOMPARE(ready.attribute(QStringLiteral("url")), QStringLiteral("r.png"));
+    QCOMPARE(ready.attribute(QStringLiteral("overriden")), QStringLiteral("true"));
+    // Replaced where the first one stood: after modules, before container.
+    QCOMPARE(ready.previousSiblingElement().tagName(), QStringLiteral("modules"));
+    QCOMPARE(ready.nextSiblingElement().tagName(), QStringLiteral("container"));
+    const QDomElement loading = root.firstChildElement(QStringLiteral("loadingClip"));
+    QCOMPARE(loading.attribute(QStringLiteral("url")), QStringLiteral("skins/{gameName}/l.swf"));
+    QCOMPARE(loading.attribute(QStringLiteral("overriden")), QStringLiteral("true"));
+}
+
+void TestGameContainer::nothingOfTheGameIsFetchedBeforePreloadingEnds()
+{
+    Site site(description(QStringLiteral("url='logo.png' loop='1'")));
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene);
+    QTRY_COMPARE(site.server.hits(QStringLiteral("/assets/pre.png")), 1);
+    QTRY_VERIFY(stage.container->preloadingClip()->maxWidth() > 0);
+    QCOMPARE(site.server.hits(QStringLiteral("/games/slots/fruit/game.xml")), 0);
+    m_clock->advance(PictureMs - 1);
+    QCOMPARE(site.server.hits(QStringLiteral("/games/slots/fruit/game.xml")), 0);
+    m_clock->advance(1);
+    QTRY_VERIFY(stage.container->isGameShown());
+    QCOMPARE(site.server.hits(QStringLiteral("/games/slots/fruit/game.xml")), 1);
+    QCOMPARE(stage.gameLoaded, 1);
+}
+
+void TestGameContainer::preloadingAndBackgroundAlike_data()
+{
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<bool>("backgroundMade");
+    QTest::newRow("same url: the finished preloading clip stays") << "assets/pre.png" << false;
+    QTest::newRow("other url: the background replaces it") << "assets/bg.png" << true;
+}
+
+void TestGameContainer::preloadingAndBackgroundAlike()
+{
+    QFETCH(QString, background);
+    QFETCH(bool, backgroundMade);
+    // A loading clip that never ends keeps the loading screen up.
+    Site site(description(QStringLiteral("url='logo.png' loop='1'")));
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene, {{QStringLiteral("backgroundClipUrl"), background},
+                                 {QStringLiteral("launchGameOnReadyComplete"), QStringLiteral("false")}});
+    QPointer<ActiveContent> preloading = stage.container->preloadingClip();
+    stage.passPreloading(*m_clock);
+    QTRY_VERIFY(stage.container->isLoaded());
+    QCOMPARE(bool(stage.container->backgroundClip()), backgroundMade);
+    QQuickItem *outer = stage.container->outerGroup();
+    QCOMPARE(outer->childItems().size(), 1);
+    if (backgroundMade) {
+        QCOMPARE(outer->childItems().first(), stage.container->backgroundClip());
+        QCOMPARE(site.server.hits(QStringLiteral("/assets/bg.png")), 1);
+    } else {
+        QCOMPARE(outer->childItems().first(), preloading.data());
+        QCOMPARE(site.server.hits(QStringLiteral("/assets/bg.png")), 0);
+    }
+    QCOMPARE(stage.container->innerGroup()->childItems().first(), stage.container->loadingClip());
+}
+
+void TestGameContainer::loadingScreenDecisions_data()
+{
+    QTest::addColumn<QString>("profileLaunch");
+    QTest::addColumn<QString>("loading");
+    QTest::addColumn<QString>("ready");
+    // What shows once every resource is in, then once every clip has ended.
+    QTest::addColumn<QString>("atLoaded");
+    QTest::addColumn<QString>("atEnd");
+
+    const QString looped = QStringLiteral("url='logo.png' loop='1'");
+    const QString once = QStringLiteral("url='logo.png' loop='0'");
+    QTest::newRow("looped, launch on: the game at once") << "default" << looped << QString() << "game" << "game";
+    QTest::newRow("looped, profile says false: the buttons") << "false" << looped << QString() << "buttons" << "buttons";
+    QTest::newRow("still playing, launch on: buttons, then the game")
+        << "default" << once << QString() << "buttons" << "game";
+    QTest::newRow("still playing, launch off: buttons only") << "false" << once << QString() << "buttons" << "buttons";
+    QTest::newRow("TRUE in capitals counts as true") << "TRUE" << looped << "url='' launchGameOnComplete='0'"
+                                                    << "game" << "game";
+    QTest::newRow("another value defers to the description")
+        << "sometimes" << looped << "url='' launchGameOnComplete='0'" << "buttons" << "buttons";
+    QTest::newRow("ready clip named like the loading clip is no ready clip")
+        << "default" << once << "url='logo.png'" << "buttons" << "game";
+    QTest::newRow("separate ready clip, launch on: played, then the game")
+        << "default" << looped << "url='ready.png'" << "ready" << "game";
+    QTest::newRow("separate ready clip, launch off: its buttons stay")
+        << "default" << looped << "url='ready.png' launchGameOnComplete='0'" << "ready" << "buttons";
+}
+
+void TestGameContainer::loadingScreenDecisions()
+{
+    QFETCH(QString, profileLaunch);
+    QFETCH(QString, loading);
+    QFETCH(QString, ready);
+    QFETCH(QString, atLoaded);
+    QFETCH(QString, atEnd);
+
+    Site site(description(loading, ready));
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene, {{QStringLiteral("launchGameOnReadyComplete"), profileLaunch}});
+    GameContainer *c = stage.container.get();
+    stage.passPreloading(*m_clock);
+    QTRY_VERIFY(c->isLoaded());
+    if (atLoaded == QLatin1String("game")) {
+        QVERIFY(c->isGameShown());
+        QVERIFY(!c->startButtonsShown());
+    } else if (atLoaded == QLatin1String("buttons")) {
+        QVERIFY(!c->isGameShown());
+        QVERIFY(c->startButtonsShown());
+    } else {
+        QVERIFY(!c->isGameShown());
+        QVERIFY(c->readyClip());
+        QCOMPARE(c->innerGroup()->childItems().first(), c->readyClip());
+        QCOMPARE(site.server.hits(QStringLiteral("/games/slots/fruit/ready.png")), 1);
+    }
+    // The loading clip (500 ms after its start) and a ready clip (500 ms
+    // after the container started it) both run out.
+    m_clock->advance(PictureMs);
+    m_clock->advance(PictureMs);
+    QCOMPARE(c->isGameShown(), atEnd == QLatin1String("game"));
+    QCOMPARE(stage.gameLoaded, atEnd == QLatin1String("game") ? 1 : 0);
+    if (atEnd == QLatin1String("buttons"))
+        QVERIFY(c->startButtonsShown());
+    if (c->isGameShown()) {
+        QVERIFY(!c->loadingClip() && !c->readyClip() && !c->outerGroup() && !c->innerGroup());
+        QVERIFY(c->gameHolder());
+    }
+}
+
+void TestGameContainer::aReadyClipThatNeverFinishesDoesNotHold_data()
+{
+    QTest::addColumn<QString>("ready");
+    QTest::newRow("not found") << "gone.png";
+    QTest::newRow("never answered") << "stalls.png";
+    QTest::newRow("a movie that never arrives") << "stalls.swf";
+}
+
+void TestGameContainer::aReadyClipThatNeverFinishesDoesNotHold()
+{
+    QFETCH(QString, ready);
+    Site site(description(QStringLiteral("url='logo.png' loop='1'"), QStringLiteral("url='%1'").arg(ready)));
+    site.server.route(QStringLiteral("/games/slots/fruit/stalls.swf"), TestHttpServer::Reply::stall());
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene);
+    stage.passPreloading(*m_clock);
+    QTRY_VERIFY(stage.container->isLoaded());
+    QTRY_COMPARE(site.server.hits(QStringLiteral("/games/slots/fruit/") + ready), 1);
+    m_clock->advance(GameContainer::ClipWaitMs);
+    QTRY_VERIFY(stage.container->isGameShown());
+    QCOMPARE(stage.gameLoaded, 1);
+}
+
+void TestGameContainer::unknownClipExtensionFailsTheLoad_data()
+{
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("loading");
+    QTest::newRow("loading clip") << "assets/bg.png" << "logo.bmpx";
+    QTest::newRow("background clip") << "assets/bg.doc" << "logo.png";
+}
+
+void TestGameContainer::unknownClipExtensionFailsTheLoad()
+{
+    QFETCH(QString, background);
+    QFETCH(QString, loading);
+    Site site(description(QStringLiteral("url='%1'").arg(loading)));
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene, {{QStringLiteral("backgroundClipUrl"), background}});
+    stage.passPreloading(*m_clock);
+    QTRY_COMPARE(stage.failure, ActiveContent::UNRECOGNIZED_FORMAT);
+    // The failure freed the container: nothing is left listening or fetching.
+    QVERIFY(!stage.container->loader());
+    QVERIFY(!stage.loader->hasEventListener(GameResourceLoaderEvent::LOAD_COMPLETED));
+    QVERIFY(stage.container->childItems().isEmpty() || !stage.container->loadingClip());
+    QCOMPARE(site.server.hits(QStringLiteral("/flex-frontend/main.swf")), 0);
+    QCOMPARE(stage.gameLoaded, 0);
+}
+
+void TestGameContainer::startButtonsSetTheFullScreenSetting()
+{
+    Site site(description(QStringLiteral("url='logo.png' loop='1'")));
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene, {{QStringLiteral("launchGameOnReadyComplete"), QStringLiteral("false")}});
+    QStringList changes;
+    stage.settings.addEventListener(PropertyChangedEvent::PROPERTY_CHANGED, [&](Event &e) {
+        changes << static_cast<PropertyChangedEvent &>(e).propertyName();
+    });
+    stage.settings.setIsFullscreen(true);
+    changes.clear();
+    stage.passPreloading(*m_clock);
+    QTRY_VERIFY(stage.container->startButtonsShown());
+    QVERIFY(!stage.container->isGameShown());
+    // Already full screen: the setting is announced again.
+    stage.container->startGameFullScreen();
+    QVERIFY(stage.container->isGameShown());
+    QVERIFY(stage.settings.isFullscreen());
+    QCOMPARE(changes, QStringList{GameConfig::FullscreenKey});
+    QCOMPARE(stage.gameLoaded, 1);
+    stage.container->startGame();
+    QCOMPARE(stage.gameLoaded, 1);
+}
+
+void TestGameContainer::freeDuringPreloadingLeavesNothingRunning()
+{
+    Site site(description(QStringLiteral("url='logo.png'")));
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene);
+    QPointer<ActiveContent> preloading = stage.container->preloadingClip();
+    QTRY_VERIFY(preloading->maxWidth() > 0);
+    QVERIFY(m_clock->activeTimerCount() > 0);
+    stage.container->free();
+    // The picture's countdown and the container's wait are gone with it, so
+    // no completion can start the loader any more.
+    QCOMPARE(m_clock->activeTimerCount(), 0);
+    QTRY_VERIFY(!preloading);
+    m_clock->advance(GameContainer::ClipWaitMs * 2);
+    QCOMPARE(site.server.hits(QStringLiteral("/games/slots/fruit/game.xml")), 0);
+    QVERIFY(!stage.container->isGameShown());
+}
+
+void TestGameContainer::freeDuringLoadingDetachesFromTheLoader()
+{
+    Site site(description(QStringLiteral("url='logo.png' loop='1'")));
+    site.server.route(QStringLiteral("/flex-frontend/main.swf"), TestHttpServer::Reply::stall());
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene, {}, false);
+    stage.passPreloading(*m_clock);
+    QTRY_VERIFY(stage.container->loadingClip());
+    QPointer<ActiveContent> loading = stage.container->loadingClip();
+    stage.container->free();
+    for (const QString &type : {GameResourceLoaderEvent::LOAD_XML_COMPLETED, GameResourceLoaderEvent::LOAD_COMPLETED,
+                                GameResourceLoaderEvent::LOAD_FAILED, QStringLiteral("progress")})
+        QVERIFY2(!stage.loader->hasEventListener(type), qPrintable(type));
+    // The clips are stopped and go; only the loader's own fetch is left.
+    QTRY_VERIFY(!loading);
+    QTRY_VERIFY(stage.container->childItems().isEmpty());
+}
+
+void TestGameContainer::scaling_data()
+{
+    QTest::addColumn<QString>("movie");
+    QTest::addColumn<QString>("padding");
+    QTest::addColumn<QSizeF>("area");
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<QPointF>("scale");
+
+    const QString pad = QStringLiteral("<container paddingH='40' paddingV='0'/>");
+    QTest::newRow("800x600 padded 40, wide area: rescale 1") << "stage800.swf" << pad << QSizeF(1680, 600) << false << QPointF(1, 1);
+    QTest::newRow("800x600 padded 40, wide area: stretch 2 by 1") << "stage800.swf" << pad << QSizeF(1680, 600) << true << QPointF(2, 1);
+    QTest::newRow("half the area: rescale 0.5") << "stage800.swf" << QString() << QSizeF(400, 300) << false << QPointF(0.5, 0.5);
+    QTest::newRow("no stage size: rescale 1") << "nostage.swf" << QString() << QSizeF(1680, 600) << false << QPointF(1, 1);
+    QTest::newRow("no stage size: stretch 1 by 1") << "nostage.swf" << QString() << QSizeF(1680, 600) << true << QPointF(1, 1);
+}
+
+void TestGameContainer::scaling()
+{
+    QFETCH(QString, movie);
+    QFETCH(QString, padding);
+    QFETCH(QSizeF, area);
+    QFETCH(bool, stretch);
+    QFETCH(QPointF, scale);
+
+    Site site(description(QStringLiteral("url='logo.png' loop='1'"), QString(), padding), movie);
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene);
+    GameContainer *c = stage.container.get();
+    stage.passPreloading(*m_clock);
+    QTRY_VERIFY(c->isGameShown());
+    c->setSize(area);
+    // Natural size, centred, until the launcher allows scaling.
+    QCOMPARE(c->gameScale(), QPointF(1, 1));
+    c->setIsStretch(stretch);
+    c->setIsReadyForScale(true);
+    c->applyScale();
+    QCOMPARE(c->gameScale(), scale);
+    QCOMPARE(c->lastScale(), stretch ? 0.0 : scale.x());
+    QVERIFY(std::isfinite(c->gameHolder()->x()) && std::isfinite(c->gameHolder()->y()));
+    // Centred both ways.
+    const QSizeF holder = c->gameHolder()->size();
+    QCOMPARE(c->gameHolder()->x(), (area.width() - holder.width() * scale.x()) / 2);
+    QCOMPARE(c->gameHolder()->y(), (area.height() - holder.height() * scale.y()) / 2);
+}
+
+void TestGameContainer::loadingScreenAndGameRender()
+{
+    Site site(description(QStringLiteral("url='logo.png' loop='1'"), QString(), QStringLiteral("<container paddingH='40' paddingV='0'/>")));
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene, {{QStringLiteral("launchGameOnReadyComplete"), QStringLiteral("false")}});
+    GameContainer *c = stage.container.get();
+    stage.passPreloading(*m_clock);
+    QTRY_VERIFY(c->startButtonsShown());
+    QTRY_VERIFY(c->loadingClip()->maxWidth() > 0);
+    const QImage loading = m_scene->grab(QStringLiteral("container-loading"));
+    // The background at the bottom, the loading picture inside the inner group.
+    QCOMPARE(loading.pixelColor(400, 590), QColor("#103020"));
+    QCOMPARE(loading.pixelColor(400, 250), QColor("#c0a030"));
+
+    c->startGame();
+    QVERIFY(c->isGameShown());
+    c->setIsReadyForScale(true);
+    c->applyScale();
+    const QImage game = m_scene->grab(QStringLiteral("container-game"));
+    // 800 + 40 wide in 800: scaled to 800/840, centred.
+    const qreal s = 800.0 / 840.0;
+    QCOMPARE(c->gameScale(), QPointF(s, s));
+    QCOMPARE(game.pixelColor(int(400 - 390 * s), int(300 - 290 * s)), QColor("#f2c641"));
+    QCOMPARE(game.pixelColor(int(400 + 390 * s), int(300 + 290 * s)), QColor("#41c6f2"));
+}
+
+QTEST_MAIN(TestGameContainer)
+#include "tst_gamecontainer.moc"
