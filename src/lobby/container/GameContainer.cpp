@@ -255,7 +255,7 @@ void GameContainer::failLoad(const QString &text)
 {
     qCWarning(lcLobby) << "Loading screen cannot be shown:" << text;
     if (m_loader)
-        m_loader->failLoad(text); // TEMP
+        m_loader->failLoad(text);
 }
 
 void GameContainer::onProgress(double loaded, double total)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDir>
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// The demo's web server: answers GET and HEAD for the files below one
+// folder (the query is ignored, as the launcher adds version parameters),
+// one request per connection. Paths that leave the folder are refused.
+class DemoFileServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qsizetype MaxRequestBytes = 16 * 1024;
+    static constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+
+    explicit DemoFileServer(const QString &root, QObject *parent = nullptr);
+
+    bool listen(const QHostAddress &address, quint16 port);
+    quint16 port() const { return m_server.serverPort(); }
+    QString baseUrl() const;
+    int hits(const QString &path) const { return m_hits.value(path); }
+
+    // The file a request path names, or "" when it names none inside the folder.
+    QString resolve(const QString &path) const;
+
+Q_SIGNALS:
+    void served(const QString &path, int status);
+
+private:
+    void onReadyRead(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, int status, const QByteArray &type, const QByteArray &body, bool head);
+
+    QDir m_root;
+    QTcpServer m_server;
+    QHash<QString, int> m_hits;
+};
