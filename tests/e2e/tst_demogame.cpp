@@ -167,8 +167,13 @@ void TestDemoGame::gameServerRefusesAWrongSession()
     options.session = QStringLiteral("s 1&2");
     options.sign = QStringLiteral("x/y");
     options.jackpotPushMs = 0;
+    // The game server answers on the web server's port, as the demo runs it.
+    QTemporaryDir site;
+    DemoFileServer files(site.path());
+    QVERIFY(files.listen(QHostAddress::LocalHost, 0));
     DemoGameServer server(options);
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    server.setSharedEndpoint(QStringLiteral("ws://127.0.0.1:%1/game").arg(files.port()));
+    files.setUpgradeHandler([&server](QTcpSocket *socket) { server.takeConnection(socket); });
     SylvaraClientImpl client(endpointWith(server, QString::fromLatin1(QUrl::toPercentEncoding(session)),
                                           QString::fromLatin1(QUrl::toPercentEncoding(sign))));
     QStringList events;

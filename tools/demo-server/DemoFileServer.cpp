@@ -77,16 +77,21 @@ void DemoFileServer::onReadyRead(QTcpSocket *socket)
 {
     if (socket->property("answered").toBool())
         return;
-    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
-    if (buffer.size() > MaxRequestBytes) {
-        answer(socket, 400, "text/plain", "request too large", false);
-        return;
-    }
+    // Peeked, not read: a WebSocket handshake must reach its server whole.
+    const QByteArray buffer = socket->peek(MaxRequestBytes + 1);
     const qsizetype end = buffer.indexOf("\r\n\r\n");
     if (end < 0) {
-        socket->setProperty("buffer", buffer);
+        if (buffer.size() > MaxRequestBytes)
+            answer(socket, 400, "text/plain", "request too large", false);
         return;
     }
+    if (m_upgrade && buffer.left(end).toLower().contains("\r\nupgrade: websocket")) {
+        socket->disconnect(this);
+        socket->setProperty("answered", true);
+        m_upgrade(socket);
+        return;
+    }
+    socket->read(end + 4);
     const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
     if (requestLine.size() != 3 || !requestLine.at(2).startsWith("HTTP/1.")) {
         answer(socket, 400, "text/plain", "bad request", false);

@@ -6,11 +6,15 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <functional>
+
 class QTcpSocket;
 
 // The demo's web server: answers GET and HEAD for the files below one
 // folder (the query is ignored, as the launcher adds version parameters),
 // one request per connection. Paths that leave the folder are refused.
+// A WebSocket upgrade on the same port goes to the upgrade handler, as on a
+// game server that serves its files and its endpoint from one address.
 class DemoFileServer : public QObject
 {
     Q_OBJECT
@@ -25,6 +29,7 @@ public:
     quint16 port() const { return m_server.serverPort(); }
     QString baseUrl() const;
     int hits(const QString &path) const { return m_hits.value(path); }
+    void setUpgradeHandler(std::function<void(QTcpSocket *)> handler) { m_upgrade = std::move(handler); }
 
     // The file a request path names, or "" when it names none inside the folder.
     QString resolve(const QString &path) const;
@@ -39,4 +44,5 @@ private:
     QDir m_root;
     QTcpServer m_server;
     QHash<QString, int> m_hits;
+    std::function<void(QTcpSocket *)> m_upgrade;
 };

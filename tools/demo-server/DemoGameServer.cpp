@@ -7,6 +7,7 @@
 #include "amf/NamedEnum.h"
 
 #include <QLoggingCategory>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -89,8 +90,16 @@ bool DemoGameServer::listen(const QHostAddress &address, quint16 port)
     return true;
 }
 
+void DemoGameServer::takeConnection(QTcpSocket *socket)
+{
+    if (socket)
+        m_server.handleConnection(socket);
+}
+
 QString DemoGameServer::endpoint() const
 {
+    if (!m_server.isListening() && !m_sharedEndpoint.isEmpty())
+        return m_sharedEndpoint;
     return QStringLiteral("ws://%1:%2/game").arg(m_server.serverAddress().toString()).arg(m_server.serverPort());
 }
 
@@ -281,6 +290,13 @@ void DemoGameServer::pushJackpot()
                                {QStringLiteral("id"), 1.0},
                                {QStringLiteral("name"), QStringLiteral("Demo Jackpot")}});
     send(m_client, record(QStringLiteral("sylvara.client.Message"), {{QStringLiteral("payload"), QVariant::fromValue(jackpot)}}));
+}
+
+void DemoGameServer::credit(const QString &amount)
+{
+    m_balance = m_balance + decimal(amount);
+    qCInfo(lcDemoServer) << "Credited" << amount << m_options.currency;
+    pushBalance();
 }
 
 void DemoGameServer::dropClient()

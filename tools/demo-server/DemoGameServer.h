@@ -11,6 +11,7 @@
 #include <QWebSocketServer>
 
 class QTimer;
+class QTcpSocket;
 class QWebSocket;
 
 // The demo's game server: the real protocol (the "amf3" subprotocol, one
@@ -52,6 +53,10 @@ public:
     ~DemoGameServer() override;
 
     bool listen(const QHostAddress &address, quint16 port);
+    // Serving on another server's port: the endpoint it answers at, and each
+    // connection whose WebSocket handshake that server received.
+    void setSharedEndpoint(const QString &endpoint) { m_sharedEndpoint = endpoint; }
+    void takeConnection(QTcpSocket *socket);
     quint16 port() const { return m_server.serverPort(); }
     // ws://host:port/game (without session and signature).
     QString endpoint() const;
@@ -65,6 +70,8 @@ public:
     void pushJackpot();
     // Drops the connection without a closing handshake (a crashed server).
     void dropClient();
+    // A deposit on the player's account, as from the cashier; pushed at once.
+    void credit(const QString &amount);
 
 Q_SIGNALS:
     void clientConnected();
@@ -106,6 +113,7 @@ private:
 
     Options m_options;
     QWebSocketServer m_server;
+    QString m_sharedEndpoint;
     QPointer<QWebSocket> m_client;
     QTimer *m_jackpotTimer = nullptr;
     QObject *m_scope = nullptr; // owns the records of the message being handled

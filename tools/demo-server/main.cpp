@@ -1,10 +1,12 @@
 // demo-server: the demo's web server and game server on one address.
 //
-//   demo-server --site <folder> [--host 127.0.0.1] [--http-port 0] [--ws-port 0]
+//   demo-server --site <folder> [--host 127.0.0.1] [--port 0] [--ws-port <port>]
 //               [--no-game-server] [--session s] [--sign x] [--balance 1000.00]
 //               [--ready-file <path>]
 //
-// Port 0 picks a free port. Once both listen it prints one JSON line with
+// The files and the game server share one port, as on a real game server
+// (ws://host:port/game), unless --ws-port gives the game server its own.
+// Port 0 picks a free port. Once listening it prints one JSON line with
 // the web root and the game-server endpoint (also written to --ready-file),
 // logs what it serves and every call, and on exit (SIGINT/SIGTERM or
 // --exit-after-rounds) logs what it saw: whether the client information and
@@ -22,6 +24,7 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSocketNotifier>
+#include <QTcpSocket>
 
 #include <csignal>
 #include <cstdio>
@@ -51,8 +54,8 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     const QCommandLineOption site(QStringLiteral("site"), QStringLiteral("Folder served over HTTP."), QStringLiteral("folder"));
     const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on."), QStringLiteral("address"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption httpPort(QStringLiteral("http-port"), QStringLiteral("Web server port (0: any free one)."), QStringLiteral("port"), QStringLiteral("0"));
-    const QCommandLineOption wsPort(QStringLiteral("ws-port"), QStringLiteral("Game server port (0: any free one)."), QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption httpPort(QStringLiteral("port"), QStringLiteral("Port of the files and the game server (0: any free one)."), QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption wsPort(QStringLiteral("ws-port"), QStringLiteral("A port of its own for the game server (0: any free one)."), QStringLiteral("port"));
     const QCommandLineOption noGame(QStringLiteral("no-game-server"), QStringLiteral("Serve the files only."));
     const QCommandLineOption session(QStringLiteral("session"), QStringLiteral("Expected session id."), QStringLiteral("text"), QStringLiteral("demo-session"));
     const QCommandLineOption sign(QStringLiteral("sign"), QStringLiteral("Expected signature."), QStringLiteral("text"), QStringLiteral("demo-sign"));
@@ -84,8 +87,14 @@ int main(int argc, char **argv)
         options.sign = parser.value(sign);
         options.balance = parser.value(balance);
         game = std::make_unique<DemoGameServer>(options);
-        if (!game->listen(address, quint16(parser.value(wsPort).toUInt())))
-            return 1;
+        if (parser.isSet(wsPort)) {
+            if (!game->listen(address, quint16(parser.value(wsPort).toUInt())))
+                return 1;
+        } else {
+            const QString endpoint = QString(files.baseUrl()).replace(QStringLiteral("http://"), QStringLiteral("ws://")) + QStringLiteral("game");
+            game->setSharedEndpoint(endpoint);
+            files.setUpgradeHandler([&game](QTcpSocket *socket) { game->takeConnection(socket); });
+        }
         ready.insert(QStringLiteral("endpoint"), game->endpoint());
     }
 
