@@ -5,6 +5,8 @@
 #include "lobby/container/GameContainer.h"
 #include "lobby/container/GameXmlOverride.h"
 #include "lobby/container/LoadingClipUrls.h"
+#include "lobby/container/TicketLabel.h"
+#include "utils/ResourceManager.h"
 #include "media/ActiveContent.h"
 #include "lobby/Decryptor.h"
 #include "lobby/EngineMovieHost.h"
@@ -88,6 +90,8 @@ struct Stage
         profile.setAsStr(QStringLiteral("backgroundClipUrl"), QStringLiteral("assets/bg.png"));
         for (auto it = profileKeys.cbegin(); it != profileKeys.cend(); ++it)
             profile.setAsStr(it.key(), it.value().toString());
+        // Clips and movies reach only the game server, as the launcher allows.
+        scene.movies().setNetworkRoots({site.server.baseUrl()});
         loader->setMovieHost(&host);
         loader->setAppConfig(&profile);
         if (watchFailure) {
@@ -106,8 +110,7 @@ struct Stage
     // The preloading picture is in and its play time runs out.
     void passPreloading(VirtualScheduler &clock)
     {
-        QVERIFY(container->preloadingClip());
-        QTRY_VERIFY(container->preloadingClip()->maxWidth() > 0);
+        QTRY_VERIFY(container->preloadingClip() && container->preloadingClip()->maxWidth() > 0);
         clock.advance(PictureMs);
     }
 
@@ -154,6 +157,8 @@ private Q_SLOTS:
     void freeDuringPreloadingLeavesNothingRunning();
     void freeDuringLoadingDetachesFromTheLoader();
 
+    void ticketsShowTheFirstCount_data();
+    void ticketsShowTheFirstCount();
     void scaling_data();
     void scaling();
     void loadingScreenAndGameRender();
@@ -541,6 +546,70 @@ void TestGameContainer::loadingScreenAndGameRender()
     QCOMPARE(c->gameScale(), QPointF(s, s));
     QCOMPARE(game.pixelColor(int(400 - 390 * s), int(300 - 290 * s)), QColor("#f2c641"));
     QCOMPARE(game.pixelColor(int(400 + 390 * s), int(300 + 290 * s)), QColor("#41c6f2"));
+}
+
+void TestGameContainer::ticketsShowTheFirstCount_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("three of five") << 3 << 3;
+    QTest::newRow("negative: all") << -1 << 5;
+    QTest::newRow("more than there are: all") << 9 << 5;
+    QTest::newRow("none") << 0 << 0;
+}
+
+void TestGameContainer::ticketsShowTheFirstCount()
+{
+    QFETCH(int, count);
+    QFETCH(int, shown);
+    Site site(description(QStringLiteral("url='logo.png' loop='1'")).replace("<modules/>", "<modules><swf name='extra-config' url='extra.xml'/></modules>"));
+    site.server.route(QStringLiteral("/games/slots/fruit/extra.xml"),
+                      TestHttpServer::Reply::ok(encrypt("fruit", "<config><tickets fontsize='14' color='0xFF0000'>"
+                                                                 "<ticket x='100' y='50'/><ticket x='700' y='100' align='right'/>"
+                                                                 "<ticket x='10' y='10'/><ticket x='20' y='20'/><ticket x='30' y='30'/>"
+                                                                 "</tickets></config>"), "application/octet-stream"));
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene, {{QStringLiteral("displayTickets"), QStringLiteral("true")}});
+    ResourceManager texts;
+    texts.addTexts(QStringLiteral("en_US"), QStringLiteral("client"), {{QStringLiteral("TICKET_LABEL"), QStringLiteral("Ticket #{0}")}});
+    GameContainer *c = stage.container.get();
+    c->setResources(&texts);
+    stage.passPreloading(*m_clock);
+    QTRY_VERIFY(c->isGameShown());
+    const QList<TicketLabel *> tickets = c->tickets();
+    QCOMPARE(tickets.size(), 5);
+    for (TicketLabel *ticket : tickets)
+        QVERIFY(!ticket->isVisible());
+
+    c->setupTickets(count);
+    for (qsizetype i = 0; i < tickets.size(); ++i) {
+        QCOMPARE(tickets.at(i)->isVisible(), i < shown);
+        const QString text = tickets.at(i)->text();
+        QVERIFY2(text.startsWith(QLatin1String("Ticket #")), qPrintable(text));
+        const int number = text.mid(8).toInt();
+        QVERIFY2(number >= 123 && number <= 999998, qPrintable(text));
+    }
+    // 800 x 600 on 800 x 600 at scale 1: no offset; the right-aligned label
+    // ends at its point and is centred on it vertically.
+    c->setIsReadyForScale(true);
+    c->applyScale();
+    TicketLabel *right = tickets.at(1);
+    QVERIFY(right->width() > 0 && right->height() > 0);
+    QCOMPARE(right->x() + right->width(), 700.0);
+    QCOMPARE(right->y(), 100 - std::trunc(right->height() / 2));
+    QCOMPARE(tickets.at(0)->x(), 100.0);
+    if (count == 3) {
+        // The label's own red text is drawn inside its box, left of x = 700.
+        const QImage image = m_scene->grab(QStringLiteral("container-tickets"));
+        int red = 0;
+        for (int x = int(right->x()); x < 700; ++x) {
+            for (int y = int(right->y()); y < int(right->y() + right->height()); ++y) {
+                const QColor p = image.pixelColor(x, y);
+                red += p.red() > 180 && p.green() < 90 ? 1 : 0;
+            }
+        }
+        QVERIFY(red > 20);
+    }
 }
 
 QTEST_MAIN(TestGameContainer)

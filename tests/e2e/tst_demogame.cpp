@@ -4,53 +4,20 @@
 #include "DemoGameServer.h"
 #include "DemoSlot.h"
 
-#include "platform/movies/MovieLoader.h"
-#include "rpc/PlayerRemotingService.h"
 #include "sylvara/client/SylvaraClientImpl.h"
 #include "sylvara/client/SylvaraEvent.h"
-#include "sylvara/client/api/ClientInfo.h"
 #include "sylvara/client/api/WireClassRegistration.h"
 
-#include <QFile>
-#include <QJSEngine>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QQmlEngine>
 #include <QtTest>
 
 void qml_register_types_Quaylight_Transport();
 
 namespace {
-QByteArray demoMovie()
-{
-    QFile f(QStringLiteral(QL_DEMO_MOVIE));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing demo movie");
-    return f.readAll();
-}
-
 QString endpointWith(const DemoGameServer &server, const QString &session, const QString &sign)
 {
     return server.endpoint() + QStringLiteral("?session=%1&sign=%2").arg(session, sign);
 }
 
-// The demo game loaded into an offscreen window, as a launcher would host it.
-struct HostedGame
-{
-    explicit HostedGame(QuickScene &scene) : loader(&scene.movies())
-    {
-        loader.loadBytes(demoMovie());
-    }
-    bool waitLoaded()
-    {
-        if (!QTest::qWaitFor([this] { return loader.isLoaded() || !loader.errorString().isEmpty(); }, 10000))
-            return false;
-        return loader.isLoaded();
-    }
-    QObject *root() const { return loader.root(); }
-
-    MovieLoader loader;
-};
 } // namespace
 
 class TestDemoGame : public QObject

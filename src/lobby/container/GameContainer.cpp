@@ -2,6 +2,7 @@
 
 #include "GameXmlOverride.h"
 #include "LoadingClipUrls.h"
+#include "TicketLabel.h"
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
@@ -13,8 +14,10 @@
 #include "lobby/LobbyLogging.h"
 #include "platform/Scheduler.h"
 #include "platform/movies/ProgressEvent.h"
+#include "utils/ResourceManager.h"
 
 #include <QMatrix4x4>
+#include <QRandomGenerator>
 
 #include <cmath>
 
@@ -73,6 +76,7 @@ GameContainer::GameContainer(GameResourceLoaderBase *loader, const BinaryLoaderF
     if (loaderClass)
         ActiveContent::setLoaderClass(loaderClass);
     if (m_profile) {
+        m_useTickets = m_profile->displayTickets();
         // The start panel reads the skins later through the profile, which
         // keeps these very objects: rewrite their paths once, in place.
         for (const QString &name : {QStringLiteral("startNormalButtonSkin"), QStringLiteral("startFullscreenButtonSkin")}) {
@@ -475,6 +479,7 @@ void GameContainer::putOnStage()
     m_holderScale->appendToItem(m_holder);
     object->setParentItem(m_holder);
     placeHolder(1, 1);
+    makeTickets();
     applyScale();
 }
 
@@ -521,7 +526,10 @@ void GameContainer::applyScale()
     }
     const qreal refW = m_holder->width() + m_paddingH;
     const qreal refH = m_holder->height() + m_paddingV;
-    placeHolder(finiteOrOne(width() / refW), finiteOrOne(height() / refH));
+    const qreal sx = finiteOrOne(width() / refW);
+    const qreal sy = finiteOrOne(height() / refH);
+    placeHolder(sx, sy);
+    placeTickets(sx, sy);
     m_lastScale = 0;
     Q_EMIT stateChanged();
 }
@@ -539,6 +547,7 @@ void GameContainer::reScale()
         Q_EMIT stateChanged();
     }
     placeHolder(m_lastScale, m_lastScale);
+    placeTickets(m_lastScale, m_lastScale);
 }
 
 void GameContainer::placeHolder(qreal sx, qreal sy)
@@ -556,7 +565,80 @@ QPointF GameContainer::gameScale() const
 
 void GameContainer::setupTickets(int count)
 {
-    Q_UNUSED(count);
+    for (const Ticket &ticket : std::as_const(m_tickets)) {
+        ticket.label->setText(ticketText());
+        ticket.label->setVisible(false);
+    }
+    const qsizetype shown = count < 0 || count > m_tickets.size() ? m_tickets.size() : count;
+    for (qsizetype i = 0; i < shown; ++i) {
+        m_tickets.at(i).label->setText(ticketText());
+        m_tickets.at(i).label->setVisible(true);
+    }
+    const QPointF scale = gameScale();
+    placeTickets(scale.x(), scale.y());
+}
+
+QList<TicketLabel *> GameContainer::tickets() const
+{
+    QList<TicketLabel *> out;
+    for (const Ticket &ticket : m_tickets)
+        out << ticket.label.data();
+    return out;
+}
+
+QString GameContainer::ticketText() const
+{
+    const int number = 123 + int(QRandomGenerator::global()->generateDouble() * 999876);
+    return utils::getResStr(m_resources, QStringLiteral("client"), QStringLiteral("TICKET_LABEL"))
+        .replace(QStringLiteral("{0}"), QString::number(number));
+}
+
+namespace {
+// Decimal, or hexadecimal after "0x"; anything else is 0.
+QRgb ticketColour(const QVariant &value)
+{
+    const QString text = value.toString().trimmed();
+    bool ok = false;
+    const uint rgb = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16) : text.toUInt(&ok, 10);
+    return ok ? QRgb(rgb | 0xFF000000u) : QRgb(0xFF000000u);
+}
+} // namespace
+
+void GameContainer::makeTickets()
+{
+    if (!m_useTickets || !m_holder)
+        return;
+    const QVariantMap tickets = m_extraConfig.toMap().value(QStringLiteral("config")).toMap().value(QStringLiteral("tickets")).toMap();
+    const QVariant entries = tickets.value(QStringLiteral("ticket"));
+    const QVariantList list = entries.typeId() == QMetaType::QVariantList ? entries.toList()
+        : entries.isValid() ? QVariantList{entries} : QVariantList();
+    const QColor colour = QColor::fromRgb(ticketColour(tickets.value(QStringLiteral("color"))));
+    const int size = tickets.value(QStringLiteral("fontsize")).toInt();
+    for (const QVariant &entry : list) {
+        const QVariantMap values = entry.toMap();
+        const bool right = values.value(QStringLiteral("align")).toString() == QLatin1String("right");
+        auto *label = new TicketLabel(colour, size, right, this);
+        label->setParent(this);
+        label->setText(ticketText());
+        label->setVisible(false);
+        label->setZ(1);
+        m_tickets << Ticket{values.value(QStringLiteral("x")).toDouble(), values.value(QStringLiteral("y")).toDouble(), label};
+    }
+}
+
+void GameContainer::placeTickets(qreal sx, qreal sy)
+{
+    if (!m_holder || m_tickets.isEmpty())
+        return;
+    const qreal refW = m_holder->width() + m_paddingH;
+    const qreal refH = m_holder->height() + m_paddingV;
+    const qreal offsetX = std::trunc((width() - refW * sx) / 2);
+    const qreal offsetY = std::trunc((height() - refH * sy) / 2);
+    for (const Ticket &ticket : std::as_const(m_tickets)) {
+        TicketLabel *label = ticket.label;
+        const qreal left = label->rightAligned() ? ticket.x * sx - label->width() + offsetX : ticket.x * sx + offsetX;
+        label->setPosition({left, ticket.y * sy - std::trunc(label->height() / 2) + offsetY});
+    }
 }
 
 // --- release ----------------------------------------------------------------
@@ -602,6 +684,7 @@ void GameContainer::free()
     }
     m_holder = nullptr;
     m_holderScale = nullptr;
+    m_tickets.clear();
     m_mainMovie = nullptr;
     m_gameObject = nullptr;
 }

@@ -14,6 +14,8 @@ class GameConfig;
 class GameMovie;
 class GameResourceLoaderBase;
 class HolderScale;
+class ResourceManager;
+class TicketLabel;
 class SchedulerTimer;
 
 // The stage of one game: drives the game's resource loader, shows the
@@ -57,6 +59,8 @@ public:
 
     Q_INVOKABLE void applyScale();
     Q_INVOKABLE void reScale();
+    // Hides every ticket, then shows the first count (all when count is
+    // negative or larger) with new numbers.
     Q_INVOKABLE void setupTickets(int count);
     Q_INVOKABLE void free();
 
@@ -86,6 +90,10 @@ public:
     QVariant extraGameConfig() const { return m_extraConfig; }
     // The game holder's horizontal and vertical scale (1, 1 before any).
     QPointF gameScale() const;
+    // The ticket labels, in the order of the extra configuration.
+    QList<TicketLabel *> tickets() const;
+    // Where the ticket texts come from (bundle "client", key "TICKET_LABEL").
+    void setResources(const ResourceManager *resources) { m_resources = resources; }
 
 Q_SIGNALS:
     void scaleModeChanged();
@@ -124,6 +132,9 @@ private:
     QString preloadingClipUrl() const;
     QString backgroundClipUrl() const;
     void placeHolder(qreal sx, qreal sy);
+    void makeTickets();
+    void placeTickets(qreal sx, qreal sy);
+    QString ticketText() const;
     void detachLoader();
 
     EventDispatcher *m_events = nullptr;
@@ -145,6 +156,15 @@ private:
     QPointer<GameMovie> m_mainMovie;
     QPointer<QQuickItem> m_gameObject;
     QVariant m_extraConfig;
+    struct Ticket
+    {
+        qreal x = 0;
+        qreal y = 0;
+        QPointer<TicketLabel> label;
+    };
+    QList<Ticket> m_tickets;
+    const ResourceManager *m_resources = nullptr;
+    bool m_useTickets = false;
     qreal m_paddingH = 0;
     qreal m_paddingV = 0;
 
