@@ -4,8 +4,8 @@
 #include "DemoGameServer.h"
 #include "DemoSlot.h"
 
-#include "sylvara/client/SylvaraClientImpl.h"
-#include "sylvara/client/SylvaraEvent.h"
+#include "sylvara/client/websocket/SylvaraClientImpl.h"
+#include "sylvara/client/websocket/SylvaraEvent.h"
 #include "sylvara/client/api/WireClassRegistration.h"
 
 #include <QtTest>
