@@ -6,6 +6,8 @@
 #include "lobby/container/GameXmlOverride.h"
 #include "lobby/container/LoadingClipUrls.h"
 #include "lobby/container/TicketLabel.h"
+#include "lobby/panels/ControlPanel.h"
+#include "controls/ImageButton.h"
 #include "utils/ResourceManager.h"
 #include "media/ActiveContent.h"
 #include "lobby/Decryptor.h"
@@ -23,6 +25,8 @@
 #include <QtTest>
 
 #include <memory>
+
+void qml_register_types_Quaylight_Lobby();
 
 namespace {
 const QString Phrase = QStringLiteral("ContainerTst");
@@ -82,7 +86,8 @@ struct Site
 // One container as the launcher makes it, in an offscreen window.
 struct Stage
 {
-    Stage(Site &site, QuickScene &scene, const QVariantMap &profileKeys = {}, bool watchFailure = true)
+    Stage(Site &site, QuickScene &scene, const QVariantMap &profileKeys = {}, bool watchFailure = true,
+          QQuickItem *group = nullptr)
         : host(&scene.movies())
         , loader(new GameResourceLoader(site.server.baseUrl().toString(), QString(), site.gameUrl()))
     {
@@ -104,7 +109,7 @@ struct Stage
         container->setStartsWithoutButtons(false);
         container->events()->addEventListener(GameContainer::GAME_LOADED, [this](Event &) { ++gameLoaded; });
         container->setSize(scene.window()->size());
-        container->setParentItem(scene.window()->contentItem());
+        container->setParentItem(group ? group : scene.window()->contentItem());
     }
 
     // The preloading picture is in and its play time runs out.
@@ -157,6 +162,7 @@ private Q_SLOTS:
     void freeDuringPreloadingLeavesNothingRunning();
     void freeDuringLoadingDetachesFromTheLoader();
 
+    void startPanelShowsProgressAndStartsTheGame();
     void ticketsShowTheFirstCount_data();
     void ticketsShowTheFirstCount();
     void scaling_data();
@@ -172,6 +178,7 @@ private:
 void TestGameContainer::initTestCase()
 {
     QuickScene::registerTypes();
+    qml_register_types_Quaylight_Lobby();
 }
 
 void TestGameContainer::init()
@@ -353,7 +360,7 @@ void TestGameContainer::loadingScreenDecisions()
         QVERIFY(!c->isGameShown());
         QVERIFY(c->readyClip());
         QCOMPARE(c->innerGroup()->childItems().first(), c->readyClip());
-        QCOMPARE(site.server.hits(QStringLiteral("/games/slots/fruit/ready.png")), 1);
+        QTRY_COMPARE(site.server.hits(QStringLiteral("/games/slots/fruit/ready.png")), 1);
     }
     // The loading clip (500 ms after its start) and a ready clip (500 ms
     // after the container started it) both run out.
@@ -546,6 +553,36 @@ void TestGameContainer::loadingScreenAndGameRender()
     QCOMPARE(c->gameScale(), QPointF(s, s));
     QCOMPARE(game.pixelColor(int(400 - 390 * s), int(300 - 290 * s)), QColor("#f2c641"));
     QCOMPARE(game.pixelColor(int(400 + 390 * s), int(300 + 290 * s)), QColor("#41c6f2"));
+}
+
+void TestGameContainer::startPanelShowsProgressAndStartsTheGame()
+{
+    Site site(description(QStringLiteral("url='logo.png' loop='1'")));
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    // Inside a QML scene, as in the launcher's view: the panel has an engine.
+    QQuickItem *group = m_scene->create("Item { width: 800; height: 600 }");
+    QVERIFY(group);
+    Stage stage(site, *m_scene, {{QStringLiteral("launchGameOnReadyComplete"), QStringLiteral("false")}}, true, group);
+    GameContainer *c = stage.container.get();
+    stage.passPreloading(*m_clock);
+    QTRY_VERIFY(c->controlPanel());
+    QTRY_VERIFY(c->startButtonsShown());
+    // With a panel the game waits for the player.
+    QVERIFY(!c->isGameShown());
+    QCOMPARE(c->controlPanel()->progress(), 100.0);
+    ImageButton *start = c->controlPanel()->startNormalButton();
+    QVERIFY(start);
+    QTRY_VERIFY(start->isVisible());
+    QTRY_VERIFY(c->loadingClip()->maxWidth() > 0);
+    m_scene->grab(QStringLiteral("container-start-panel"));
+
+    stage.settings.setIsFullscreen(true);
+    const QPointF centre = start->mapToScene(QPointF(start->width() / 2, start->height() / 2));
+    QTest::mouseClick(m_scene->window(), Qt::LeftButton, {}, centre.toPoint());
+    QTRY_VERIFY(c->isGameShown());
+    QVERIFY(!stage.settings.isFullscreen());
+    QCOMPARE(stage.gameLoaded, 1);
+    QTRY_VERIFY(!c->controlPanel());
 }
 
 void TestGameContainer::ticketsShowTheFirstCount_data()

@@ -12,11 +12,14 @@
 #include "lobby/GameResourceLoaderBase.h"
 #include "lobby/GameResourceLoaderEvent.h"
 #include "lobby/LobbyLogging.h"
+#include "lobby/panels/ControlPanel.h"
 #include "platform/Scheduler.h"
 #include "platform/movies/ProgressEvent.h"
 #include "utils/ResourceManager.h"
 
 #include <QMatrix4x4>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -252,7 +255,57 @@ void GameContainer::onDescriptionLoaded()
     // A looped clip never completes, by design: nothing waits on it.
     watchCompletion(loading, &GameContainer::onLoadingClipComplete, !loading->looped());
     place(m_inner, loading, false);
+    makeControlPanel();
     setInnerFullScreen(m_loader->loadingClipFullscreen());
+}
+
+ControlPanel *GameContainer::controlPanel() const
+{
+    return qobject_cast<ControlPanel *>(m_panel.data());
+}
+
+void GameContainer::makeControlPanel()
+{
+    // The panel builds its parts from QML: it needs the engine the
+    // container lives in, found up the item tree.
+    QQmlContext *context = nullptr;
+    for (QQuickItem *item = this; item && !context; item = item->parentItem())
+        context = qmlContext(item);
+    if (!context) {
+        qCInfo(lcLobby) << "No QML engine for the start panel; the game starts where its buttons would show";
+        return;
+    }
+    auto *panel = new ControlPanel();
+    QQmlEngine::setContextForObject(panel, context);
+    panel->setParent(this);
+    panel->setParentItem(this);
+    panel->setZ(2);
+    panel->setPosition({0, 0});
+    panel->setSize(size());
+    connect(this, &QQuickItem::widthChanged, panel, [this, panel] { panel->setWidth(width()); });
+    connect(this, &QQuickItem::heightChanged, panel, [this, panel] { panel->setHeight(height()); });
+    panel->setConfig(m_profile);
+    panel->setResLoader(m_loader);
+    panel->create();
+    m_panelListeners << panel->events()->addEventListener(ControlPanel::START_GAME, [this](Event &) { startGame(); }, 0, this);
+    m_panelListeners << panel->events()->addEventListener(ControlPanel::START_GAME_FULL_SCR,
+                                                          [this](Event &) { startGameFullScreen(); }, 0, this);
+    m_panel = panel;
+    m_startsWithoutButtons = false;
+    panel->setProgress(m_progress);
+}
+
+void GameContainer::dropControlPanel()
+{
+    ControlPanel *panel = controlPanel();
+    if (!panel)
+        return;
+    for (quint64 id : std::as_const(m_panelListeners))
+        panel->events()->removeEventListener(id);
+    m_panelListeners.clear();
+    panel->setParentItem(nullptr);
+    panel->deleteLater();
+    m_panel = nullptr;
 }
 
 void GameContainer::failLoad(const QString &text)
@@ -269,6 +322,8 @@ void GameContainer::onProgress(double loaded, double total)
     if (value == m_progress)
         return;
     m_progress = value;
+    if (ControlPanel *panel = controlPanel())
+        panel->setProgress(value);
     Q_EMIT progressChanged();
 }
 
@@ -278,6 +333,8 @@ void GameContainer::onLoadCompleted()
         return;
     m_loaded = true;
     Q_EMIT stateChanged();
+    if (ControlPanel *panel = controlPanel())
+        panel->finishLoading();
     if (hasSeparateReadyClip()) {
         playReadyClip();
         return;
@@ -363,6 +420,10 @@ void GameContainer::showStartButtons()
         m_startButtonsShown = true;
         Q_EMIT stateChanged();
     }
+    if (ControlPanel *panel = controlPanel()) {
+        panel->showControls();
+        return;
+    }
     if (m_startsWithoutButtons)
         completeLoadGame();
 }
@@ -438,6 +499,7 @@ void GameContainer::completeLoadGame()
     dropClip(m_backgroundClip);
     dropClip(m_loadingClip);
     dropClip(m_readyClip);
+    dropControlPanel();
     for (QPointer<QQuickItem> *group : {&m_outer, &m_inner}) {
         if (*group) {
             (*group)->setParentItem(nullptr);
@@ -665,6 +727,7 @@ void GameContainer::free()
     dropClip(m_backgroundClip);
     dropClip(m_loadingClip);
     dropClip(m_readyClip);
+    dropControlPanel();
     const QList<QQuickItem *> children = childItems();
     for (QQuickItem *child : children) {
         if (child == m_holder)

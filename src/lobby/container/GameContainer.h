@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class CasinoAppConfig;
+class ControlPanel;
 class GameConfig;
 class GameMovie;
 class GameResourceLoaderBase;
@@ -72,7 +73,7 @@ public:
     bool isGameShown() const { return m_gameShown; }
     bool startButtonsShown() const { return m_startButtonsShown; }
     // Where the start buttons would show and no start panel takes the
-    // player's choice, the game starts at once (on by default).
+    // player's choice (no QML engine to make one), the game starts at once.
     bool startsWithoutButtons() const { return m_startsWithoutButtons; }
     void setStartsWithoutButtons(bool on);
     int progress() const { return m_progress; }
@@ -82,6 +83,7 @@ public:
     QQuickItem *outerGroup() const { return m_outer; }
     QQuickItem *innerGroup() const { return m_inner; }
     QQuickItem *gameHolder() const { return m_holder; }
+    ControlPanel *controlPanel() const;
     ActiveContent *preloadingClip() const { return m_preloadingClip; }
     ActiveContent *backgroundClip() const { return m_backgroundClip; }
     ActiveContent *loadingClip() const { return m_loadingClip; }
@@ -126,6 +128,8 @@ private:
     void dropClip(QPointer<ActiveContent> &clip);
     void setInnerFullScreen(bool on);
     void failLoad(const QString &text);
+    void makeControlPanel();
+    void dropControlPanel();
 
     bool launchOnReadyComplete() const;
     bool hasSeparateReadyClip() const;
@@ -151,6 +155,8 @@ private:
     QPointer<ActiveContent> m_readyClip;
     QList<QPointer<SchedulerTimer>> m_clipWaits;
 
+    QPointer<QQuickItem> m_panel;
+    QList<quint64> m_panelListeners;
     QPointer<QQuickItem> m_holder;
     HolderScale *m_holderScale = nullptr;
     QPointer<GameMovie> m_mainMovie;
