@@ -166,9 +166,15 @@ QVariant Amf3Reader::readTypedObject(const Traits &traits, qsizetype slot)
     m_created.push_back(object);
     m_objects[size_t(slot)].value = QVariant::fromValue(object);
 
+    Externalizable *ext =
+        entry->asExternalizable ? entry->asExternalizable(object) : dynamic_cast<Externalizable *>(object);
+    if (!traits.externalizable && ext) {
+        // A typed record reads its fields by their rules; member by member
+        // they would land in its properties unchecked.
+        fail(QStringLiteral("AMF3 class \"%1\" is externalizable").arg(traits.aliasText()));
+        return {};
+    }
     if (traits.externalizable) {
-        Externalizable *ext =
-            entry->asExternalizable ? entry->asExternalizable(object) : dynamic_cast<Externalizable *>(object);
         if (!ext) {
             fail(QStringLiteral("AMF3 class \"%1\" is not externalizable here").arg(traits.aliasText()));
             return {};

@@ -131,7 +131,8 @@ const AliasEntry *Amf3Writer::entryFor(const QObject *object)
             return m_entries[i].second;
     }
     const AliasEntry *entry = ClassAliasRegistry::findFor(object);
-    if (entry && entry->metaObject == meta && m_entryCount < m_entries.size())
+    if (entry && entry->metaObject == meta && ClassAliasRegistry::isCompiledClass(meta)
+        && m_entryCount < m_entries.size())
         m_entries[m_entryCount++] = {meta, entry}; // script types are looked up each time
     return entry;
 }

@@ -3,6 +3,7 @@
 #include "AmfLogging.h"
 #include "ArrayCollection.h"
 #include "DecimalAmount.h"
+#include "WireRecord.h"
 
 #include <QHash>
 #include <QMetaClassInfo>
@@ -52,9 +53,19 @@ void enterObject(AliasTable &t, const QString &alias, const QMetaObject *meta, s
                  SharedConstant *(*shared)(QObject *) = nullptr)
 {
     AliasEntry *entry = t.enter(alias);
-    if (meta && entry->metaObject == meta && entry->create)
-        return; // the same class again changes nothing
-    if ((entry->metaObject && entry->metaObject != meta) || entry->valueType.isValid())
+    if (meta && entry->metaObject == meta && entry->create && ClassAliasRegistry::isCompiledClass(meta)) {
+        // The same class again changes nothing, and keeps the hooks it came with.
+        if (!entry->asExternalizable)
+            entry->asExternalizable = cast;
+        if (!entry->readConstant)
+            entry->readConstant = readConstant;
+        if (!entry->asSharedConstant)
+            entry->asSharedConstant = shared;
+        return;
+    }
+    // A script type's alias comes back with each load of its module; a compiled class's should not.
+    if ((ClassAliasRegistry::isCompiledClass(entry->metaObject) && entry->metaObject != meta)
+        || entry->valueType.isValid())
         qCWarning(lcAmf) << "alias" << alias << "now maps to" << (meta ? meta->className() : "a factory");
     if (entry->metaObject)
         t.byMeta.remove(entry->metaObject);
@@ -68,7 +79,9 @@ void enterObject(AliasTable &t, const QString &alias, const QMetaObject *meta, s
     entry->valueType = QMetaType();
     entry->readValue = nullptr;
     entry->writeValue = nullptr;
-    if (meta)
+    // Only a compiled class's meta-object lives as long as the process; a
+    // script type's goes with its engine and its address comes back for others.
+    if (meta && ClassAliasRegistry::isCompiledClass(meta))
         t.byMeta.insert(meta, entry);
 }
 
@@ -174,13 +187,28 @@ const AliasEntry *ClassAliasRegistry::findFor(const QObject *object)
     if (!object)
         return nullptr;
     AliasTable &t = table();
-    if (const AliasEntry *entry = t.byMeta.value(object->metaObject()))
+    const QMetaObject *meta = object->metaObject();
+    if (const AliasEntry *entry = t.byMeta.value(meta))
         return entry;
     // QML-declared types have a meta-object of their own: they name their alias.
     const QString declared = object->property("amfAlias").toString();
     if (!declared.isEmpty())
         return find(declared);
-    return nullptr;
+    // A script instance of a compiled record that adds no field of its own
+    // (`Slot_Betting_Parameters { denom: "0.01" }`) is that record.
+    const QMetaObject *compiled = meta;
+    while (compiled && !isCompiledClass(compiled))
+        compiled = compiled->superClass();
+    if (!compiled || compiled == meta || !compiled->inherits(&WireRecord::staticMetaObject))
+        return nullptr;
+    if (WireRecord::wireFields(meta).size() != WireRecord::wireFields(compiled).size())
+        return nullptr; // its own fields need an alias of its own
+    return t.byMeta.value(compiled);
+}
+
+bool ClassAliasRegistry::isCompiledClass(const QMetaObject *metaObject)
+{
+    return metaObject && metaObject->d.static_metacall != nullptr;
 }
 
 const AliasEntry *ClassAliasRegistry::findFor(QMetaType valueType)

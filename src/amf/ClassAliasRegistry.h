@@ -99,6 +99,10 @@ public:
     static const AliasEntry *findFor(const QObject *object);
     static const AliasEntry *findFor(QMetaType valueType);
 
+    // Whether moc made this meta-object (it lives as long as the process),
+    // rather than the script engine (it goes with the script type).
+    static bool isCompiledClass(const QMetaObject *metaObject);
+
     // The alias a class declares itself (its own Q_CLASSINFO), or empty.
     static QString declaredAlias(const QMetaObject *metaObject);
     // "sylvara.client.Method" -> "sylvara.client::Method".

@@ -101,8 +101,14 @@ std::optional<DecimalAmount> parseText(View text, QString *error)
     using BigInt = DecimalAmount::BigInt;
     constexpr int kMaxDigits = DecimalAmount::kMaxDigits;
     constexpr int kMaxScaleMagnitude = DecimalAmount::kMaxScaleMagnitude;
-    // The text is copied into a message only when there is an error to report.
-    const auto whole = [text] { return textOf(text); };
+    // The text is copied into a message only when there is an error to report,
+    // and only its head: a message may carry megabytes of it.
+    const auto whole = [text] {
+        constexpr qsizetype kShown = 64;
+        if (text.size() <= kShown)
+            return textOf(text);
+        return textOf(text.first(kShown)) + QStringLiteral("... (%1 characters)").arg(text.size());
+    };
     if (text.isEmpty()) {
         fail(error, QStringLiteral("Zero length BigDecimal"));
         return std::nullopt;
@@ -516,3 +522,47 @@ void DecimalAmount::writeAmf(const DecimalAmount &value, Amf3Output &output)
 {
     output.writeObject(value.toString());
 }
+
+void DecimalAmount::registerConversions()
+{
+    static const bool once = [] {
+        const QMetaType amount = QMetaType::fromType<DecimalAmount>();
+        QMetaType::registerConverterFunction(
+            [](const void *from, void *to) {
+                auto value = parse(*static_cast<const QString *>(from));
+                if (!value)
+                    return false;
+                *static_cast<DecimalAmount *>(to) = std::move(*value);
+                return true;
+            },
+            QMetaType::fromType<QString>(), amount);
+        QMetaType::registerConverterFunction(
+            [](const void *from, void *to) {
+                auto value = fromDouble(*static_cast<const double *>(from));
+                if (!value)
+                    return false;
+                *static_cast<DecimalAmount *>(to) = std::move(*value);
+                return true;
+            },
+            QMetaType::fromType<double>(), amount);
+        QMetaType::registerConverterFunction(
+            [](const void *from, void *to) {
+                *static_cast<DecimalAmount *>(to) = fromInt(*static_cast<const int *>(from));
+                return true;
+            },
+            QMetaType::fromType<int>(), amount);
+        QMetaType::registerConverter<DecimalAmount, QString>(&DecimalAmount::toString);
+        QMetaType::registerConverter<DecimalAmount, double>(&DecimalAmount::toDouble);
+        return true;
+    }();
+    Q_UNUSED(once);
+}
+
+// Before any engine reads a decimal property: the file is linked with the type itself.
+namespace {
+void registerDecimalConversions()
+{
+    DecimalAmount::registerConversions();
+}
+} // namespace
+Q_CONSTRUCTOR_FUNCTION(registerDecimalConversions)

@@ -61,11 +61,15 @@ public:
     Q_INVOKABLE double toDouble() const;
     // Toward zero; a magnitude of 2^31 or more keeps its low 31 bits and sign.
     Q_INVOKABLE qint32 toInt32() const;
+    // Scripts may pass a text or a real where an amount is asked for: the
+    // conversions below turn it into one (a bad text fails the call).
     Q_INVOKABLE DecimalAmount add(const DecimalAmount &other) const { return *this + other; }
     Q_INVOKABLE DecimalAmount subtract(const DecimalAmount &other) const { return *this - other; }
     Q_INVOKABLE DecimalAmount multiply(const DecimalAmount &other) const { return *this * other; }
     // Numeric order, scale ignored: -1, 0, 1.
     Q_INVOKABLE int compareTo(const DecimalAmount &other) const;
+    // Same value and scale, as operator== (1.0 is not 1.00).
+    Q_INVOKABLE bool equals(const DecimalAmount &other) const { return *this == other; }
 
     friend DecimalAmount operator+(const DecimalAmount &a, const DecimalAmount &b);
     friend DecimalAmount operator-(const DecimalAmount &a, const DecimalAmount &b);
@@ -77,6 +81,10 @@ public:
     static QString amfAlias() { return QStringLiteral("java.math.BigDecimal"); }
     static QVariant readAmf(Amf3Input &input);
     static void writeAmf(const DecimalAmount &value, Amf3Output &output);
+
+    // Text and real <-> amount through QMetaType, so that a script can assign
+    // "0.01" or 0.5 to a decimal property or argument. Done once, at load.
+    static void registerConversions();
 
 private:
     BigInt m_unscaled = 0;

@@ -102,6 +102,7 @@ public:                                                                         
             all.append(static_cast<T *>(c));                                                      \
         return all;                                                                               \
     }                                                                                             \
+    static QList<QObject *> declaredConstants() { return {registry().cbegin(), registry().cend()}; } \
     static T *valueOf(QStringView name, QString *error = nullptr)                                 \
     {                                                                                             \
         return NamedEnum::lookup<T>(registry(), name, error);                                     \

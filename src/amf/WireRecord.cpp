@@ -1,11 +1,13 @@
 #include "WireRecord.h"
 
+#include "ClassAliasRegistry.h"
 #include "FieldCoercion.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +49,9 @@ ClassPlan makePlan(const QMetaObject *metaObject)
             const QMetaProperty p = m->property(i);
             if (std::strcmp(p.name(), "amfAlias") == 0)
                 continue; // a script type's alias marker, not a field
+            if (std::any_of(plan.fields.cbegin(), plan.fields.cend(),
+                            [&p](const QMetaProperty &f) { return std::strcmp(f.name(), p.name()) == 0; }))
+                continue; // a script-facing shadow of a base class's field (see DecimalFieldScript)
             own.append(p);
         }
         std::sort(own.begin(), own.end(),
@@ -71,10 +76,11 @@ ClassPlan makePlan(const QMetaObject *metaObject)
     return plan;
 }
 
+// A compiled class's plan, made once: it lives as long as the process, so a
+// body being read keeps using it while a field's hook may enter new types.
+// Script types have none here (see PlanHolder).
 const ClassPlan &planFor(const QMetaObject *metaObject)
 {
-    // Plans live as long as the process: a body being read keeps using its
-    // plan while a field's hook may enter new types.
     static std::unordered_map<const QMetaObject *, std::unique_ptr<const ClassPlan>> cache;
     static const QMetaObject *lastMeta = nullptr;
     static const ClassPlan *lastPlan = nullptr;
@@ -87,6 +93,28 @@ const ClassPlan &planFor(const QMetaObject *metaObject)
     lastPlan = plan.get();
     return *lastPlan;
 }
+
+// The plan of one read or write: the shared one of a compiled class, or one
+// made for this call for a script type, whose meta-object goes with its
+// engine and whose address may come back for another type.
+class PlanHolder
+{
+public:
+    explicit PlanHolder(const QMetaObject *metaObject)
+    {
+        if (ClassAliasRegistry::isCompiledClass(metaObject)) {
+            m_plan = &planFor(metaObject);
+        } else {
+            m_own.emplace(makePlan(metaObject));
+            m_plan = &*m_own;
+        }
+    }
+    const ClassPlan &operator*() const { return *m_plan; }
+
+private:
+    std::optional<ClassPlan> m_own;
+    const ClassPlan *m_plan;
+};
 
 // The resolved field when `field` is one of the plan's own (as readExternal passes them).
 const FieldAccess *accessOf(const void *reading, const QMetaProperty &field)
@@ -112,9 +140,9 @@ constexpr size_t kInlineField = 64;
 
 } // namespace
 
-const QList<QMetaProperty> &WireRecord::wireFields(const QMetaObject *metaObject)
+QList<QMetaProperty> WireRecord::wireFields(const QMetaObject *metaObject)
 {
-    return planFor(metaObject).fields;
+    return (*PlanHolder(metaObject)).fields;
 }
 
 QList<QMetaProperty> WireRecord::wireFields() const
@@ -124,7 +152,8 @@ QList<QMetaProperty> WireRecord::wireFields() const
 
 void WireRecord::writeExternal(Amf3Output &output) const
 {
-    const ClassPlan &plan = planFor(metaObject());
+    const PlanHolder holder(metaObject());
+    const ClassPlan &plan = *holder;
     auto *self = const_cast<WireRecord *>(this); // ReadProperty only reads
     for (qsizetype i = 0; i < plan.fields.size(); ++i) {
         const FieldAccess &a = plan.access[size_t(i)];
@@ -152,7 +181,8 @@ void WireRecord::writeExternal(Amf3Output &output) const
 
 void WireRecord::readExternal(Amf3Input &input)
 {
-    const ClassPlan &plan = planFor(metaObject());
+    const PlanHolder holder(metaObject());
+    const ClassPlan &plan = *holder;
     const void *outer = m_reading;
     m_reading = &plan;
     const auto restore = qScopeGuard([this, outer] { m_reading = outer; });

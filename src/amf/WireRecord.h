@@ -44,9 +44,9 @@ public:
     void writeExternal(Amf3Output &output) const override;
     void readExternal(Amf3Input &input) override;
 
-    // This record's fields in wire order (cached per class).
+    // This record's fields in wire order (kept per compiled class).
     QList<QMetaProperty> wireFields() const;
-    static const QList<QMetaProperty> &wireFields(const QMetaObject *metaObject);
+    static QList<QMetaProperty> wireFields(const QMetaObject *metaObject);
 
 protected:
     // The field's value from one decoded wire value (default: FieldCoercion).

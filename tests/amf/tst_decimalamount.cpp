@@ -114,7 +114,12 @@ void TestDecimalAmount::parseErrors_data()
     row("scale overflow", QStringLiteral("0.5e-2147483647"), QStringLiteral("Scale out of range: 0.5e-2147483647"));
     row("absurd scale", QStringLiteral("1e-99999"), QStringLiteral("Scale out of range: 1e-99999"));
     const QString manyDigits = QString(DecimalAmount::kMaxDigits + 1, u'9');
-    row("absurd digit count", manyDigits, QStringLiteral("Illegal BigDecimal format: ") + manyDigits);
+    // A long text shows only its head in the error: a message may carry megabytes of it.
+    row("absurd digit count", manyDigits,
+        QStringLiteral("Illegal BigDecimal format: ") + QString(64, u'9') + QStringLiteral("... (1001 characters)"));
+    const QString hugeText = QString(5 * 1024 * 1024, u'x');
+    row("megabytes of text", hugeText,
+        QStringLiteral("Illegal BigDecimal format: ") + QString(64, u'x') + QStringLiteral("... (5242880 characters)"));
 }
 
 void TestDecimalAmount::parseErrors()

@@ -4,6 +4,7 @@
 // Games send a subclass that knows its total stake (Slot_Betting_Parameters).
 
 #include "amf/DecimalAmount.h"
+#include "logic/api/DecimalFieldScript.h"
 #include "logic/api/GameLogicRecord.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -38,6 +39,7 @@ class Betting_Parameters : public Betting_ParametersBase
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_EXTENDED(Betting_ParametersScript)
     Q_CLASSINFO("amfAlias", "logic.api.gamelogic.Betting_Parameters")
 
     Q_CLASSINFO("computedMembers", "totalBet")

@@ -4,13 +4,15 @@
 
 #include "logic/api/EnumBase.h"
 
+#include "amf/EnumConstants.h"
+
 #include <QtQml/qqmlregistration.h>
 
 class CommandID : public EnumBase
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Enumeration values are shared constants")
+    // Scripts reach the constants through the singleton of the same name below.
+    QML_ANONYMOUS
     Q_CLASSINFO("amfAlias", "logic.api.gamereplay.CommandID")
     QL_ENUM_BASE(CommandID)
 
@@ -21,3 +23,15 @@ class CommandID : public EnumBase
     static CommandID *const STEP_FEATURE;
     static CommandID *const NO_COMMAND;
 };
+
+// `CommandID.NAME` and the look-ups by name, for scripts.
+class CommandIDConstants : public EnumConstants
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(CommandID)
+    QML_SINGLETON
+
+public:
+    CommandIDConstants() : EnumConstants(this, CommandID::declaredConstants(), &CommandID::staticMetaObject) {}
+};
+

@@ -41,6 +41,7 @@ EnumBase::EnumBase(Registry &registry, const QString &name, Restrictor, qint32 i
     , m_declared(true)
 {
     registry.m_byName.insert(name, this);
+    registry.m_ordered.append(this);
 }
 
 EnumBase *EnumBase::normalize(const EnumBase *value)

@@ -26,6 +26,7 @@
 #include "platform/EventDispatcher.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <QtQml/qqmlregistration.h>
@@ -46,10 +47,13 @@ public:
         EnumBase *find(QStringView name) const;
         // The counter's value (first set to reset when reset >= 0), then counts on.
         qint32 nextId(qint32 reset);
+        // The declared constants in declaration order.
+        QList<QObject *> ordered() const { return {m_ordered.cbegin(), m_ordered.cend()}; }
 
     private:
         friend class EnumBase;
         QHash<QString, EnumBase *> m_byName;
+        QList<EnumBase *> m_ordered;
         qint32 m_counter = 0;
     };
 
@@ -118,6 +122,7 @@ public:                                                                         
     T(const QString &name, QObject *parent)                                                       \
         : EnumBase(registry(), &T::staticMetaObject, name, parent) {}                             \
     static T *getValue(QStringView name) { return static_cast<T *>(registry().find(name)); }      \
+    static QList<QObject *> declaredConstants() { return registry().ordered(); }                  \
     static QObject *readConstantBody(Amf3Input &input)                                            \
     {                                                                                             \
         return EnumBase::readConstantOf(&staticMetaObject, registry(), input);                    \

@@ -5,13 +5,15 @@
 
 #include "logic/api/EnumBase.h"
 
+#include "amf/EnumConstants.h"
+
 #include <QtQml/qqmlregistration.h>
 
 class FeatureID : public EnumBase
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Enumeration values are shared constants")
+    // Scripts reach the constants through the singleton of the same name below.
+    QML_ANONYMOUS
     Q_CLASSINFO("amfAlias", "logic.api.gamelogic.FeatureID")
     QL_ENUM_BASE(FeatureID)
 
@@ -81,3 +83,15 @@ class FeatureID : public EnumBase
     static FeatureID *const FLOORS_WIN;
     static FeatureID *const BATTLE_COMPLETE_WIN;
 };
+
+// `FeatureID.NAME` and the look-ups by name, for scripts.
+class FeatureIDConstants : public EnumConstants
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(FeatureID)
+    QML_SINGLETON
+
+public:
+    FeatureIDConstants() : EnumConstants(this, FeatureID::declaredConstants(), &FeatureID::staticMetaObject) {}
+};
+

@@ -4,13 +4,15 @@
 
 #include "logic/api/EnumBase.h"
 
+#include "amf/EnumConstants.h"
+
 #include <QtQml/qqmlregistration.h>
 
 class Feature_Status : public EnumBase
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Enumeration values are shared constants")
+    // Scripts reach the constants through the singleton of the same name below.
+    QML_ANONYMOUS
     Q_CLASSINFO("amfAlias", "logic.api.gamelogic.Feature_Status")
     QL_ENUM_BASE(Feature_Status)
 
@@ -19,3 +21,15 @@ class Feature_Status : public EnumBase
     static Feature_Status *const FINISHED;
     static Feature_Status *const POSTPONED;
 };
+
+// `Feature_Status.NAME` and the look-ups by name, for scripts.
+class Feature_StatusConstants : public EnumConstants
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Feature_Status)
+    QML_SINGLETON
+
+public:
+    Feature_StatusConstants() : EnumConstants(this, Feature_Status::declaredConstants(), &Feature_Status::staticMetaObject) {}
+};
+

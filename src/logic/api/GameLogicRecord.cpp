@@ -2,6 +2,7 @@
 
 #include "RecordsLogging.h"
 #include "ToString.h"
+#include "amf/ClassAliasRegistry.h"
 
 #include <QHash>
 #include <QJSEngine>
@@ -11,20 +12,25 @@ GameLogicRecord::GameLogicRecord(QObject *parent)
 {
 }
 
-const QList<QMetaProperty> &GameLogicRecord::storedFields(const QMetaObject *metaObject)
+QList<QMetaProperty> GameLogicRecord::storedFields(const QMetaObject *metaObject)
 {
+    const auto make = [metaObject] {
+        QList<QMetaProperty> fields;
+        for (const QMetaProperty &field : WireRecord::wireFields(metaObject)) {
+            if (!isComputedMember(metaObject, field))
+                fields.append(field);
+        }
+        return fields;
+    };
+    // Kept for compiled classes only: they never go. A script type's
+    // meta-object goes with its engine, and its address may come back.
+    if (!ClassAliasRegistry::isCompiledClass(metaObject))
+        return make();
     static QHash<const QMetaObject *, QList<QMetaProperty>> cache;
     auto it = cache.constFind(metaObject);
-    if (it != cache.constEnd())
-        return *it;
-    if (cache.size() > 4096)
-        cache.clear(); // bounded: script types bring meta-objects of their own
-    QList<QMetaProperty> fields;
-    for (const QMetaProperty &field : WireRecord::wireFields(metaObject)) {
-        if (!isComputedMember(metaObject, field))
-            fields.append(field);
-    }
-    return *cache.insert(metaObject, fields);
+    if (it == cache.constEnd())
+        it = cache.insert(metaObject, make());
+    return *it; // a copy (shared): entering new classes cannot pull it away
 }
 
 bool GameLogicRecord::isComputedMember(const QMetaObject *metaObject, const QMetaProperty &property)
@@ -43,7 +49,8 @@ bool GameLogicRecord::isComputedMember(const QMetaObject *metaObject, const QMet
 
 void GameLogicRecord::writeExternal(Amf3Output &output) const
 {
-    for (const QMetaProperty &field : storedFields(metaObject())) {
+    const QList<QMetaProperty> fields = storedFields(metaObject());
+    for (const QMetaProperty &field : fields) {
         output.writeObject(field.read(this));
         if (output.hasFailed())
             return;
@@ -52,7 +59,6 @@ void GameLogicRecord::writeExternal(Amf3Output &output) const
 
 void GameLogicRecord::readExternal(Amf3Input &input)
 {
-    // Copied: a field's hook may bring new meta-objects and so touch the cache.
     const QList<QMetaProperty> fields = storedFields(metaObject());
     for (const QMetaProperty &field : fields) {
         const QVariant wire = input.readObject();

@@ -29,7 +29,7 @@ public:
     void readExternal(Amf3Input &input) override;
 
     // The wire fields of a record class: every field but the computed members.
-    static const QList<QMetaProperty> &storedFields(const QMetaObject *metaObject);
+    static QList<QMetaProperty> storedFields(const QMetaObject *metaObject);
     // Whether a class of the chain names this property a computed member.
     static bool isComputedMember(const QMetaObject *metaObject, const QMetaProperty &property);
 

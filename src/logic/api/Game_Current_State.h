@@ -3,6 +3,7 @@
 // The game's current state, as two decimal values.
 
 #include "amf/DecimalAmount.h"
+#include "logic/api/DecimalFieldScript.h"
 #include "logic/api/GameLogicRecord.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -46,6 +47,7 @@ class Game_Current_State : public Game_Current_StateBase
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_EXTENDED(Game_Current_StateScript)
     Q_CLASSINFO("amfAlias", "logic.api.gamelogic.Game_Current_State")
 
 public:

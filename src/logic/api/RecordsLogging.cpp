@@ -1,3 +1,3 @@
 #include "RecordsLogging.h"
 
-Q_LOGGING_CATEGORY(lcRecords, "ql.records")
+Q_LOGGING_CATEGORY(lcRecords, "quaylight.records")

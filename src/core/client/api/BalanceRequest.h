@@ -1,12 +1,16 @@
 #pragma once
 
 // Asks the launch service for the balances of the listed kinds: types is a
-// plain list of BalanceType constants.
+// plain list of BalanceType constants. The field keeps what was decoded (an
+// absent list stays null, an array with named members keeps them); types()
+// gives its dense elements to C++.
 
+#include "amf/AmfValues.h"
 #include "amf/WireRecord.h"
 #include "core/client/api/BalanceType.h"
 #include "core/client/api/Packet.h"
 
+#include <QVariant>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,7 +20,7 @@ class BalanceRequestBase : public WireRecord, public Packet
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QVariantList types READ types WRITE setTypes NOTIFY typesChanged)
+    Q_PROPERTY(QVariant types READ typesValue WRITE setTypesValue NOTIFY typesChanged)
 
 public:
     explicit BalanceRequestBase(QObject *parent = nullptr)
@@ -24,9 +28,19 @@ public:
     {
     }
 
-    QVariantList types() const { return m_types; }
-    void setTypes(const QVariantList &value)
+    QVariantList types() const
     {
+        if (m_types.metaType() == QMetaType::fromType<AmfMixedArray>())
+            return m_types.value<AmfMixedArray>().dense;
+        return m_types.toList();
+    }
+    void setTypes(const QVariantList &value) { setTypesValue(value); }
+
+    QVariant typesValue() const { return m_types; }
+    void setTypesValue(const QVariant &value)
+    {
+        if (value == m_types && value.metaType() == m_types.metaType())
+            return;
         m_types = value;
         emit typesChanged();
     }
@@ -35,7 +49,7 @@ signals:
     void typesChanged();
 
 private:
-    QVariantList m_types;
+    QVariant m_types;
 };
 
 class BalanceRequest : public BalanceRequestBase

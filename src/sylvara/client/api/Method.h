@@ -4,6 +4,8 @@
 
 #include "amf/NamedEnum.h"
 
+#include "amf/EnumConstants.h"
+
 #include <QtQml/qqmlregistration.h>
 
 namespace sylvara::client {
@@ -11,8 +13,8 @@ namespace sylvara::client {
 class Method : public NamedEnum
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Enumeration values are shared constants")
+    // Scripts reach the constants through the singleton of the same name below.
+    QML_ANONYMOUS
     Q_CLASSINFO("amfAlias", "sylvara.client.Method")
     QL_NAMED_ENUM(Method)
 
@@ -27,6 +29,17 @@ class Method : public NamedEnum
     static Method *const START_FEATURE;
     static Method *const STEP_FEATURE;
     static Method *const END_FEATURE;
+};
+
+// `Method.NAME` and the look-ups by name, for scripts.
+class MethodConstants : public EnumConstants
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Method)
+    QML_SINGLETON
+
+public:
+    MethodConstants() : EnumConstants(this, Method::declaredConstants(), &Method::staticMetaObject) {}
 };
 
 } // namespace sylvara::client
