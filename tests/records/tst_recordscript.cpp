@@ -141,7 +141,7 @@ private slots:
         QTest::newRow("bound text") << "Slot_Betting_Parameters { denom: '0.0' + '5'; bet_per_line: 2; num_of_lines: 1 }"
                                     << "0.05" << "0.10";
         QTest::newRow("assigned in script")
-            << "Slot_Betting_Parameters { bet_per_line: 1; num_of_lines: 3; Component.onCompleted: denom = '0.20' }"
+            << "Slot_Betting_Parameters { bet_per_line: 1; num_of_lines: 3; function assign() { denom = '0.20' } }"
             << "0.20" << "0.60";
         QTest::newRow("bare betting parameters") << "Betting_Parameters { denom: \"2\" }" << "2" << "";
     }
@@ -152,8 +152,10 @@ private slots:
         QFETCH(QString, totalBet);
         QQmlEngine engine;
         QString errors;
-        auto object = create(engine, qml.contains("Component.") ? "import QtQml\n" + qml : qml, &errors);
+        auto object = create(engine, qml, &errors);
         QVERIFY2(object, qPrintable(errors));
+        if (object->metaObject()->indexOfMethod("assign()") >= 0)
+            QVERIFY(QMetaObject::invokeMethod(object.get(), "assign"));
         auto *bet = qobject_cast<Betting_Parameters *>(object.get());
         QVERIFY(bet);
         QCOMPARE(bet->denom().toString(), denom);
