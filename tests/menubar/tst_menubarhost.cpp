@@ -1,0 +1,263 @@
+// The menu-bar host against a real bar movie served over HTTP: the creation
+// rule, set-up, commands, balance answers, start and its close predicate,
+// the auto-hide on virtual time, and the teardown.
+
+#include "amf/DecimalAmount.h"
+#include "config/CasinoAppConfig.h"
+#include "lobby/menubar/MenuBarHost.h"
+#include "menu/events/BarEvent.h"
+#include "platform/movies/MovieEngine.h"
+#include "support/TestHttpServer.h"
+#include "support/VirtualScheduler.h"
+
+#include <QFile>
+#include <QJSValue>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+void qml_register_types_Quaylight_Platform_Core();
+void qml_register_types_Quaylight_Platform();
+void qml_register_types_Quaylight_Transport();
+void qml_register_types_Quaylight_Controls();
+void qml_register_types_Quaylight_Lobby();
+
+namespace {
+
+QByteArray barBytes()
+{
+    QFile file(QStringLiteral(QL_BAR_BUNDLE));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Fixture
+{
+    Fixture()
+    {
+        server.route("/flex-frontend/menu-bar.swf", TestHttpServer::Reply::ok(barBytes(), "application/octet-stream"));
+        server.route("/flex-frontend/missing.swf", TestHttpServer::Reply::withStatus(404));
+        engine.setNetworkRoots({server.url("/flex-frontend/")});
+        host.setProfile(&profile);
+        host.setGroup(&group);
+        group.setWidth(1024);
+    }
+
+    bool load()
+    {
+        QSignalSpy loaded(&host, &MenuBarHost::loaded);
+        if (host.tryCreate(true, false, false, server.url("/flex-frontend/menu-bar.swf")) != MenuBarHost::Decision::Creating)
+            return false;
+        return loaded.wait(10000) || loaded.count() == 1;
+    }
+
+    QVariant bar(const char *name) const { return host.menuBarObj()->property(name); }
+    bool button(const char *name) const
+    {
+        return qvariant_cast<QObject *>(bar(name))->property("visible").toBool();
+    }
+    QVariant call(const char *function, const QVariant &arg = QVariant())
+    {
+        QVariant result;
+        if (arg.isValid())
+            QMetaObject::invokeMethod(host.menuBarObj(), function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, arg));
+        else
+            QMetaObject::invokeMethod(host.menuBarObj(), function, Q_RETURN_ARG(QVariant, result));
+        return result;
+    }
+
+    TestHttpServer server;
+    MovieEngine engine;
+    CasinoAppConfig profile;
+    QQuickItem group;
+    MenuBarHost host{&engine};
+};
+
+} // namespace
+
+class TstMenuBarHost : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qml_register_types_Quaylight_Platform_Core();
+        qml_register_types_Quaylight_Platform();
+        qml_register_types_Quaylight_Transport();
+        qml_register_types_Quaylight_Controls();
+        qml_register_types_Quaylight_Lobby();
+        QVERIFY(!barBytes().isEmpty());
+    }
+
+    void creationRule_data()
+    {
+        QTest::addColumn<QString>("barState");
+        QTest::addColumn<bool>("settled");
+        QTest::addColumn<bool>("development");
+        QTest::addColumn<bool>("jackpotPending");
+        QTest::addColumn<int>("decision");
+        const int waiting = int(MenuBarHost::Decision::Waiting);
+        const int creating = int(MenuBarHost::Decision::Creating);
+        const int notWanted = int(MenuBarHost::Decision::NotWanted);
+        QTest::newRow("on") << "on" << true << false << false << creating;
+        QTest::newRow("profile not settled") << "on" << false << false << false << waiting;
+        QTest::newRow("development never") << "on" << true << true << true << waiting;
+        QTest::newRow("off") << "off" << true << false << true << notWanted;
+        QTest::newRow("if jackpot, none yet") << "on-if-jackpot" << true << false << false << notWanted;
+        QTest::newRow("if jackpot, one pending") << "on-if-jackpot" << true << false << true << creating;
+    }
+
+    void creationRule()
+    {
+        QFETCH(QString, barState);
+        QFETCH(bool, settled);
+        QFETCH(bool, development);
+        QFETCH(bool, jackpotPending);
+        QFETCH(int, decision);
+        Fixture f;
+        f.profile.setAsStr("barState", barState);
+        const auto got = f.host.tryCreate(settled, development, jackpotPending, f.server.url("/flex-frontend/menu-bar.swf"));
+        QCOMPARE(int(got), decision);
+        QCOMPARE(f.host.triedToCreate(), decision == int(MenuBarHost::Decision::Creating));
+    }
+
+    void createdAtMostOnce()
+    {
+        Fixture f;
+        QVERIFY(f.load());
+        f.host.tryCreate(true, false, true, f.server.url("/flex-frontend/menu-bar.swf"));
+        QCOMPARE(f.server.hits("/flex-frontend/menu-bar.swf"), 1);
+    }
+
+    void loadedBeforeSetUp()
+    {
+        Fixture f;
+        bool nativeWhenLoaded = true;
+        QObject::connect(&f.host, &MenuBarHost::loaded, [&] { nativeWhenLoaded = f.bar("isNativeGame").toBool(); });
+        QVERIFY(f.load());
+        QVERIFY(!nativeWhenLoaded); // the host heard "loaded" before the set-up
+        QCOMPARE(f.host.barItem()->parentItem(), &f.group);
+        f.profile.setAsBool("barAccountButtonVisible", false);
+        f.host.setUp();
+        QVERIFY(f.bar("isNativeGame").toBool());
+        QCOMPARE(qvariant_cast<QObject *>(f.bar("params")), &f.profile);
+        QVERIFY(!f.button("accountMenuButton"));
+        QVERIFY(f.button("gameMenuButton"));
+        QVERIFY(f.host.isSetUp());
+    }
+
+    void commands()
+    {
+        Fixture f;
+        QVERIFY(f.load());
+        f.host.setUp();
+        QStringList commands;
+        int closes = 0;
+        QObject::connect(&f.host, &MenuBarHost::command, [&](const QString &type) { commands << type; });
+        QObject::connect(&f.host, &MenuBarHost::closeRequested, [&] {
+            ++closes;
+            // The host's close runs before the bar's own listener.
+            QCOMPARE(f.bar("heard").toList().size(), 0);
+        });
+        for (const char *type : {"fullscreen", "stretch", "mute", "keyboard", "barShowHide", "balance", "creditsDisplayMode"})
+            f.call("raise", QString::fromLatin1(type));
+        f.call("raise", QStringLiteral("close"));
+        QCOMPARE(commands, (QStringList{"fullscreen", "stretch", "mute", "keyboard", "barShowHide", "balance",
+                                        "creditsDisplayMode"}));
+        QCOMPARE(closes, 1);
+        f.host.teardown();
+        QCOMPARE(closes, 1);
+    }
+
+    void stateSetUp()
+    {
+        Fixture f;
+        f.host.setUpState({{"isSoundOn", true}}, true, true, true, true); // no bar yet: nothing
+        QVERIFY(f.load());
+        f.host.setUpState({{"isSoundOn", true}, {"isKeyboard", true}, {"isMenu", false}, {"isMoney", true}},
+                          false, true, false, true);
+        QVERIFY(f.bar("isSoundOn").toBool());
+        QVERIFY(f.bar("isKeyboard").toBool());
+        QVERIFY(f.bar("isMoney").toBool());
+        QVERIFY(!f.button("creditsDisplayModeButton"));
+        QVERIFY(f.button("fullScreenButton"));
+        QVERIFY(!f.button("muteButton"));
+        QVERIFY(f.button("stretchButton"));
+    }
+
+    void balanceAnswers()
+    {
+        Fixture f;
+        f.host.answerBalance(true, DecimalAmount::fromInt(1), "EUR"); // no bar: skipped
+        QVERIFY(f.load());
+        f.host.answerBalance(true, *DecimalAmount::parse(u"10.25"), "EUR");
+        f.host.answerBalance(true, DecimalAmount::null(), "EUR");
+        f.host.answerBalance(false, *DecimalAmount::parse(u"3"), "EUR");
+        QCOMPARE(f.bar("balances").toStringList(), (QStringList{"10.25|EUR|true", "0|EUR|true", "0||false"}));
+    }
+
+    void startsOnceWithTheClosePredicate()
+    {
+        Fixture f;
+        QVERIFY(f.load());
+        bool allowed = false;
+        f.host.start([&] { return allowed; });
+        f.host.start([] { return true; });
+        QCOMPARE(f.bar("starts").toInt(), 1);
+        QCOMPARE(f.call("askClose").toBool(), false);
+        allowed = true;
+        QCOMPARE(f.call("askClose").toBool(), true);
+    }
+
+    void autoHide()
+    {
+        ScopedVirtualScheduler clock;
+        Fixture f;
+        QVERIFY(f.load());
+        QSignalSpy shown(&f.host, &MenuBarHost::shownChanged);
+        f.host.hideWithDelay(true, true); // the menu setting keeps the bar
+        f.host.hideWithDelay(false, false); // no game runs
+        QVERIFY(!f.host.isHidePending());
+        f.host.hideWithDelay(false, true); // the pointer left the bar
+        clock->advance(1999);
+        QVERIFY(f.host.isShown());
+        f.host.cancelHide(); // and came back in time
+        clock->advance(10000);
+        QVERIFY(f.host.isShown());
+        f.host.hideWithDelay(false, true);
+        clock->advance(2000);
+        QVERIFY(!f.host.isShown());
+        QVERIFY(!f.group.isVisible());
+        QCOMPARE(shown.count(), 1);
+        f.host.setShown(true); // the root button
+        QVERIFY(f.group.isVisible());
+    }
+
+    void barThatFailsToLoad()
+    {
+        Fixture f;
+        QSignalSpy failed(&f.host, &MenuBarHost::loadFailed);
+        QSignalSpy loaded(&f.host, &MenuBarHost::loaded);
+        f.host.tryCreate(true, false, false, f.server.url("/flex-frontend/missing.swf"));
+        QVERIFY(failed.wait(10000));
+        QCOMPARE(loaded.count(), 0);
+        QVERIFY(!f.host.menuBarObj());
+        f.host.setUp();
+        f.host.start([] { return true; });
+        f.host.answerBalance(true, DecimalAmount::fromInt(1), "EUR"); // all skipped without a bar
+    }
+
+    void teardownDropsTheBar()
+    {
+        Fixture f;
+        QVERIFY(f.load());
+        f.host.setUp();
+        QPointer<QObject> bar = f.host.menuBarObj();
+        f.host.teardown();
+        QVERIFY(!f.host.menuBarObj());
+        QTRY_VERIFY(!bar);
+    }
+};
+
+QTEST_MAIN(TstMenuBarHost)
+#include "tst_menubarhost.moc"
