@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/CasinoAppConfig.h"
 #include "platform/EventDispatcher.h"
 
 #include <QPointer>
@@ -8,7 +9,6 @@
 
 #include <functional>
 
-class CasinoAppConfig;
 class MovieEngine;
 class MovieLoader;
 class RepeatTimer;
