@@ -7,6 +7,8 @@
 #include "platform/LoggableUrl.h"
 
 #include <QFile>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 CachedUrlLoader::CachedUrlLoader(const QString &cacheFolder, QObject *parent)
     : BinaryLoader(parent)
@@ -32,8 +34,16 @@ void CachedUrlLoader::load(const QUrl &url)
     const quint64 generation = ++m_generation;
     m_fromCache = m_cache.isCachedResource(url.toString());
     if (m_fromCache) {
-        // A local read, reported after load() returns like a download.
-        QMetaObject::invokeMethod(this, [this, generation] { readCopy(generation); }, Qt::QueuedConnection);
+        // A local read on the thread pool, reported after load() returns
+        // like a download.
+        auto *watcher = new QFutureWatcher<Cache::Copy>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+            Cache::Copy copy = watcher->result();
+            watcher->deleteLater();
+            if (generation == m_generation)
+                served(std::move(copy));
+        });
+        watcher->setFuture(QtConcurrent::run(&Cache::readCopy, cachedPath(), ResourceLimits::maxFileBytes()));
         return;
     }
     fetch();
@@ -51,20 +61,38 @@ void CachedUrlLoader::fetch()
     });
     connect(network, &BinaryLoader::complete, this, [this](const QByteArray &bytes) {
         m_network->deleteLater();
-        const Checked<bool> saved = m_cache.saveToCache(bytes, m_request.toString());
-        if (!saved.ok())
-            qCWarning(lcLobby) << "Not cached:" << loggableUrl(m_request) << saved.error;
-        finish(bytes);
+        store(bytes);
     });
     network->load(m_request);
 }
 
-void CachedUrlLoader::readCopy(quint64 generation)
+void CachedUrlLoader::store(const QByteArray &bytes)
 {
-    if (generation != m_generation)
-        return;
     const QString path = cachedPath();
-    Cache::Copy copy = Cache::readCopy(path, ResourceLimits::maxFileBytes());
+    if (path.isEmpty()) {
+        qCWarning(lcLobby) << "Not cached:" << loggableUrl(m_request) << "the URL has no place in the cache";
+        finish(bytes);
+        return;
+    }
+    // The copy is written on the thread pool (the job shares the received
+    // buffer, which nobody changes) and the users hear of the bytes once it
+    // is in place, so a load that follows is served from it.
+    const quint64 generation = m_generation;
+    auto *watcher = new QFutureWatcher<Checked<bool>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, bytes] {
+        const Checked<bool> saved = watcher->result();
+        watcher->deleteLater();
+        if (!saved.ok())
+            qCWarning(lcLobby) << "Not cached:" << loggableUrl(m_request) << saved.error;
+        if (generation == m_generation)
+            finish(bytes);
+    });
+    watcher->setFuture(QtConcurrent::run(&Cache::saveCopyAt, path, bytes));
+}
+
+void CachedUrlLoader::served(Cache::Copy copy)
+{
+    const QString path = cachedPath();
     if (copy.state == Cache::CopyState::Torn) {
         qCWarning(lcLobby) << "Cached copy of" << loggableUrl(m_request) << "is torn, fetched again:" << copy.error;
         Cache::removeCopyAt(path);
@@ -78,6 +106,7 @@ void CachedUrlLoader::readCopy(quint64 generation)
         return;
     }
     const QByteArray bytes = std::move(copy.bytes);
+    const quint64 generation = m_generation;
     emit progress(bytes.size(), bytes.size());
     if (generation == m_generation)
         finish(bytes);

@@ -38,7 +38,8 @@ Q_SIGNALS:
     void resourceLoaded(ResourceLoadedEvent *event);
 
 private:
-    void readCopy(quint64 generation);
+    void served(Cache::Copy copy);
+    void store(const QByteArray &bytes);
     void fetch();
     void finish(const QByteArray &bytes);
 

@@ -74,6 +74,14 @@ std::optional<QByteArray> Decryptor::decryptBuffer(const QString &key, QByteArra
 {
     if (!needDecryption())
         return source;
+    std::optional<QByteArray> plain = decryptResource(key, source, error);
+    if (plain)
+        source = QByteArray(); // drop the caller's encrypted copy at once
+    return plain;
+}
+
+std::optional<QByteArray> Decryptor::decryptResource(const QString &key, QByteArray source, QString *error)
+{
     if (source.size() < HeaderSize) {
         if (error)
             *error = QStringLiteral("Encrypted resource too short: %1 bytes, at least %2 expected")

@@ -37,6 +37,11 @@ public:
     static std::optional<QByteArray> decryptBuffer(const QString &key, QByteArray &source,
                                                    QString *error = nullptr);
 
+    // decryptBuffer for a worker thread: reads nothing shared (the caller has
+    // checked needDecryption()), owns its bytes, and gives back the plain
+    // file or nullopt with the reason.
+    static std::optional<QByteArray> decryptResource(const QString &key, QByteArray source, QString *error = nullptr);
+
     // The same with the decryption under an explicit stored phrase (tools).
     static QByteArray decryptWithPhrase(const QByteArray &phrase, QByteArrayView salt, QByteArrayView body);
 

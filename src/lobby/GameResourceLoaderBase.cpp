@@ -16,7 +16,9 @@
 #include "utils/ErrorEvent.h"
 #include "utils/PathUtils.h"
 
+#include <QFutureWatcher>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -57,17 +59,6 @@ GameResourceLoaderBase::GameResourceLoaderBase(const QString &rootUrl, const QSt
     , m_urlParam(urlParam)
     , m_simLoadingLimit(simLoadingLimit)
 {
-    m_decryptor.addEventListener(DecryptResultEvent::RESULT, [this](Event &e) {
-        auto &result = static_cast<DecryptResultEvent &>(e);
-        const auto consume = m_pendingDecrypts.take(result.extra().toULongLong());
-        if (consume)
-            consume(result.result());
-    });
-    m_decryptor.addEventListener(DecryptFaultEvent::FAULT, [this](Event &e) {
-        auto &fault = static_cast<DecryptFaultEvent &>(e);
-        if (m_pendingDecrypts.remove(fault.extra().toULongLong()))
-            fail(DecryptFaultEvent::FAULT, QStringLiteral("A game file could not be decrypted"));
-    });
 }
 
 GameResourceLoaderBase::~GameResourceLoaderBase()
@@ -239,10 +230,8 @@ void GameResourceLoaderBase::decryptThen(BinaryLoader *loader, QByteArray bytes,
         return;
     }
     const QString phrase = Decryptor::resourcePhrase(it->second.info.url);
-    if (useAsyncDecrypt() && it->second.total > AsyncDecryptThreshold) {
-        const quint64 id = m_nextDecryptId++;
-        m_pendingDecrypts.insert(id, std::move(consume));
-        m_decryptor.decrypt(phrase, bytes, id);
+    if (it->second.total > AsyncDecryptThreshold && RuntimeFacts::current().workersSupported()) {
+        decryptOnWorker(loader, phrase, std::move(bytes), std::move(consume));
         return;
     }
     QString error;
@@ -259,6 +248,44 @@ void GameResourceLoaderBase::failTooLarge(const ModuleInfo &info)
     fail(ErrorEvent::IoError, QStringLiteral("%1 is larger than the limit of %2 bytes")
                                   .arg(withoutQuery(info.url))
                                   .arg(ResourceLimits::maxFileBytes()));
+}
+
+namespace {
+struct DecryptJob
+{
+    std::optional<QByteArray> plain;
+    QString error;
+};
+} // namespace
+
+void GameResourceLoaderBase::decryptOnWorker(BinaryLoader *loader, const QString &phrase, QByteArray bytes,
+                                             std::function<void(const QByteArray &)> consume)
+{
+    // The job owns its bytes and touches nothing of the loader; its result
+    // comes back to this thread, where a load that ended meanwhile ignores it.
+    const quint64 generation = m_generation;
+    const bool backgroundRoad = useAsyncDecrypt();
+    auto *watcher = new QFutureWatcher<DecryptJob>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, loader, generation, backgroundRoad, consume = std::move(consume)] {
+                const DecryptJob job = watcher->result();
+                watcher->deleteLater();
+                if (!alive(generation) || !m_loaders.count(loader))
+                    return;
+                if (!job.plain) {
+                    if (backgroundRoad)
+                        fail(DecryptFaultEvent::FAULT, QStringLiteral("A game file could not be decrypted"));
+                    else
+                        failWithCopyDropped(loader, job.error);
+                    return;
+                }
+                consume(*job.plain);
+            });
+    watcher->setFuture(QtConcurrent::run([phrase, bytes = std::move(bytes)]() mutable {
+        DecryptJob job;
+        job.plain = Decryptor::decryptResource(phrase, std::move(bytes), &job.error);
+        return job;
+    }));
 }
 
 void GameResourceLoaderBase::failWithCopyDropped(BinaryLoader *loader, const QString &text)
@@ -395,10 +422,12 @@ void GameResourceLoaderBase::onByteModule(BinaryLoader *loader, const QByteArray
         m_nameKeys.insert(info.name);
         m_extensionKeys.insert(extension);
         m_modules.insert(info.name, plain);
+        // Edited in place: copying the table out and back made every module
+        // of a common extension cost as much as all before it.
         QVariant &group = m_modules[extension];
-        QVariantMap byName = group.metaType().id() == QMetaType::QVariantMap ? group.toMap() : QVariantMap();
-        byName.insert(info.name, plain);
-        group = byName;
+        if (group.metaType().id() != QMetaType::QVariantMap)
+            group = QVariantMap();
+        static_cast<QVariantMap *>(group.data())->insert(info.name, plain);
     }
     removeEntry(loader);
 }
@@ -503,7 +532,6 @@ void GameResourceLoaderBase::cleanUp()
             entry.download->deleteLater();
         }
     }
-    m_pendingDecrypts.clear();
     m_description.clear();
     m_queue.clear();
     m_hasTables = false;

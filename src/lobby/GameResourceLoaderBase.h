@@ -172,6 +172,8 @@ private:
     void onTypeModule(BinaryLoader *loader, GameMovie *movie, const QByteArray &plain);
     void onTypeMovieLoaded(GameMovie *movie);
     void decryptThen(BinaryLoader *loader, QByteArray bytes, std::function<void(const QByteArray &)> consume);
+    void decryptOnWorker(BinaryLoader *loader, const QString &phrase, QByteArray bytes,
+                         std::function<void(const QByteArray &)> consume);
     void queueStep();
     void recordProgress(const QObject *key, qint64 loaded, qint64 total);
     GameMovie *startMovie(const ModuleInfo &info, bool typeModule, BinaryLoader *source);
@@ -212,7 +214,4 @@ private:
     QPointer<GameMovie> m_mainMovie;
     QPointer<CasinoAppConfig> m_appConfig;
     GameMovieHost *m_movieHost = nullptr;
-    Decryptor m_decryptor;
-    QHash<quint64, std::function<void(const QByteArray &)>> m_pendingDecrypts;
-    quint64 m_nextDecryptId = 1;
 };

@@ -11,7 +11,10 @@
 
 #include <QtTest>
 
+#include <QThreadPool>
+
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -104,6 +107,9 @@ private Q_SLOTS:
     void decryptionRoad_data();
     void decryptionRoad();
     void cleanUpKeepsWhatTheGameHolds();
+    void largeFilesDecryptOffTheLoop_data();
+    void largeFilesDecryptOffTheLoop();
+    void lateDecryptionAfterCleanUpIsIgnored();
     void oversizedFilesFailTheLoad_data();
     void oversizedFilesFailTheLoad();
     void listenerFailsTheLoad_data();
@@ -536,10 +542,71 @@ void TestResourceLoader::decryptionRoad()
     h.loader.load();
     const QByteArray xml = description(swf("big", "big.bin"), "main='main.swf'");
     h.finish("game.xml", Decryptor::encryptWithPhrase("TestPhrAseQfruit", "saltsalt", xml), 20000);
-    QCOMPARE(h.events, QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED}); // either road delivers
+    QTRY_COMPARE(h.events, QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED}); // either road delivers
     h.finish("big.bin", QByteArray(15, 'x'), total);
-    QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
+    QTRY_COMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
     QCOMPARE(h.failureType, failureType);
+}
+
+void TestResourceLoader::largeFilesDecryptOffTheLoop_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("workers");
+    QTest::addColumn<bool>("onTheLoop"); // decrypted before finish() returns
+    QTest::newRow("10 KiB on the loop") << 10240 - 16 << true << true;
+    QTest::newRow("one byte more on a worker") << 10241 - 16 << true << false;
+    QTest::newRow("large on a worker") << 300000 << true << false;
+    QTest::newRow("no workers: on the loop") << 300000 << false << true;
+}
+
+void TestResourceLoader::largeFilesDecryptOffTheLoop()
+{
+    QFETCH(int, size);
+    QFETCH(bool, workers);
+    QFETCH(bool, onTheLoop);
+    FakeRuntimeFacts facts; // Linux: the profile's background road is never taken
+    facts.workers = workers;
+    const QString phrase = QStringLiteral("TestPhrAseQ");
+    Decryptor::ScopedPhrase scoped(phrase);
+    QByteArray plain(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        plain[i] = char(i * 7);
+    Harness h;
+    h.loader.load();
+    h.finish("game.xml", Decryptor::encryptWithPhrase((phrase + "fruit").toUtf8(), "saltsalt", description(swf("big", "big.bin"))));
+    h.finish("big.bin", Decryptor::encryptWithPhrase((phrase + "fruit").toUtf8(), "saltsalt", plain));
+    QCOMPARE(h.loader.getModules().toMap().contains("big"), onTheLoop);
+    QTRY_VERIFY(h.loader.getModules().toMap().contains("big"));
+    QCOMPARE(h.loader.getModules().toMap().value("big").toByteArray(), plain);
+    h.finish("main.swf", Decryptor::encryptWithPhrase((phrase + "flex-frontend").toUtf8(), "saltsalt", "m"));
+    QTRY_COMPARE(h.events.last(), GameResourceLoaderEvent::LOAD_COMPLETED);
+}
+
+void TestResourceLoader::lateDecryptionAfterCleanUpIsIgnored()
+{
+    const QString phrase = QStringLiteral("TestPhrAseQ");
+    Decryptor::ScopedPhrase scoped(phrase);
+    const QByteArray big = Decryptor::encryptWithPhrase((phrase + "fruit").toUtf8(), "saltsalt", QByteArray(200000, 'b'));
+    auto h = std::make_unique<Harness>();
+    h->loader.load();
+    h->finish("game.xml", Decryptor::encryptWithPhrase((phrase + "fruit").toUtf8(), "saltsalt",
+                                                       description(swf("a", "a.bin") + swf("b", "b.bin"))));
+    h->finish("a.bin", big);
+    h->loader.cleanUp(); // while a's decryption runs
+    h->finish("b.bin", big);
+    QThreadPool::globalInstance()->waitForDone();
+    h->settle();
+    QCOMPARE(h->events, QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED});
+    QVERIFY(!h->loader.getModules().isValid());
+    // And a loader deleted with a job in flight hears nothing either.
+    auto second = std::make_unique<Harness>();
+    second->loader.load();
+    second->finish("game.xml", Decryptor::encryptWithPhrase((phrase + "fruit").toUtf8(), "saltsalt",
+                                                            description(swf("a", "a.bin"))));
+    second->finish("a.bin", big);
+    second.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
 }
 
 void TestResourceLoader::cleanUpKeepsWhatTheGameHolds()
