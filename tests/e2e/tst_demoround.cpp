@@ -1,0 +1,119 @@
+#include "controls/QuickScene.h"
+
+#include "DemoGameServer.h"
+
+#include "platform/movies/MovieLoader.h"
+#include "rpc/PlayerRemotingService.h"
+#include "sylvara/client/websocket/SylvaraClientImpl.h"
+#include "sylvara/client/websocket/SylvaraEvent.h"
+#include "sylvara/client/api/ClientInfo.h"
+#include "sylvara/client/api/WireClassRegistration.h"
+
+#include <QFile>
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QtTest>
+
+void qml_register_types_Quaylight_Transport();
+
+namespace {
+QByteArray demoMovie()
+{
+    QFile f(QStringLiteral(QL_DEMO_MOVIE));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing demo movie");
+    return f.readAll();
+}
+
+QString endpointWith(const DemoGameServer &server, const QString &session, const QString &sign)
+{
+    return server.endpoint() + QStringLiteral("?session=%1&sign=%2").arg(session, sign);
+}
+
+// The demo game loaded into an offscreen window, as a launcher would host it.
+struct HostedGame
+{
+    explicit HostedGame(QuickScene &scene) : loader(&scene.movies())
+    {
+        loader.loadBytes(demoMovie());
+    }
+    bool waitLoaded()
+    {
+        if (!QTest::qWaitFor([this] { return loader.isLoaded() || !loader.errorString().isEmpty(); }, 10000))
+            return false;
+        return loader.isLoaded();
+    }
+    QObject *root() const { return loader.root(); }
+
+    MovieLoader loader;
+};
+} // namespace
+
+class TestDemoRound : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void demoGamePlaysRoundsThroughTheTransport();
+};
+
+void TestDemoRound::initTestCase()
+{
+    QuickScene::registerTypes();
+    qml_register_types_Quaylight_Transport();
+    WireClassRegistration::registerAll();
+}
+
+void TestDemoRound::demoGamePlaysRoundsThroughTheTransport()
+{
+    DemoGameServer::Options options;
+    options.jackpotPushMs = 0;
+    DemoGameServer server(options);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    SylvaraClientImpl client(endpointWith(server, options.session, options.sign));
+    bool open = false;
+    client.addEventListener(SylvaraEvent::OPEN, [&open](Event &) { open = true; });
+    client.open();
+    QTRY_VERIFY(open);
+    PlayerRemotingService service(&client);
+    sylvara::client::ClientInfo info;
+    info.setProperty("data", QStringLiteral("LNX 1.0 demo test"));
+    service.postClientInfo(&info, RpcHandler(), RpcHandler());
+
+    QuickScene scene(960, 600);
+    HostedGame game(scene);
+    QVERIFY2(game.waitLoaded(), qPrintable(game.loader.errorString()));
+    auto *item = qobject_cast<QQuickItem *>(game.root());
+    QVERIFY(item);
+    item->setParentItem(scene.window()->contentItem());
+
+    QJSEngine *js = qjsEngine(game.root());
+    QVERIFY(js);
+    const QJSValue noDefaults = js->evaluate(QStringLiteral("(function () { return null })"));
+    const QJSValue keepSettings = js->evaluate(QStringLiteral("(function (settings) { return settings })"));
+    QVERIFY(QMetaObject::invokeMethod(game.root(), "set_transport", Q_ARG(QVariant, QVariant::fromValue<QObject *>(&service))));
+    QVERIFY(QMetaObject::invokeMethod(game.root(), "set_load_complete", Q_ARG(QVariant, QVariant::fromValue(noDefaults)),
+                                      Q_ARG(QVariant, QVariant::fromValue(keepSettings))));
+    QTRY_COMPARE(game.root()->property("balanceText").toString(), QStringLiteral("1000.00"));
+    scene.grab(QStringLiteral("demo-game-ready"));
+
+    QSignalSpy finished(game.root(), SIGNAL(roundFinished(QString,QString)));
+    QSignalSpy failed(game.root(), SIGNAL(roundFailed(QString)));
+    for (int round = 1; round <= 3; ++round) {
+        QVariant started;
+        QVERIFY(QMetaObject::invokeMethod(game.root(), "spin", Q_RETURN_ARG(QVariant, started)));
+        QVERIFY(started.toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(finished.size() == round || !failed.isEmpty(), 20000);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
+        // The balance shown is the server's, to the cent.
+        QCOMPARE(game.root()->property("balanceText").toString(), server.balance());
+    }
+    scene.grab(QStringLiteral("demo-game-played"));
+    QCOMPARE(server.seen().roundsStarted, 3);
+    QCOMPARE(server.seen().roundsEnded, 3);
+    QVERIFY(server.seen().verified());
+}
+
+QTEST_MAIN(TestDemoRound)
+#include "tst_demoround.moc"
