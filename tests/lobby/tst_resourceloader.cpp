@@ -277,9 +277,18 @@ public:
     static void operator delete(void *storage) { pool().push_back(storage); }
 
 private:
-    static std::vector<void *> &pool()
+    // The storage left over when the program ends goes back to the heap.
+    struct Pool : std::vector<void *>
     {
-        static std::vector<void *> storage;
+        ~Pool()
+        {
+            for (void *storage : *this)
+                ::operator delete(storage);
+        }
+    };
+    static Pool &pool()
+    {
+        static Pool storage;
         return storage;
     }
 };
