@@ -1,10 +1,13 @@
 // libFuzzer target for the AMF3 reader: any bytes give a value or a
 // DecodeError, never a crash, a hang or a huge allocation; whatever decodes
-// writes back and decodes again.
+// renders its record text (as a log line would) within its bound, and
+// writes back (or fails cleanly past the message limit) and decodes again.
 #include "AmfTestRecords.h"
 
 #include "amf/Amf3Reader.h"
 #include "amf/Amf3Writer.h"
+#include "logic/api/RecordError.h"
+#include "logic/api/ToString.h"
 
 #include <QObject>
 
@@ -32,8 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         return 0;
     }
+    try {
+        if (ToString::objectAsString(decoded.value).size() > 16 * 1024 * 1024)
+            std::abort(); // the text of one message is bounded
+    } catch (const RecordError &) {
+        // a blank enumeration value has no text: reported, not rendered
+    }
     const Amf3Encoded again = Amf3Writer::encode(decoded.value);
+    if (!again && again.error.message.isEmpty())
+        std::abort();
     if (again) {
+        if (again.bytes.size() > Amf3Writer::kMaxMessageBytes)
+            std::abort();
         QObject owner2;
         if (!Amf3Reader::decode(again.bytes, &owner2))
             std::abort(); // our own output must always read back

@@ -30,8 +30,10 @@ size_t fingerprint(const QString &s)
     if (n == 0)
         return 0;
     const QChar *u = s.constData();
-    return size_t(n) ^ (size_t(u[0].unicode()) << 20) ^ (size_t(u[n / 2].unicode()) << 36)
-        ^ (size_t(u[n - 1].unicode()) << 48);
+    // Mixed in 64 bits and folded, so that a 32-bit size_t keeps every part.
+    const quint64 h = quint64(n) ^ (quint64(u[0].unicode()) << 20) ^ (quint64(u[n / 2].unicode()) << 36)
+        ^ (quint64(u[n - 1].unicode()) << 48);
+    return size_t(h ^ (h >> 32));
 }
 
 } // namespace
@@ -88,9 +90,16 @@ qint64 Amf3Writer::findOrAddObject(const QObject *object)
 
 char *Amf3Writer::grow(qsizetype n)
 {
+    if (m_failed)
+        return nullptr;
+    if (n > kMaxMessageBytes - m_size) {
+        fail(QStringLiteral("the message would exceed 8 MiB"));
+        return nullptr;
+    }
     qsizetype capacity = qMax<qsizetype>(m_capacity * 2, 512);
     while (capacity < m_size + n)
         capacity *= 2;
+    capacity = qMin(capacity, kMaxMessageBytes); // the fast paths never write past the limit
     m_out.resize(capacity);
     m_buf = m_out.data();
     m_capacity = capacity;
@@ -109,6 +118,8 @@ void Amf3Writer::put(const char *data, qsizetype n)
         m_size += n;
     } else {
         at = grow(n);
+        if (!at)
+            return;
     }
     std::memcpy(at, data, size_t(n));
 }
@@ -231,6 +242,8 @@ void Amf3Writer::writeStringBody(const QString &text)
         // ASCII: the UTF-8 bytes are the characters themselves.
         writeU29((quint32(n) << 1) | 1);
         char *dst = m_size + n <= m_capacity ? (m_size += n, m_buf + m_size - n) : grow(n);
+        if (!dst)
+            return;
         for (qsizetype k = 0; k < n; ++k)
             dst[k] = char(u[k]);
         return;

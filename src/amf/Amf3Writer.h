@@ -44,6 +44,10 @@ struct Amf3Encoded
 class Amf3Writer final : public Amf3Output
 {
 public:
+    // The most one message may hold: a larger graph fails the encode
+    // (references let a small decoded message stand for a huge one).
+    static constexpr qsizetype kMaxMessageBytes = 8 * 1024 * 1024;
+
     static Amf3Encoded encode(const QVariant &value);
     static Amf3Encoded encode(QObject *object) { return encode(QVariant::fromValue(object)); }
 
@@ -58,8 +62,15 @@ private:
     Amf3Writer();
 
     // The output grows in place; m_size bytes of m_out are the message so far.
+    // Null, after failing the encode, when the message would pass its limit.
     char *grow(qsizetype n);
-    void put(char c) { if (m_size < m_capacity) m_buf[m_size++] = c; else *grow(1) = c; }
+    void put(char c)
+    {
+        if (m_size < m_capacity)
+            m_buf[m_size++] = c;
+        else if (char *at = grow(1))
+            *at = c;
+    }
     void put(const char *data, qsizetype n);
     void writeU29(quint32 value);
     void writeInteger(qint64 value);

@@ -5,6 +5,19 @@
 
 namespace {
 
+// A name from a message may be megabytes long: an error shows its head.
+QString shownName(const QString &name)
+{
+    constexpr qsizetype kShown = 64;
+    if (name.size() <= kShown)
+        return name;
+    return name.left(kShown) + QStringLiteral("... (%1 characters)").arg(name.size());
+}
+
+} // namespace
+
+namespace {
+
 void warnNoConstants(const QMetaObject *enumClass)
 {
     qCCritical(lcAmf) << "enumeration" << enumClass->className()
@@ -47,7 +60,7 @@ QString NamedEnum::invalidValueMessage(const QMetaObject *enumClass, const QStri
     const QString cls = alias.isEmpty() ? QString::fromLatin1(enumClass->className())
                                         : ClassAliasRegistry::qualifiedName(alias);
     return QStringLiteral("Invalid ") + cls + QStringLiteral(" value: ")
-        + (name.isNull() ? QStringLiteral("null") : name);
+        + (name.isNull() ? QStringLiteral("null") : shownName(name));
 }
 
 NamedEnum *NamedEnum::findConstant(QStringView name) const

@@ -29,8 +29,36 @@
 
 #include <QList>
 #include <QMetaProperty>
+#include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include <cmath>
+
+// Whether a setter's new value is the one a field holds: texts and untyped
+// values also by null-ness and kind, which travel ("" is not an absent text,
+// 1.0 is not 1), so a setter signals every change the wire would show.
+inline bool sameFieldValue(const QString &a, const QString &b)
+{
+    return a.isNull() == b.isNull() && a == b;
+}
+inline bool sameFieldValue(double a, double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+inline bool sameFieldValue(const QVariant &a, const QVariant &b)
+{
+    if (a.metaType() != b.metaType())
+        return false;
+    if (a.typeId() == QMetaType::QString)
+        return sameFieldValue(a.toString(), b.toString());
+    return a == b;
+}
+template<class T>
+bool sameFieldValue(const T &a, const T &b)
+{
+    return a == b;
+}
 
 class WireRecord : public EventDispatcher, public Externalizable
 {

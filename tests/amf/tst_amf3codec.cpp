@@ -342,6 +342,9 @@ void TestAmf3Codec::malformedInput_data()
     row("unknown marker", hx("12"), "unknown AMF3 marker 0x12");
     row("dictionary", hx("11 03 00 04 01 04 02"), "AMF3 dictionary is not supported");
     row("string reference out of range", hx("06 02"), "AMF3 string reference 1 out of range");
+    row("string reference into an empty table", hx("06 00"), "AMF3 string reference 0 out of range");
+    row("string reference one past the end", hx("09 05 01 06 03") + "a" + hx("06 02"),
+        "AMF3 string reference 1 out of range");
     row("object reference out of range", hx("09 00"), "AMF3 object reference 0 out of range");
     row("traits reference out of range", hx("0a 01"), "AMF3 traits reference 0 out of range");
     row("array refers to itself", hx("09 03 01 09 00"), "AMF3 reference 0 to an object that is still being read");

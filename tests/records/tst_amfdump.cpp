@@ -1,6 +1,7 @@
 // The amf-dump tool, run as a user runs it: a message on standard input,
 // its record text on standard output, decode errors with exit status 1.
 
+#include "HostileMessages.h"
 #include "RecordTestUtil.h"
 
 #include <QProcess>
@@ -107,6 +108,25 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, expected);
+    }
+
+    // Small messages that stand for huge graphs print within a bound and end.
+    void hostileMessagesEndBounded_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("arrays nested twice") << hostile::nestedTwice(40);
+        QTest::newRow("one string many times") << hostile::repeatedString(100 * 1024, 20000);
+        QTest::newRow("unknown push of a huge graph") << hostile::inMessage(hostile::nestedTwice(40, 1));
+        QTest::newRow("megabytes of decimal text")
+            << Wire().decimal(QString(5 * 1024 * 1024, u'9') + QStringLiteral("x")).bytes();
+    }
+    void hostileMessagesEndBounded()
+    {
+        QFETCH(QByteArray, input);
+        const Run run = amfDump({}, input);
+        QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(QString::number(run.exitCode)));
+        QVERIFY(run.out.size() < 8 * 1024 * 1024);
+        QVERIFY(run.err.size() < 64 * 1024);
     }
 
     void fails_data()

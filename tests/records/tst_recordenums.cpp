@@ -304,6 +304,42 @@ private slots:
         }
     }
 
+    // Every feature in declaration order with its id, written out from the
+    // feature list (resets restart the count).
+    void everyFeatureId()
+    {
+        const char *const expected =
+            "SLOT 0, POKER 1, NO_BONUS 2, FREE_GAME 3, PICKME 1, SPARED_WIN 2, EMPTY_WIN 3, FLYING_SYMBOL_WIN 4, "
+            "SEQUENTIAL_WINS 1, EMPTY_SPREAD_SYMBOL_WIN 2, SPREAD_SYMBOL_WIN 3, COCKTAIL_WIN 1, MULTIPLIER_WIN 2, "
+            "WIZARD_WIN 3, NO_WIN_ICONS 4, BIRTH_WIN 5, KILL_WIN 6, GAMBLE 7, HOT_SPARED_WIN 8, EXPANDING_JOKER 9, "
+            "CHEST_WIN 10, DISAPPEARING_FILIBUSTERS 11, PYRAMID_WIN 1, MONOPOLY_WIN 1, WHEEL_WIN 2, CHAMPAGNE_WIN 1, "
+            "RANDOM_WIN 1, REEL_POWER_JOKER_MULTIPLIER 1, EXTERNAL_FREE_GAMES 1, BUTTERFLY_JACKPOT_WIN 1, "
+            "CHANCE_WIN 1, REEL_EXPANDING_JOKER_WIN 2, KEY_ACCUMULATOR 1, KEYS_WIN 1, BOXES_WIN 2, BARRELS_WIN 2, "
+            "THIEF_WIN 1, BANDIT_WIN 2, MONEY_WIN 1, SPUTNIK_WIN 2, FIX_WIN 1, TRAIN_WIN 2, CLOCK_WIN 1, VESY_WIN 2, "
+            "SHIP_WIN 1, VOR_WIN 2, EVOLUTION_MULT_FG_WIN 1, DISAPPEARING_LAUREATE_WREATHS 1, "
+            "NEW_LAUREATE_WREATHS 2, SIMPLE_RANDOM_WIN 1, WILD_TREE_WIN 1, PLANE_WIN 1, WILD_MULTIPLIER 1, "
+            "REPEATED_WINS 1, JOKER_ANIMATION 1, KITTY_ACCUMULATOR 1, CLOCKHANDS_WIN 1, CHARGE_ACCUMULATING_JOKERS 1, "
+            "DISCHARGE_ACCUMULATING_JOKERS 1, TRADING_WIN 1, ACCOUNTS_WIN 2, CHARGE_ACCUMULATORS 1, "
+            "DISCHARGE_ACCUMULATORS 1, FLOORS_WIN 2, BATTLE_COMPLETE_WIN 1";
+        const QStringList features = QString::fromLatin1(expected).split(QStringLiteral(", "));
+        QCOMPARE(features.size(), 65);
+        QStringList declared;
+        for (QObject *constant : FeatureID::declaredConstants()) {
+            auto *feature = qobject_cast<FeatureID *>(constant);
+            QVERIFY(feature);
+            declared << feature->name() + u' ' + QString::number(feature->id());
+        }
+        QCOMPARE(declared, features);
+        // Each reads back from the wire as the very constant.
+        for (const QString &feature : features) {
+            const QString name = feature.section(u' ', 0, 0);
+            const Decoded d = decodeMessage(Wire().enumeration(QStringLiteral("logic.api.gamelogic.FeatureID"), name).bytes());
+            QVERIFY2(d.result, qPrintable(d.result.error.message));
+            QCOMPARE(d.object(), FeatureID::getValue(name));
+            QCOMPARE(d.as<FeatureID>()->id(), feature.section(u' ', 1).toInt());
+        }
+    }
+
     void lookupByName()
     {
         QCOMPARE(FeatureID::getValue(u"NOT_A_FEATURE"), nullptr);

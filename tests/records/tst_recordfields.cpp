@@ -6,11 +6,13 @@
 
 #include "amf/ClassAliasRegistry.h"
 #include "amf/DecimalAmount.h"
+#include "amf/NamedEnum.h"
 #include "amf/WireRecord.h"
 #include "core/client/api/CoreClientInfo.h"
 #include "core/client/api/Launch.h"
 #include "logic/api/Action.h"
 #include "logic/api/CommandID.h"
+#include "logic/api/EnumBase.h"
 #include "logic/api/Game_Command.h"
 #include "logic/api/ToString.h"
 #include "sylvara/client/api/GameResponse.h"
@@ -18,6 +20,7 @@
 #include "sylvara/client/api/MethodInvocation.h"
 
 #include <QDateTime>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -40,9 +43,58 @@ QByteArray withField(const QString &alias, int fieldCount, int index, const Wire
     return w.bytes();
 }
 
-// A value for each field kind that reads back as itself.
-QVariant sampleFor(const QMetaProperty &field)
+// A declared constant for each enumeration, not its first (a blank value's).
+QObject *sampleConstant(const QString &alias)
 {
+    static const QHash<QString, QString> names = {
+        {"sylvara.client.Method", "END_GAME"},          {"sylvara.client.JackpotAction", "HIT"},
+        {"sylvara.client.PaymentType", "WITHDRAW"},     {"core.client.api.PaymentAction", "WITHDRAW"},
+        {"core.client.api.PaymentState", "FAIL"},       {"core.client.api.BalanceType", "ACCOUNT"},
+        {"logic.api.gamelogic.FeatureID", "FREE_GAME"}, {"logic.api.gamelogic.Feature_Status", "POSTPONED"},
+        {"logic.api.gamelogic.Game_Status", "FINISHED"}, {"logic.api.gamereplay.CommandID", "STEP_FEATURE"},
+    };
+    static QObject owner;
+    const Amf3Decoded d = Amf3Reader::decode(Wire().enumeration(alias, names.value(alias)).bytes(), &owner);
+    return d ? d.value.value<QObject *>() : nullptr;
+}
+
+QVariant sampleFor(const QMetaProperty &field, int depth = 2);
+
+// A record of the field's class with its own fields filled in turn.
+QObject *sampleRecord(const QMetaObject *cls, int depth)
+{
+    static QObject owner;
+    const AliasEntry *entry = ClassAliasRegistry::find(ClassAliasRegistry::declaredAlias(cls));
+    if (!entry || !entry->create)
+        return nullptr;
+    QObject *record = entry->create();
+    record->setParent(&owner);
+    if (auto *wire = qobject_cast<WireRecord *>(record)) {
+        for (const QMetaProperty &f : wire->wireFields()) {
+            const QVariant sample = sampleFor(f, depth - 1);
+            if (sample.isValid() && f.isWritable())
+                f.write(record, sample);
+        }
+    }
+    return record;
+}
+
+// A value for each field kind that reads back as itself; records and
+// enumerations nested to the given depth.
+QVariant sampleFor(const QMetaProperty &field, int depth)
+{
+    if (field.metaType().flags() & QMetaType::PointerToQObject) {
+        const QMetaObject *cls = field.metaType().metaObject();
+        const QString alias = cls ? ClassAliasRegistry::declaredAlias(cls) : QString();
+        if (alias.isEmpty() || depth <= 0)
+            return {};
+        QObject *value = nullptr;
+        if (cls->inherits(&WireRecord::staticMetaObject))
+            value = sampleRecord(cls, depth);
+        else if (cls->inherits(&NamedEnum::staticMetaObject) || cls->inherits(&EnumBase::staticMetaObject))
+            value = sampleConstant(alias);
+        return value ? QVariant::fromValue(value) : QVariant();
+    }
     if (qstrcmp(field.name(), "created") == 0)
         return QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC);
     const QMetaType type = field.metaType();
@@ -56,7 +108,7 @@ QVariant sampleFor(const QMetaProperty &field)
         return QVariant::fromValue(*DecimalAmount::parse(u"-12.50"));
     if (type == QMetaType::fromType<QVariant>() || type == QMetaType::fromType<QVariantList>())
         return QVariantList{1, QStringLiteral("a"), QVariant::fromValue(nullptr)};
-    return {}; // records and enumerations stay none
+    return {};
 }
 
 } // namespace
@@ -234,8 +286,8 @@ private slots:
     }
 
     // Every class of the start-up registration, filled with a value per
-    // field, reads back under its alias as the same class and writes the
-    // same bytes again.
+    // field (nested records and enumerations too), reads back under its
+    // alias as the same class and writes the same bytes again.
     void roundTrip_data()
     {
         QTest::addColumn<const QMetaObject *>("metaObject");
@@ -281,6 +333,87 @@ private slots:
         QVERIFY2(d.result, qPrintable(d.result.error.message));
         QCOMPARE(d.object()->metaObject(), metaObject);
         QCOMPARE(encodeMessage(d.object()).toHex(' '), bytes.toHex(' '));
+    }
+
+    // A typed record sent member by member (sealed or dynamic) would skip
+    // its field rules: it is refused, as decimals and enumerations are.
+    void sealedFormOfTypedRecordsIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const auto sealed = [](const QString &alias, const QByteArray &members) {
+            const QByteArray a = alias.toUtf8();
+            return hx("0a") + QByteArray(1, char(members.isEmpty() ? 0x03 : 0x13)) + QByteArray(1, char(a.size() << 1 | 1))
+                + a + members;
+        };
+        QTest::newRow("Jackpot id as text") << sealed(kJackpot, hx("05") + "id" + hx("06 03") + "7");
+        QTest::newRow("Balance currency as number") << sealed(kBalance, hx("11") + "currency" + hx("04 05"));
+        QTest::newRow("Feature_State win as text")
+            << sealed(kFeatureState, hx("17") + "current_win" + hx("06 09") + "12.5");
+        QTest::newRow("no members") << sealed(kSlot, QByteArray());
+        QTest::newRow("dynamic Balance") << hx("0a 0b") + QByteArray(1, char(kBalance.size() << 1 | 1)) + kBalance.toUtf8()
+                                                + hx("11") + "currency" + hx("06 07") + "EUR" + hx("01");
+    }
+    void sealedFormOfTypedRecordsIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        const Decoded d = decodeMessage(bytes);
+        QVERIFY(!d.result);
+        QVERIFY2(d.result.error.message.endsWith(QStringLiteral("is externalizable")),
+                 qPrintable(d.result.error.message));
+    }
+
+    // A plain list field keeps what was decoded, and writes it back so.
+    void plainListKeepsWhatArrived_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::newRow("null") << hx("01");
+        QTest::newRow("dense") << Wire().array(1).enumeration(QStringLiteral("core.client.api.BalanceType"),
+                                                              QStringLiteral("GAME")).bytes();
+        QTest::newRow("with named members") << hx("09 03 0b") + "extra" + hx("04 01 01 04 07");
+    }
+    void plainListKeepsWhatArrived()
+    {
+        QFETCH(QByteArray, field);
+        const QByteArray bytes = Wire().typed(QStringLiteral("core.client.api.BalanceRequest")).bytes() + field;
+        const Decoded d = decodeMessage(bytes);
+        QVERIFY2(d.result, qPrintable(d.result.error.message));
+        QCOMPARE(encodeMessage(d.object()).toHex(' '), bytes.toHex(' '));
+    }
+
+    // A setter signals a change, and only a change, of what the wire would carry.
+    void settersSignalOnlyChanges_data()
+    {
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<int>("notified");
+        const auto dec = [](const char *text) { return QVariant::fromValue(*DecimalAmount::parse(QString::fromLatin1(text))); };
+        QTest::newRow("same text") << kBalance << QByteArray("currency") << QVariantList{"EUR", "EUR"} << 1;
+        QTest::newRow("empty after absent") << kBalance << QByteArray("currency")
+                                            << QVariantList{QString(""), QString(""), QString()} << 2;
+        QTest::newRow("same real") << kFeatureState << QByteArray("current_win") << QVariantList{2.5, 2.5, 3.0} << 2;
+        QTest::newRow("decimal scale") << kSlot << QByteArray("denom") << QVariantList{dec("0.1"), dec("0.1"), dec("0.10")}
+                                       << 2;
+        QTest::newRow("untyped kind") << QStringLiteral("sylvara.client.Message") << QByteArray("payload")
+                                      << QVariantList{QVariant(1), QVariant(1), QVariant(1.0)} << 2;
+        QTest::newRow("same constant") << kJackpot << QByteArray("action")
+                                       << QVariantList{QVariant::fromValue<QObject *>(sampleConstant("sylvara.client.JackpotAction")),
+                                                       QVariant::fromValue<QObject *>(sampleConstant("sylvara.client.JackpotAction"))}
+                                       << 1;
+    }
+    void settersSignalOnlyChanges()
+    {
+        QFETCH(QString, alias);
+        QFETCH(QByteArray, field);
+        QFETCH(QVariantList, values);
+        QFETCH(int, notified);
+        std::unique_ptr<QObject> record(ClassAliasRegistry::find(alias)->create());
+        const QMetaProperty property = record->metaObject()->property(record->metaObject()->indexOfProperty(field));
+        QVERIFY(property.hasNotifySignal());
+        QSignalSpy spy(record.get(), property.notifySignal());
+        for (const QVariant &value : values)
+            QVERIFY(property.write(record.get(), value));
+        QCOMPARE(spy.count(), notified);
     }
 
     void registeringAgainChangesNothing()

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -120,6 +121,10 @@ int main(int argc, char **argv)
         print(stdout, record ? ToString::recordText(record) : ToString::objectAsString(decoded.value));
     } catch (const RecordError &e) {
         print(stderr, QStringLiteral("amf-dump: ") + e.message());
+        return kDecodeFailed;
+    } catch (const std::exception &e) {
+        // The text is bounded; should memory still run out, the exit status keeps its meaning.
+        print(stderr, QStringLiteral("amf-dump: ") + QString::fromLocal8Bit(e.what()));
         return kDecodeFailed;
     }
     return 0;

@@ -24,6 +24,8 @@ public:
     DecimalAmount denom() const { return m_denom; }
     void setDenom(const DecimalAmount &value)
     {
+        if (sameFieldValue(m_denom, value))
+            return;
         m_denom = value;
         emit denomChanged();
     }

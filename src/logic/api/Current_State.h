@@ -26,18 +26,24 @@ public:
     QVariant strips_changed_bet() const { return m_strips_changed_bet; }
     void setStrips_changed_bet(const QVariant &value)
     {
+        if (sameFieldValue(m_strips_changed_bet, value))
+            return;
         m_strips_changed_bet = value;
         emit strips_changed_betChanged();
     }
     QVariant strips_current() const { return m_strips_current; }
     void setStrips_current(const QVariant &value)
     {
+        if (sameFieldValue(m_strips_current, value))
+            return;
         m_strips_current = value;
         emit strips_currentChanged();
     }
     QVariant strips_next() const { return m_strips_next; }
     void setStrips_next(const QVariant &value)
     {
+        if (sameFieldValue(m_strips_next, value))
+            return;
         m_strips_next = value;
         emit strips_nextChanged();
     }

@@ -3,6 +3,19 @@
 #include "RecordError.h"
 #include "amf/ClassAliasRegistry.h"
 
+namespace {
+
+// A name from a message may be megabytes long: an error shows its head.
+QString shownName(const QString &name)
+{
+    constexpr qsizetype kShown = 64;
+    if (name.size() <= kShown)
+        return name;
+    return name.left(kShown) + QStringLiteral("... (%1 characters)").arg(name.size());
+}
+
+} // namespace
+
 EnumBase *EnumBase::Registry::find(QStringView name) const
 {
     if (name.isNull())
@@ -139,5 +152,5 @@ QString EnumBase::invalidValueMessage(const QMetaObject *enumClass, const QStrin
     if (cls.isEmpty())
         cls = QString::fromLatin1(enumClass->className());
     return QStringLiteral("Invalid ") + cls + QStringLiteral(" value: ")
-        + (name.isNull() ? QStringLiteral("null") : name);
+        + (name.isNull() ? QStringLiteral("null") : shownName(name));
 }

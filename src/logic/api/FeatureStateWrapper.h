@@ -24,12 +24,16 @@ public:
     Game_History_Item *historyItem() const { return m_historyItem; }
     void setHistoryItem(Game_History_Item *value)
     {
+        if (sameFieldValue(m_historyItem, value))
+            return;
         m_historyItem = value;
         emit historyItemChanged();
     }
     Feature_State *state() const { return m_state; }
     void setState(Feature_State *value)
     {
+        if (sameFieldValue(m_state, value))
+            return;
         m_state = value;
         emit stateChanged();
     }

@@ -35,54 +35,72 @@ public:
     Current_State *current_state() const { return m_current_state; }
     void setCurrent_state(Current_State *value)
     {
+        if (sameFieldValue(m_current_state, value))
+            return;
         m_current_state = value;
         emit current_stateChanged();
     }
     double current_win() const { return m_current_win; }
     void setCurrent_win(double value)
     {
+        if (sameFieldValue(m_current_win, value))
+            return;
         m_current_win = value;
         emit current_winChanged();
     }
     FeatureID *feature_id() const { return m_feature_id; }
     void setFeature_id(FeatureID *value)
     {
+        if (sameFieldValue(m_feature_id, value))
+            return;
         m_feature_id = value;
         emit feature_idChanged();
     }
     qint32 id() const { return m_id; }
     void setId(qint32 value)
     {
+        if (sameFieldValue(m_id, value))
+            return;
         m_id = value;
         emit idChanged();
     }
     Init_Parameters *init_parameters() const { return m_init_parameters; }
     void setInit_parameters(Init_Parameters *value)
     {
+        if (sameFieldValue(m_init_parameters, value))
+            return;
         m_init_parameters = value;
         emit init_parametersChanged();
     }
     Feature_Step *last_step() const { return m_last_step; }
     void setLast_step(Feature_Step *value)
     {
+        if (sameFieldValue(m_last_step, value))
+            return;
         m_last_step = value;
         emit last_stepChanged();
     }
     double parent_index() const { return m_parent_index; }
     void setParent_index(double value)
     {
+        if (sameFieldValue(m_parent_index, value))
+            return;
         m_parent_index = value;
         emit parent_indexChanged();
     }
     Current_State *prev_current_state() const { return m_prev_current_state; }
     void setPrev_current_state(Current_State *value)
     {
+        if (sameFieldValue(m_prev_current_state, value))
+            return;
         m_prev_current_state = value;
         emit prev_current_stateChanged();
     }
     Feature_Status *status() const { return m_status; }
     void setStatus(Feature_Status *value)
     {
+        if (sameFieldValue(m_status, value))
+            return;
         m_status = value;
         emit statusChanged();
     }

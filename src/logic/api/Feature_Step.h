@@ -24,12 +24,16 @@ public:
     Action *action() const { return m_action; }
     void setAction(Action *value)
     {
+        if (sameFieldValue(m_action, value))
+            return;
         m_action = value;
         emit actionChanged();
     }
     Reaction *reaction() const { return m_reaction; }
     void setReaction(Reaction *value)
     {
+        if (sameFieldValue(m_reaction, value))
+            return;
         m_reaction = value;
         emit reactionChanged();
     }

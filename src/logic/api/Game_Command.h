@@ -30,30 +30,40 @@ public:
     CommandID *command_id() const { return m_command_id; }
     void setCommand_id(CommandID *value)
     {
+        if (sameFieldValue(m_command_id, value))
+            return;
         m_command_id = value;
         emit command_idChanged();
     }
     QVariant created() const { return m_created; }
     void setCreated(const QVariant &value)
     {
+        if (sameFieldValue(m_created, value))
+            return;
         m_created = value;
         emit createdChanged();
     }
     FeatureID *featureID() const { return m_featureID; }
     void setFeatureID(FeatureID *value)
     {
+        if (sameFieldValue(m_featureID, value))
+            return;
         m_featureID = value;
         emit featureIDChanged();
     }
     QVariant parameter() const { return m_parameter; }
     void setParameter(const QVariant &value)
     {
+        if (sameFieldValue(m_parameter, value))
+            return;
         m_parameter = value;
         emit parameterChanged();
     }
     qint32 round() const { return m_round; }
     void setRound(qint32 value)
     {
+        if (sameFieldValue(m_round, value))
+            return;
         m_round = value;
         emit roundChanged();
     }

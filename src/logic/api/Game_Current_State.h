@@ -24,12 +24,16 @@ public:
     DecimalAmount counter() const { return m_counter; }
     void setCounter(const DecimalAmount &value)
     {
+        if (sameFieldValue(m_counter, value))
+            return;
         m_counter = value;
         emit counterChanged();
     }
     DecimalAmount num_of_accumulating_jokers_x_total_bet_amount() const { return m_num_of_accumulating_jokers_x_total_bet_amount; }
     void setNum_of_accumulating_jokers_x_total_bet_amount(const DecimalAmount &value)
     {
+        if (sameFieldValue(m_num_of_accumulating_jokers_x_total_bet_amount, value))
+            return;
         m_num_of_accumulating_jokers_x_total_bet_amount = value;
         emit num_of_accumulating_jokers_x_total_bet_amountChanged();
     }

@@ -31,30 +31,40 @@ public:
     Betting_Parameters *betting_param() const { return m_betting_param; }
     void setBetting_param(Betting_Parameters *value)
     {
+        if (sameFieldValue(m_betting_param, value))
+            return;
         m_betting_param = value;
         emit betting_paramChanged();
     }
     ArrayCollection *features() const { return m_features; }
     void setFeatures(ArrayCollection *value)
     {
+        if (sameFieldValue(m_features, value))
+            return;
         m_features = value;
         emit featuresChanged();
     }
     Game_Current_State *game_current_state() const { return m_game_current_state; }
     void setGame_current_state(Game_Current_State *value)
     {
+        if (sameFieldValue(m_game_current_state, value))
+            return;
         m_game_current_state = value;
         emit game_current_stateChanged();
     }
     Game_Status *status() const { return m_status; }
     void setStatus(Game_Status *value)
     {
+        if (sameFieldValue(m_status, value))
+            return;
         m_status = value;
         emit statusChanged();
     }
     DecimalAmount winLimit() const { return m_winLimit; }
     void setWinLimit(const DecimalAmount &value)
     {
+        if (sameFieldValue(m_winLimit, value))
+            return;
         m_winLimit = value;
         emit winLimitChanged();
     }

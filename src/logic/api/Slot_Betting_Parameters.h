@@ -24,18 +24,24 @@ public:
     qint32 bet_per_line() const { return m_bet_per_line; }
     void setBet_per_line(qint32 value)
     {
+        if (sameFieldValue(m_bet_per_line, value))
+            return;
         m_bet_per_line = value;
         emit bet_per_lineChanged();
     }
     double extra_bet() const { return m_extra_bet; }
     void setExtra_bet(double value)
     {
+        if (sameFieldValue(m_extra_bet, value))
+            return;
         m_extra_bet = value;
         emit extra_betChanged();
     }
     qint32 num_of_lines() const { return m_num_of_lines; }
     void setNum_of_lines(qint32 value)
     {
+        if (sameFieldValue(m_num_of_lines, value))
+            return;
         m_num_of_lines = value;
         emit num_of_linesChanged();
     }

@@ -25,6 +25,56 @@ namespace {
 constexpr int kMaxDepth = 48;
 int g_depth = 0;
 
+// References let a small message stand for a huge graph (one array held
+// twice by each of 40 others, one long string held 20,000 times): one text
+// renders at most so many values and so many characters of plain texts,
+// and shows "..." for the rest.
+constexpr qsizetype kMaxValues = 4096;
+constexpr qsizetype kMaxLeafChars = 512 * 1024;
+struct TextBudget
+{
+    int users = 0; // nested entry points of one text
+    qsizetype values = 0;
+    qsizetype chars = 0;
+};
+TextBudget g_budget;
+
+// Held by each entry point: the outermost starts the text's budget afresh.
+class BudgetScope
+{
+public:
+    BudgetScope()
+    {
+        if (g_budget.users++ == 0) {
+            g_budget.values = 0;
+            g_budget.chars = 0;
+        }
+    }
+    ~BudgetScope() { --g_budget.users; }
+    BudgetScope(const BudgetScope &) = delete;
+    BudgetScope &operator=(const BudgetScope &) = delete;
+};
+
+// Whether one more value may be rendered.
+bool spendValue()
+{
+    return ++g_budget.values <= kMaxValues;
+}
+
+// A plain text within what is left of the budget.
+QString leaf(QString text)
+{
+    const qsizetype left = kMaxLeafChars - g_budget.chars;
+    if (left <= 0)
+        return QStringLiteral("...");
+    if (text.size() > left) {
+        text.truncate(left);
+        text += QStringLiteral("...");
+    }
+    g_budget.chars += text.size();
+    return text;
+}
+
 QObject *objectOf(const QVariant &value)
 {
     if (!(value.metaType().flags() & QMetaType::PointerToQObject))
@@ -83,7 +133,13 @@ QList<Level> levelsOf(const QObject *record)
         QList<QMetaProperty> own;
         for (int p = mo->propertyOffset(); p < mo->propertyCount(); ++p) {
             const QMetaProperty field = mo->property(p);
-            if (std::strcmp(field.name(), "amfAlias") != 0 && !GameLogicRecord::isComputedMember(mo, field))
+            const auto seen = [&field](const QMetaProperty &f) { return std::strcmp(f.name(), field.name()) == 0; };
+            const bool shadow = std::any_of(current.fields.cbegin(), current.fields.cend(), seen)
+                || std::any_of(levels.cbegin(), levels.cend(), [&seen](const Level &l) {
+                       return std::any_of(l.fields.cbegin(), l.fields.cend(), seen);
+                   });
+            // A script-facing shadow of a base's field is no field of its own (see DecimalFieldScript).
+            if (std::strcmp(field.name(), "amfAlias") != 0 && !shadow && !GameLogicRecord::isComputedMember(mo, field))
                 own.append(field);
         }
         std::sort(own.begin(), own.end(),
@@ -137,9 +193,10 @@ QString ToString::align(const QString &text)
 
 QString ToString::objectAsString(const QVariant &value)
 {
+    const BudgetScope budget;
     if (isNone(value))
         return QStringLiteral("null");
-    if (g_depth >= kMaxDepth)
+    if (g_depth >= kMaxDepth || !spendValue())
         return QStringLiteral("...");
     ++g_depth;
     const auto leave = qScopeGuard([] { --g_depth; });
@@ -154,6 +211,7 @@ QString ToString::objectAsString(const QVariant &value)
 
 QString ToString::recordText(const QObject *record)
 {
+    const BudgetScope budget;
     if (!record)
         return QStringLiteral("null");
     const QList<Level> levels = levelsOf(record);
@@ -162,6 +220,7 @@ QString ToString::recordText(const QObject *record)
 
 QString ToString::ownText(const QVariant &value)
 {
+    const BudgetScope budget;
     if (isNone(value))
         return QStringLiteral("null");
     if (QObject *object = objectOf(value)) {
@@ -181,7 +240,7 @@ QString ToString::ownText(const QVariant &value)
         QString text = QStringLiteral("{\n");
         for (const QByteArray &name : object->dynamicPropertyNames()) {
             if (name != "amfAlias")
-                text += QStringLiteral("    ") + QString::fromUtf8(name) + QStringLiteral(": ")
+                text += QStringLiteral("    ") + leaf(QString::fromUtf8(name)) + QStringLiteral(": ")
                       + objectAsString(object->property(name.constData())) + u'\n';
         }
         return text + u'}';
@@ -191,7 +250,7 @@ QString ToString::ownText(const QVariant &value)
     if (value.metaType() == QMetaType::fromType<DecimalAmount>())
         return value.value<DecimalAmount>().toString();
     if (value.metaType() == QMetaType::fromType<AmfXml>())
-        return value.value<AmfXml>().text;
+        return leaf(value.value<AmfXml>().text);
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
@@ -204,20 +263,20 @@ QString ToString::ownText(const QVariant &value)
     case QMetaType::Float:
         return DecimalAmount::numberToText(value.toDouble());
     case QMetaType::QString:
-        return value.toString();
+        return leaf(value.toString());
     case QMetaType::QDateTime:
         return value.toDateTime().toUTC().toString(Qt::ISODateWithMs);
     case QMetaType::QByteArray:
-        return QString::fromLatin1(value.toByteArray().toHex(' '));
+        return leaf(QString::fromLatin1(value.toByteArray().left(kMaxLeafChars).toHex(' ')));
     case QMetaType::QVariantMap: {
         const QVariantMap map = value.toMap();
         QString text = QStringLiteral("{\n");
         for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-            text += QStringLiteral("    ") + it.key() + QStringLiteral(": ") + objectAsString(it.value()) + u'\n';
+            text += QStringLiteral("    ") + leaf(it.key()) + QStringLiteral(": ") + objectAsString(it.value()) + u'\n';
         return text + u'}';
     }
     default:
-        return value.toString();
+        return leaf(value.toString());
     }
 }
 
@@ -270,6 +329,7 @@ bool ToString::isList(const QVariant &value)
 
 QString ToString::listText(const QVariant &value)
 {
+    const BudgetScope budget;
     const QVariantList items = itemsOf(value);
     QString text = typeName(value) + u'[' + QString::number(items.size()) + QStringLiteral("]={");
     if (g_depth >= kMaxDepth)
@@ -277,6 +337,10 @@ QString ToString::listText(const QVariant &value)
     ++g_depth;
     const auto leave = qScopeGuard([] { --g_depth; });
     for (const QVariant &item : items) {
+        if (!spendValue()) {
+            text += QStringLiteral("...");
+            break;
+        }
         if (isList(item))
             text += QStringLiteral("\n        (") + alignedOwnText(item) + QStringLiteral("),\n        ");
         else if (isNone(item))

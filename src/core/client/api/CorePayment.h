@@ -30,24 +30,32 @@ public:
     PaymentAction *action() const { return m_action; }
     void setAction(PaymentAction *value)
     {
+        if (sameFieldValue(m_action, value))
+            return;
         m_action = value;
         emit actionChanged();
     }
     DecimalAmount amount() const { return m_amount; }
     void setAmount(const DecimalAmount &value)
     {
+        if (sameFieldValue(m_amount, value))
+            return;
         m_amount = value;
         emit amountChanged();
     }
     QString currency() const { return m_currency; }
     void setCurrency(const QString &value)
     {
+        if (sameFieldValue(m_currency, value))
+            return;
         m_currency = value;
         emit currencyChanged();
     }
     PaymentState *state() const { return m_state; }
     void setState(PaymentState *value)
     {
+        if (sameFieldValue(m_state, value))
+            return;
         m_state = value;
         emit stateChanged();
     }

@@ -25,12 +25,16 @@ public:
     QString content() const { return m_content; }
     void setContent(const QString &value)
     {
+        if (sameFieldValue(m_content, value))
+            return;
         m_content = value;
         emit contentChanged();
     }
     QString type() const { return m_type; }
     void setType(const QString &value)
     {
+        if (sameFieldValue(m_type, value))
+            return;
         m_type = value;
         emit typeChanged();
     }

@@ -25,12 +25,16 @@ public:
     DecimalAmount balance() const { return m_balance; }
     void setBalance(const DecimalAmount &value)
     {
+        if (sameFieldValue(m_balance, value))
+            return;
         m_balance = value;
         emit balanceChanged();
     }
     QString currency() const { return m_currency; }
     void setCurrency(const QString &value)
     {
+        if (sameFieldValue(m_currency, value))
+            return;
         m_currency = value;
         emit currencyChanged();
     }

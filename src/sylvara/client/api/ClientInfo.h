@@ -23,6 +23,8 @@ public:
     QString data() const { return m_data; }
     void setData(const QString &value)
     {
+        if (sameFieldValue(m_data, value))
+            return;
         m_data = value;
         emit dataChanged();
     }

@@ -29,18 +29,24 @@ public:
     Balance *balance() const { return m_balance; }
     void setBalance(Balance *value)
     {
+        if (sameFieldValue(m_balance, value))
+            return;
         m_balance = value;
         emit balanceChanged();
     }
     Game_History_Item *data() const { return m_data; }
     void setData(Game_History_Item *value)
     {
+        if (sameFieldValue(m_data, value))
+            return;
         m_data = value;
         emit dataChanged();
     }
     Jackpot *jackpot() const { return m_jackpot; }
     void setJackpot(Jackpot *value)
     {
+        if (sameFieldValue(m_jackpot, value))
+            return;
         m_jackpot = value;
         emit jackpotChanged();
     }

@@ -31,30 +31,40 @@ public:
     JackpotAction *action() const { return m_action; }
     void setAction(JackpotAction *value)
     {
+        if (sameFieldValue(m_action, value))
+            return;
         m_action = value;
         emit actionChanged();
     }
     DecimalAmount amount() const { return m_amount; }
     void setAmount(const DecimalAmount &value)
     {
+        if (sameFieldValue(m_amount, value))
+            return;
         m_amount = value;
         emit amountChanged();
     }
     QString currency() const { return m_currency; }
     void setCurrency(const QString &value)
     {
+        if (sameFieldValue(m_currency, value))
+            return;
         m_currency = value;
         emit currencyChanged();
     }
     double id() const { return m_id; }
     void setId(double value)
     {
+        if (sameFieldValue(m_id, value))
+            return;
         m_id = value;
         emit idChanged();
     }
     QString name() const { return m_name; }
     void setName(const QString &value)
     {
+        if (sameFieldValue(m_name, value))
+            return;
         m_name = value;
         emit nameChanged();
     }

@@ -25,6 +25,8 @@ public:
     QVariant payload() const { return m_payload; }
     void setPayload(const QVariant &value)
     {
+        if (sameFieldValue(m_payload, value))
+            return;
         m_payload = value;
         emit payloadChanged();
     }

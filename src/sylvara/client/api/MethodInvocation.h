@@ -26,12 +26,16 @@ public:
     Method *method() const { return m_method; }
     void setMethod(Method *value)
     {
+        if (sameFieldValue(m_method, value))
+            return;
         m_method = value;
         emit methodChanged();
     }
     QString requestId() const { return m_requestId; }
     void setRequestId(const QString &value)
     {
+        if (sameFieldValue(m_requestId, value))
+            return;
         m_requestId = value;
         emit requestIdChanged();
     }

@@ -27,18 +27,24 @@ public:
     DecimalAmount amount() const { return m_amount; }
     void setAmount(const DecimalAmount &value)
     {
+        if (sameFieldValue(m_amount, value))
+            return;
         m_amount = value;
         emit amountChanged();
     }
     QString currency() const { return m_currency; }
     void setCurrency(const QString &value)
     {
+        if (sameFieldValue(m_currency, value))
+            return;
         m_currency = value;
         emit currencyChanged();
     }
     PaymentType *type() const { return m_type; }
     void setType(PaymentType *value)
     {
+        if (sameFieldValue(m_type, value))
+            return;
         m_type = value;
         emit typeChanged();
     }
