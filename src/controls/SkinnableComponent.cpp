@@ -57,7 +57,9 @@ bool SkinnableComponent::hasEventListener(const QString &type) const
 
 SkinnableComponent::~SkinnableComponent()
 {
-    detachSkin();
+    // No skinChanged from here: its listeners would meet a control whose
+    // subclass is already gone.
+    detachSkin(false);
 }
 
 void SkinnableComponent::setSkinClass(QQmlComponent *component)
@@ -339,7 +341,7 @@ void SkinnableComponent::attachSkin()
     invalidateDisplayList();
 }
 
-void SkinnableComponent::detachSkin()
+void SkinnableComponent::detachSkin(bool notify)
 {
     if (!m_skin)
         return;
@@ -353,5 +355,6 @@ void SkinnableComponent::detachSkin()
     m_skin = nullptr;
     old->setParentItem(nullptr);
     old->deleteLater();
-    emit skinChanged();
+    if (notify)
+        emit skinChanged();
 }

@@ -106,7 +106,7 @@ protected:
 
 private:
     void attachSkin();
-    void detachSkin();
+    void detachSkin(bool notify = true);
     void scheduleValidation();
     static QObject *findPart(QObject *root, const QString &name);
 

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void missingRequiredPartIsReported();
     void validationWaitsForThePass();
     void skinsLoadInAPlainEngine();
+    void destructionRaisesNoSkinChange();
 };
 
 void tst_Skinnable::skinsLoadInAPlainEngine()
@@ -127,4 +128,18 @@ void tst_Skinnable::validationWaitsForThePass()
 }
 
 QTEST_MAIN(tst_Skinnable)
+void tst_Skinnable::destructionRaisesNoSkinChange()
+{
+    QuickScene scene;
+    QPointer<ProgressBar> bar = scene.create<ProgressBar>("ProgressBar { width: 100; height: 10 }");
+    QVERIFY2(bar, qPrintable(scene.lastError()));
+    QVERIFY(bar->skin());
+    // A listener that uses the bar as a bar must never meet it half destroyed.
+    int calls = 0;
+    QObject::connect(bar, &SkinnableComponent::skinChanged, bar, [&] { ++calls; });
+    QObject::connect(bar, &SkinnableComponent::skinChanged, [&] { ++calls; });
+    delete bar.data();
+    QCOMPARE(calls, 0);
+}
+
 #include "tst_skinnable.moc"
