@@ -19,6 +19,10 @@ public:
     // Milliseconds since the scheduler started.
     virtual qint64 elapsedMs() const = 0;
 
+    // Runs fn once, one frame (1/60 s) from now, unless context goes first.
+    static void callNextFrame(QObject *context, std::function<void()> fn);
+    static constexpr int FrameMs = 16;
+
     static Scheduler &current();
     // Installs a scheduler (nullptr restores the system one); not owned.
     static void setCurrent(Scheduler *scheduler);

@@ -56,3 +56,14 @@ void Scheduler::setCurrent(Scheduler *scheduler)
 {
     g_current = scheduler;
 }
+
+void Scheduler::callNextFrame(QObject *context, std::function<void()> fn)
+{
+    SchedulerTimer *timer = current().createTimer(context);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &SchedulerTimer::timeout, timer, [timer, fn = std::move(fn)] {
+        timer->deleteLater();
+        fn();
+    });
+    timer->start(FrameMs);
+}
