@@ -1,21 +1,63 @@
 #pragma once
 
+#include "lobby/GameResourceLoaderBase.h"
 #include "platform/EventDispatcher.h"
+#include "platform/PageBridge.h"
+#include "platform/SoundSystem.h"
+#include "platform/Stage.h"
+#include "player/player_remoting_service.h"
+#include "sylvara/client/SylvaraClient.h"
 #include "utils/LauncherParams.h"
+
+#include <QQmlEngine>
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class CasinoAppConfig;
+class ErrorEvent;
+class GameConfig;
+class GameMovieHost;
+class GameResourceLoaderBase;
+class GameSettingsBinding;
+class HttpClient;
+class IDisconntablePlayerRemotingService;
+class LauncherParams;
+class MenuBarHost;
+class MovieEngine;
+class PageBridge;
+class PlayerServiceEvent;
+class ResourceManager;
+class SessionTimers;
+class SoundSystem;
+class Stage;
+class SylvaraClient;
+class game_module;
+namespace sylvara::client {
+class Balance;
+class Jackpot;
+}
 
 // Runs one game session: start-up, the game-server session, the game's
 // launch and hand-over, settings, page messages and the unload. Its view
-// (labels, groups, windows) is QML; every event it raises goes out on
-// events().
+// (labels, groups, windows) is QML, found by objectName; every event it
+// raises goes out on events().
 class Launcher : public QQuickItem
 {
     Q_OBJECT
     Q_PROPERTY(EventDispatcher *events READ events CONSTANT)
     Q_PROPERTY(LauncherParams *appParams READ appParams NOTIFY appParamsChanged)
+    Q_PROPERTY(QString sessionId READ sessionId NOTIFY appParamsChanged)
+    Q_PROPERTY(bool isDevelop READ isDevelop NOTIFY appParamsChanged)
+    Q_PROPERTY(bool isStretch READ isStretch WRITE setIsStretch)
+    Q_PROPERTY(QObject *menuBarObj READ menuBarObj CONSTANT)
+    Q_PROPERTY(QObject *service READ serviceObject NOTIFY sessionChanged)
+    Q_PROPERTY(GameConfig *gameConfig READ gameConfig NOTIFY sessionChanged)
+    Q_PROPERTY(QQuickItem *view READ view CONSTANT)
     QML_ELEMENT
 
 public:
@@ -29,6 +71,10 @@ public:
     static constexpr int EXIT_OK = 0;
     static constexpr int EXIT_ERR_COMMON = 1;
     static constexpr int EXIT_ERR_NO_CONFIG = 2;
+    static constexpr int GameOverDelayMs = 3000;
+
+    static inline const QString SoundInitFailedText = QStringLiteral("Sound init failed, please check hardware");
+    static inline const QString ServiceCheckFailedText = QStringLiteral("Service check failed");
 
     explicit Launcher(QQuickItem *parent = nullptr);
     ~Launcher() override;
@@ -36,15 +82,156 @@ public:
     EventDispatcher *events() const { return m_events; }
     LauncherParams *appParams() const { return m_appParams; }
 
+    // Seams a host (or a test) may set before start(); by default the
+    // process's page bridge, silent sound, the window's stage and the
+    // engine this item was created in.
+    void setPageBridge(PageBridge *page) { m_page = page; }
+    void setSoundSystem(SoundSystem *sound) { m_sound = sound; }
+    void setStage(Stage *stage);
+    void setEngine(QQmlEngine *engine) { m_engine = engine; }
+    // The start-up parameters of the hosting application (the page's
+    // variables), read after the launch parameters.
+    void setHostParameters(const QVariantMap &values) { m_hostParameters = values; }
+
     // Begins the session; called once.
     Q_INVOKABLE void start(LauncherParams *params = nullptr);
     // Ends the session with exit code 0.
     Q_INVOKABLE void closeGame();
+    // The handler the game ends the session with.
+    Q_INVOKABLE void unloadHandler(int exitCode);
+
+    // Launch-parameter access: the object's own key (null too), then the
+    // host's start-up parameters, then fallback.
+    Q_INVOKABLE QVariant getParam(const QString &name, const QVariant &fallback = QVariant()) const;
+    QString sessionId() const;
+    bool isDevelop() const;
+    bool isStretch() const;
+    void setIsStretch(bool on);
+    QObject *menuBarObj() const { return nullptr; }
+    QObject *serviceObject() const;
+    IDisconntablePlayerRemotingService *service() const;
+    GameConfig *gameConfig() const;
+    CasinoAppConfig *config() const { return m_config; }
+    SylvaraClient *client() const { return m_client; }
+    QQuickItem *view() const { return m_view; }
+    QObject *gameContainer() const { return m_container; }
+    bool isGameUnloaded() const { return m_gameUnloaded; }
+    bool isClientReady() const { return m_isClientReady; }
+
+    Q_INVOKABLE static bool isJackpotHit(QObject *action);
+    Q_INVOKABLE static bool isJackpotUpdate(QObject *action);
+
+    // The page callbacks.
+    Q_INVOKABLE void exitFullScreen();
+    Q_INVOKABLE QString exportScreenshot();
+
+    // The game's two start-up callbacks.
+    QVariant onGameLoadComplete();
+    QVariant onGameInitialized(const QVariant &settings);
+
+    // The profile URL and the game URL of a path, as the launch reads them.
+    QString configUrl() const;
+    QString makeGameUrl(const QString &path) const;
+    QString endpoint() const;
+
+    // The named parts of the view (nullptr before the view exists).
+    QQuickItem *part(const char *objectName) const;
+
+    GameSettingsBinding *settingsBinding() const { return m_settings; }
 
 signals:
     void appParamsChanged();
+    void sessionChanged();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    // Start-up.
+    void ensureView();
+    bool checkSoundSystem();
+    void setupRootUrl();
+    QString getProfileFromUrl() const;
+    void onConfigLoadComplete();
+    void onConfigLoadError();
+    void checkService(const std::function<void()> &onSuccess, const std::function<void()> &onFailure);
+    void runStartupChain();
+    void verifyCache();
+    void createGameConfig();
+    void setupLocale(bool profileFailed);
+    void adjustConfigPathes();
+    void loadExtraFonts();
+    void loadLauncherSounds();
+    void playSound(const QString &name);
+    void clientReady();
+    void setupSandbox();
+
+    // The game-server session.
+    void createSylvaraImpl();
+    void onClientOpen();
+    void createPlayerRemotingService();
+    void onStartGame(PlayerServiceEvent *event);
+    void onServiceEvent(const QString &type, PlayerServiceEvent *event);
+    void onBalanceMessage(sylvara::client::Balance *balance);
+    void onJackpotMessage(sylvara::client::Jackpot *jackpot);
+    void sendClientInfo();
+    void disconnectSession();
+    void postJsMessage(const QVariantMap &message);
+
+    // The launch and hand-over.
+    void launchGame(const QString &path);
+    void onResourcesLoadComplete();
+    void onResourcesLoadFailed(const QVariant &extra);
+    void onGameLoaded();
+    void dropLoader();
+    void applyContainerSize();
+
+    // Unload.
+    void showCloseGameWindow(const QString &title, const QString &text);
+    void showResourceWindow(const QString &key);
+    void teardownSession();
+    void setLabel(const QString &text, bool visible);
+    void setPreloader(bool visible);
+    QString resourceText(const QString &key) const;
+
     EventDispatcher *m_events = nullptr;
     QPointer<LauncherParams> m_appParams;
+    QVariantMap m_hostParameters;
+    QPointer<PageBridge> m_page;
+    QPointer<SoundSystem> m_sound;
+    QPointer<Stage> m_stage;
+    Stage *m_ownStage = nullptr;
+    QPointer<QQmlEngine> m_engine;
+    MovieEngine *m_movieEngine = nullptr;
+    QQuickItem *m_view = nullptr;
+
+    QPointer<CasinoAppConfig> m_config;
+    CasinoAppConfig *m_profileObject = nullptr; // kept for its lifetime: modules may hold it
+    GameSettingsBinding *m_settings = nullptr;
+    std::unique_ptr<ResourceManager> m_resources;
+    HttpClient *m_http = nullptr;
+    QPointer<SylvaraClient> m_client;
+    QList<quint64> m_clientListeners;
+    QPointer<IDisconntablePlayerRemotingService> m_service;
+    QList<quint64> m_serviceListeners;
+    std::unique_ptr<game_module> m_game;
+    QPointer<QObject> m_container;
+    QList<quint64> m_containerListeners;
+    QPointer<GameResourceLoaderBase> m_loader;
+    std::unique_ptr<GameMovieHost> m_movieHost;
+    bool m_resourcesCompleted = false;
+    QList<quint64> m_loaderListeners;
+    MenuBarHost *m_menuBar = nullptr;
+    SessionTimers *m_timers = nullptr;
+    QVariant m_endFeatureWin;
+
+    bool m_started = false;
+    bool m_gameUnloaded = false;
+    bool m_gameLaunched = false;
+    bool m_isClientReady = false;
+    bool m_resourcesLoadedDone = false;
+    bool m_clientInfoSent = false;
+    bool m_tornDown = false;
 };

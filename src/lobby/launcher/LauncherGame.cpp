@@ -1,0 +1,272 @@
+// The game's launch, the hand-over of the game contract and the game's two
+// start-up callbacks.
+#include "Launcher.h"
+
+#include "GameSettingsBinding.h"
+#include "LauncherLogging.h"
+#include "MenuBarHost.h"
+
+#include "config/CasinoAppConfig.h"
+#include "config/MvUrlUtils.h"
+#include "game/game_service/game_module.h"
+#include "lobby/EngineMovieHost.h"
+#include "lobby/GameConfig.h"
+#include "lobby/GameResourceLoader.h"
+#include "lobby/GameResourceLoaderEvent.h"
+#include "lobby/LooseValues.h"
+#include "platform/PageBridge.h"
+#include "platform/RuntimeFacts.h"
+#include "platform/Scheduler.h"
+#include "rpc/PlayerRemotingService.h"
+#include "utils/ErrorEvent.h"
+#include "utils/PathUtils.h"
+#include "utils/Platform.h"
+
+#if __has_include("lobby/container/GameContainer.h")
+#include "lobby/container/GameContainer.h"
+#define QL_HAVE_GAME_CONTAINER 1
+#endif
+
+#include <QQmlPropertyMap>
+#include <QQuickItem>
+
+namespace {
+
+const QString GameLoadedType = QStringLiteral("gameLoaded");
+
+EventDispatcher *eventsOf(QObject *object)
+{
+    if (auto *dispatcher = qobject_cast<EventDispatcher *>(object))
+        return dispatcher;
+    return object ? object->property("events").value<EventDispatcher *>() : nullptr;
+}
+
+} // namespace
+
+QString Launcher::makeGameUrl(const QString &path) const
+{
+    const QVariant location = getParam(QStringLiteral("gamesLocation"));
+    if (location.isValid() && !location.isNull())
+        return MvUrlUtils::makeResUrl(MvUrlUtils::makeUrl(location.toString(), path));
+    return MvUrlUtils::makeResUrl(
+        PathUtils::join(Platform::isIOS() ? QStringLiteral("games-ios") : QStringLiteral("games"), path));
+}
+
+void Launcher::launchGame(const QString &contentPath)
+{
+    if (m_gameLaunched || m_tornDown)
+        return;
+    m_gameLaunched = true;
+
+    // A launch value that is not a loader is ignored.
+    GameResourceLoaderBase *loader
+        = qobject_cast<GameResourceLoaderBase *>(getParam(QStringLiteral("gameResLoader")).value<QObject *>());
+    QString path = contentPath;
+    const qsizetype underscore = path.indexOf(QLatin1Char('_'));
+    if (underscore >= 0)
+        path[underscore] = QLatin1Char('/');
+    if (!loader) {
+        const QString version = m_hostParameters.value(QStringLiteral("version")).toString();
+        loader = new GameResourceLoader(MvUrlUtils::rootUrl(), getParam(QStringLiteral("mainSwfUrl")).toString(),
+                                        makeGameUrl(path), QStringLiteral("?version=") + version, 3, this);
+    }
+    m_loader = loader;
+    loader->setGameUrl(loader->isCache() ? path : makeGameUrl(path));
+    loader->setUseAsyncDecrypt(m_config && m_config->useAsyncDecrypt() && !Platform::isFlashPlayerOutdated()
+                               && RuntimeFacts::current().workersSupported());
+    loader->setAppConfig(m_config);
+    if (m_movieEngine) {
+        m_movieHost = std::make_unique<EngineMovieHost>(m_movieEngine);
+        loader->setMovieHost(m_movieHost.get());
+    }
+
+    // The resources-loaded step runs once, also when the game starts inside
+    // the loader's completion and the hand-over detaches its listener.
+    m_loaderListeners.append(loader->addEventListener(
+        GameResourceLoaderEvent::LOAD_COMPLETED, [this](Event &) { m_resourcesCompleted = true; }, 1000, this));
+    m_loaderListeners.append(loader->addEventListener(
+        GameResourceLoaderEvent::LOAD_COMPLETED, [this](Event &) { onResourcesLoadComplete(); }, -1000, this));
+    m_loaderListeners.append(loader->addEventListener(
+        GameResourceLoaderEvent::LOAD_FAILED,
+        [this](Event &event) {
+            auto *failure = qobject_cast<GameResourceLoaderEvent *>(&event);
+            onResourcesLoadFailed(failure ? failure->extra() : QVariant());
+        },
+        0, this));
+
+    QQuickItem *group = part("gameContainerGroup");
+#ifdef QL_HAVE_GAME_CONTAINER
+    BinaryLoaderFactory loaderClass = GameResourceLoaderBase::loaderClass();
+    const QVariant chosen = getParam(QStringLiteral("loaderClass"));
+    if (chosen.canConvert<BinaryLoaderFactory>())
+        loaderClass = chosen.value<BinaryLoaderFactory>();
+    auto *container = new GameContainer(loader, loaderClass, m_config, gameConfig(), group ? group : this);
+    m_container = container;
+#else
+    // Without a container the game's root item goes straight on stage.
+    m_container = nullptr;
+    m_loaderListeners.append(loader->addEventListener(
+        GameResourceLoaderEvent::LOAD_COMPLETED,
+        [this, group](Event &) {
+            GameMovie *movie = m_loader ? m_loader->getMainSwf() : nullptr;
+            if (auto *item = movie ? qobject_cast<QQuickItem *>(movie->root()) : nullptr) {
+                movie->setParent(this); // the stage holds the movie past the loader
+                item->setParentItem(group ? group : this);
+            }
+            onGameLoaded();
+        },
+        500, this));
+    loader->load();
+#endif
+    if (EventDispatcher *events = eventsOf(m_container)) {
+        m_containerListeners.append(events->addEventListener(GameLoadedType, [this](Event &) { onGameLoaded(); }, 0, this));
+    }
+    applyContainerSize();
+    setPreloader(false);
+}
+
+void Launcher::onResourcesLoadComplete()
+{
+    if (m_resourcesLoadedDone)
+        return;
+    m_resourcesLoadedDone = true;
+    playSound(QStringLiteral("gameLoadedSound"));
+    sendClientInfo();
+}
+
+void Launcher::onResourcesLoadFailed(const QVariant &extra)
+{
+    // The payload is copied: its owner goes with the loader.
+    QVariant copy;
+    if (auto *error = qobject_cast<ErrorEvent *>(extra.value<QObject *>()))
+        copy = QVariant::fromValue<QObject *>(new ErrorEvent(error->type(), error->text(), error->errorId(), this));
+    else if (!extra.value<QObject *>())
+        copy = extra;
+    GameResourceLoaderEvent failed(LOAD_FAILED, copy);
+    m_events->dispatchEvent(failed);
+    closeGame();
+}
+
+void Launcher::dropLoader()
+{
+    if (!m_loader)
+        return;
+    for (quint64 id : std::as_const(m_loaderListeners))
+        m_loader->removeEventListener(id);
+    m_loaderListeners.clear();
+    GameResourceLoaderBase *loader = m_loader;
+    m_loader = nullptr;
+    if (loader->parent() == this)
+        loader->deleteLater(); // never inside its own dispatch
+}
+
+void Launcher::onGameLoaded()
+{
+    if (m_tornDown)
+        return;
+    setPreloader(true);
+    try {
+        QObject *application = m_loader ? m_loader->gameApplication() : nullptr;
+        auto game = std::make_unique<game_module>(application);
+        m_gameUnloaded = false;
+        if (m_page && m_page->available())
+            m_page->call(QStringLiteral("onLoadComplete"), {});
+        QPointer<Launcher> self(this);
+        game->set_unload_handler(
+            [self](int code) {
+                if (self)
+                    self->unloadHandler(code);
+            },
+            this);
+        game->set_transport(m_service);
+        game->set_modules(m_loader->getModules());
+        game->set_sounds(m_loader->getSounds());
+        game->set_load_complete([self] { return self ? self->onGameLoadComplete() : QVariant(); },
+                                [self](const QVariant &settings) {
+                                    return self ? self->onGameInitialized(settings) : QVariant();
+                                },
+                                this);
+        m_game = std::move(game);
+    } catch (const std::exception &error) {
+        qCWarning(lcLauncher) << "hand-over failed:" << error.what();
+        // The game cannot run: say so and end the session in order.
+        setPreloader(false);
+        unloadHandler(EXIT_ERR_COMMON);
+        return;
+    }
+    if (auto *container = qobject_cast<QQuickItem *>(m_container.data()))
+        container->forceActiveFocus();
+    for (quint64 id : std::as_const(m_containerListeners)) {
+        if (EventDispatcher *events = eventsOf(m_container))
+            events->removeEventListener(id);
+    }
+    m_containerListeners.clear();
+    const bool completed = m_resourcesCompleted;
+    if (m_loader)
+        m_loader->cleanUp();
+    dropLoader();
+    m_timers->gameLoaded();
+    m_timers->startStatistics();
+    m_timers->arm();
+    playSound(QStringLiteral("gameLaunchedSound"));
+    QPointer<Launcher> self(this);
+    Scheduler::callNextFrame(this, [self] {
+        if (self && !self->m_tornDown)
+            self->m_menuBar->start();
+    });
+    if (completed)
+        onResourcesLoadComplete();
+}
+
+QVariant Launcher::onGameLoadComplete()
+{
+    GameConfig *settings = gameConfig();
+    return settings ? settings->defaultValues() : QVariant();
+}
+
+QVariant Launcher::onGameInitialized(const QVariant &gameSettings)
+{
+    setPreloader(false);
+    GameConfig *settings = gameConfig();
+    if (!settings || m_tornDown)
+        return QVariant();
+    m_settings->joinGame(gameSettings);
+    QQmlPropertyMap *bag = settings->properties();
+    auto flag = [bag](const char *key, bool fallback) {
+        const QString name = QString::fromLatin1(key);
+        return bag->contains(name) ? LooseValues::toBool(bag->value(name)) : fallback;
+    };
+    MenuBarHost::Flags flags;
+    flags.creditsDisplayModeControlEnabled = flag("creditsDisplayModeControlEnabled", false);
+    flags.fullscreenControlEnabled = flag("fullscreenControlEnabled", true);
+    flags.volumeControlsEnabled = flag("volumeControlsEnabled", true);
+    flags.stretchControlEnabled = flag("stretchControlEnabled", true);
+    m_menuBar->setState(flags);
+
+    const QVariantMap currency{{QStringLiteral("code"), getParam(QStringLiteral("currency"))},
+                               {QStringLiteral("format"), QStringLiteral("%.2f")}};
+    bag->insert(QStringLiteral("env"), QVariantMap{{QStringLiteral("currency"), currency}});
+    bag->insert(QStringLiteral("replayMode"), false);
+    if (m_container)
+        m_container->setProperty("isReadyForScale", true);
+    if (m_page && m_page->available())
+        m_page->call(QStringLiteral("set_game_swf_focus"), {});
+    m_settings->applyStretch();
+    m_settings->applySound();
+    m_settings->applyFullscreen();
+    m_settings->applyKeyboard();
+    if (m_menuBar->exists())
+        m_settings->applyMenu();
+    return QVariant::fromValue<QObject *>(settings);
+}
+
+void Launcher::applyContainerSize()
+{
+    if (Platform::isMobile())
+        return;
+    auto *container = qobject_cast<QQuickItem *>(m_container.data());
+    QQuickItem *group = part("gameContainerGroup");
+    if (!container || !group)
+        return;
+    container->setSize(group->size());
+}

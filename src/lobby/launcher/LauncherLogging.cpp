@@ -1,0 +1,3 @@
+#include "LauncherLogging.h"
+
+Q_LOGGING_CATEGORY(lcLauncher, "ql.launcher")

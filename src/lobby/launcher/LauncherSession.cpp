@@ -1,0 +1,275 @@
+// The game-server session: the client, the remoting service over it, its
+// events, the server's pushes and the client information.
+#include "Launcher.h"
+
+#include "GameSettingsBinding.h"
+#include "LauncherLogging.h"
+#include "MenuBarHost.h"
+
+#include "config/CasinoAppConfig.h"
+#include "game/game_service/game_module.h"
+#include "lobby/js/JsMessage.h"
+#include "logic/api/FeatureStateWrapper.h"
+#include "logic/api/Feature_State.h"
+#include "logic/api/Game_History_Item.h"
+#include "logic/api/Game_Status.h"
+#include "logic/api/RecordError.h"
+#include "logic/api/Slot_Betting_Parameters.h"
+#include "platform/PageBridge.h"
+#include "player/BalanceWrapper.h"
+#include "rpc/PlayerRemotingService.h"
+#include "rpc/PlayerServiceEvent.h"
+#include "rpc/SylvaraClientJSGateway.h"
+#include "sylvara/client/api/Balance.h"
+#include "sylvara/client/api/ClientInfo.h"
+#include "sylvara/client/api/Jackpot.h"
+#include "sylvara/client/SylvaraClientImpl.h"
+#include "sylvara/client/SylvaraEvent.h"
+#include "utils/Platform.h"
+#include "utils/UrlValue.h"
+
+namespace {
+
+template<class T>
+T *recordOf(const QVariant &value)
+{
+    return qobject_cast<T *>(value.value<QObject *>());
+}
+
+QVariant resultOf(PlayerServiceEvent *event)
+{
+    RpcResultEvent *result = event ? event->getResultEvent() : nullptr;
+    return result ? result->result() : QVariant();
+}
+
+} // namespace
+
+QString Launcher::endpoint() const
+{
+    // Session and signature are encoded where they enter the URL.
+    return QStringLiteral("%1?session=%2&sign=%3")
+        .arg(getParam(QStringLiteral("endpointUri")).toString(), UrlValue::encode(sessionId()),
+             UrlValue::encode(getParam(QStringLiteral("sign")).toString()));
+}
+
+void Launcher::createSylvaraImpl()
+{
+    // The page holds the connection only where there is a page to hold it;
+    // the installed app and phones connect themselves.
+    const bool pageGateway = !Platform::isMobile() && m_page && m_page->available();
+    SylvaraClient *client = nullptr;
+    if (pageGateway)
+        client = new SylvaraClientJSGateway(endpoint(), m_page, this);
+    else
+        client = new SylvaraClientImpl(endpoint(), 10000, this);
+    m_client = client;
+    auto listen = [&](const QString &type, std::function<void(SylvaraEvent &)> reaction) {
+        m_clientListeners.append(client->addEventListener(
+            type,
+            [reaction](Event &event) {
+                if (auto *e = qobject_cast<SylvaraEvent *>(&event))
+                    reaction(*e);
+            },
+            0, this));
+    };
+    listen(SylvaraEvent::OPEN, [this](SylvaraEvent &) { onClientOpen(); });
+    listen(SylvaraEvent::BALANCE, [this](SylvaraEvent &e) {
+        onBalanceMessage(recordOf<sylvara::client::Balance>(e.message()));
+    });
+    listen(SylvaraEvent::JACKPOT, [this](SylvaraEvent &e) {
+        onJackpotMessage(recordOf<sylvara::client::Jackpot>(e.message()));
+    });
+    listen(SylvaraEvent::PAYMENT, [](SylvaraEvent &) {
+        // Only a menu bar takes payments; without one the push is dropped.
+    });
+    listen(SylvaraEvent::CLOSE, [this](SylvaraEvent &) { closeGame(); });
+    listen(SylvaraEvent::FAIL, [this](SylvaraEvent &) { closeGame(); });
+    emit sessionChanged();
+    client->open();
+}
+
+void Launcher::onClientOpen()
+{
+    if (m_tornDown)
+        return;
+    createPlayerRemotingService();
+    launchGame(getParam(QStringLiteral("content")).toString());
+}
+
+void Launcher::createPlayerRemotingService()
+{
+    // One service per launcher, however often the connection reports "open".
+    if (m_service)
+        return;
+    auto *service = new PlayerRemotingService(m_client, false, this);
+    m_service = service;
+    m_endFeatureWin = QVariant(0.0);
+    const QStringList types{
+        PlayerServiceEvent::START_GAME_EVENT,   PlayerServiceEvent::START_GAME_FAILED_NO_MONEY,
+        PlayerServiceEvent::START_GAME_FAILED_NO_DEFAULT_BET, PlayerServiceEvent::START_FEATURE_EVENT,
+        PlayerServiceEvent::STEP_FEATURE_EVENT, PlayerServiceEvent::END_FEATURE_EVENT,
+        PlayerServiceEvent::END_GAME_EVENT,     PlayerServiceEvent::BALANCE_UPDATE,
+    };
+    for (const QString &type : types) {
+        m_serviceListeners.append(service->addEventListener(
+            type,
+            [this, type](Event &event) { onServiceEvent(type, qobject_cast<PlayerServiceEvent *>(&event)); }, 0,
+            this));
+    }
+    emit sessionChanged();
+}
+
+void Launcher::postJsMessage(const QVariantMap &message)
+{
+    if (m_page && m_page->available())
+        m_page->call(QStringLiteral("postGameEvent"), {QVariant(QVariantList{message})});
+}
+
+void Launcher::onServiceEvent(const QString &type, PlayerServiceEvent *event)
+{
+    if (!event)
+        return;
+    // Each reaction stands on its own: an incomplete result skips its page
+    // message, never the game's own handler.
+    auto post = [this](const Checked<JsMessage> &message) {
+        if (message.ok())
+            postJsMessage(message.value.toVariant());
+        else
+            qCInfo(lcLauncher) << "page message skipped:" << message.error;
+    };
+    const QVariant result = resultOf(event);
+    if (type == PlayerServiceEvent::START_GAME_EVENT) {
+        onStartGame(event);
+    } else if (type == PlayerServiceEvent::START_GAME_FAILED_NO_MONEY) {
+        RpcFaultEvent *fault = event->getFaultEvent();
+        const QString key = fault ? QString(fault->fault().message).replace(QLatin1Char(' '), QLatin1Char('_'))
+                                  : QString();
+        showCloseGameWindow(resourceText(key + QStringLiteral("_TITLE")), resourceText(key));
+    } else if (type == PlayerServiceEvent::START_GAME_FAILED_NO_DEFAULT_BET) {
+        showCloseGameWindow(resourceText(QStringLiteral("NO_DEFAULT_BET_TITLE")),
+                            resourceText(QStringLiteral("NO_DEFAULT_BET_MESSAGE")));
+    } else if (type == PlayerServiceEvent::START_FEATURE_EVENT) {
+        m_timers->reset();
+        post(JsMessages::startFeature(recordOf<Feature_State>(result)));
+    } else if (type == PlayerServiceEvent::STEP_FEATURE_EVENT) {
+        m_timers->reset();
+        auto *wrapper = recordOf<FeatureStateWrapper>(result);
+        post(JsMessages::stepFeature(wrapper ? wrapper->state() : nullptr));
+    } else if (type == PlayerServiceEvent::END_FEATURE_EVENT) {
+        m_timers->reset();
+        auto *item = recordOf<Game_History_Item>(result);
+        post(JsMessages::endFeature(item));
+        if (item) {
+            try {
+                const DecimalAmount win = item->winAmount();
+                if (!win.isNull())
+                    m_endFeatureWin = win.toDouble();
+            } catch (const RecordError &error) {
+                qCInfo(lcLauncher) << "end-feature win unreadable:" << error.message();
+            }
+        }
+    } else if (type == PlayerServiceEvent::END_GAME_EVENT) {
+        m_timers->reset();
+        post(JsMessages::endGame(recordOf<BalanceWrapper>(result)));
+        m_timers->addWin(m_endFeatureWin.toDouble());
+    } else if (type == PlayerServiceEvent::BALANCE_UPDATE) {
+        // The menu bar's balance answer comes with the bar.
+    }
+}
+
+void Launcher::onStartGame(PlayerServiceEvent *event)
+{
+    m_timers->reset();
+    m_timers->countGame();
+    auto *result = recordOf<BalanceWrapper>(resultOf(event));
+    auto *round = result ? recordOf<Game_History_Item>(result->data) : nullptr;
+    if (round && round->betting_param()) {
+        try {
+            const DecimalAmount bet = round->betting_param()->totalBet();
+            if (!bet.isNull())
+                m_timers->addBet(bet.toDouble());
+        } catch (const RecordError &error) {
+            qCInfo(lcLauncher) << "total bet unreadable:" << error.message();
+        }
+    }
+    const Checked<JsMessage> start = JsMessages::startGame(result);
+    if (start.ok())
+        postJsMessage(start.value.toVariant());
+    else
+        qCInfo(lcLauncher) << "page message skipped:" << start.error;
+    if (round && round->status() == Game_Status::FINISHED) {
+        const Checked<JsMessage> end = JsMessages::endGame(result);
+        if (end.ok())
+            postJsMessage(end.value.toVariant());
+    }
+    auto *slot = round ? qobject_cast<Slot_Betting_Parameters *>(round->betting_param()) : nullptr;
+    if (m_config && m_config->displayTickets() && slot && m_container)
+        QMetaObject::invokeMethod(m_container, "setupTickets", Q_ARG(int, slot->num_of_lines()));
+    // A jackpot hit is not held back yet: the game's handler runs at once.
+}
+
+void Launcher::onBalanceMessage(sylvara::client::Balance *balance)
+{
+    if (balance && m_game) {
+        try {
+            m_game->setBalance(balance->balance());
+        } catch (const GameModuleError &error) {
+            qCWarning(lcLauncher) << error.what();
+        }
+    }
+    const Checked<JsMessage> message = JsMessages::balance(balance);
+    if (message.ok())
+        postJsMessage(message.value.toVariant());
+}
+
+void Launcher::onJackpotMessage(sylvara::client::Jackpot *jackpot)
+{
+    const Checked<JsMessage> message = JsMessages::jackpot(jackpot);
+    if (message.ok())
+        postJsMessage(message.value.toVariant());
+}
+
+void Launcher::sendClientInfo()
+{
+    if (m_clientInfoSent || !m_service)
+        return;
+    m_clientInfoSent = true;
+    auto *info = new sylvara::client::ClientInfo(this);
+    info->setData(Platform::info());
+    if (auto *service = qobject_cast<PlayerRemotingService *>(m_service.data()))
+        service->postClientInfo(info, RpcHandler(), RpcHandler());
+}
+
+void Launcher::disconnectSession()
+{
+    if (m_client) {
+        for (quint64 id : std::as_const(m_clientListeners))
+            m_client->removeEventListener(id);
+    }
+    m_clientListeners.clear();
+    if (m_service) {
+        for (quint64 id : std::as_const(m_serviceListeners))
+            m_service->removeEventListener(id);
+        m_serviceListeners.clear();
+        IDisconntablePlayerRemotingService *service = m_service;
+        m_service = nullptr;
+        service->disconnect();
+        service->deleteLater(); // never inside the dispatch that brought us here
+    } else if (m_client) {
+        m_client->close();
+    }
+    if (m_client) {
+        m_client->deleteLater();
+        m_client = nullptr;
+    }
+}
+
+QObject *Launcher::serviceObject() const
+{
+    return m_service;
+}
+
+IDisconntablePlayerRemotingService *Launcher::service() const
+{
+    return m_service;
+}

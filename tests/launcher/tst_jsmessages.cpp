@@ -1,0 +1,170 @@
+#include "amf/DecimalAmount.h"
+#include "lobby/js/JsMessage.h"
+#include "logic/api/Betting_Parameters.h"
+#include "logic/api/FeatureID.h"
+#include "logic/api/Feature_State.h"
+#include "logic/api/Game_History_Item.h"
+#include "logic/api/Slot_Betting_Parameters.h"
+#include "player/BalanceWrapper.h"
+#include "sylvara/client/api/Balance.h"
+#include "sylvara/client/api/Jackpot.h"
+#include "sylvara/client/api/JackpotAction.h"
+
+#include <QtTest>
+
+namespace {
+
+DecimalAmount amount(const char *text)
+{
+    return *DecimalAmount::parse(QString::fromLatin1(text));
+}
+
+} // namespace
+
+class tst_JsMessages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startGame();
+    void incompleteResults_data();
+    void incompleteResults();
+    void featureWinInCredits_data();
+    void featureWinInCredits();
+    void int32Cut_data();
+    void int32Cut();
+    void pushes();
+};
+
+void tst_JsMessages::startGame()
+{
+    QObject owner;
+    auto *bet = new Slot_Betting_Parameters(&owner);
+    bet->setNum_of_lines(20);
+    bet->setBet_per_line(5);
+    bet->setExtra_bet(0);
+    bet->setDenom(amount("0.01"));
+    auto *round = new Game_History_Item(&owner);
+    round->setBetting_param(bet);
+    BalanceWrapper result;
+    result.balance = amount("99.00");
+    result.data = QVariant::fromValue<QObject *>(round);
+
+    const auto message = JsMessages::startGame(&result);
+    QVERIFY2(message.ok(), qPrintable(message.error));
+    const QVariantMap page = message.value.toVariant();
+    QCOMPARE(page.value("messageId").toString(), QStringLiteral("startGame"));
+    QCOMPARE(page.value("lines").toInt(), 20);
+    QCOMPARE(page.value("betPerLine").toInt(), 5);
+    QVERIFY(qFuzzyCompare(page.value("totalBet").toDouble(), 1.0));
+    QCOMPARE(page.value("denom").toDouble(), 0.01);
+    QCOMPARE(page.value("balanceAfter").toDouble(), 99.0);
+}
+
+void tst_JsMessages::incompleteResults_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("start without data") << "start-nodata";
+    QTest::newRow("start with plain betting parameters") << "start-plain";
+    QTest::newRow("start without denomination") << "start-nodenom";
+    QTest::newRow("end without denomination") << "end-nodenom";
+    QTest::newRow("feature without state") << "feature-null";
+}
+
+// An incomplete server result gives an error, never a message half made
+// (or a crash).
+void tst_JsMessages::incompleteResults()
+{
+    QFETCH(QString, kind);
+    QObject owner;
+    BalanceWrapper result;
+    result.balance = amount("10");
+    auto *round = new Game_History_Item(&owner);
+    if (kind == "start-plain")
+        round->setBetting_param(new Betting_Parameters(&owner));
+    if (kind == "start-nodenom" || kind == "end-nodenom") {
+        auto *bet = new Slot_Betting_Parameters(&owner);
+        bet->setNum_of_lines(1);
+        round->setBetting_param(bet);
+    }
+    if (kind != "start-nodata")
+        result.data = QVariant::fromValue<QObject *>(round);
+
+    Checked<JsMessage> message;
+    if (kind.startsWith("start"))
+        message = JsMessages::startGame(&result);
+    else if (kind.startsWith("end"))
+        message = JsMessages::endGame(&result);
+    else
+        message = JsMessages::startFeature(nullptr);
+    QVERIFY(!message.ok());
+    QVERIFY(message.value.fields.isEmpty());
+}
+
+void tst_JsMessages::featureWinInCredits_data()
+{
+    QTest::addColumn<double>("win");
+    QTest::addColumn<int>("credits");
+    QTest::newRow("12.9") << 12.9 << 12;
+    QTest::newRow("-12.9") << -12.9 << -12;
+    QTest::newRow("NaN") << qQNaN() << 0;
+}
+
+void tst_JsMessages::featureWinInCredits()
+{
+    QFETCH(double, win);
+    QFETCH(int, credits);
+    Feature_State state;
+    state.setFeature_id(FeatureID::SLOT);
+    state.setCurrent_win(win);
+    for (const auto &message : {JsMessages::startFeature(&state), JsMessages::stepFeature(&state)}) {
+        QVERIFY(message.ok());
+        QCOMPARE(message.value.fields.value("currentFeatureWinAmountInCredits").toInt(), credits);
+        QCOMPARE(message.value.fields.value("featureId").toString(), QStringLiteral("SLOT"));
+    }
+}
+
+void tst_JsMessages::int32Cut_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("2^31 wraps to the minimum") << 2147483648.0 << int(-2147483647 - 1);
+    QTest::newRow("2^32 + 5 wraps to 5") << 4294967301.0 << 5;
+    QTest::newRow("-2^32 - 7.5 wraps to -7") << -4294967303.5 << -7;
+    QTest::newRow("infinity") << qInf() << 0;
+}
+
+void tst_JsMessages::int32Cut()
+{
+    QFETCH(double, value);
+    QFETCH(int, expected);
+    QCOMPARE(JsMessage::toInt32(value), expected);
+}
+
+void tst_JsMessages::pushes()
+{
+    sylvara::client::Balance balance;
+    balance.setBalance(amount("1234.50"));
+    balance.setCurrency("EUR");
+    const auto b = JsMessages::balance(&balance);
+    QVERIFY(b.ok());
+    QCOMPARE(b.value.toVariant().value("amount").toDouble(), 1234.5);
+    QCOMPARE(b.value.toVariant().value("messageId").toString(), QStringLiteral("balance"));
+
+    sylvara::client::Jackpot jackpot;
+    jackpot.setAction(sylvara::client::JackpotAction::HIT);
+    jackpot.setAmount(amount("500.25"));
+    jackpot.setId(7.5);
+    jackpot.setName("<b>Grand</b>");
+    const auto j = JsMessages::jackpot(&jackpot);
+    QVERIFY(j.ok());
+    QCOMPARE(j.value.fields.value("action").toString(), QStringLiteral("HIT"));
+    QCOMPARE(j.value.fields.value("id").toDouble(), 7.5);
+    QCOMPARE(j.value.fields.value("name").toString(), QStringLiteral("<b>Grand</b>"));
+
+    QCOMPARE(JsMessages::fullScreen(true).toVariant().value("state").toBool(), true);
+    QVERIFY(!JsMessages::balance(nullptr).ok());
+}
+
+QTEST_GUILESS_MAIN(tst_JsMessages)
+#include "tst_jsmessages.moc"

@@ -1,0 +1,429 @@
+#include "support/FakeRuntimeFacts.h"
+#include "support/ScriptedPageBridge.h"
+#include "support/TestGameServer.h"
+#include "support/TestHttpServer.h"
+#include "support/VirtualScheduler.h"
+
+#include "config/MvUrlUtils.h"
+#include "lobby/GameConfig.h"
+#include "lobby/GameResourceLoaderEvent.h"
+#include "lobby/launcher/GameUnloadedEvent.h"
+#include "lobby/launcher/Launcher.h"
+#include "lobby/launcher/VerifyCacheEvent.h"
+#include "platform/AppStorage.h"
+#include "platform/SoundSystem.h"
+#include "platform/Stage.h"
+#include "platform/movies/MovieEngine.h"
+#include "utils/LauncherParams.h"
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+#include <QtTest>
+
+void qml_register_types_Quaylight_Platform();
+void qml_register_types_Quaylight_Controls();
+void qml_register_types_Quaylight_Transport();
+void qml_register_types_Quaylight_Lobby();
+
+namespace {
+
+QByteArray profileXml(const QList<QPair<QString, QString>> &params)
+{
+    QByteArray xml = "<config><params>";
+    for (const auto &[id, value] : params)
+        xml += "<param id=\"" + id.toUtf8() + "\">" + value.toUtf8() + "</param>";
+    return xml + "</params></config>";
+}
+
+// A stage whose size and picture the test sets, and which can refuse full screen.
+class FixedStage final : public Stage
+{
+public:
+    QSize stageSize{1024, 768};
+    DisplayState state = DisplayState::Normal;
+    bool refuseFullScreen = false;
+
+    QSize size() const override { return stageSize; }
+    DisplayState displayState() const override { return state; }
+    bool setDisplayState(DisplayState wanted) override
+    {
+        if (refuseFullScreen && wanted != DisplayState::Normal)
+            return false;
+        state = wanted;
+        emit fullScreenChanged();
+        return true;
+    }
+    QImage grab() override
+    {
+        QImage image(stageSize, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        return image;
+    }
+};
+
+// Every event a launcher raises, in order.
+struct EventLog
+{
+    QStringList types;
+    QList<int> exitCodes;
+    QStringList verifyPaths;
+    QStringList verifyVersions;
+
+    void watch(Launcher &launcher)
+    {
+        for (const QString &type : {Launcher::LAUNCHER_READY, Launcher::LOAD_FAILED, Launcher::GAME_CLOSE_REQUEST,
+                                    GameUnloadedEvent::UNLOADED, VerifyCacheEvent::VERIFY}) {
+            launcher.events()->addEventListener(type, [this](Event &event) {
+                types << event.type();
+                if (auto *unloaded = qobject_cast<GameUnloadedEvent *>(&event))
+                    exitCodes << unloaded->exitCode();
+                if (auto *verify = qobject_cast<VerifyCacheEvent *>(&event)) {
+                    verifyPaths << verify->cachePath();
+                    verifyVersions << verify->cacheVersion();
+                }
+            });
+        }
+    }
+    int count(const QString &type) const { return int(types.count(type)); }
+};
+
+} // namespace
+
+class tst_Launcher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startupOutcomes_data();
+    void startupOutcomes();
+    void serviceCheckEncodesSession();
+    void webProfileStaysUnderOrigin_data();
+    void webProfileStaysUnderOrigin();
+    void exitCodes_data();
+    void exitCodes();
+    void noConfigWindowEndsOnDismiss();
+    void gameOverLabelAfterDelay();
+    void failedConnectionUnloadsOnce();
+    void screenshotIsQuarterJpeg();
+    void renderFailureWindows();
+
+private:
+    std::unique_ptr<Launcher> makeLauncher();
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<MovieEngine> m_movies;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<FakeRuntimeFacts> m_facts;
+    std::unique_ptr<SilentSoundSystem> m_sound;
+    std::unique_ptr<QTemporaryDir> m_storage;
+    FixedStage m_stage;
+};
+
+void tst_Launcher::initTestCase()
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    qml_register_types_Quaylight_Platform();
+    qml_register_types_Quaylight_Controls();
+    qml_register_types_Quaylight_Transport();
+    qml_register_types_Quaylight_Lobby();
+    m_engine = std::make_unique<QQmlEngine>();
+    m_movies = std::make_unique<MovieEngine>(m_engine.get());
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(800, 600);
+}
+
+void tst_Launcher::init()
+{
+    m_facts = std::make_unique<FakeRuntimeFacts>();
+    m_sound = std::make_unique<SilentSoundSystem>();
+    m_storage = std::make_unique<QTemporaryDir>();
+    AppStorage::setDirectory(m_storage->path());
+    m_stage.state = Stage::DisplayState::Normal;
+    m_stage.refuseFullScreen = false;
+}
+
+void tst_Launcher::cleanup()
+{
+    AppStorage::setDirectory(QString());
+    MvUrlUtils::setAppUrl(QString());
+    MvUrlUtils::unsetRootUrl();
+    m_facts.reset();
+}
+
+std::unique_ptr<Launcher> tst_Launcher::makeLauncher()
+{
+    auto launcher = std::make_unique<Launcher>();
+    launcher->setEngine(m_engine.get());
+    launcher->setSoundSystem(m_sound.get());
+    launcher->setStage(&m_stage);
+    launcher->setParentItem(m_window->contentItem());
+    launcher->setSize(QSizeF(800, 600));
+    return launcher;
+}
+
+void tst_Launcher::startupOutcomes_data()
+{
+    QTest::addColumn<bool>("soundChannel");
+    QTest::addColumn<bool>("installedApp");
+    QTest::addColumn<int>("profileStatus");
+    QTest::addColumn<int>("checkStatus"); // 0: no service check configured
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<int>("verifyEvents");
+    QTest::addColumn<bool>("connects");
+
+    QTest::newRow("no sound channel") << false << true << 200 << 0 << Launcher::SoundInitFailedText << false << 0 << false;
+    QTest::newRow("profile missing") << true << true << 404 << 0 << QString() << true << 0 << false;
+    QTest::newRow("app runtime skips the check") << true << true << 200 << 500 << QString() << true << 2 << true;
+    QTest::newRow("check answered 500") << true << false << 200 << 500 << Launcher::ServiceCheckFailedText << false << 0 << false;
+    QTest::newRow("check answered 404") << true << false << 200 << 404 << Launcher::ServiceCheckFailedText << false << 0 << false;
+    QTest::newRow("check passes") << true << false << 200 << 200 << QString() << true << 0 << true;
+}
+
+// Each start-up ends in its state: stopped by the sound check, idle after a
+// failed check or a profile error, or connecting.
+void tst_Launcher::startupOutcomes()
+{
+    QFETCH(bool, soundChannel);
+    QFETCH(bool, installedApp);
+    QFETCH(int, profileStatus);
+    QFETCH(int, checkStatus);
+    QFETCH(QString, label);
+    QFETCH(bool, busy);
+    QFETCH(int, verifyEvents);
+    QFETCH(bool, connects);
+
+    m_sound->setHasChannel(soundChannel);
+    m_facts->installedApp = installedApp;
+    TestHttpServer http;
+    TestGameServer game;
+    game.setSilent(true); // the session stays connecting
+    QList<QPair<QString, QString>> params{{"flexFrontendCacheVer", "7"}, {"gameCacheVer", ""}};
+    if (checkStatus)
+        params.append({"checkServiceUrl", http.url("/check").toString() + "?s={0}"});
+    http.route("/conf.xml", profileStatus == 200 ? TestHttpServer::Reply::ok(profileXml(params), "text/xml")
+                                                 : TestHttpServer::Reply::withStatus(profileStatus));
+    http.route("/check", TestHttpServer::Reply::withStatus(checkStatus, "checked"));
+    // The web road has no page here: the launcher talks to the server itself.
+    MvUrlUtils::setAppUrl(http.url("/app/launcher.swf").toString());
+
+    auto launcher = makeLauncher();
+    EventLog log;
+    log.watch(*launcher);
+    LauncherParams launch({{"serverUrl", http.baseUrl().toString()},
+                           {"sessionId", "s1"},
+                           {"sign", "x"},
+                           {"endpointUri", game.url(QStringLiteral("/game")).toString()},
+                           {"content", "demo_slot"}});
+    launcher->start(&launch);
+    if (!soundChannel) {
+        QCOMPARE(launcher->config(), nullptr);
+        QCOMPARE(launcher->appParams(), nullptr);
+    } else {
+        QTRY_VERIFY(http.hits("/conf.xml") == 1);
+    }
+    if (connects)
+        QTRY_VERIFY(launcher->client() != nullptr);
+    else if (checkStatus && !installedApp)
+        QTRY_VERIFY(http.hits("/check") == 1);
+    QTRY_COMPARE(launcher->part("gameOverLabel")->property("text").toString(), label);
+    if (!connects)
+        QCOMPARE(launcher->client(), nullptr);
+    QCOMPARE(launcher->part("gameOverLabel")->isVisible(), !label.isEmpty());
+    QCOMPARE(launcher->part("preloaderIndicator")->isVisible(), busy);
+    QCOMPARE(log.count(VerifyCacheEvent::VERIFY), verifyEvents);
+    if (verifyEvents) {
+        QCOMPARE(log.verifyPaths, (QStringList{"app-storage:/cache/flex-frontend", "app-storage:/cache/games"}));
+        QCOMPARE(log.verifyVersions, (QStringList{"7", ""}));
+    }
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
+}
+
+void tst_Launcher::serviceCheckEncodesSession()
+{
+    m_facts->installedApp = false;
+    TestHttpServer http;
+    http.route("/conf.xml", TestHttpServer::Reply::ok(
+                                profileXml({{"checkServiceUrl", http.url("/check").toString() + "?s={0}"}}), "text/xml"));
+    QString seen;
+    http.route("/check", [&](const TestHttpServer::Request &request) {
+        seen = request.query;
+        return TestHttpServer::Reply::withStatus(503);
+    });
+    MvUrlUtils::setAppUrl(http.url("/app/launcher.swf").toString());
+    auto launcher = makeLauncher();
+    LauncherParams launch({{"sessionId", "a&b=c d"}});
+    launcher->start(&launch);
+    QTRY_COMPARE(launcher->part("gameOverLabel")->property("text").toString(), Launcher::ServiceCheckFailedText);
+    QCOMPARE(seen, QStringLiteral("s=a%26b%3Dc%20d"));
+}
+
+void tst_Launcher::webProfileStaysUnderOrigin_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("plain name") << "mine.xml" << "/mine.xml";
+    QTest::newRow("no query variable") << "" << "/conf.xml";
+    QTest::newRow("foreign host") << "http://evil.example/p.xml" << "/conf.xml";
+    QTest::newRow("protocol-relative") << "//evil.example/p.xml" << "/conf.xml";
+    QTest::newRow("parent folder") << "../p.xml" << "/conf.xml";
+}
+
+void tst_Launcher::webProfileStaysUnderOrigin()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, path);
+    m_facts->installedApp = false;
+    ScriptedPageBridge page;
+    page.answer(PageBridge::GetUrlParameterSource, QVariant(query));
+    MvUrlUtils::setAppUrl(QStringLiteral("http://127.0.0.1:1/app/launcher.swf"));
+    auto launcher = makeLauncher();
+    launcher->setPageBridge(&page);
+    LauncherParams launch;
+    launcher->start(&launch);
+    QCOMPARE(QUrl(launcher->configUrl()).path(), path);
+    QCOMPARE(QUrl(launcher->configUrl()).host(), QStringLiteral("127.0.0.1"));
+}
+
+void tst_Launcher::exitCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("unloads");
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<bool>("window");
+    QTest::newRow("0 ends") << 0 << 1 << 0 << false;
+    QTest::newRow("1 ends like 0, with its code") << 1 << 1 << 1 << false;
+    QTest::newRow("2 only asks") << 2 << 0 << -1 << true;
+    QTest::newRow("an unknown code ends") << 7 << 1 << 7 << false;
+}
+
+void tst_Launcher::exitCodes()
+{
+    QFETCH(int, code);
+    QFETCH(int, unloads);
+    QFETCH(int, reported);
+    QFETCH(bool, window);
+    ScriptedPageBridge page;
+    auto launcher = makeLauncher();
+    launcher->setPageBridge(&page);
+    launcher->start(nullptr);
+    EventLog log;
+    log.watch(*launcher);
+    page.clearCalls();
+
+    launcher->unloadHandler(code);
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), unloads);
+    if (unloads)
+        QCOMPARE(log.exitCodes.value(0), reported);
+    QCOMPARE(launcher->part("closeGameWindow")->isVisible(), window);
+    QCOMPARE(page.callsTo("closeGame").size(), unloads);
+
+    // A second end finds nothing left and reports nothing.
+    if (unloads) {
+        launcher->closeGame();
+        QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+        QCOMPARE(page.callsTo("closeGame").size(), 1);
+    }
+}
+
+void tst_Launcher::noConfigWindowEndsOnDismiss()
+{
+    auto launcher = makeLauncher();
+    launcher->start(nullptr);
+    EventLog log;
+    log.watch(*launcher);
+    launcher->unloadHandler(Launcher::EXIT_ERR_NO_CONFIG);
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
+    QMetaObject::invokeMethod(launcher->part("closeGameWindow"), "hide");
+    QCOMPARE(log.types, (QStringList{Launcher::GAME_CLOSE_REQUEST, GameUnloadedEvent::UNLOADED}));
+    QCOMPARE(log.exitCodes, QList<int>{0});
+}
+
+void tst_Launcher::gameOverLabelAfterDelay()
+{
+    ScopedVirtualScheduler clock;
+    TestHttpServer http;
+    http.route("/conf.xml", TestHttpServer::Reply::ok(profileXml({{"gameOverMessage", "&lt;i&gt;Bye&lt;/i&gt;"}}), "text/xml"));
+    auto launcher = makeLauncher();
+    LauncherParams launch({{"serverUrl", http.baseUrl().toString()}, {"endpointUri", "ws://127.0.0.1:1/none"}});
+    // The connection to nowhere fails and closes the game.
+    EventLog log;
+    log.watch(*launcher);
+    launcher->start(&launch);
+    QTRY_COMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+    QQuickItem *label = launcher->part("gameOverLabel");
+    QCOMPARE(label->property("text").toString(), QStringLiteral("<i>Bye</i>"));
+    QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
+    clock->advance(Launcher::GameOverDelayMs - 1);
+    QVERIFY(!label->isVisible());
+    clock->advance(1);
+    QVERIFY(label->isVisible());
+}
+
+void tst_Launcher::failedConnectionUnloadsOnce()
+{
+    TestHttpServer http;
+    http.route("/conf.xml", TestHttpServer::Reply::ok(profileXml({}), "text/xml"));
+    TestGameServer game;
+    ScriptedPageBridge page;
+    page.setAvailable(false); // the installed app: no page
+    auto launcher = makeLauncher();
+    EventLog log;
+    log.watch(*launcher);
+    LauncherParams launch({{"serverUrl", http.baseUrl().toString()},
+                           {"endpointUri", game.url(QStringLiteral("/game")).toString()},
+                           {"content", "missing_game"}});
+    launcher->start(&launch);
+    QTRY_VERIFY(game.connectionCount() == 1);
+    // The game cannot load (nothing is served), so the session ends.
+    QTRY_COMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+    QCOMPARE(log.count(Launcher::LOAD_FAILED), 1);
+    game.dropConnection();
+    QTRY_VERIFY(!game.hasClient());
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+}
+
+void tst_Launcher::screenshotIsQuarterJpeg()
+{
+    auto launcher = makeLauncher();
+    const QString base64 = launcher->exportScreenshot();
+    QVERIFY(!base64.isEmpty());
+    QImage image;
+    QVERIFY(image.loadFromData(QByteArray::fromBase64(base64.toLatin1()), "JPEG"));
+    QCOMPARE(image.size(), QSize(256, 192));
+    // A flat picture stays flat under the blur.
+    const QColor centre = image.pixelColor(128, 96);
+    QVERIFY(qAbs(centre.green() - QColor(Qt::darkGreen).green()) < 8);
+}
+
+void tst_Launcher::renderFailureWindows()
+{
+    auto launcher = makeLauncher();
+    m_sound->setHasChannel(false);
+    launcher->start(nullptr);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QImage soundFailed = m_window->grabWindow();
+    const QString dir = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    soundFailed.save(dir + "/launcher-sound-failed.png");
+    QVERIFY(!soundFailed.isNull());
+
+    auto second = makeLauncher();
+    m_sound->setHasChannel(true);
+    launcher.reset();
+    second->start(nullptr);
+    second->unloadHandler(Launcher::EXIT_ERR_NO_CONFIG);
+    const QImage window = m_window->grabWindow();
+    window.save(dir + "/launcher-close-window.png");
+    QVERIFY(second->part("closeGameWindow")->isVisible());
+}
+
+QTEST_MAIN(tst_Launcher)
+#include "tst_launcher.moc"
