@@ -371,22 +371,25 @@ void tst_Launcher::failedConnectionUnloadsOnce()
     TestHttpServer http;
     http.route("/conf.xml", TestHttpServer::Reply::ok(profileXml({}), "text/xml"));
     TestGameServer game;
-    ScriptedPageBridge page;
-    page.setAvailable(false); // the installed app: no page
     auto launcher = makeLauncher();
     EventLog log;
     log.watch(*launcher);
     LauncherParams launch({{"serverUrl", http.baseUrl().toString()},
                            {"endpointUri", game.url(QStringLiteral("/game")).toString()},
-                           {"content", "missing_game"}});
+                           {"content", "demo_slot"}});
     launcher->start(&launch);
-    QTRY_VERIFY(game.connectionCount() == 1);
-    // The game cannot load (nothing is served), so the session ends.
-    QTRY_COMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
-    QCOMPARE(log.count(Launcher::LOAD_FAILED), 1);
+    QTRY_VERIFY(launcher->service() != nullptr);
+    QVERIFY(launcher->gameContainer() != nullptr);
+    // The server goes away mid-session: the launcher ends it, once.
     game.dropConnection();
-    QTRY_VERIFY(!game.hasClient());
+    QTRY_COMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+    QCOMPARE(log.exitCodes, QList<int>{0});
+    QCOMPARE(launcher->service(), nullptr);
+    QCOMPARE(launcher->gameContainer(), nullptr);
+    QCOMPARE(launcher->client(), nullptr);
+    launcher->closeGame();
     QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+    QCOMPARE(log.count(Launcher::GAME_CLOSE_REQUEST), 2);
 }
 
 void tst_Launcher::screenshotIsQuarterJpeg()

@@ -8,6 +8,7 @@
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
 #include "game/game_service/game_module.h"
+#include "lobby/container/GameContainer.h"
 #include "http/HttpClient.h"
 #include "lobby/GameConfig.h"
 #include "lobby/GameMovieHost.h"
@@ -285,8 +286,8 @@ void Launcher::start(LauncherParams *params)
     hooks.stretch = [this](bool on) {
         if (!m_container)
             return;
-        m_container->setProperty("isStretch", on);
-        QMetaObject::invokeMethod(m_container, "applyScale");
+        m_container->setIsStretch(on);
+        m_container->applyScale();
     };
     hooks.keyboard = [this](bool on) {
         if (!m_game)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lobby/GameResourceLoaderBase.h"
+#include "lobby/container/GameContainer.h"
 #include "platform/EventDispatcher.h"
 #include "platform/PageBridge.h"
 #include "platform/SoundSystem.h"
@@ -21,6 +22,7 @@
 class CasinoAppConfig;
 class ErrorEvent;
 class GameConfig;
+class GameContainer;
 class GameMovieHost;
 class GameResourceLoaderBase;
 class GameSettingsBinding;
@@ -114,7 +116,7 @@ public:
     CasinoAppConfig *config() const { return m_config; }
     SylvaraClient *client() const { return m_client; }
     QQuickItem *view() const { return m_view; }
-    QObject *gameContainer() const { return m_container; }
+    GameContainer *gameContainer() const { return m_container; }
     bool isGameUnloaded() const { return m_gameUnloaded; }
     bool isClientReady() const { return m_isClientReady; }
 
@@ -217,7 +219,7 @@ private:
     QPointer<IDisconntablePlayerRemotingService> m_service;
     QList<quint64> m_serviceListeners;
     std::unique_ptr<game_module> m_game;
-    QPointer<QObject> m_container;
+    QPointer<GameContainer> m_container;
     QList<quint64> m_containerListeners;
     QPointer<GameResourceLoaderBase> m_loader;
     std::unique_ptr<GameMovieHost> m_movieHost;

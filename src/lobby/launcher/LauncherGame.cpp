@@ -22,26 +22,11 @@
 #include "utils/PathUtils.h"
 #include "utils/Platform.h"
 
-#if __has_include("lobby/container/GameContainer.h")
 #include "lobby/container/GameContainer.h"
-#define QL_HAVE_GAME_CONTAINER 1
-#endif
 
 #include <QQmlPropertyMap>
 #include <QQuickItem>
 
-namespace {
-
-const QString GameLoadedType = QStringLiteral("gameLoaded");
-
-EventDispatcher *eventsOf(QObject *object)
-{
-    if (auto *dispatcher = qobject_cast<EventDispatcher *>(object))
-        return dispatcher;
-    return object ? object->property("events").value<EventDispatcher *>() : nullptr;
-}
-
-} // namespace
 
 QString Launcher::makeGameUrl(const QString &path) const
 {
@@ -95,32 +80,14 @@ void Launcher::launchGame(const QString &contentPath)
         0, this));
 
     QQuickItem *group = part("gameContainerGroup");
-#ifdef QL_HAVE_GAME_CONTAINER
     BinaryLoaderFactory loaderClass = GameResourceLoaderBase::loaderClass();
     const QVariant chosen = getParam(QStringLiteral("loaderClass"));
     if (chosen.canConvert<BinaryLoaderFactory>())
         loaderClass = chosen.value<BinaryLoaderFactory>();
     auto *container = new GameContainer(loader, loaderClass, m_config, gameConfig(), group ? group : this);
     m_container = container;
-#else
-    // Without a container the game's root item goes straight on stage.
-    m_container = nullptr;
-    m_loaderListeners.append(loader->addEventListener(
-        GameResourceLoaderEvent::LOAD_COMPLETED,
-        [this, group](Event &) {
-            GameMovie *movie = m_loader ? m_loader->getMainSwf() : nullptr;
-            if (auto *item = movie ? qobject_cast<QQuickItem *>(movie->root()) : nullptr) {
-                movie->setParent(this); // the stage holds the movie past the loader
-                item->setParentItem(group ? group : this);
-            }
-            onGameLoaded();
-        },
-        500, this));
-    loader->load();
-#endif
-    if (EventDispatcher *events = eventsOf(m_container)) {
-        m_containerListeners.append(events->addEventListener(GameLoadedType, [this](Event &) { onGameLoaded(); }, 0, this));
-    }
+    m_containerListeners.append(
+        container->events()->addEventListener(GameContainer::GAME_LOADED, [this](Event &) { onGameLoaded(); }, 0, this));
     applyContainerSize();
     setPreloader(false);
 }
@@ -194,11 +161,11 @@ void Launcher::onGameLoaded()
         unloadHandler(EXIT_ERR_COMMON);
         return;
     }
-    if (auto *container = qobject_cast<QQuickItem *>(m_container.data()))
-        container->forceActiveFocus();
-    for (quint64 id : std::as_const(m_containerListeners)) {
-        if (EventDispatcher *events = eventsOf(m_container))
-            events->removeEventListener(id);
+    if (m_container)
+        m_container->forceActiveFocus();
+    if (m_container) {
+        for (quint64 id : std::as_const(m_containerListeners))
+            m_container->events()->removeEventListener(id);
     }
     m_containerListeners.clear();
     const bool completed = m_resourcesCompleted;
@@ -248,7 +215,7 @@ QVariant Launcher::onGameInitialized(const QVariant &gameSettings)
     bag->insert(QStringLiteral("env"), QVariantMap{{QStringLiteral("currency"), currency}});
     bag->insert(QStringLiteral("replayMode"), false);
     if (m_container)
-        m_container->setProperty("isReadyForScale", true);
+        m_container->setIsReadyForScale(true);
     if (m_page && m_page->available())
         m_page->call(QStringLiteral("set_game_swf_focus"), {});
     m_settings->applyStretch();
@@ -264,9 +231,8 @@ void Launcher::applyContainerSize()
 {
     if (Platform::isMobile())
         return;
-    auto *container = qobject_cast<QQuickItem *>(m_container.data());
     QQuickItem *group = part("gameContainerGroup");
-    if (!container || !group)
+    if (!m_container || !group)
         return;
-    container->setSize(group->size());
+    m_container->setSize(group->size());
 }

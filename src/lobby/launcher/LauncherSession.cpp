@@ -8,6 +8,7 @@
 
 #include "config/CasinoAppConfig.h"
 #include "game/game_service/game_module.h"
+#include "lobby/container/GameContainer.h"
 #include "lobby/js/JsMessage.h"
 #include "logic/api/FeatureStateWrapper.h"
 #include "logic/api/Feature_State.h"
@@ -204,7 +205,7 @@ void Launcher::onStartGame(PlayerServiceEvent *event)
     }
     auto *slot = round ? qobject_cast<Slot_Betting_Parameters *>(round->betting_param()) : nullptr;
     if (m_config && m_config->displayTickets() && slot && m_container)
-        QMetaObject::invokeMethod(m_container, "setupTickets", Q_ARG(int, slot->num_of_lines()));
+        m_container->setupTickets(slot->num_of_lines());
     // A jackpot hit is not held back yet: the game's handler runs at once.
 }
 

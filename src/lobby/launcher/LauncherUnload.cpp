@@ -9,6 +9,7 @@
 
 #include "config/CasinoAppConfig.h"
 #include "game/game_service/game_module.h"
+#include "lobby/container/GameContainer.h"
 #include "lobby/GameConfig.h"
 #include "lobby/GameResourceLoaderBase.h"
 #include "platform/PageBridge.h"
@@ -70,16 +71,13 @@ void Launcher::teardownSession()
     disconnectSession();
     m_game.reset();
     if (m_container) {
-        if (EventDispatcher *events = m_container->property("events").value<EventDispatcher *>()) {
-            for (quint64 id : std::as_const(m_containerListeners))
-                events->removeEventListener(id);
-        }
+        for (quint64 id : std::as_const(m_containerListeners))
+            m_container->events()->removeEventListener(id);
         m_containerListeners.clear();
-        QObject *container = m_container;
+        GameContainer *container = m_container;
         m_container = nullptr;
-        if (auto *item = qobject_cast<QQuickItem *>(container))
-            item->setParentItem(nullptr);
-        QMetaObject::invokeMethod(container, "free");
+        container->setParentItem(nullptr);
+        container->free();
         container->deleteLater();
     }
     dropLoader();
