@@ -12,7 +12,7 @@
 #include "lobby/launcher/VerifyCacheEvent.h"
 #include "platform/AppStorage.h"
 #include "platform/SoundSystem.h"
-#include "platform/Stage.h"
+#include "platform/gui/Stage.h"
 #include "platform/movies/MovieEngine.h"
 #include "utils/LauncherParams.h"
 

@@ -8,8 +8,8 @@
 #include "lobby/PropertyChangedEvent.h"
 #include "platform/PageBridge.h"
 #include "platform/SoundSystem.h"
-#include "platform/Stage.h"
-#include "utils/Config.h"
+#include "platform/gui/Stage.h"
+#include "config/Config.h"
 #include "utils/LauncherParams.h"
 #include "utils/Platform.h"
 

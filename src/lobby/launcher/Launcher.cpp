@@ -17,7 +17,7 @@
 #include "platform/AppStorage.h"
 #include "platform/PageBridge.h"
 #include "platform/SoundSystem.h"
-#include "platform/Stage.h"
+#include "platform/gui/Stage.h"
 #include "platform/movies/MovieEngine.h"
 #include "platform/movies/MovieLoader.h"
 #include "rpc/PlayerRemotingService.h"

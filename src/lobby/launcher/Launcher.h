@@ -5,7 +5,7 @@
 #include "platform/EventDispatcher.h"
 #include "platform/PageBridge.h"
 #include "platform/SoundSystem.h"
-#include "platform/Stage.h"
+#include "platform/gui/Stage.h"
 #include "player/player_remoting_service.h"
 #include "sylvara/client/SylvaraClient.h"
 #include "utils/LauncherParams.h"

@@ -14,7 +14,7 @@
 #include "lobby/GameResourceLoaderBase.h"
 #include "platform/PageBridge.h"
 #include "platform/Scheduler.h"
-#include "platform/Stage.h"
+#include "platform/gui/Stage.h"
 #include "rpc/PlayerRemotingService.h"
 
 #include <QQuickItem>
