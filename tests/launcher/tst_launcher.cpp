@@ -6,6 +6,10 @@
 
 #include "config/MvUrlUtils.h"
 #include "lobby/GameConfig.h"
+#include "lobby/Decryptor.h"
+#include "lobby/launcher/MenuBarHost.h"
+#include "sylvara/client/api/Balance.h"
+#include "sylvara/client/api/WireClassRegistration.h"
 #include "lobby/GameResourceLoaderEvent.h"
 #include "lobby/launcher/GameUnloadedEvent.h"
 #include "lobby/launcher/Launcher.h"
@@ -110,6 +114,7 @@ private slots:
     void noConfigWindowEndsOnDismiss();
     void gameOverLabelAfterDelay();
     void failedConnectionUnloadsOnce();
+    void handOverInOrder();
     void screenshotIsQuarterJpeg();
     void renderFailureWindows();
 
@@ -127,6 +132,7 @@ private:
 
 void tst_Launcher::initTestCase()
 {
+    WireClassRegistration::registerAll();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     qml_register_types_Quaylight_Platform();
     qml_register_types_Quaylight_Controls();
@@ -390,6 +396,105 @@ void tst_Launcher::failedConnectionUnloadsOnce()
     launcher->closeGame();
     QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
     QCOMPARE(log.count(Launcher::GAME_CLOSE_REQUEST), 2);
+}
+
+namespace {
+
+const QString Phrase = QStringLiteral("LaunchRoadTst");
+
+QByteArray bundle(const QString &name)
+{
+    QFile f(QStringLiteral(QL_MOVIES_DIR "/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing bundle %s", qPrintable(name));
+    return f.readAll();
+}
+
+QByteArray encrypt(const QString &folder, const QByteArray &plain)
+{
+    return Decryptor::encryptWithPhrase((Phrase + folder).toUtf8(), "8saltyb!", plain);
+}
+
+} // namespace
+
+// The game gets its contract in order, answers its two callbacks, hears a
+// pushed balance and ends the session with its own code.
+void tst_Launcher::handOverInOrder()
+{
+    Decryptor::ScopedPhrase phrase(Phrase);
+    TestHttpServer http;
+    http.route("/conf.xml", TestHttpServer::Reply::ok(
+                                profileXml({{"gameDefaultValues", "{'speed': 3}"}, {"barState", "off"}}), "text/xml"));
+    http.route("/games/slots/rec/game.xml",
+               TestHttpServer::Reply::ok(encrypt("rec", "<game main='main.swf'><modules/></game>"), "application/octet-stream"));
+    http.route("/flex-frontend/main.swf",
+               TestHttpServer::Reply::ok(encrypt("flex-frontend", bundle("recorder.swf")), "application/octet-stream"));
+    TestGameServer game;
+    game.onCall("CLIENT_INFO", [&](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
+
+    auto launcher = makeLauncher();
+    EventLog log;
+    log.watch(*launcher);
+    LauncherParams launch({{"serverUrl", http.baseUrl().toString()},
+                           {"endpointUri", game.url(QStringLiteral("/game")).toString()},
+                           {"sessionId", "s 1"},
+                           {"sign", "x/y"},
+                           {"currency", "EUR"},
+                           {"content", "slots_rec"}});
+    launcher->start(&launch);
+    QTRY_VERIFY_WITH_TIMEOUT(launcher->gameContainer() || log.count(GameUnloadedEvent::UNLOADED), 10000);
+    GameContainer *container = launcher->gameContainer();
+    QVERIFY(container);
+    GameResourceLoaderBase *loader = container->loader();
+    QVERIFY(loader);
+    QPointer<QObject> root;
+    loader->addEventListener(GameResourceLoaderEvent::LOAD_COMPLETED, [&](Event &) {
+        root = loader->gameApplication();
+        // Until the container shows the game by itself, the test reports it shown.
+        if (!container->isGameShown()) {
+            Event shown(GameContainer::GAME_LOADED);
+            container->events()->dispatchEvent(shown);
+        }
+    }, -2000);
+    loader->load(); // a second start of a started load does nothing
+    QTRY_VERIFY_WITH_TIMEOUT(root || log.count(GameUnloadedEvent::UNLOADED), 15000);
+    QVERIFY2(root, "the game did not load");
+    QTRY_VERIFY(root->property("calls").toStringList().contains("set_load_complete"));
+    const QStringList calls = root->property("calls").toStringList();
+    QCOMPARE(calls.mid(0, 5), (QStringList{"set_unload_handler", "set_transport", "set_modules", "set_sounds",
+                                           "set_load_complete"}));
+    QVERIFY(calls.contains("keyboardEnable:true"));
+    QCOMPARE(log.count(Launcher::LAUNCHER_READY), 1);
+
+    // The callbacks' answers: the profile's defaults, then the settings with the game's keys.
+    auto *settings = qobject_cast<GameConfig *>(root->property("settings").value<QObject *>());
+    QVERIFY(settings);
+    QCOMPARE(settings, launcher->gameConfig());
+    QCOMPARE(settings->getProperty("myOwnKey").toInt(), 5);
+    QCOMPARE(settings->getProperty("replayMode").toBool(), false);
+    QCOMPARE(settings->getProperty("env").toMap().value("currency").toMap().value("code").toString(), QStringLiteral("EUR"));
+    const MenuBarHost::Flags flags = launcher->menuBar()->flags();
+    QCOMPARE(flags.fullscreenControlEnabled, false);
+    QCOMPARE(flags.volumeControlsEnabled, false); // declared, as null
+    QCOMPARE(flags.stretchControlEnabled, true);
+    QCOMPARE(flags.creditsDisplayModeControlEnabled, false);
+
+    // The server saw the client information on a connection with the encoded session and signature.
+    QTRY_COMPARE(game.callsOf("CLIENT_INFO").size(), 1);
+    QCOMPARE(game.lastRequestUrl().query(QUrl::FullyEncoded), QStringLiteral("session=s%201&sign=x%2Fy"));
+
+    auto *balance = qobject_cast<sylvara::client::Balance *>(game.record("sylvara.client.Balance"));
+    balance->setBalance(*DecimalAmount::parse(u"12.50"));
+    balance->setCurrency("EUR");
+    game.push(QVariant::fromValue<QObject *>(balance));
+    QTRY_COMPARE(root->property("balances").toStringList(), QStringList{"12.50"});
+
+    QMetaObject::invokeMethod(root, "endSession", Q_ARG(QVariant, QVariant(1)));
+    QTRY_COMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+    QCOMPARE(log.exitCodes, QList<int>{1});
+    QTRY_VERIFY(!game.hasClient());
+    // The game goes with its stage, after the dispatch that ended it.
+    QTRY_VERIFY(root.isNull());
 }
 
 void tst_Launcher::screenshotIsQuarterJpeg()

@@ -199,6 +199,7 @@ void TestGameServer::onNewConnection()
             m_client->abort();
         ++m_connections;
         m_client = socket;
+        m_lastRequestUrl = socket->requestUrl();
         socket->setParent(this);
         connect(socket, &QWebSocket::binaryMessageReceived, this, &TestGameServer::onMessage);
         connect(socket, &QWebSocket::disconnected, this, [this, socket] {

@@ -72,6 +72,8 @@ public:
     QList<Call> callsOf(const QString &method) const;
     bool hasClient() const { return !m_client.isNull(); }
     int connectionCount() const { return m_connections; }
+    // The URL (with its query) the last client connected with.
+    QUrl lastRequestUrl() const { return m_lastRequestUrl; }
 
 Q_SIGNALS:
     void callReceived(const TestGameServer::Call &call);
@@ -89,4 +91,5 @@ private:
     QList<Call> m_calls;
     QObject m_owner; // decoded calls and made records
     int m_connections = 0;
+    QUrl m_lastRequestUrl;
 };

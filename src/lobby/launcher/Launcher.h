@@ -140,6 +140,7 @@ public:
     QQuickItem *part(const char *objectName) const;
 
     GameSettingsBinding *settingsBinding() const { return m_settings; }
+    MenuBarHost *menuBar() const { return m_menuBar; }
 
 signals:
     void appParamsChanged();

@@ -134,7 +134,8 @@ void Launcher::onGameLoaded()
     setPreloader(true);
     try {
         QObject *application = m_loader ? m_loader->gameApplication() : nullptr;
-        auto game = std::make_unique<game_module>(application);
+        m_game = std::make_unique<game_module>(application);
+        game_module *game = m_game.get(); // the game may call back before the last set-up call returns
         m_gameUnloaded = false;
         if (m_page && m_page->available())
             m_page->call(QStringLiteral("onLoadComplete"), {});
@@ -153,9 +154,9 @@ void Launcher::onGameLoaded()
                                     return self ? self->onGameInitialized(settings) : QVariant();
                                 },
                                 this);
-        m_game = std::move(game);
     } catch (const std::exception &error) {
         qCWarning(lcLauncher) << "hand-over failed:" << error.what();
+        m_game.reset();
         // The game cannot run: say so and end the session in order.
         setPreloader(false);
         unloadHandler(EXIT_ERR_COMMON);
@@ -169,8 +170,13 @@ void Launcher::onGameLoaded()
     }
     m_containerListeners.clear();
     const bool completed = m_resourcesCompleted;
-    if (m_loader)
+    if (m_loader) {
+        // The stage keeps the game's movie: it would go with the loader.
+        GameMovie *main = m_loader->getMainSwf();
+        if (main && main->parent() == m_loader)
+            main->setParent(m_container ? static_cast<QObject *>(m_container) : this);
         m_loader->cleanUp();
+    }
     dropLoader();
     m_timers->gameLoaded();
     m_timers->startStatistics();

@@ -1,0 +1,37 @@
+import QtQuick
+import Quaylight.Platform
+
+// A game that records every call of its contract, in order, and answers
+// its start-up callbacks the way a game would.
+Movie {
+    id: game
+    objectName: "recorderGame"
+    property var calls: []
+    property var transport: null
+    property var unload: null
+    property var defaults: undefined
+    property var settings: null
+    property var balances: []
+    property var gameSettings: ({ fullscreenControlEnabled: false, volumeControlsEnabled: null, myOwnKey: 5 })
+
+    function record(name) { calls = calls.concat([name]) }
+
+    function canClose() { record("canClose"); return true }
+    function keyboardEnable(enabled) { record("keyboardEnable:" + enabled) }
+    function setBalance(amount) { record("setBalance"); balances = balances.concat([amount.toString()]) }
+    function set_modules(modules) { record("set_modules") }
+    function set_sounds(sounds) { record("set_sounds") }
+    function setReplayCommand(command) { record("setReplayCommand") }
+    function close() { record("close") }
+    function set_transport(t) { record("set_transport"); transport = t }
+    function set_unload_handler(handler) { record("set_unload_handler"); unload = handler }
+    function set_load_complete(loadComplete, initialized) {
+        record("set_load_complete")
+        defaults = loadComplete()
+        settings = initialized(gameSettings)
+    }
+    function endSession(code) { unload(code) }
+
+    Rectangle { anchors.fill: parent; color: "#2d5a8c" }
+    Text { anchors.centerIn: parent; text: "recorder"; color: "white"; font.pixelSize: 24 }
+}
