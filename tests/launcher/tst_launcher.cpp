@@ -185,7 +185,7 @@ void tst_Launcher::startupOutcomes_data()
     QTest::addColumn<bool>("connects");
 
     QTest::newRow("no sound channel") << false << true << 200 << 0 << Launcher::SoundInitFailedText << false << 0 << false;
-    QTest::newRow("profile missing") << true << true << 404 << 0 << QString() << true << 0 << false;
+    QTest::newRow("profile missing") << true << true << 404 << 0 << Launcher::ProfileFailedText << false << 0 << false;
     QTest::newRow("app runtime skips the check") << true << true << 200 << 500 << QString() << true << 2 << true;
     QTest::newRow("check answered 500") << true << false << 200 << 500 << Launcher::ServiceCheckFailedText << false << 0 << false;
     QTest::newRow("check answered 404") << true << false << 200 << 404 << Launcher::ServiceCheckFailedText << false << 0 << false;
@@ -248,7 +248,7 @@ void tst_Launcher::startupOutcomes()
         QCOMPARE(log.verifyPaths, (QStringList{"app-storage:/cache/flex-frontend", "app-storage:/cache/games"}));
         QCOMPARE(log.verifyVersions, (QStringList{"7", ""}));
     }
-    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), profileStatus == 200 ? 0 : 1);
 }
 
 void tst_Launcher::serviceCheckEncodesSession()
@@ -316,9 +316,12 @@ void tst_Launcher::exitCodes()
     QFETCH(int, reported);
     QFETCH(bool, window);
     ScriptedPageBridge page;
+    TestHttpServer http;
+    http.route("/conf.xml", TestHttpServer::Reply::stall()); // the session waits for its profile
     auto launcher = makeLauncher();
     launcher->setPageBridge(&page);
-    launcher->start(nullptr);
+    LauncherParams launch({{"serverUrl", http.baseUrl().toString()}});
+    launcher->start(&launch);
     EventLog log;
     log.watch(*launcher);
     page.clearCalls();
@@ -340,8 +343,11 @@ void tst_Launcher::exitCodes()
 
 void tst_Launcher::noConfigWindowEndsOnDismiss()
 {
+    TestHttpServer http;
+    http.route("/conf.xml", TestHttpServer::Reply::stall());
     auto launcher = makeLauncher();
-    launcher->start(nullptr);
+    LauncherParams launch({{"serverUrl", http.baseUrl().toString()}});
+    launcher->start(&launch);
     EventLog log;
     log.watch(*launcher);
     launcher->unloadHandler(Launcher::EXIT_ERR_NO_CONFIG);
@@ -523,10 +529,19 @@ void tst_Launcher::renderFailureWindows()
     soundFailed.save(dir + "/launcher-sound-failed.png");
     QVERIFY(!soundFailed.isNull());
 
-    auto second = makeLauncher();
     m_sound->setHasChannel(true);
     launcher.reset();
-    second->start(nullptr);
+    auto failed = makeLauncher();
+    failed->start(nullptr); // no profile to be had
+    QVERIFY(failed->part("gameOverLabel")->isVisible());
+    m_window->grabWindow().save(dir + "/launcher-profile-failed.png");
+    failed.reset();
+
+    TestHttpServer http;
+    http.route("/conf.xml", TestHttpServer::Reply::stall());
+    auto second = makeLauncher();
+    LauncherParams launch({{"serverUrl", http.baseUrl().toString()}});
+    second->start(&launch);
     second->unloadHandler(Launcher::EXIT_ERR_NO_CONFIG);
     const QImage window = m_window->grabWindow();
     window.save(dir + "/launcher-close-window.png");

@@ -93,6 +93,8 @@ GameConfig *GameSettingsBinding::create(CasinoAppConfig *profile)
     m_settings = defaults.typeId() == QMetaType::QVariantMap ? new GameConfig(defaults.toMap(), this)
                                                               : new GameConfig(this);
     QQmlPropertyMap *bag = m_settings->properties();
+    if (!bag->contains(GameConfig::DefaultValuesKey))
+        bag->insert(GameConfig::DefaultValuesKey, QVariant::fromValue(nullptr)); // the profile has none
     const QVariantMap initial{
         {GameConfig::FullscreenKey, false},
         {GameConfig::SoundKey, true},

@@ -21,7 +21,7 @@
 #include "platform/movies/MovieEngine.h"
 #include "platform/movies/MovieLoader.h"
 #include "rpc/PlayerRemotingService.h"
-#include "sylvara/client/SylvaraClient.h"
+#include "sylvara/client/websocket/SylvaraClient.h"
 #include "utils/ErrorEvent.h"
 #include "utils/Helpers.h"
 #include "utils/LauncherParams.h"
@@ -371,6 +371,9 @@ void Launcher::onConfigLoadError()
     setupLocale(true);
     createGameConfig();
     m_menuBar->tryCreate(m_config, true, isDevelop(), 0, {}, {});
+    // Without a profile the session cannot go on: say so and end it in order.
+    closeGame();
+    setLabel(ProfileFailedText, true);
 }
 
 void Launcher::checkService(const std::function<void()> &onSuccess, const std::function<void()> &onFailure)

@@ -7,7 +7,7 @@
 #include "platform/SoundSystem.h"
 #include "platform/gui/Stage.h"
 #include "player/player_remoting_service.h"
-#include "sylvara/client/SylvaraClient.h"
+#include "sylvara/client/websocket/SylvaraClient.h"
 #include "utils/LauncherParams.h"
 
 #include <QQmlEngine>
@@ -77,6 +77,7 @@ public:
 
     static inline const QString SoundInitFailedText = QStringLiteral("Sound init failed, please check hardware");
     static inline const QString ServiceCheckFailedText = QStringLiteral("Service check failed");
+    static inline const QString ProfileFailedText = QStringLiteral("Configuration could not be loaded");
 
     explicit Launcher(QQuickItem *parent = nullptr);
     ~Launcher() override;

@@ -24,8 +24,8 @@
 #include "sylvara/client/api/Balance.h"
 #include "sylvara/client/api/ClientInfo.h"
 #include "sylvara/client/api/Jackpot.h"
-#include "sylvara/client/SylvaraClientImpl.h"
-#include "sylvara/client/SylvaraEvent.h"
+#include "sylvara/client/websocket/SylvaraClientImpl.h"
+#include "sylvara/client/websocket/SylvaraEvent.h"
 #include "utils/Platform.h"
 #include "utils/UrlValue.h"
 
