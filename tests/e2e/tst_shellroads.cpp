@@ -112,11 +112,8 @@ void TestShellRoads::secondStartForwardsItsLink()
     TestHttpServer server;
     server.route(QStringLiteral("/exit-first"), TestHttpServer::Reply::ok("bye"));
     server.route(QStringLiteral("/exit-second"), TestHttpServer::Reply::ok("bye"));
-    // The first session waits on its profile, so it is still running when the second start arrives.
-    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::stall());
-    const QString launchUrl = QStringLiteral("ws://127.0.0.1:%1/ws?token=t&sign=s").arg(server.url().port());
     auto params = [&](const QString &exit) {
-        return QVariantMap{{QStringLiteral("launchUrl"), launchUrl},
+        return QVariantMap{{QStringLiteral("launchUrl"), QStringLiteral("ws://127.0.0.1:1/ws?token=t&sign=s")},
                            {QStringLiteral("type"), QStringLiteral("SYLVARA")},
                            {QStringLiteral("exitUrl"), server.url(exit).toString()}};
     };

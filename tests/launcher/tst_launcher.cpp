@@ -185,7 +185,7 @@ void tst_Launcher::startupOutcomes_data()
     QTest::addColumn<bool>("connects");
 
     QTest::newRow("no sound channel") << false << true << 200 << 0 << Launcher::SoundInitFailedText << false << 0 << false;
-    QTest::newRow("profile missing") << true << true << 404 << 0 << Launcher::ProfileFailedText << false << 0 << false;
+    QTest::newRow("profile missing") << true << true << 404 << 0 << QString() << true << 0 << false;
     QTest::newRow("app runtime skips the check") << true << true << 200 << 500 << QString() << true << 2 << true;
     QTest::newRow("check answered 500") << true << false << 200 << 500 << Launcher::ServiceCheckFailedText << false << 0 << false;
     QTest::newRow("check answered 404") << true << false << 200 << 404 << Launcher::ServiceCheckFailedText << false << 0 << false;
@@ -248,7 +248,7 @@ void tst_Launcher::startupOutcomes()
         QCOMPARE(log.verifyPaths, (QStringList{"app-storage:/cache/flex-frontend", "app-storage:/cache/games"}));
         QCOMPARE(log.verifyVersions, (QStringList{"7", ""}));
     }
-    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), profileStatus == 200 ? 0 : 1);
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
 }
 
 void tst_Launcher::serviceCheckEncodesSession()
@@ -382,6 +382,7 @@ void tst_Launcher::failedConnectionUnloadsOnce()
 {
     TestHttpServer http;
     http.route("/conf.xml", TestHttpServer::Reply::ok(profileXml({}), "text/xml"));
+    http.routePrefix("/games/", TestHttpServer::Reply::stall()); // the game is still loading
     TestGameServer game;
     auto launcher = makeLauncher();
     EventLog log;
@@ -451,19 +452,13 @@ void tst_Launcher::handOverInOrder()
     QTRY_VERIFY_WITH_TIMEOUT(launcher->gameContainer() || log.count(GameUnloadedEvent::UNLOADED), 10000);
     GameContainer *container = launcher->gameContainer();
     QVERIFY(container);
-    GameResourceLoaderBase *loader = container->loader();
-    QVERIFY(loader);
     QPointer<QObject> root;
-    loader->addEventListener(GameResourceLoaderEvent::LOAD_COMPLETED, [&](Event &) {
-        root = loader->gameApplication();
-        // Until the container shows the game by itself, the test reports it shown.
-        if (!container->isGameShown()) {
-            Event shown(GameContainer::GAME_LOADED);
-            container->events()->dispatchEvent(shown);
-        }
-    }, -2000);
-    loader->load(); // a second start of a started load does nothing
-    QTRY_VERIFY_WITH_TIMEOUT(root || log.count(GameUnloadedEvent::UNLOADED), 15000);
+    auto findRoot = [&] {
+        if (!root && launcher->gameContainer())
+            root = launcher->gameContainer()->findChild<QObject *>("recorderGame", Qt::FindChildrenRecursively);
+        return root || log.count(GameUnloadedEvent::UNLOADED) > 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(findRoot(), 15000);
     QVERIFY2(root, "the game did not load");
     QTRY_VERIFY(root->property("calls").toStringList().contains("set_load_complete"));
     const QStringList calls = root->property("calls").toStringList();
@@ -532,8 +527,8 @@ void tst_Launcher::renderFailureWindows()
     m_sound->setHasChannel(true);
     launcher.reset();
     auto failed = makeLauncher();
-    failed->start(nullptr); // no profile to be had
-    QVERIFY(failed->part("gameOverLabel")->isVisible());
+    failed->start(nullptr); // no profile to be had: the busy indicator stays
+    QVERIFY(failed->part("preloaderIndicator")->isVisible());
     m_window->grabWindow().save(dir + "/launcher-profile-failed.png");
     failed.reset();
 

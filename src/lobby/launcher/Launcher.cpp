@@ -371,9 +371,6 @@ void Launcher::onConfigLoadError()
     setupLocale(true);
     createGameConfig();
     m_menuBar->tryCreate(m_config, true, isDevelop(), 0, {}, {});
-    // Without a profile the session cannot go on: say so and end it in order.
-    closeGame();
-    setLabel(ProfileFailedText, true);
 }
 
 void Launcher::checkService(const std::function<void()> &onSuccess, const std::function<void()> &onFailure)

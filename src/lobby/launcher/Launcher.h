@@ -77,7 +77,6 @@ public:
 
     static inline const QString SoundInitFailedText = QStringLiteral("Sound init failed, please check hardware");
     static inline const QString ServiceCheckFailedText = QStringLiteral("Service check failed");
-    static inline const QString ProfileFailedText = QStringLiteral("Configuration could not be loaded");
 
     explicit Launcher(QQuickItem *parent = nullptr);
     ~Launcher() override;
