@@ -7,7 +7,7 @@
 #include "config/MvUrlUtils.h"
 #include "lobby/GameConfig.h"
 #include "lobby/Decryptor.h"
-#include "lobby/launcher/MenuBarHost.h"
+#include "lobby/launcher/MenuBarSlot.h"
 #include "sylvara/client/api/Balance.h"
 #include "sylvara/client/api/WireClassRegistration.h"
 #include "lobby/GameResourceLoaderEvent.h"
@@ -474,7 +474,7 @@ void tst_Launcher::handOverInOrder()
     QCOMPARE(settings->getProperty("myOwnKey").toInt(), 5);
     QCOMPARE(settings->getProperty("replayMode").toBool(), false);
     QCOMPARE(settings->getProperty("env").toMap().value("currency").toMap().value("code").toString(), QStringLiteral("EUR"));
-    const MenuBarHost::Flags flags = launcher->menuBar()->flags();
+    const MenuBarSlot::Flags flags = launcher->menuBar()->flags();
     QCOMPARE(flags.fullscreenControlEnabled, false);
     QCOMPARE(flags.volumeControlsEnabled, false); // declared, as null
     QCOMPARE(flags.stretchControlEnabled, true);

@@ -2,7 +2,7 @@
 
 #include "GameSettingsBinding.h"
 #include "LauncherLogging.h"
-#include "MenuBarHost.h"
+#include "MenuBarSlot.h"
 #include "VerifyCacheEvent.h"
 
 #include "config/CasinoAppConfig.h"
@@ -56,7 +56,7 @@ Launcher::Launcher(QQuickItem *parent)
     : QQuickItem(parent)
     , m_events(new EventDispatcher(this))
     , m_resources(std::make_unique<ResourceManager>())
-    , m_menuBar(new MenuBarHost(this))
+    , m_menuBar(new MenuBarSlot(this))
     , m_timers(new SessionTimers(this))
 {
     setFlag(ItemIsFocusScope);

@@ -29,7 +29,7 @@ class GameSettingsBinding;
 class HttpClient;
 class IDisconntablePlayerRemotingService;
 class LauncherParams;
-class MenuBarHost;
+class MenuBarSlot;
 class MovieEngine;
 class PageBridge;
 class PlayerServiceEvent;
@@ -140,7 +140,7 @@ public:
     QQuickItem *part(const char *objectName) const;
 
     GameSettingsBinding *settingsBinding() const { return m_settings; }
-    MenuBarHost *menuBar() const { return m_menuBar; }
+    MenuBarSlot *menuBar() const { return m_menuBar; }
 
 signals:
     void appParamsChanged();
@@ -226,7 +226,7 @@ private:
     std::unique_ptr<GameMovieHost> m_movieHost;
     bool m_resourcesCompleted = false;
     QList<quint64> m_loaderListeners;
-    MenuBarHost *m_menuBar = nullptr;
+    MenuBarSlot *m_menuBar = nullptr;
     SessionTimers *m_timers = nullptr;
     QVariant m_endFeatureWin;
 

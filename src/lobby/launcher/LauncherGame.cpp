@@ -4,7 +4,7 @@
 
 #include "GameSettingsBinding.h"
 #include "LauncherLogging.h"
-#include "MenuBarHost.h"
+#include "MenuBarSlot.h"
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
@@ -209,7 +209,7 @@ QVariant Launcher::onGameInitialized(const QVariant &gameSettings)
         const QString name = QString::fromLatin1(key);
         return bag->contains(name) ? LooseValues::toBool(bag->value(name)) : fallback;
     };
-    MenuBarHost::Flags flags;
+    MenuBarSlot::Flags flags;
     flags.creditsDisplayModeControlEnabled = flag("creditsDisplayModeControlEnabled", false);
     flags.fullscreenControlEnabled = flag("fullscreenControlEnabled", true);
     flags.volumeControlsEnabled = flag("volumeControlsEnabled", true);

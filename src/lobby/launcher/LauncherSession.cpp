@@ -4,7 +4,7 @@
 
 #include "GameSettingsBinding.h"
 #include "LauncherLogging.h"
-#include "MenuBarHost.h"
+#include "MenuBarSlot.h"
 
 #include "config/CasinoAppConfig.h"
 #include "game/game_service/game_module.h"

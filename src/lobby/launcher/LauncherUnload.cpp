@@ -5,7 +5,7 @@
 #include "GameSettingsBinding.h"
 #include "GameUnloadedEvent.h"
 #include "LauncherLogging.h"
-#include "MenuBarHost.h"
+#include "MenuBarSlot.h"
 
 #include "config/CasinoAppConfig.h"
 #include "game/game_service/game_module.h"

@@ -8,11 +8,11 @@
 class CasinoAppConfig;
 class QQuickItem;
 
-// The menu bar's place in the launcher: the creation rule, its start after
+// The menu bar's place in the launcher until the bar host is wired in: the creation rule, its start after
 // the hand-over, its state flags, visibility and teardown. The bar movie
 // itself is not hosted yet: a wanted bar counts as loaded at once, so the
 // launcher still becomes ready.
-class MenuBarHost : public QObject
+class MenuBarSlot : public QObject
 {
     Q_OBJECT
 
@@ -25,7 +25,7 @@ public:
         bool stretchControlEnabled = true;
     };
 
-    explicit MenuBarHost(QObject *parent = nullptr)
+    explicit MenuBarSlot(QObject *parent = nullptr)
         : QObject(parent)
     {
     }

@@ -1,8 +1,8 @@
-#include "MenuBarHost.h"
+#include "MenuBarSlot.h"
 
 #include "config/CasinoAppConfig.h"
 
-void MenuBarHost::tryCreate(CasinoAppConfig *profile, bool profileSettled, bool development, int pendingJackpots,
+void MenuBarSlot::tryCreate(CasinoAppConfig *profile, bool profileSettled, bool development, int pendingJackpots,
                             const std::function<void()> &ready, const std::function<void()> &loaded)
 {
     if (!profileSettled || development)
