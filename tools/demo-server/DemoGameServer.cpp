@@ -197,6 +197,10 @@ void DemoGameServer::onMessage(QWebSocket *socket, const QByteArray &bytes)
     else
         answer(socket, method, requestId, result);
 
+    if (m_hitToPush) {
+        m_hitToPush = false;
+        pushJackpotHit();
+    }
     if (name == QLatin1String("END_GAME") && error.isEmpty()) {
         ++m_seen.roundsEnded;
         pushBalance();
@@ -277,19 +281,38 @@ void DemoGameServer::pushBalance()
                           {{QStringLiteral("payload"), QVariant::fromValue(balanceRecord())}}));
 }
 
+QObject *DemoGameServer::jackpotRecord(const QString &action)
+{
+    return record(QStringLiteral("sylvara.client.Jackpot"),
+                  {{QStringLiteral("action"), QVariant::fromValue(constantOf(QStringLiteral("sylvara.client.JackpotAction"), action))},
+                   {QStringLiteral("amount"), QVariant::fromValue(action == QLatin1String("HIT") ? m_lastHit : m_jackpot)},
+                   {QStringLiteral("currency"), m_options.currency},
+                   {QStringLiteral("id"), 1.0},
+                   {QStringLiteral("name"), QStringLiteral("Demo Jackpot")}});
+}
+
 void DemoGameServer::pushJackpot()
 {
     if (!m_client)
         return;
     Scope scope(m_scope);
     m_jackpot = m_jackpot + decimal(QStringLiteral("1.37"));
-    QObject *jackpot = record(QStringLiteral("sylvara.client.Jackpot"),
-                              {{QStringLiteral("action"), QVariant::fromValue(constantOf(QStringLiteral("sylvara.client.JackpotAction"), QStringLiteral("UPDATE")))},
-                               {QStringLiteral("amount"), QVariant::fromValue(m_jackpot)},
-                               {QStringLiteral("currency"), m_options.currency},
-                               {QStringLiteral("id"), 1.0},
-                               {QStringLiteral("name"), QStringLiteral("Demo Jackpot")}});
-    send(m_client, record(QStringLiteral("sylvara.client.Message"), {{QStringLiteral("payload"), QVariant::fromValue(jackpot)}}));
+    send(m_client, record(QStringLiteral("sylvara.client.Message"),
+                          {{QStringLiteral("payload"), QVariant::fromValue(jackpotRecord(QStringLiteral("UPDATE")))}}));
+}
+
+// The hit as every other client sees it, then the reset pool as an update.
+void DemoGameServer::pushJackpotHit()
+{
+    if (!m_client)
+        return;
+    std::optional<Scope> scope;
+    if (!m_scope)
+        scope.emplace(m_scope);
+    send(m_client, record(QStringLiteral("sylvara.client.Message"),
+                          {{QStringLiteral("payload"), QVariant::fromValue(jackpotRecord(QStringLiteral("HIT")))}}));
+    send(m_client, record(QStringLiteral("sylvara.client.Message"),
+                          {{QStringLiteral("payload"), QVariant::fromValue(jackpotRecord(QStringLiteral("UPDATE")))}}));
 }
 
 void DemoGameServer::credit(const QString &amount)
@@ -333,9 +356,21 @@ QVariant DemoGameServer::startGame(const QVariant &payload, QString *errorCode)
     m_round.freeGamesLeft = m_round.outcome.freeGames ? DemoSlot::FreeGamesAwarded : 0;
     m_round.open = true;
     ++m_seen.roundsStarted;
-    QObject *response = record(QStringLiteral("sylvara.client.GameResponse"),
-                               {{QStringLiteral("balance"), QVariant::fromValue(balanceRecord())},
-                                {QStringLiteral("data"), QVariant::fromValue(historyItem(QStringLiteral("IN_PROGRESS")))}});
+    QVariantMap fields;
+    const int every = m_options.jackpotHitEveryRounds;
+    if (every > 0 && m_seen.roundsStarted % every == 0) {
+        // The round wins the pool: paid at once, and the pool starts again.
+        m_lastHit = m_jackpot;
+        m_balance = m_balance + m_jackpot;
+        m_jackpot = decimal(QStringLiteral("2500.00"));
+        ++m_seen.jackpotHits;
+        m_hitToPush = true;
+        fields.insert(QStringLiteral("jackpot"), QVariant::fromValue(jackpotRecord(QStringLiteral("HIT"))));
+        qCInfo(lcDemoServer) << "Round" << m_seen.roundsStarted << "wins the jackpot" << m_lastHit.toString();
+    }
+    fields.insert(QStringLiteral("balance"), QVariant::fromValue(balanceRecord()));
+    fields.insert(QStringLiteral("data"), QVariant::fromValue(historyItem(QStringLiteral("IN_PROGRESS"))));
+    QObject *response = record(QStringLiteral("sylvara.client.GameResponse"), fields);
     return QVariant::fromValue(response);
 }
 

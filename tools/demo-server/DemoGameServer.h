@@ -32,6 +32,7 @@ public:
         QString currency = QStringLiteral("EUR");
         quint32 seed = 7;
         int jackpotPushMs = 4000; // 0: no timed jackpot pushes
+        int jackpotHitEveryRounds = 5; // every Nth round wins the jackpot; 0: never
     };
 
     // What the server saw, for its log and for the tests that drive it.
@@ -46,6 +47,7 @@ public:
         int roundsEnded = 0;
         int features = 0;
         int balancePushes = 0;
+        int jackpotHits = 0;
         bool verified() const { return rightSession > 0 && wrongSession == 0 && !clientInfo.isEmpty() && calls > 0; }
     };
 
@@ -106,6 +108,8 @@ private:
     QVariant endFeature();
 
     QObject *record(const QString &alias, const QVariantMap &fields);
+    QObject *jackpotRecord(const QString &action);
+    void pushJackpotHit();
     QObject *balanceRecord();
     QObject *historyItem(const QString &status);
     QObject *featureState(const QString &featureId, const QString &status, double win, const DemoSlot::Window &window);
@@ -120,6 +124,8 @@ private:
     DemoSlot m_slot;
     DecimalAmount m_balance;
     DecimalAmount m_jackpot;
+    DecimalAmount m_lastHit;
+    bool m_hitToPush = false;
     Round m_round;
     Seen m_seen;
 };

@@ -2,7 +2,7 @@
 //
 //   demo-server --site <folder> [--host 127.0.0.1] [--port 0] [--ws-port <port>]
 //               [--no-game-server] [--session s] [--sign x] [--balance 1000.00]
-//               [--ready-file <path>]
+//               [--ready-file <path>] [--jackpot-every 5]
 //
 // The files and the game server share one port, as on a real game server
 // (ws://host:port/game), unless --ws-port gives the game server its own.
@@ -61,7 +61,8 @@ int main(int argc, char **argv)
     const QCommandLineOption sign(QStringLiteral("sign"), QStringLiteral("Expected signature."), QStringLiteral("text"), QStringLiteral("demo-sign"));
     const QCommandLineOption balance(QStringLiteral("balance"), QStringLiteral("Starting balance."), QStringLiteral("amount"), QStringLiteral("1000.00"));
     const QCommandLineOption readyFile(QStringLiteral("ready-file"), QStringLiteral("Where to write the addresses once listening."), QStringLiteral("path"));
-    parser.addOptions({site, host, httpPort, wsPort, noGame, session, sign, balance, readyFile});
+    const QCommandLineOption jackpotEvery(QStringLiteral("jackpot-every"), QStringLiteral("Every Nth round wins the jackpot (0: never)."), QStringLiteral("rounds"), QStringLiteral("5"));
+    parser.addOptions({site, host, httpPort, wsPort, noGame, session, sign, balance, readyFile, jackpotEvery});
     parser.process(app);
 
     if (!parser.isSet(site)) {
@@ -86,6 +87,7 @@ int main(int argc, char **argv)
         options.session = parser.value(session);
         options.sign = parser.value(sign);
         options.balance = parser.value(balance);
+        options.jackpotHitEveryRounds = qBound(0, parser.value(jackpotEvery).toInt(), 1000000);
         game = std::make_unique<DemoGameServer>(options);
         if (parser.isSet(wsPort)) {
             if (!game->listen(address, quint16(parser.value(wsPort).toUInt())))
