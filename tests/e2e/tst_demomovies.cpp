@@ -1,7 +1,16 @@
 // The demo menu bar and jackpot-win clip as the launcher sees them: the
 // members it sets, the commands the buttons raise, the named parts of the
-// clip; and the demo server's jackpot hit in a start-game result.
+// clip; and both driven by the launcher's bar host and win-clip classes.
 #include "controls/QuickScene.h"
+
+#include "amf/DecimalAmount.h"
+#include "config/CasinoAppConfig.h"
+#include "lobby/FormatterFactory.h"
+#include "lobby/jackpot/WinClip.h"
+#include "lobby/menubar/MenuBarHost.h"
+#include "lobby/panels/Util.h"
+#include "support/TestHttpServer.h"
+#include "utils/ResourceManager.h"
 
 #include "menu/events/BalanceResponseEvent.h"
 #include "menu/events/BarEvent.h"
@@ -62,6 +71,8 @@ private Q_SLOTS:
     void barButtonsRaiseTheirCommands();
     void barHidesAButtonOutOfTheLayout();
     void winClipHasItsNamedParts();
+    void barWorksWithTheHost();
+    void winClipWorksWithTheWinClip();
 };
 
 void TestDemoMovies::initTestCase()
@@ -192,6 +203,86 @@ void TestDemoMovies::winClipHasItsNamedParts()
     scene.grab(QStringLiteral("demo-winclip"));
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(button));
     QCOMPARE(clicked.count(), 1);
+}
+
+void TestDemoMovies::barWorksWithTheHost()
+{
+    // Served and loaded as the launcher loads it, then driven by the host.
+    TestHttpServer server;
+    server.route("/menu-bar.swf", TestHttpServer::Reply::ok(siteFile(QStringLiteral("menu-bar.swf")), "application/octet-stream"));
+    QuickScene scene(960, 600);
+    scene.movies().setNetworkRoots({server.url("/")});
+    QQuickItem *group = scene.create("Item { width: 960; height: 48 }");
+    CasinoAppConfig profile;
+    MenuBarHost host(&scene.movies());
+    host.setProfile(&profile);
+    host.setGroup(group);
+    QSignalSpy loaded(&host, &MenuBarHost::loaded);
+    QCOMPARE(host.tryCreate(true, false, false, server.url("/menu-bar.swf")), MenuBarHost::Decision::Creating);
+    QVERIFY(loaded.wait(10000));
+    host.setUp();
+    QVERIFY(host.isSetUp());
+    QObject *bar = host.menuBarObj();
+    QVERIFY(bar->property("isNativeGame").toBool());
+
+    host.answerBalance(true, *DecimalAmount::parse(u"42.50"), QStringLiteral("EUR"));
+    QTRY_COMPARE(bar->findChild<QObject *>("balanceText")->property("text").toString(), QStringLiteral("EUR 42.50"));
+
+    QSignalSpy commands(&host, &MenuBarHost::command);
+    QSignalSpy closes(&host, &MenuBarHost::closeRequested);
+    scene.grab();
+    QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(bar->property("muteButton").value<QQuickItem *>()));
+    QCOMPARE(commands.count(), 1);
+    QCOMPARE(commands.at(0).at(0).toString(), QStringLiteral("mute"));
+
+    // Started with a predicate that allows the close: the close button asks for it.
+    host.start([] { return true; });
+    QCOMPARE(commands.count(), 2); // the bar asks for its balance when it starts
+    QCOMPARE(commands.at(1).at(0).toString(), QStringLiteral("balance"));
+    QQuickItem *close = nullptr;
+    for (QQuickItem *item : bar->findChildren<QQuickItem *>())
+        if (item->property("label").toString() == QLatin1String("CLOSE"))
+            close = item;
+    QVERIFY(close);
+    QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(close));
+    QCOMPARE(closes.count(), 1);
+    host.teardown();
+    QVERIFY(!host.menuBarObj());
+}
+
+void TestDemoMovies::winClipWorksWithTheWinClip()
+{
+    TestHttpServer server;
+    server.route("/assets/jackpot-win.swf",
+                 TestHttpServer::Reply::ok(siteFile(QStringLiteral("assets/jackpot-win.swf")), "application/octet-stream"));
+    QuickScene scene(960, 600);
+    scene.movies().setNetworkRoots({server.url("/")});
+    scene.create("Rectangle { anchors.fill: parent; color: '#203040' }");
+    QQuickItem *group = scene.create("Item { width: 960; height: 600 }");
+    ResourceManager texts;
+    texts.addTexts("en_US", FormatterFactory::Bundle, {{"DECIMAL_SEPARATOR", "."}, {"THOUSANDS_SEPARATOR", ","}});
+    texts.addTexts("en_US", "client", {{"CONTINUE_BUTTON_LABEL", "Collect"}});
+    WinClip clip(&scene.movies());
+    clip.setGroup(group);
+    clip.setResources(&texts);
+    scene.grab(); // shown, so the keys reach it
+    QSignalSpy showing(&clip, &WinClip::showingChanged);
+    QSignalSpy finished(&clip, &WinClip::finished);
+    clip.show(server.url("/assets/jackpot-win.swf"), QStringLiteral("Demo <Jackpot>"), *DecimalAmount::parse(u"2513.7"),
+              QStringLiteral("EUR"));
+    QVERIFY(showing.wait(10000));
+    QVERIFY(clip.isShowing());
+    auto *root = qobject_cast<Movie *>(clip.clipRoot());
+    QVERIFY(root);
+    QCOMPARE(Util::findControlByName(root, "_jackpotNameText")->property("text").toString(),
+             QStringLiteral("Demo &lt;Jackpot&gt;"));
+    auto *up = Util::findControlByName(root, "_closeButton")->property("upState").value<QQuickItem *>();
+    QVERIFY(up);
+    QCOMPARE(up->childItems().at(1)->property("text").toString(), QStringLiteral("Collect"));
+    scene.grab(QStringLiteral("demo-winclip-shown"));
+    QTest::keyClick(scene.window(), Qt::Key_Space);
+    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY(!clip.isShowing());
 }
 
 QTEST_MAIN(TestDemoMovies)

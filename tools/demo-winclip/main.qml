@@ -66,11 +66,14 @@ Movie {
         id: closeButton
         objectName: "_closeButton"
         signal clicked()
+        property Item upState: up
+        property Item overState: over
+        property Item downState: down
         x: 220; y: 300
         width: 200; height: 56
-        StateDisplay { objectName: "upState"; visible: !mouse.containsMouse && !mouse.pressed }
-        StateDisplay { objectName: "overState"; visible: mouse.containsMouse && !mouse.pressed; topColor: "#66cc6a"; bottomColor: "#2e7d32" }
-        StateDisplay { objectName: "downState"; visible: mouse.pressed; topColor: "#1b5e20"; bottomColor: "#4caf50" }
+        StateDisplay { id: up; objectName: "upState"; visible: !mouse.containsMouse && !mouse.pressed }
+        StateDisplay { id: over; objectName: "overState"; visible: mouse.containsMouse && !mouse.pressed; topColor: "#66cc6a"; bottomColor: "#2e7d32" }
+        StateDisplay { id: down; objectName: "downState"; visible: mouse.pressed; topColor: "#1b5e20"; bottomColor: "#4caf50" }
         MouseArea {
             id: mouse
             anchors.fill: parent
