@@ -151,16 +151,8 @@ ProgressBarPanelBase *ControlPanel::makeProgressPanel()
         auto *gc = qobject_cast<ProgressBarPanel *>(createItem("import Quaylight.Lobby\nProgressBarPanel {}", this));
         if (gc && m_config) {
             // Styles hold colours as numbers, as the profile gives them.
-            const uint chrome = m_config->progressBarChromeColor();
-            const uint head = m_config->progressBarHeadColor();
-            auto apply = [gc, chrome, head] {
-                if (ProgressBar *bar = gc->progressBar()) {
-                    bar->setStyle(QStringLiteral("chromeColor"), chrome);
-                    bar->setStyle(QStringLiteral("headColor"), head);
-                }
-            };
-            apply();
-            connect(gc, &SkinnableComponent::skinChanged, gc, apply);
+            gc->setBarStyle(QStringLiteral("chromeColor"), m_config->progressBarChromeColor());
+            gc->setBarStyle(QStringLiteral("headColor"), m_config->progressBarHeadColor());
             const QString background = m_config->progressBarBackgroundImageUrl();
             if (!background.isEmpty())
                 gc->setBackgroundSource(QUrl(background));

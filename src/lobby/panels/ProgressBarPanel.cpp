@@ -45,6 +45,13 @@ void ProgressBarPanel::setBackgroundSource(const QUrl &source)
     Q_EMIT backgroundSourceChanged();
 }
 
+void ProgressBarPanel::setBarStyle(const QString &name, const QVariant &value)
+{
+    m_barStyles.insert(name, value);
+    if (ProgressBar *bar = progressBar())
+        bar->setStyle(name, value);
+}
+
 void ProgressBarPanel::partAdded(const QString &name, QObject *part)
 {
     ProgressBarPanelBase::partAdded(name, part);
@@ -53,6 +60,8 @@ void ProgressBarPanel::partAdded(const QString &name, QObject *part)
             bar->setMinimum(0);
             bar->setMaximum(1);
             bar->setValue(m_pending / 100);
+            for (auto it = m_barStyles.cbegin(); it != m_barStyles.cend(); ++it)
+                bar->setStyle(it.key(), it.value());
         }
     } else if (name == QLatin1String("backgroundImage") && !m_backgroundSource.isEmpty()) {
         part->setProperty("source", m_backgroundSource);

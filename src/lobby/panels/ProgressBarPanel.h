@@ -25,6 +25,8 @@ public:
     void setBackgroundSource(const QUrl &source);
 
     ProgressBar *progressBar() const;
+    // A style for the bar, kept until the bar is there.
+    void setBarStyle(const QString &name, const QVariant &value);
 
 Q_SIGNALS:
     void backgroundSourceChanged();
@@ -37,5 +39,6 @@ protected:
 
 private:
     QUrl m_backgroundSource;
+    QVariantMap m_barStyles;
     qreal m_pending = 0; // kept until the bar is there
 };
