@@ -160,8 +160,9 @@ void Quaylight::createWindow()
     m_movieEngine = new MovieEngine(nullptr, this);
     QQmlComponent component(engine(), QUrl(QStringLiteral("qrc:/Quaylight/Shell/qml/ShellWindow.qml")));
     QObject *root = component.create();
-    m_window = qobject_cast<QQuickWindow *>(root);
-    if (!m_window) {
+    auto *window = qobject_cast<QQuickWindow *>(root);
+    m_window = window;
+    if (!window) {
         qCCritical(lcShell).noquote() << "the shell's window cannot be made:" << component.errorString();
         delete root;
         return;
@@ -169,7 +170,7 @@ void Quaylight::createWindow()
     if (auto *logo = element(QStringLiteral("gameOverImage")))
         logo->setProperty("source", QUrl(QStringLiteral("qrc:/Quaylight/Shell/qml/logo.png")));
     m_window->installEventFilter(this);
-    connect(m_window, &QQuickWindow::frameSwapped, this, [] {
+    connect(window, &QQuickWindow::frameSwapped, this, [] {
         qCInfo(lcShell).noquote() << "the window shows its first frame after"
                                   << RuntimeFacts::current().uptimeMs() << "ms";
     }, Qt::SingleShotConnection);

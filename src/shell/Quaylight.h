@@ -60,7 +60,7 @@ public:
     LaunchWalker *launchWalker() const { return m_walker; }
     BiDirLocalConnection *localConnection() const { return m_localConn; }
     LobbyWebView *webView() const { return m_webView; }
-    QQuickWindow *window() const { return m_window; }
+    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_window.data()); }
     QQmlEngine *engine() const;
     // A named element of the shell's view (status groups and their parts).
     QObject *element(const QString &name) const;
@@ -142,7 +142,8 @@ private:
     ShellRuntime *m_runtime;
     MovieEngine *m_movieEngine = nullptr;
     QQmlEngine *m_pageEngine = nullptr;
-    QPointer<QQuickWindow> m_window;
+    // A plain window pointer: events may reach the filter while the window is half destroyed.
+    QPointer<QWindow> m_window;
     ResourceManager m_resources;
 
     QPointer<LauncherParams> m_params;

@@ -18,7 +18,7 @@ void Quaylight::createWebView(const QString &url)
 {
     utils::showElement(element(QStringLiteral("connectingGroup")));
     destroyWebView();
-    QQuickItem *stage = m_window ? m_window->contentItem() : nullptr;
+    QQuickItem *stage = window() ? window()->contentItem() : nullptr;
     // The page is the shell's own, not a module: it lives outside the
     // modules' sandboxed engine, in an engine made for it.
     if (!m_pageEngine)

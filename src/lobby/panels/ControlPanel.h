@@ -95,7 +95,8 @@ private:
     QQuickItem *m_buttonsGroup = nullptr;
     ImageButton *m_normal = nullptr;
     ImageButton *m_fullscreen = nullptr;
-    QPointer<QQuickWindow> m_keyFilterWindow;
+    // A plain window pointer: the filter may be asked while the window is half destroyed.
+    QPointer<QWindow> m_keyFilterWindow;
     bool m_autoSwitchOnEnd = false;
     bool m_created = false;
     bool m_controlsShown = false;
