@@ -1,0 +1,126 @@
+#include "DemoFileServer.h"
+#include "DemoGameServer.h"
+#include "DemoHost.h"
+
+#include "lobby/Decryptor.h"
+#include "utils/LauncherParams.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+namespace {
+// The demo server as scripts/demo runs it: the site and the game server on one port.
+struct DemoSite
+{
+    DemoSite() : files(QStringLiteral(QL_DEMO_SITE)), game(options())
+    {
+        files.listen(QHostAddress::LocalHost, 0);
+        game.setSharedEndpoint(QStringLiteral("ws://127.0.0.1:%1/game").arg(files.port()));
+        files.setUpgradeHandler([this](QTcpSocket *socket) { game.takeConnection(socket); });
+    }
+    static DemoGameServer::Options options()
+    {
+        DemoGameServer::Options o;
+        o.session = QStringLiteral("e2e session/1");
+        o.sign = QStringLiteral("sig&n=2");
+        o.jackpotPushMs = 0;
+        return o;
+    }
+    DemoFileServer files;
+    DemoGameServer game;
+};
+
+// One launcher in a window, started against the demo site.
+struct Session
+{
+    explicit Session(DemoSite &site)
+    {
+        DemoHost::fillLaunchValues(&params, site.files.baseUrl(), site.game.endpoint(), DemoSite::options().session,
+                                   DemoSite::options().sign, QStringLiteral("demo_orchard"));
+        QObject::connect(&host, &DemoHost::unloaded, [this](int code) { exitCodes << code; });
+        host.start(&params);
+    }
+    // The game on stage with the server's balance shown.
+    QObject *waitForGame()
+    {
+        QObject *game = nullptr;
+        const bool onStage = QTest::qWaitFor([&] {
+            game = host.findGame(QStringLiteral("demoSlot"));
+            return game && game->property("balanceText").toString() != QLatin1String("-");
+        }, 30000);
+        return onStage ? game : nullptr;
+    }
+
+    LauncherParams params;
+    DemoHost host;
+    QList<int> exitCodes;
+};
+} // namespace
+
+class TestLauncherDemo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_phrase = std::make_unique<Decryptor::ScopedPhrase>(QStringLiteral(QL_DEMO_PHRASE)); }
+    void cleanup() { m_phrase.reset(); }
+    void playsARoundReceivesABalanceAndUnloads();
+    void aGameServerKilledMidRoundEndsTheSession();
+
+private:
+    std::unique_ptr<Decryptor::ScopedPhrase> m_phrase;
+};
+
+void TestLauncherDemo::playsARoundReceivesABalanceAndUnloads()
+{
+    DemoSite site;
+    Session session(site);
+    QObject *game = session.waitForGame();
+    QVERIFY2(game, "the demo game never came on stage");
+    QCOMPARE(game->property("balanceText").toString(), QStringLiteral("1000.00"));
+
+    QSignalSpy finished(game, SIGNAL(roundFinished(QString,QString)));
+    QSignalSpy failed(game, SIGNAL(roundFailed(QString)));
+    QVariant started;
+    QVERIFY(QMetaObject::invokeMethod(game, "spin", Q_RETURN_ARG(QVariant, started)));
+    QVERIFY(started.toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || !failed.isEmpty(), 20000);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
+    QCOMPARE(game->property("balanceText").toString(), site.game.balance());
+
+    // A deposit no call answered reaches the game only as a push.
+    site.game.credit(QStringLiteral("5.00"));
+    QTRY_COMPARE_WITH_TIMEOUT(game->property("balanceText").toString(), site.game.balance(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!site.game.seen().clientInfo.isEmpty(), 10000);
+
+    session.host.launcher()->closeGame();
+    QTRY_COMPARE_WITH_TIMEOUT(session.exitCodes, QList<int>{0}, 10000);
+    QVERIFY2(site.game.seen().verified(), qPrintable(site.game.report()));
+    QCOMPARE(site.game.seen().roundsEnded, 1);
+    session.host.view()->grabWindow().save(qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath()) + QStringLiteral("/e2e-unloaded.png"));
+}
+
+void TestLauncherDemo::aGameServerKilledMidRoundEndsTheSession()
+{
+    DemoSite site;
+    Session session(site);
+    QObject *game = session.waitForGame();
+    QVERIFY2(game, "the demo game never came on stage");
+    // The server goes away as the round starts, before it answers.
+    QObject::connect(&site.game, &DemoGameServer::callReceived, &site.game, [&site](const QString &method) {
+        if (method == QLatin1String("START_GAME"))
+            site.game.dropClient();
+    });
+    QVariant started;
+    QVERIFY(QMetaObject::invokeMethod(game, "spin", Q_RETURN_ARG(QVariant, started)));
+    QTRY_COMPARE_WITH_TIMEOUT(session.exitCodes.size(), 1, 30000);
+    QCOMPARE(session.exitCodes.first(), 0);
+    auto *over = session.host.launcher()->findChild<QQuickItem *>(QStringLiteral("gameOverLabel"));
+    QVERIFY(over);
+    QTRY_VERIFY_WITH_TIMEOUT(over->isVisible(), 10000);
+    session.host.view()->grabWindow().save(qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath()) + QStringLiteral("/e2e-server-killed.png"));
+    QCOMPARE(session.exitCodes.size(), 1);
+}
+
+QTEST_MAIN(TestLauncherDemo)
+#include "tst_launcherdemo.moc"
