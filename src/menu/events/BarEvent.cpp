@@ -31,7 +31,10 @@ BalanceResponseEvent *BalanceResponseEvent::clone() const
 
 BarEvent *BarEvents::create(const QString &type, bool bubbles, bool cancelable) const
 {
-    auto *event = new BarEvent(type, bubbles, cancelable);
-    QQmlEngine::setObjectOwnership(event, QQmlEngine::JavaScriptOwnership);
+    // A command lives for its dispatch: it goes on the next turn of the loop,
+    // or with this singleton (and so with the engine) if no turn comes.
+    auto *event = new BarEvent(type, bubbles, cancelable, const_cast<BarEvents *>(this));
+    QQmlEngine::setObjectOwnership(event, QQmlEngine::CppOwnership);
+    event->deleteLater();
     return event;
 }

@@ -28,7 +28,7 @@ class BarEvents : public QObject
 public:
     using QObject::QObject;
 
-    // The event belongs to the script engine; the dispatcher only borrows it.
+    // The event is freed on the next turn of the loop: dispatch it at once.
     Q_INVOKABLE BarEvent *create(const QString &type, bool bubbles = false, bool cancelable = false) const;
 
     QString creditsDisplayMode() const { return BarEvent::CREDITS_DISPLAY_MODE; }
