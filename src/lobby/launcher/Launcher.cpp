@@ -1,5 +1,7 @@
 #include "Launcher.h"
 
+#include "controls/media/ActiveContent.h"
+
 #include "GameSettingsBinding.h"
 #include "LauncherLogging.h"
 #include "MenuBarSlot.h"
@@ -342,6 +344,8 @@ void Launcher::setupSandbox()
     m_movieEngine = MovieEngine::of(m_engine);
     if (!m_movieEngine)
         m_movieEngine = new MovieEngine(m_engine, this);
+    // Loading-screen clips are made outside any QML context: they load here.
+    ActiveContent::setDefaultMovieEngine(m_movieEngine);
     QList<QUrl> roots;
     const QString root = MvUrlUtils::rootUrl();
     if (PathUtils::isRemoteUrl(root))
