@@ -1,11 +1,15 @@
 #include "interprocess/InstanceForwarder.h"
 #include "platform/gui/GuiDisplayFacts.h"
+#include "platform/sound/QtSoundSystem.h"
 #include "shell/Quaylight.h"
 #include "shell/ShellLogging.h"
 #include "shell/ShellRuntime.h"
 #include "shell/TerminationSignal.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -16,6 +20,15 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationVersion(QStringLiteral(QUAYLIGHT_VERSION));
     GuiDisplayFacts display;
     DisplayFacts::setCurrent(&display);
+
+    // Real sound in a real window; offscreen runs and QL_SOUND=silent keep the
+    // silent system, so CI and the headless demo need no audio device.
+    std::unique_ptr<QtSoundSystem> sound;
+    if (QtSoundSystem::wanted(QGuiApplication::platformName(), qEnvironmentVariable("QL_SOUND"))) {
+        sound = std::make_unique<QtSoundSystem>();
+        SoundSystem::setCurrent(sound.get());
+    }
+    const auto restoreSilence = qScopeGuard([] { SoundSystem::setCurrent(nullptr); });
 
     const QStringList arguments = app.arguments().mid(1);
     QtShellRuntime runtime;

@@ -22,7 +22,8 @@ public:
 
     // Plays a short built-in clip; false when that yields no sound channel.
     virtual bool probeChannel() = 0;
-    // Starts fetching a sound kept under name; a failure only drops it.
+    // Starts fetching a sound kept under name; a failure only drops it. A
+    // system that fetches reports the outcome with soundLoaded or soundDropped.
     virtual void load(const QString &name, const QUrl &url) = 0;
     virtual bool has(const QString &name) const = 0;
     // Plays a loaded sound; an unknown name or a failing sound does nothing.
@@ -41,6 +42,8 @@ public:
 
 Q_SIGNALS:
     void masterVolumeChanged();
+    void soundLoaded(const QString &name);
+    void soundDropped(const QString &name);
 
 private:
     double m_masterVolume = 1;

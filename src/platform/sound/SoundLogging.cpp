@@ -1,0 +1,3 @@
+#include "SoundLogging.h"
+
+Q_LOGGING_CATEGORY(lcSound, "quaylight.sound")
