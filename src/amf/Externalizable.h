@@ -19,6 +19,8 @@
 #include <QString>
 #include <QVariant>
 
+class DecimalAmount;
+
 class Amf3Input
 {
 public:
@@ -33,6 +35,14 @@ public:
         utf8 = QByteArrayView();
         return readObject();
     }
+    // The next value taken as a typed field takes it (FieldCoercion): a
+    // reader may parse it straight from its bytes, with no QVariant between.
+    virtual QString readText();
+    virtual qint32 readInt32();
+    virtual double readReal(double fallback);
+    virtual DecimalAmount readDecimal();
+    // A QObject of that class or a subclass; anything else is nullptr.
+    virtual QObject *readObjectOf(const QMetaObject *cls);
     // Raw bytes of the body, for classes with a byte-level body.
     virtual bool readBytes(char *data, qsizetype size) = 0;
     virtual bool readUnsignedByte(quint8 &value) = 0;
@@ -52,6 +62,11 @@ public:
     // The same from a value of that type in place (a field read without a
     // QVariant); writers may take it directly.
     virtual void writeValue(QMetaType type, const void *data) { writeObject(QVariant(type, data)); }
+    // The same for the kinds of typed record fields (a null text is AMF3 null).
+    virtual void writeText(const QString &value) { writeValue(QMetaType::fromType<QString>(), &value); }
+    virtual void writeInt32(qint32 value) { writeValue(QMetaType::fromType<qint32>(), &value); }
+    virtual void writeReal(double value) { writeValue(QMetaType::fromType<double>(), &value); }
+    virtual void writeQObject(QObject *value) { writeValue(QMetaType::fromType<QObject *>(), &value); }
     virtual void writeBytes(const char *data, qsizetype size) = 0;
     virtual void writeUnsignedByte(quint8 value) = 0;
     // Ends the encoding of the whole message with this message.

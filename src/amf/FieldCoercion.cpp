@@ -1,6 +1,10 @@
 #include "FieldCoercion.h"
 
+#include "AmfValues.h"
 #include "DecimalAmount.h"
+#include "Externalizable.h"
+
+#include <QDateTime>
 
 #include <cmath>
 #include <limits>
@@ -74,6 +78,18 @@ bool toBool(const QVariant &value)
     return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
+QVariant toArray(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QVariantList || value.metaType() == QMetaType::fromType<AmfMixedArray>())
+        return value;
+    return {};
+}
+
+QVariant toDate(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QDateTime ? value : QVariant();
+}
+
 QVariant forType(QMetaType type, const QVariant &value)
 {
     // A value of the field's own type already is what each rule below gives.
@@ -109,3 +125,29 @@ QVariant forType(QMetaType type, const QVariant &value)
 }
 
 } // namespace FieldCoercion
+
+// The typed reads of any input: the next value through the rules above.
+QString Amf3Input::readText()
+{
+    return FieldCoercion::toText(readObject());
+}
+
+qint32 Amf3Input::readInt32()
+{
+    return FieldCoercion::toInt32(readObject());
+}
+
+double Amf3Input::readReal(double fallback)
+{
+    return FieldCoercion::toReal(readObject(), fallback);
+}
+
+DecimalAmount Amf3Input::readDecimal()
+{
+    return FieldCoercion::toDecimal(readObject());
+}
+
+QObject *Amf3Input::readObjectOf(const QMetaObject *cls)
+{
+    return FieldCoercion::toObject(readObject(), cls);
+}

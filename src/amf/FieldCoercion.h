@@ -28,6 +28,10 @@ DecimalAmount toDecimal(const QVariant &value);
 // A QObject of that class or a subclass; anything else is nullptr.
 QObject *toObject(const QVariant &value, const QMetaObject *cls);
 bool toBool(const QVariant &value);
+// An AMF3 array (dense, or with an associative part) as decoded; else none.
+QVariant toArray(const QVariant &value);
+// An AMF3 date; else none.
+QVariant toDate(const QVariant &value);
 // The generic rule for a field of this meta type.
 QVariant forType(QMetaType type, const QVariant &value);
 

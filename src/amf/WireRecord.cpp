@@ -16,18 +16,57 @@ WireRecord::WireRecord(QObject *parent)
 {
 }
 
+const WireFieldPlan *WireRecord::fieldPlan(const QMetaObject *) const
+{
+    return nullptr;
+}
+
+const WireFieldSpec *WireFieldPlan::find(const char *name) const
+{
+    for (qsizetype i = 0; i < size; ++i) {
+        if (std::strcmp(rows[i].name, name) == 0)
+            return &rows[i];
+    }
+    return nullptr;
+}
+
+bool WireRecord::isComputedMember(const QMetaObject *metaObject, const QMetaProperty &property)
+{
+    for (const QMetaObject *mo = metaObject; mo; mo = mo->superClass()) {
+        if (property.propertyIndex() < mo->propertyOffset())
+            continue; // declared by a base class
+        const int info = mo->indexOfClassInfo("computedMembers");
+        if (info < mo->classInfoOffset())
+            return false; // the declaring class names none
+        const QList<QByteArray> names = QByteArray(mo->classInfo(info).value()).split(',');
+        return names.contains(QByteArray(property.name()));
+    }
+    return false;
+}
+
 namespace {
 
 // How one field is reached without the meta-object walk: its type and the
 // moc accessor of the class that declares it.
 struct FieldAccess
 {
+    const WireFieldSpec *spec = nullptr; // a table's field: its member read and written directly
     QMetaType type;
     QMetaObject::Data::StaticMetacallFunction call = nullptr;  // reads; null: through QMetaProperty
     QMetaObject::Data::StaticMetacallFunction write = nullptr; // writes; null: through QMetaProperty
     const QMetaObject *pointee = nullptr;                      // the class a QObject field points to
     int relativeIndex = 0;
 };
+
+// Whether the declaring class `level` names the property a computed member.
+bool isComputed(const QMetaObject *level, const QMetaProperty &p)
+{
+    const int info = level->indexOfClassInfo("computedMembers");
+    if (info < level->classInfoOffset())
+        return false;
+    const QList<QByteArray> names = QByteArray(level->classInfo(info).value()).split(',');
+    return names.contains(QByteArray(p.name()));
+}
 
 // A class's fields in wire order, resolved once per meta-object.
 struct ClassPlan
@@ -36,13 +75,15 @@ struct ClassPlan
     std::vector<FieldAccess> access;
 };
 
-ClassPlan makePlan(const QMetaObject *metaObject)
+// With a record of the class at hand, the fields of its tables get their direct codec.
+ClassPlan makePlan(const QMetaObject *metaObject, const WireRecord *typedBy)
 {
     // The classes from the first record class down to this one, base first.
     QList<const QMetaObject *> chain;
     for (const QMetaObject *m = metaObject; m && m != &WireRecord::staticMetaObject; m = m->superClass())
         chain.prepend(m);
     ClassPlan plan;
+    QList<const QMetaObject *> fieldLevel; // the class that declares each field
     for (const QMetaObject *m : chain) {
         QList<QMetaProperty> own;
         for (int i = m->propertyOffset(); i < m->propertyCount(); ++i) {
@@ -52,17 +93,26 @@ ClassPlan makePlan(const QMetaObject *metaObject)
             if (std::any_of(plan.fields.cbegin(), plan.fields.cend(),
                             [&p](const QMetaProperty &f) { return std::strcmp(f.name(), p.name()) == 0; }))
                 continue; // a script-facing shadow of a base class's field (see DecimalFieldScript)
+            if (isComputed(m, p))
+                continue;
             own.append(p);
         }
         std::sort(own.begin(), own.end(),
                   [](const QMetaProperty &a, const QMetaProperty &b) { return std::strcmp(a.name(), b.name()) < 0; });
         plan.fields += own;
+        for (qsizetype i = 0; i < own.size(); ++i)
+            fieldLevel.append(m);
     }
     // Only compiled classes are called directly: a script type's meta-object
     // is dynamic and must see every access itself.
     const bool compiled = metaObject->d.static_metacall != nullptr;
-    for (const QMetaProperty &p : std::as_const(plan.fields)) {
+    for (qsizetype i = 0; i < plan.fields.size(); ++i) {
+        const QMetaProperty &p = plan.fields[i];
         FieldAccess a;
+        if (typedBy) {
+            if (const WireFieldPlan *table = typedBy->fieldPlan(fieldLevel[i]))
+                a.spec = table->find(p.name());
+        }
         a.type = p.metaType();
         a.relativeIndex = p.relativePropertyIndex();
         if (compiled && p.isReadable())
@@ -78,20 +128,27 @@ ClassPlan makePlan(const QMetaObject *metaObject)
 
 // A compiled class's plan, made once: it lives as long as the process, so a
 // body being read keeps using it while a field's hook may enter new types.
-// Script types have none here (see PlanHolder).
-const ClassPlan &planFor(const QMetaObject *metaObject)
+// Script types have none here (see PlanHolder). Plans with the tables' direct
+// codecs (made from a record at hand) are kept apart from the bare ones.
+const ClassPlan &planFor(const QMetaObject *metaObject, const WireRecord *typedBy)
 {
-    static std::unordered_map<const QMetaObject *, std::unique_ptr<const ClassPlan>> cache;
-    static const QMetaObject *lastMeta = nullptr;
-    static const ClassPlan *lastPlan = nullptr;
-    if (metaObject == lastMeta)
-        return *lastPlan;
-    std::unique_ptr<const ClassPlan> &plan = cache[metaObject];
+    struct Cache
+    {
+        std::unordered_map<const QMetaObject *, std::unique_ptr<const ClassPlan>> plans;
+        const QMetaObject *lastMeta = nullptr;
+        const ClassPlan *lastPlan = nullptr;
+    };
+    static Cache typed;
+    static Cache bare;
+    Cache &cache = typedBy ? typed : bare;
+    if (metaObject == cache.lastMeta)
+        return *cache.lastPlan;
+    std::unique_ptr<const ClassPlan> &plan = cache.plans[metaObject];
     if (!plan)
-        plan = std::make_unique<const ClassPlan>(makePlan(metaObject));
-    lastMeta = metaObject;
-    lastPlan = plan.get();
-    return *lastPlan;
+        plan = std::make_unique<const ClassPlan>(makePlan(metaObject, typedBy));
+    cache.lastMeta = metaObject;
+    cache.lastPlan = plan.get();
+    return *cache.lastPlan;
 }
 
 // The plan of one read or write: the shared one of a compiled class, or one
@@ -100,12 +157,12 @@ const ClassPlan &planFor(const QMetaObject *metaObject)
 class PlanHolder
 {
 public:
-    explicit PlanHolder(const QMetaObject *metaObject)
+    PlanHolder(const QMetaObject *metaObject, const WireRecord *typedBy)
     {
         if (ClassAliasRegistry::isCompiledClass(metaObject)) {
-            m_plan = &planFor(metaObject);
+            m_plan = &planFor(metaObject, typedBy);
         } else {
-            m_own.emplace(makePlan(metaObject));
+            m_own.emplace(makePlan(metaObject, typedBy));
             m_plan = &*m_own;
         }
     }
@@ -142,7 +199,7 @@ constexpr size_t kInlineField = 64;
 
 QList<QMetaProperty> WireRecord::wireFields(const QMetaObject *metaObject)
 {
-    return (*PlanHolder(metaObject)).fields;
+    return (*PlanHolder(metaObject, nullptr)).fields;
 }
 
 QList<QMetaProperty> WireRecord::wireFields() const
@@ -152,12 +209,14 @@ QList<QMetaProperty> WireRecord::wireFields() const
 
 void WireRecord::writeExternal(Amf3Output &output) const
 {
-    const PlanHolder holder(metaObject());
+    const PlanHolder holder(metaObject(), this);
     const ClassPlan &plan = *holder;
     auto *self = const_cast<WireRecord *>(this); // ReadProperty only reads
     for (qsizetype i = 0; i < plan.fields.size(); ++i) {
         const FieldAccess &a = plan.access[size_t(i)];
-        if (a.call && a.type.isValid() && a.type.sizeOf() <= qsizetype(kInlineField)
+        if (a.spec) {
+            a.spec->write(*this, output);
+        } else if (a.call && a.type.isValid() && a.type.sizeOf() <= qsizetype(kInlineField)
             && size_t(a.type.alignOf()) <= alignof(std::max_align_t)) {
             // Read straight into typed storage: no QVariant on the way.
             alignas(std::max_align_t) char storage[kInlineField];
@@ -181,12 +240,19 @@ void WireRecord::writeExternal(Amf3Output &output) const
 
 void WireRecord::readExternal(Amf3Input &input)
 {
-    const PlanHolder holder(metaObject());
+    const PlanHolder holder(metaObject(), this);
     const ClassPlan &plan = *holder;
     const void *outer = m_reading;
     m_reading = &plan;
     const auto restore = qScopeGuard([this, outer] { m_reading = outer; });
-    for (const QMetaProperty &field : plan.fields) {
+    for (qsizetype i = 0; i < plan.fields.size(); ++i) {
+        const QMetaProperty &field = plan.fields[i];
+        if (const WireFieldSpec *spec = plan.access[size_t(i)].spec) {
+            spec->read(*this, input);
+            if (input.hasFailed())
+                return;
+            continue;
+        }
         const QVariant wire = input.readObject();
         if (input.hasFailed())
             return;

@@ -21,8 +21,14 @@
 // QString = text, int = 32-bit integer, double = real, DecimalAmount, a
 // pointer to a QObject class (record, enumeration, ArrayCollection),
 // QVariantList = plain list (empty when absent; use QVariant for an array that
-// may be absent), QVariant = untyped. Override readField() for a field with
-// its own rule, storeField() for read-only properties.
+// may be absent), QVariant = untyped.
+//
+// The project's records are made from one table each (RecordTable.h), whose
+// field plan reads and writes the typed members directly. Fields declared
+// otherwise (a game's own C++ or QML subclass) go through the meta-object:
+// override readField() for such a field with its own rule, storeField() for
+// read-only properties. A class may name properties that are computed, not
+// fields, in Q_CLASSINFO("computedMembers", "a,b"): they do not travel.
 
 #include "Externalizable.h"
 #include "platform/EventDispatcher.h"
@@ -60,6 +66,23 @@ bool sameFieldValue(const T &a, const T &b)
     return a == b;
 }
 
+class WireRecord;
+
+// One field of a class made from a table: its name and the direct codec of its member.
+struct WireFieldSpec
+{
+    const char *name = nullptr;
+    void (*write)(const WireRecord &record, Amf3Output &output) = nullptr;
+    void (*read)(WireRecord &record, Amf3Input &input) = nullptr;
+};
+
+struct WireFieldPlan
+{
+    const WireFieldSpec *rows = nullptr;
+    qsizetype size = 0;
+    const WireFieldSpec *find(const char *name) const;
+};
+
 class WireRecord : public EventDispatcher, public Externalizable
 {
     Q_OBJECT
@@ -75,6 +98,12 @@ public:
     // This record's fields in wire order (kept per compiled class).
     QList<QMetaProperty> wireFields() const;
     static QList<QMetaProperty> wireFields(const QMetaObject *metaObject);
+    // Whether a class of the chain names this property a computed member.
+    static bool isComputedMember(const QMetaObject *metaObject, const QMetaProperty &property);
+
+    // The plan of the fields that `level`, a class of this record's chain,
+    // makes from its table; nullptr for a class declared otherwise.
+    virtual const WireFieldPlan *fieldPlan(const QMetaObject *level) const;
 
 protected:
     // The field's value from one decoded wire value (default: FieldCoercion).

@@ -5,36 +5,25 @@
 
 #include "amf/DecimalAmount.h"
 #include "logic/api/DecimalFieldScript.h"
+#include "amf/RecordTable.h"
 #include "logic/api/GameLogicRecord.h"
 
 #include <QtQml/qqmlregistration.h>
+
+#define QL_BETTING_PARAMETERS_FIELDS(X)                                  \
+    X(RW, DecimalAmount, denom, setDenom, DecimalAmount::null(), Typed)
 
 class Betting_ParametersBase : public GameLogicRecord
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(DecimalAmount denom READ denom WRITE setDenom NOTIFY denomChanged)
+    QL_RECORD_FIELDS(Betting_ParametersBase, GameLogicRecord, QL_BETTING_PARAMETERS_FIELDS)
 
 public:
     explicit Betting_ParametersBase(QObject *parent = nullptr)
         : GameLogicRecord(parent)
     {
     }
-
-    DecimalAmount denom() const { return m_denom; }
-    void setDenom(const DecimalAmount &value)
-    {
-        if (sameFieldValue(m_denom, value))
-            return;
-        m_denom = value;
-        emit denomChanged();
-    }
-
-signals:
-    void denomChanged();
-
-private:
-    DecimalAmount m_denom = DecimalAmount::null();
 };
 
 class Betting_Parameters : public Betting_ParametersBase

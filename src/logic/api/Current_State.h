@@ -3,72 +3,28 @@
 // A feature's current state as the game defines it: the reel strips after a
 // change of bet, in use, and next. Games subclass it.
 
+#include "amf/RecordTable.h"
 #include "logic/api/GameLogicRecord.h"
-#include "logic/api/RecordCoercion.h"
 
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#define QL_CURRENT_STATE_FIELDS(X)                                         \
+    X(RW, QVariant, strips_changed_bet, setStrips_changed_bet, {}, Array)  \
+    X(RW, QVariant, strips_current, setStrips_current, {}, Array)          \
+    X(RW, QVariant, strips_next, setStrips_next, {}, Array)
 
 class Current_StateBase : public GameLogicRecord
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QVariant strips_changed_bet READ strips_changed_bet WRITE setStrips_changed_bet NOTIFY strips_changed_betChanged)
-    Q_PROPERTY(QVariant strips_current READ strips_current WRITE setStrips_current NOTIFY strips_currentChanged)
-    Q_PROPERTY(QVariant strips_next READ strips_next WRITE setStrips_next NOTIFY strips_nextChanged)
+    QL_RECORD_FIELDS(Current_StateBase, GameLogicRecord, QL_CURRENT_STATE_FIELDS)
 
 public:
     explicit Current_StateBase(QObject *parent = nullptr)
         : GameLogicRecord(parent)
     {
     }
-
-    QVariant strips_changed_bet() const { return m_strips_changed_bet; }
-    void setStrips_changed_bet(const QVariant &value)
-    {
-        if (sameFieldValue(m_strips_changed_bet, value))
-            return;
-        m_strips_changed_bet = value;
-        emit strips_changed_betChanged();
-    }
-    QVariant strips_current() const { return m_strips_current; }
-    void setStrips_current(const QVariant &value)
-    {
-        if (sameFieldValue(m_strips_current, value))
-            return;
-        m_strips_current = value;
-        emit strips_currentChanged();
-    }
-    QVariant strips_next() const { return m_strips_next; }
-    void setStrips_next(const QVariant &value)
-    {
-        if (sameFieldValue(m_strips_next, value))
-            return;
-        m_strips_next = value;
-        emit strips_nextChanged();
-    }
-
-signals:
-    void strips_changed_betChanged();
-    void strips_currentChanged();
-    void strips_nextChanged();
-
-protected:
-    QVariant readField(const QMetaProperty &field, const QVariant &wireValue) const override
-    {
-        if (qstrcmp(field.name(), "strips_changed_bet") == 0)
-            return RecordCoercion::toArray(wireValue);
-        if (qstrcmp(field.name(), "strips_current") == 0)
-            return RecordCoercion::toArray(wireValue);
-        if (qstrcmp(field.name(), "strips_next") == 0)
-            return RecordCoercion::toArray(wireValue);
-        return GameLogicRecord::readField(field, wireValue);
-    }
-
-private:
-    QVariant m_strips_changed_bet;
-    QVariant m_strips_current;
-    QVariant m_strips_next;
 };
 
 class Current_State : public Current_StateBase

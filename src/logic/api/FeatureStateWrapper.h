@@ -3,48 +3,27 @@
 // The answer to one feature step: the round and the feature after the step.
 
 #include "logic/api/Feature_State.h"
+#include "amf/RecordTable.h"
 #include "logic/api/GameLogicRecord.h"
 #include "logic/api/Game_History_Item.h"
 
 #include <QtQml/qqmlregistration.h>
 
+#define QL_FEATURE_STATE_WRAPPER_FIELDS(X)                                     \
+    X(RW, Game_History_Item *, historyItem, setHistoryItem, nullptr, Typed)  \
+    X(RW, Feature_State *, state, setState, nullptr, Typed)
+
 class FeatureStateWrapperBase : public GameLogicRecord
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(Game_History_Item *historyItem READ historyItem WRITE setHistoryItem NOTIFY historyItemChanged)
-    Q_PROPERTY(Feature_State *state READ state WRITE setState NOTIFY stateChanged)
+    QL_RECORD_FIELDS(FeatureStateWrapperBase, GameLogicRecord, QL_FEATURE_STATE_WRAPPER_FIELDS)
 
 public:
     explicit FeatureStateWrapperBase(QObject *parent = nullptr)
         : GameLogicRecord(parent)
     {
     }
-
-    Game_History_Item *historyItem() const { return m_historyItem; }
-    void setHistoryItem(Game_History_Item *value)
-    {
-        if (sameFieldValue(m_historyItem, value))
-            return;
-        m_historyItem = value;
-        emit historyItemChanged();
-    }
-    Feature_State *state() const { return m_state; }
-    void setState(Feature_State *value)
-    {
-        if (sameFieldValue(m_state, value))
-            return;
-        m_state = value;
-        emit stateChanged();
-    }
-
-signals:
-    void historyItemChanged();
-    void stateChanged();
-
-private:
-    Game_History_Item *m_historyItem = nullptr;
-    Feature_State *m_state = nullptr;
 };
 
 class FeatureStateWrapper : public FeatureStateWrapperBase

@@ -2,9 +2,10 @@
 
 // Base of the game-logic and game-replay records. Their computed members
 // (`totalBet`, `winAmount`) are properties that the declaring class names in
-// Q_CLASSINFO("computedMembers", "a,b"): they are not fields, so they neither
-// travel nor appear in the record text. (STORED false cannot mark them:
-// properties declared in QML all report STORED false, and those are fields.)
+// Q_CLASSINFO("computedMembers", "a,b") (see WireRecord.h): they are not
+// fields, so they neither travel nor appear in the record text. (STORED false
+// cannot mark them: properties declared in QML all report STORED false, and
+// those are fields.)
 //
 // Members that raise a RecordError in C++ have a script-facing form under
 // the record's own name (a property, or a Q_INVOKABLE): there the error is
@@ -24,14 +25,6 @@ class GameLogicRecord : public WireRecord
 
 public:
     explicit GameLogicRecord(QObject *parent = nullptr);
-
-    void writeExternal(Amf3Output &output) const override;
-    void readExternal(Amf3Input &input) override;
-
-    // The wire fields of a record class: every field but the computed members.
-    static QList<QMetaProperty> storedFields(const QMetaObject *metaObject);
-    // Whether a class of the chain names this property a computed member.
-    static bool isComputedMember(const QMetaObject *metaObject, const QMetaProperty &property);
 
     // The record text (ToString); RecordError when a field holds a blank
     // enumeration value, which has no text.

@@ -4,47 +4,27 @@
 
 #include "amf/DecimalAmount.h"
 #include "logic/api/DecimalFieldScript.h"
+#include "amf/RecordTable.h"
 #include "logic/api/GameLogicRecord.h"
 
 #include <QtQml/qqmlregistration.h>
+
+#define QL_GAME_CURRENT_STATE_FIELDS(X)                                                            \
+    X(RW, DecimalAmount, counter, setCounter, DecimalAmount::null(), Typed)                        \
+    X(RW, DecimalAmount, num_of_accumulating_jokers_x_total_bet_amount,                            \
+      setNum_of_accumulating_jokers_x_total_bet_amount, DecimalAmount::null(), Typed)
 
 class Game_Current_StateBase : public GameLogicRecord
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(DecimalAmount counter READ counter WRITE setCounter NOTIFY counterChanged)
-    Q_PROPERTY(DecimalAmount num_of_accumulating_jokers_x_total_bet_amount READ num_of_accumulating_jokers_x_total_bet_amount WRITE setNum_of_accumulating_jokers_x_total_bet_amount NOTIFY num_of_accumulating_jokers_x_total_bet_amountChanged)
+    QL_RECORD_FIELDS(Game_Current_StateBase, GameLogicRecord, QL_GAME_CURRENT_STATE_FIELDS)
 
 public:
     explicit Game_Current_StateBase(QObject *parent = nullptr)
         : GameLogicRecord(parent)
     {
     }
-
-    DecimalAmount counter() const { return m_counter; }
-    void setCounter(const DecimalAmount &value)
-    {
-        if (sameFieldValue(m_counter, value))
-            return;
-        m_counter = value;
-        emit counterChanged();
-    }
-    DecimalAmount num_of_accumulating_jokers_x_total_bet_amount() const { return m_num_of_accumulating_jokers_x_total_bet_amount; }
-    void setNum_of_accumulating_jokers_x_total_bet_amount(const DecimalAmount &value)
-    {
-        if (sameFieldValue(m_num_of_accumulating_jokers_x_total_bet_amount, value))
-            return;
-        m_num_of_accumulating_jokers_x_total_bet_amount = value;
-        emit num_of_accumulating_jokers_x_total_bet_amountChanged();
-    }
-
-signals:
-    void counterChanged();
-    void num_of_accumulating_jokers_x_total_bet_amountChanged();
-
-private:
-    DecimalAmount m_counter = DecimalAmount::null();
-    DecimalAmount m_num_of_accumulating_jokers_x_total_bet_amount = DecimalAmount::null();
 };
 
 class Game_Current_State : public Game_Current_StateBase

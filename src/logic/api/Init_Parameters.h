@@ -2,25 +2,24 @@
 
 // A feature's initial parameters: no fields of its own; games subclass it.
 
+#include "amf/RecordTable.h"
 #include "logic/api/GameLogicRecord.h"
 
 #include <QtQml/qqmlregistration.h>
+
+#define QL_INIT_PARAMETERS_FIELDS(X)
 
 class Init_ParametersBase : public GameLogicRecord
 {
     Q_OBJECT
     QML_ANONYMOUS
+    QL_RECORD_FIELDS(Init_ParametersBase, GameLogicRecord, QL_INIT_PARAMETERS_FIELDS)
 
 public:
     explicit Init_ParametersBase(QObject *parent = nullptr)
         : GameLogicRecord(parent)
     {
     }
-
-
-signals:
-
-private:
 };
 
 class Init_Parameters : public Init_ParametersBase

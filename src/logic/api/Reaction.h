@@ -2,25 +2,24 @@
 
 // The server's reaction to an action: no fields of its own; games subclass it.
 
+#include "amf/RecordTable.h"
 #include "logic/api/GameLogicRecord.h"
 
 #include <QtQml/qqmlregistration.h>
+
+#define QL_REACTION_FIELDS(X)
 
 class ReactionBase : public GameLogicRecord
 {
     Q_OBJECT
     QML_ANONYMOUS
+    QL_RECORD_FIELDS(ReactionBase, GameLogicRecord, QL_REACTION_FIELDS)
 
 public:
     explicit ReactionBase(QObject *parent = nullptr)
         : GameLogicRecord(parent)
     {
     }
-
-
-signals:
-
-private:
 };
 
 class Reaction : public ReactionBase

@@ -3,49 +3,27 @@
 // The player's balance and its currency code: GET_BALANCE's result and a push.
 
 #include "amf/DecimalAmount.h"
-#include "amf/WireRecord.h"
+#include "amf/RecordTable.h"
 
 #include <QtQml/qqmlregistration.h>
 
 namespace sylvara::client {
 
+#define QL_BALANCE_FIELDS(X)                                                 \
+    X(RW, DecimalAmount, balance, setBalance, DecimalAmount::null(), Typed)  \
+    X(RW, QString, currency, setCurrency, {}, Typed)
+
 class BalanceBase : public WireRecord
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(DecimalAmount balance READ balance WRITE setBalance NOTIFY balanceChanged)
-    Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY currencyChanged)
+    QL_RECORD_FIELDS(BalanceBase, WireRecord, QL_BALANCE_FIELDS)
 
 public:
     explicit BalanceBase(QObject *parent = nullptr)
         : WireRecord(parent)
     {
     }
-
-    DecimalAmount balance() const { return m_balance; }
-    void setBalance(const DecimalAmount &value)
-    {
-        if (sameFieldValue(m_balance, value))
-            return;
-        m_balance = value;
-        emit balanceChanged();
-    }
-    QString currency() const { return m_currency; }
-    void setCurrency(const QString &value)
-    {
-        if (sameFieldValue(m_currency, value))
-            return;
-        m_currency = value;
-        emit currencyChanged();
-    }
-
-signals:
-    void balanceChanged();
-    void currencyChanged();
-
-private:
-    DecimalAmount m_balance = DecimalAmount::null();
-    QString m_currency;
 };
 
 class Balance : public BalanceBase

@@ -2,38 +2,26 @@
 
 // The client-information text, the argument of CLIENT_INFO.
 
-#include "amf/WireRecord.h"
+#include "amf/RecordTable.h"
 
 #include <QtQml/qqmlregistration.h>
 
 namespace sylvara::client {
 
+#define QL_CLIENT_INFO_FIELDS(X)               \
+    X(RW, QString, data, setData, {}, Typed)
+
 class ClientInfoBase : public WireRecord
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QString data READ data WRITE setData NOTIFY dataChanged)
+    QL_RECORD_FIELDS(ClientInfoBase, WireRecord, QL_CLIENT_INFO_FIELDS)
 
 public:
     explicit ClientInfoBase(QObject *parent = nullptr)
         : WireRecord(parent)
     {
     }
-
-    QString data() const { return m_data; }
-    void setData(const QString &value)
-    {
-        if (sameFieldValue(m_data, value))
-            return;
-        m_data = value;
-        emit dataChanged();
-    }
-
-signals:
-    void dataChanged();
-
-private:
-    QString m_data;
 };
 
 class ClientInfo : public ClientInfoBase

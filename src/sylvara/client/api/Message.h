@@ -3,39 +3,27 @@
 // A game-server push: a message whose payload is a Balance, Jackpot or Payment.
 // MethodInvocation extends it with the method and the request id.
 
-#include "amf/WireRecord.h"
+#include "amf/RecordTable.h"
 
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace sylvara::client {
 
+#define QL_MESSAGE_FIELDS(X)                         \
+    X(RW, QVariant, payload, setPayload, {}, Typed)
+
 class MessageBase : public WireRecord
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QVariant payload READ payload WRITE setPayload NOTIFY payloadChanged)
+    QL_RECORD_FIELDS(MessageBase, WireRecord, QL_MESSAGE_FIELDS)
 
 public:
     explicit MessageBase(QObject *parent = nullptr)
         : WireRecord(parent)
     {
     }
-
-    QVariant payload() const { return m_payload; }
-    void setPayload(const QVariant &value)
-    {
-        if (sameFieldValue(m_payload, value))
-            return;
-        m_payload = value;
-        emit payloadChanged();
-    }
-
-signals:
-    void payloadChanged();
-
-private:
-    QVariant m_payload;
 };
 
 class Message : public MessageBase
