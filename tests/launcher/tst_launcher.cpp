@@ -1,3 +1,5 @@
+#include "LauncherFixture.h"
+
 #include "support/FakeRuntimeFacts.h"
 #include "support/ScriptedPageBridge.h"
 #include "support/TestGameServer.h"
@@ -7,7 +9,6 @@
 #include "config/MvUrlUtils.h"
 #include "lobby/GameConfig.h"
 #include "lobby/Decryptor.h"
-#include "lobby/launcher/MenuBarSlot.h"
 #include "sylvara/client/api/Balance.h"
 #include "sylvara/client/api/WireClassRegistration.h"
 #include "lobby/GameResourceLoaderEvent.h"
@@ -31,69 +32,6 @@ void qml_register_types_Quaylight_Controls();
 void qml_register_types_Quaylight_Transport();
 void qml_register_types_Quaylight_Lobby();
 
-namespace {
-
-QByteArray profileXml(const QList<QPair<QString, QString>> &params)
-{
-    QByteArray xml = "<config><params>";
-    for (const auto &[id, value] : params)
-        xml += "<param id=\"" + id.toUtf8() + "\">" + value.toUtf8() + "</param>";
-    return xml + "</params></config>";
-}
-
-// A stage whose size and picture the test sets, and which can refuse full screen.
-class FixedStage final : public Stage
-{
-public:
-    QSize stageSize{1024, 768};
-    DisplayState state = DisplayState::Normal;
-    bool refuseFullScreen = false;
-
-    QSize size() const override { return stageSize; }
-    DisplayState displayState() const override { return state; }
-    bool setDisplayState(DisplayState wanted) override
-    {
-        if (refuseFullScreen && wanted != DisplayState::Normal)
-            return false;
-        state = wanted;
-        emit fullScreenChanged();
-        return true;
-    }
-    QImage grab() override
-    {
-        QImage image(stageSize, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        return image;
-    }
-};
-
-// Every event a launcher raises, in order.
-struct EventLog
-{
-    QStringList types;
-    QList<int> exitCodes;
-    QStringList verifyPaths;
-    QStringList verifyVersions;
-
-    void watch(Launcher &launcher)
-    {
-        for (const QString &type : {Launcher::LAUNCHER_READY, Launcher::LOAD_FAILED, Launcher::GAME_CLOSE_REQUEST,
-                                    GameUnloadedEvent::UNLOADED, VerifyCacheEvent::VERIFY}) {
-            launcher.events()->addEventListener(type, [this](Event &event) {
-                types << event.type();
-                if (auto *unloaded = qobject_cast<GameUnloadedEvent *>(&event))
-                    exitCodes << unloaded->exitCode();
-                if (auto *verify = qobject_cast<VerifyCacheEvent *>(&event)) {
-                    verifyPaths << verify->cachePath();
-                    verifyVersions << verify->cacheVersion();
-                }
-            });
-        }
-    }
-    int count(const QString &type) const { return int(types.count(type)); }
-};
-
-} // namespace
 
 class tst_Launcher : public QObject
 {
@@ -112,6 +50,7 @@ private slots:
     void exitCodes_data();
     void exitCodes();
     void noConfigWindowEndsOnDismiss();
+    void profileFailureEndsOnDismiss();
     void gameOverLabelAfterDelay();
     void failedConnectionUnloadsOnce();
     void handOverInOrder();
@@ -183,13 +122,14 @@ void tst_Launcher::startupOutcomes_data()
     QTest::addColumn<bool>("busy");
     QTest::addColumn<int>("verifyEvents");
     QTest::addColumn<bool>("connects");
+    QTest::addColumn<bool>("failureWindow");
 
-    QTest::newRow("no sound channel") << false << true << 200 << 0 << Launcher::SoundInitFailedText << false << 0 << false;
-    QTest::newRow("profile missing") << true << true << 404 << 0 << QString() << true << 0 << false;
-    QTest::newRow("app runtime skips the check") << true << true << 200 << 500 << QString() << true << 2 << true;
-    QTest::newRow("check answered 500") << true << false << 200 << 500 << Launcher::ServiceCheckFailedText << false << 0 << false;
-    QTest::newRow("check answered 404") << true << false << 200 << 404 << Launcher::ServiceCheckFailedText << false << 0 << false;
-    QTest::newRow("check passes") << true << false << 200 << 200 << QString() << true << 0 << true;
+    QTest::newRow("no sound channel") << false << true << 200 << 0 << Launcher::SoundInitFailedText << false << 0 << false << false;
+    QTest::newRow("profile missing") << true << true << 404 << 0 << QString() << false << 0 << false << true;
+    QTest::newRow("app runtime skips the check") << true << true << 200 << 500 << QString() << true << 2 << true << false;
+    QTest::newRow("check answered 500") << true << false << 200 << 500 << Launcher::ServiceCheckFailedText << false << 0 << false << false;
+    QTest::newRow("check answered 404") << true << false << 200 << 404 << Launcher::ServiceCheckFailedText << false << 0 << false << false;
+    QTest::newRow("check passes") << true << false << 200 << 200 << QString() << true << 0 << true << false;
 }
 
 // Each start-up ends in its state: stopped by the sound check, idle after a
@@ -204,6 +144,7 @@ void tst_Launcher::startupOutcomes()
     QFETCH(bool, busy);
     QFETCH(int, verifyEvents);
     QFETCH(bool, connects);
+    QFETCH(bool, failureWindow);
 
     m_sound->setHasChannel(soundChannel);
     m_facts->installedApp = installedApp;
@@ -236,6 +177,8 @@ void tst_Launcher::startupOutcomes()
     }
     if (connects)
         QTRY_VERIFY(launcher->client() != nullptr);
+    else if (failureWindow)
+        QTRY_VERIFY(launcher->part("closeGameWindow")->isVisible());
     else if (checkStatus && !installedApp)
         QTRY_VERIFY(http.hits("/check") == 1);
     QTRY_COMPARE(launcher->part("gameOverLabel")->property("text").toString(), label);
@@ -243,6 +186,7 @@ void tst_Launcher::startupOutcomes()
         QCOMPARE(launcher->client(), nullptr);
     QCOMPARE(launcher->part("gameOverLabel")->isVisible(), !label.isEmpty());
     QCOMPARE(launcher->part("preloaderIndicator")->isVisible(), busy);
+    QCOMPARE(launcher->part("closeGameWindow")->isVisible(), failureWindow);
     QCOMPARE(log.count(VerifyCacheEvent::VERIFY), verifyEvents);
     if (verifyEvents) {
         QCOMPARE(log.verifyPaths, (QStringList{"app-storage:/cache/flex-frontend", "app-storage:/cache/games"}));
@@ -357,6 +301,29 @@ void tst_Launcher::noConfigWindowEndsOnDismiss()
     QCOMPARE(log.exitCodes, QList<int>{0});
 }
 
+// A profile that cannot be had stops the session with a message; the
+// player's dismissal ends it in order, as the failure it is.
+void tst_Launcher::profileFailureEndsOnDismiss()
+{
+    TestHttpServer http;
+    http.route("/conf.xml", TestHttpServer::Reply::withStatus(500));
+    auto launcher = makeLauncher();
+    EventLog log;
+    log.watch(*launcher);
+    LauncherParams launch({{"serverUrl", http.baseUrl().toString()}});
+    launcher->start(&launch);
+    QQuickItem *window = launcher->part("closeGameWindow");
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(window->property("title").toString(), QStringLiteral("Game unavailable"));
+    QVERIFY(!launcher->part("closeGameInfoLabel")->property("text").toString().isEmpty());
+    QVERIFY(!launcher->part("preloaderIndicator")->isVisible());
+    QCOMPARE(launcher->client(), nullptr);
+    QVERIFY(log.types.isEmpty());
+    QMetaObject::invokeMethod(window, "hide");
+    QCOMPARE(log.types, (QStringList{Launcher::GAME_CLOSE_REQUEST, GameUnloadedEvent::UNLOADED}));
+    QCOMPARE(log.exitCodes, QList<int>{Launcher::EXIT_ERR_COMMON});
+}
+
 void tst_Launcher::gameOverLabelAfterDelay()
 {
     ScopedVirtualScheduler clock;
@@ -406,22 +373,8 @@ void tst_Launcher::failedConnectionUnloadsOnce()
 }
 
 namespace {
-
 const QString Phrase = QStringLiteral("LaunchRoadTst");
-
-QByteArray bundle(const QString &name)
-{
-    QFile f(QStringLiteral(QL_MOVIES_DIR "/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing bundle %s", qPrintable(name));
-    return f.readAll();
-}
-
-QByteArray encrypt(const QString &folder, const QByteArray &plain)
-{
-    return Decryptor::encryptWithPhrase((Phrase + folder).toUtf8(), "8saltyb!", plain);
-}
-
+QByteArray encrypt(const QString &folder, const QByteArray &plain) { return encryptFor(Phrase, folder, plain); }
 } // namespace
 
 // The game gets its contract in order, answers its two callbacks, hears a
@@ -435,7 +388,7 @@ void tst_Launcher::handOverInOrder()
     http.route("/games/slots/rec/game.xml",
                TestHttpServer::Reply::ok(encrypt("rec", "<game main='main.swf'><modules/></game>"), "application/octet-stream"));
     http.route("/flex-frontend/main.swf",
-               TestHttpServer::Reply::ok(encrypt("flex-frontend", bundle("recorder.swf")), "application/octet-stream"));
+               TestHttpServer::Reply::ok(encrypt("flex-frontend", movieBundle("recorder.swf")), "application/octet-stream"));
     TestGameServer game;
     game.onCall("CLIENT_INFO", [&](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
 
@@ -474,11 +427,6 @@ void tst_Launcher::handOverInOrder()
     QCOMPARE(settings->getProperty("myOwnKey").toInt(), 5);
     QCOMPARE(settings->getProperty("replayMode").toBool(), false);
     QCOMPARE(settings->getProperty("env").toMap().value("currency").toMap().value("code").toString(), QStringLiteral("EUR"));
-    const MenuBarSlot::Flags flags = launcher->menuBar()->flags();
-    QCOMPARE(flags.fullscreenControlEnabled, false);
-    QCOMPARE(flags.volumeControlsEnabled, false); // declared, as null
-    QCOMPARE(flags.stretchControlEnabled, true);
-    QCOMPARE(flags.creditsDisplayModeControlEnabled, false);
 
     // The server saw the client information on a connection with the encoded session and signature.
     QTRY_COMPARE(game.callsOf("CLIENT_INFO").size(), 1);
@@ -527,8 +475,9 @@ void tst_Launcher::renderFailureWindows()
     m_sound->setHasChannel(true);
     launcher.reset();
     auto failed = makeLauncher();
-    failed->start(nullptr); // no profile to be had: the busy indicator stays
-    QVERIFY(failed->part("preloaderIndicator")->isVisible());
+    failed->start(nullptr); // no profile to be had: the player is told
+    QTRY_VERIFY(failed->part("closeGameWindow")->isVisible());
+    QVERIFY(!failed->part("preloaderIndicator")->isVisible());
     m_window->grabWindow().save(dir + "/launcher-profile-failed.png");
     failed.reset();
 

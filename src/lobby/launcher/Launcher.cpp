@@ -4,7 +4,6 @@
 
 #include "GameSettingsBinding.h"
 #include "LauncherLogging.h"
-#include "MenuBarSlot.h"
 #include "VerifyCacheEvent.h"
 
 #include "config/CasinoAppConfig.h"
@@ -15,7 +14,13 @@
 #include "lobby/GameConfig.h"
 #include "lobby/GameMovieHost.h"
 #include "lobby/GameResourceLoaderBase.h"
+#include "lobby/jackpot/JackpotFeed.h"
+#include "lobby/jackpot/WinClip.h"
 #include "lobby/js/JsMessage.h"
+#include "lobby/menubar/MenuBarHost.h"
+#include "lobby/session/PlayStatistics.h"
+#include "lobby/session/SessionTimeout.h"
+#include "lobby/session/StatisticsTimer.h"
 #include "platform/AppStorage.h"
 #include "platform/PageBridge.h"
 #include "platform/SoundSystem.h"
@@ -58,16 +63,34 @@ Launcher::Launcher(QQuickItem *parent)
     : QQuickItem(parent)
     , m_events(new EventDispatcher(this))
     , m_resources(std::make_unique<ResourceManager>())
-    , m_menuBar(new MenuBarSlot(this))
-    , m_timers(new SessionTimers(this))
+    , m_jackpots(new JackpotFeed(this))
+    , m_sessionTimeout(new SessionTimeout(this))
+    , m_statisticsTimer(new StatisticsTimer(this))
+    , m_statistics(new PlayStatistics(this))
 {
     setFlag(ItemIsFocusScope);
     // English texts of the windows, for a profile without its own bundle.
-    m_resources->addTexts(QStringLiteral("en_US"), QStringLiteral("client"),
-                          {{QStringLiteral("NO_CONFIG_TITLE"), QStringLiteral("Game unavailable")},
-                           {QStringLiteral("NO_CONFIG_MESSAGE"), QStringLiteral("This game has no configuration for your account.")},
-                           {QStringLiteral("NO_DEFAULT_BET_TITLE"), QStringLiteral("Game unavailable")},
-                           {QStringLiteral("NO_DEFAULT_BET_MESSAGE"), QStringLiteral("This game has no valid default bet.")}});
+    m_resources->addTexts(
+        QStringLiteral("en_US"), QStringLiteral("client"),
+        {{QStringLiteral("NO_CONFIG_TITLE"), QStringLiteral("Game unavailable")},
+         {QStringLiteral("NO_CONFIG_MESSAGE"), QStringLiteral("This game has no configuration for your account.")},
+         {QStringLiteral("NO_DEFAULT_BET_TITLE"), QStringLiteral("Game unavailable")},
+         {QStringLiteral("NO_DEFAULT_BET_MESSAGE"), QStringLiteral("This game has no valid default bet.")},
+         {QStringLiteral("PROFILE_LOAD_FAILED_TITLE"), QStringLiteral("Game unavailable")},
+         {QStringLiteral("PROFILE_LOAD_FAILED_MESSAGE"),
+          QStringLiteral("The game's settings could not be loaded. Please try again later.")},
+         {QStringLiteral("SESSION_EXPIRED_MESSAGE"), QStringLiteral("Your session is about to expire.")},
+         {QStringLiteral("SECONDS_HINT"), QStringLiteral("Seconds left to continue playing:")},
+         {QStringLiteral("SESSION_EXPIRED_TITLE"), QStringLiteral("Are you still there?")},
+         {QStringLiteral("CONTINUE_BUTTON_LABEL"), QStringLiteral("Continue")},
+         {QStringLiteral("END_GAME_BUTTON_LABEL"), QStringLiteral("End game")},
+         {QStringLiteral("REALTY_STATISTICS_TITLE"), QStringLiteral("Your play so far")},
+         {QStringLiteral("REALTY_STATISTICS_CONTENT"),
+          QStringLiteral("Time played: {0}\nGames played: {1}\nTotal bet: {2}\nTotal win: {3}\nResult: {4}")}});
+    connect(m_sessionTimeout, &SessionTimeout::expired, this, &Launcher::onSessionExpired);
+    connect(m_sessionTimeout, &SessionTimeout::countdownTimeChanged, this, &Launcher::updateSessionExpiredBox);
+    connect(m_sessionTimeout, &SessionTimeout::countdownFinished, this, &Launcher::closeGame);
+    connect(m_statisticsTimer, &StatisticsTimer::due, this, &Launcher::showRealtyStat);
 }
 
 Launcher::~Launcher()
@@ -138,7 +161,8 @@ void Launcher::ensureView()
     m_view->setSize(size());
     connect(m_view, SIGNAL(closeRequested()), this, SLOT(closeGame()));
     if (auto *window = part("closeGameWindow"))
-        connect(window, SIGNAL(close()), this, SLOT(closeGame()));
+        connect(window, SIGNAL(close()), this, SLOT(onCloseGameWindowClosed()));
+    connectViewParts();
 }
 
 QQuickItem *Launcher::part(const char *objectName) const
@@ -300,16 +324,17 @@ void Launcher::start(LauncherParams *params)
             qCWarning(lcLauncher) << error.what();
         }
     };
-    hooks.menu = [this](bool on) { m_menuBar->setMenuVisible(on); };
+    hooks.menu = [this](bool on) { setupMenuVisibility(on); };
     hooks.creditsDisplay = [this](bool on) {
-        if (m_menuBar->exists())
-            m_menuBar->setIsMoney(on);
+        if (m_menuBar)
+            m_menuBar->setBarProperty("isMoney", on);
     };
     hooks.localeChain = [this](const QStringList &chain) { m_resources->setLocaleChain(chain); };
     hooks.fullScreenReported = [this](bool state) { postJsMessage(JsMessages::fullScreen(state).toVariant()); };
     m_settings->setHooks(std::move(hooks));
 
     setupSandbox();
+    createBarParts();
 
     // The profile's listeners are in place before its load can report.
     m_profileObject = new CasinoAppConfig(QString(), this);
@@ -361,6 +386,7 @@ void Launcher::onConfigLoadComplete()
 {
     if (m_tornDown)
         return;
+    m_profileSettled = true;
     checkService([this] { runStartupChain(); },
                  [this] {
                      setPreloader(false);
@@ -372,9 +398,17 @@ void Launcher::onConfigLoadError()
 {
     if (m_tornDown || gameConfig())
         return;
+    m_profileSettled = true;
+    m_profileFailed = true;
     setupLocale(true);
     createGameConfig();
-    m_menuBar->tryCreate(m_config, true, isDevelop(), 0, {}, {});
+    tryCreateMenuBar();
+    // Without its profile the session cannot go on: say so, and end it in
+    // order when the player has read it.
+    qCWarning(lcLauncher) << "the profile could not be loaded";
+    setPreloader(false);
+    showCloseGameWindow(resourceText(QStringLiteral("PROFILE_LOAD_FAILED_TITLE")),
+                        resourceText(QStringLiteral("PROFILE_LOAD_FAILED_MESSAGE")), EXIT_ERR_COMMON);
 }
 
 void Launcher::checkService(const std::function<void()> &onSuccess, const std::function<void()> &onFailure)
@@ -411,11 +445,7 @@ void Launcher::runStartupChain()
         adjustConfigPathes();
         loadExtraFonts();
         loadLauncherSounds();
-        m_menuBar->tryCreate(m_config, true, isDevelop(), 0, [this] { clientReady(); },
-                             [this] {
-                                 Event loaded(MENU_BAR_LOADED);
-                                 m_events->dispatchEvent(loaded);
-                             });
+        tryCreateMenuBar();
         createSylvaraImpl();
     } catch (const std::exception &error) {
         qCWarning(lcLauncher) << "start-up failed:" << error.what();

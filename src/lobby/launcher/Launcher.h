@@ -9,6 +9,7 @@
 #include "player/player_remoting_service.h"
 #include "sylvara/client/websocket/SylvaraClient.h"
 #include "utils/LauncherParams.h"
+#include "amf/DecimalAmount.h"
 
 #include <QQmlEngine>
 
@@ -29,12 +30,17 @@ class GameSettingsBinding;
 class HttpClient;
 class IDisconntablePlayerRemotingService;
 class LauncherParams;
-class MenuBarSlot;
+class JackpotFeed;
+class MenuBarHost;
 class MovieEngine;
 class PageBridge;
 class PlayerServiceEvent;
+class SylvaraEvent;
 class ResourceManager;
-class SessionTimers;
+class PlayStatistics;
+class SessionTimeout;
+class StatisticsTimer;
+class WinClip;
 class SoundSystem;
 class Stage;
 class SylvaraClient;
@@ -56,7 +62,7 @@ class Launcher : public QQuickItem
     Q_PROPERTY(QString sessionId READ sessionId NOTIFY appParamsChanged)
     Q_PROPERTY(bool isDevelop READ isDevelop NOTIFY appParamsChanged)
     Q_PROPERTY(bool isStretch READ isStretch WRITE setIsStretch)
-    Q_PROPERTY(QObject *menuBarObj READ menuBarObj CONSTANT)
+    Q_PROPERTY(QObject *menuBarObj READ menuBarObj NOTIFY menuBarObjChanged)
     Q_PROPERTY(QObject *service READ serviceObject NOTIFY sessionChanged)
     Q_PROPERTY(GameConfig *gameConfig READ gameConfig NOTIFY sessionChanged)
     Q_PROPERTY(QQuickItem *view READ view CONSTANT)
@@ -109,7 +115,7 @@ public:
     bool isDevelop() const;
     bool isStretch() const;
     void setIsStretch(bool on);
-    QObject *menuBarObj() const { return nullptr; }
+    QObject *menuBarObj() const;
     QObject *serviceObject() const;
     IDisconntablePlayerRemotingService *service() const;
     GameConfig *gameConfig() const;
@@ -140,11 +146,30 @@ public:
     QQuickItem *part(const char *objectName) const;
 
     GameSettingsBinding *settingsBinding() const { return m_settings; }
-    MenuBarSlot *menuBar() const { return m_menuBar; }
+    // The parts around the game (nullptr before start()).
+    MenuBarHost *menuBar() const { return m_menuBar; }
+    JackpotFeed *jackpots() const { return m_jackpots; }
+    WinClip *winClip() const { return m_winClip; }
+    SessionTimeout *sessionTimeout() const { return m_sessionTimeout; }
+    StatisticsTimer *statisticsTimer() const { return m_statisticsTimer; }
+    PlayStatistics *statistics() const { return m_statistics; }
+    // What the bar's close predicate answers: the game allows it and no
+    // jackpot win clip is showing.
+    bool canCloseGame() const;
 
 signals:
     void appParamsChanged();
     void sessionChanged();
+    void menuBarObjChanged();
+
+private Q_SLOTS:
+    // What the view's parts report.
+    void onBarHoverChanged(bool hovered);
+    void onMenuRootClicked();
+    void onSessionWindowClosed();
+    void onCancelGameClicked();
+    void onContinueGameClicked();
+    void onCloseGameWindowClosed();
 
 protected:
     void componentComplete() override;
@@ -178,7 +203,9 @@ private:
     void onStartGame(PlayerServiceEvent *event);
     void onServiceEvent(const QString &type, PlayerServiceEvent *event);
     void onBalanceMessage(sylvara::client::Balance *balance);
-    void onJackpotMessage(sylvara::client::Jackpot *jackpot);
+    void onJackpotMessage(SylvaraEvent &event, sylvara::client::Jackpot *jackpot);
+    void onPaymentMessage(SylvaraEvent &event);
+    void onBalanceAnswer(PlayerServiceEvent *event);
     void sendClientInfo();
     void disconnectSession();
     void postJsMessage(const QVariantMap &message);
@@ -191,8 +218,32 @@ private:
     void dropLoader();
     void applyContainerSize();
 
+    // The menu bar.
+    void connectViewParts();
+    void createBarParts();
+    void tryCreateMenuBar();
+    void onMenuBarLoaded();
+    void onMenuBarFailed();
+    void setupMenuBarState();
+    void startMenuBar();
+    void onBarCommand(const QString &type);
+    void focusGame();
+    void setupMenuVisibility(bool shown);
+    void updateMenuLayout();
+    void deliverToBar(const SylvaraEvent &event);
+
+    // Jackpot hits held back behind the win clip.
+    void holdStartGame(PlayerServiceEvent *event, sylvara::client::Jackpot *hit);
+    void showNextJackpotWin();
+    void onWinClipFinished();
+
+    // The session window and the statistics window.
+    void onSessionExpired();
+    void updateSessionExpiredBox();
+    void showRealtyStat();
+
     // Unload.
-    void showCloseGameWindow(const QString &title, const QString &text);
+    void showCloseGameWindow(const QString &title, const QString &text, int exitCode = EXIT_OK);
     void showResourceWindow(const QString &key);
     void teardownSession();
     void setLabel(const QString &text, bool visible);
@@ -226,9 +277,31 @@ private:
     std::unique_ptr<GameMovieHost> m_movieHost;
     bool m_resourcesCompleted = false;
     QList<quint64> m_loaderListeners;
-    MenuBarSlot *m_menuBar = nullptr;
-    SessionTimers *m_timers = nullptr;
-    QVariant m_endFeatureWin;
+    MenuBarHost *m_menuBar = nullptr;
+    JackpotFeed *m_jackpots = nullptr;
+    WinClip *m_winClip = nullptr;
+    SessionTimeout *m_sessionTimeout = nullptr;
+    StatisticsTimer *m_statisticsTimer = nullptr;
+    PlayStatistics *m_statistics = nullptr;
+    struct HeldStartGame
+    {
+        QPointer<PlayerServiceEvent> event;
+        QString name;
+        DecimalAmount amount;
+        QString currency;
+    };
+    QList<HeldStartGame> m_heldStartGames; // in arrival order; the first one's clip shows
+    bool m_profileSettled = false;
+    bool m_profileFailed = false;
+    bool m_gameInitialized = false;
+    bool m_handedOver = false;
+    struct BarFlags
+    {
+        bool creditsDisplayModeControlEnabled = false;
+        bool fullscreenControlEnabled = true;
+        bool volumeControlsEnabled = true;
+        bool stretchControlEnabled = true;
+    } m_barFlags;
 
     bool m_started = false;
     bool m_gameUnloaded = false;
@@ -237,4 +310,5 @@ private:
     bool m_resourcesLoadedDone = false;
     bool m_clientInfoSent = false;
     bool m_tornDown = false;
+    int m_closeWindowExitCode = EXIT_OK;
 };

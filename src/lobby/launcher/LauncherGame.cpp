@@ -4,7 +4,6 @@
 
 #include "GameSettingsBinding.h"
 #include "LauncherLogging.h"
-#include "MenuBarSlot.h"
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
@@ -14,6 +13,10 @@
 #include "lobby/GameResourceLoader.h"
 #include "lobby/GameResourceLoaderEvent.h"
 #include "lobby/LooseValues.h"
+#include "lobby/jackpot/WinClip.h"
+#include "lobby/session/PlayStatistics.h"
+#include "lobby/session/SessionTimeout.h"
+#include "lobby/session/StatisticsTimer.h"
 #include "platform/PageBridge.h"
 #include "platform/RuntimeFacts.h"
 #include "platform/Scheduler.h"
@@ -178,14 +181,17 @@ void Launcher::onGameLoaded()
         m_loader->cleanUp();
     }
     dropLoader();
-    m_timers->gameLoaded();
-    m_timers->startStatistics();
-    m_timers->arm();
+    m_handedOver = true;
+    m_statistics->markGameLoaded();
+    m_statisticsTimer->setProfile(m_config);
+    m_statisticsTimer->start();
+    m_sessionTimeout->setProfile(m_config);
+    m_sessionTimeout->arm();
     playSound(QStringLiteral("gameLaunchedSound"));
     QPointer<Launcher> self(this);
     Scheduler::callNextFrame(this, [self] {
         if (self && !self->m_tornDown)
-            self->m_menuBar->start();
+            self->startMenuBar();
     });
     if (completed)
         onResourcesLoadComplete();
@@ -209,12 +215,12 @@ QVariant Launcher::onGameInitialized(const QVariant &gameSettings)
         const QString name = QString::fromLatin1(key);
         return bag->contains(name) ? LooseValues::toBool(bag->value(name)) : fallback;
     };
-    MenuBarSlot::Flags flags;
-    flags.creditsDisplayModeControlEnabled = flag("creditsDisplayModeControlEnabled", false);
-    flags.fullscreenControlEnabled = flag("fullscreenControlEnabled", true);
-    flags.volumeControlsEnabled = flag("volumeControlsEnabled", true);
-    flags.stretchControlEnabled = flag("stretchControlEnabled", true);
-    m_menuBar->setState(flags);
+    m_barFlags.creditsDisplayModeControlEnabled = flag("creditsDisplayModeControlEnabled", false);
+    m_barFlags.fullscreenControlEnabled = flag("fullscreenControlEnabled", true);
+    m_barFlags.volumeControlsEnabled = flag("volumeControlsEnabled", true);
+    m_barFlags.stretchControlEnabled = flag("stretchControlEnabled", true);
+    m_gameInitialized = true;
+    setupMenuBarState();
 
     const QVariantMap currency{{QStringLiteral("code"), getParam(QStringLiteral("currency"))},
                                {QStringLiteral("format"), QStringLiteral("%.2f")}};
@@ -228,16 +234,18 @@ QVariant Launcher::onGameInitialized(const QVariant &gameSettings)
     m_settings->applySound();
     m_settings->applyFullscreen();
     m_settings->applyKeyboard();
-    if (m_menuBar->exists())
+    if (menuBarObj())
         m_settings->applyMenu();
     return QVariant::fromValue<QObject *>(settings);
 }
 
 void Launcher::applyContainerSize()
 {
+    QQuickItem *group = part("gameContainerGroup");
+    if (group && m_winClip)
+        m_winClip->rescale(group->size());
     if (Platform::isMobile())
         return;
-    QQuickItem *group = part("gameContainerGroup");
     if (!m_container || !group)
         return;
     m_container->setSize(group->size());

@@ -4,12 +4,14 @@
 
 #include "GameSettingsBinding.h"
 #include "LauncherLogging.h"
-#include "MenuBarSlot.h"
 
 #include "config/CasinoAppConfig.h"
 #include "game/game_service/game_module.h"
 #include "lobby/container/GameContainer.h"
+#include "lobby/jackpot/JackpotFeed.h"
 #include "lobby/js/JsMessage.h"
+#include "lobby/session/PlayStatistics.h"
+#include "lobby/session/SessionTimeout.h"
 #include "logic/api/FeatureStateWrapper.h"
 #include "logic/api/Feature_State.h"
 #include "logic/api/Game_History_Item.h"
@@ -78,11 +80,9 @@ void Launcher::createSylvaraImpl()
         onBalanceMessage(recordOf<sylvara::client::Balance>(e.message()));
     });
     listen(SylvaraEvent::JACKPOT, [this](SylvaraEvent &e) {
-        onJackpotMessage(recordOf<sylvara::client::Jackpot>(e.message()));
+        onJackpotMessage(e, recordOf<sylvara::client::Jackpot>(e.message()));
     });
-    listen(SylvaraEvent::PAYMENT, [](SylvaraEvent &) {
-        // Only a menu bar takes payments; without one the push is dropped.
-    });
+    listen(SylvaraEvent::PAYMENT, [this](SylvaraEvent &e) { onPaymentMessage(e); });
     listen(SylvaraEvent::CLOSE, [this](SylvaraEvent &) { closeGame(); });
     listen(SylvaraEvent::FAIL, [this](SylvaraEvent &) { closeGame(); });
     emit sessionChanged();
@@ -104,7 +104,6 @@ void Launcher::createPlayerRemotingService()
         return;
     auto *service = new PlayerRemotingService(m_client, false, this);
     m_service = service;
-    m_endFeatureWin = QVariant(0.0);
     const QStringList types{
         PlayerServiceEvent::START_GAME_EVENT,   PlayerServiceEvent::START_GAME_FAILED_NO_MONEY,
         PlayerServiceEvent::START_GAME_FAILED_NO_DEFAULT_BET, PlayerServiceEvent::START_FEATURE_EVENT,
@@ -150,49 +149,48 @@ void Launcher::onServiceEvent(const QString &type, PlayerServiceEvent *event)
         showCloseGameWindow(resourceText(QStringLiteral("NO_DEFAULT_BET_TITLE")),
                             resourceText(QStringLiteral("NO_DEFAULT_BET_MESSAGE")));
     } else if (type == PlayerServiceEvent::START_FEATURE_EVENT) {
-        m_timers->reset();
+        m_sessionTimeout->reset();
         post(JsMessages::startFeature(recordOf<Feature_State>(result)));
     } else if (type == PlayerServiceEvent::STEP_FEATURE_EVENT) {
-        m_timers->reset();
+        m_sessionTimeout->reset();
         auto *wrapper = recordOf<FeatureStateWrapper>(result);
         post(JsMessages::stepFeature(wrapper ? wrapper->state() : nullptr));
     } else if (type == PlayerServiceEvent::END_FEATURE_EVENT) {
-        m_timers->reset();
+        m_sessionTimeout->reset();
         auto *item = recordOf<Game_History_Item>(result);
         post(JsMessages::endFeature(item));
+        std::optional<DecimalAmount> win;
         if (item) {
             try {
-                const DecimalAmount win = item->winAmount();
-                if (!win.isNull())
-                    m_endFeatureWin = win.toDouble();
+                win = item->winAmount();
             } catch (const RecordError &error) {
                 qCInfo(lcLauncher) << "end-feature win unreadable:" << error.message();
             }
         }
+        m_statistics->rememberFeatureWin(win);
     } else if (type == PlayerServiceEvent::END_GAME_EVENT) {
-        m_timers->reset();
+        m_sessionTimeout->reset();
         post(JsMessages::endGame(recordOf<BalanceWrapper>(result)));
-        m_timers->addWin(m_endFeatureWin.toDouble());
+        m_statistics->countEndOfGame();
     } else if (type == PlayerServiceEvent::BALANCE_UPDATE) {
-        // The menu bar's balance answer comes with the bar.
+        onBalanceAnswer(event);
     }
 }
 
 void Launcher::onStartGame(PlayerServiceEvent *event)
 {
-    m_timers->reset();
-    m_timers->countGame();
+    m_sessionTimeout->reset();
     auto *result = recordOf<BalanceWrapper>(resultOf(event));
     auto *round = result ? recordOf<Game_History_Item>(result->data) : nullptr;
+    std::optional<DecimalAmount> bet;
     if (round && round->betting_param()) {
         try {
-            const DecimalAmount bet = round->betting_param()->totalBet();
-            if (!bet.isNull())
-                m_timers->addBet(bet.toDouble());
+            bet = round->betting_param()->totalBet();
         } catch (const RecordError &error) {
             qCInfo(lcLauncher) << "total bet unreadable:" << error.message();
         }
     }
+    m_statistics->countGame(bet);
     const Checked<JsMessage> start = JsMessages::startGame(result);
     if (start.ok())
         postJsMessage(start.value.toVariant());
@@ -206,7 +204,13 @@ void Launcher::onStartGame(PlayerServiceEvent *event)
     auto *slot = round ? qobject_cast<Slot_Betting_Parameters *>(round->betting_param()) : nullptr;
     if (m_config && m_config->displayTickets() && slot && m_container)
         m_container->setupTickets(slot->num_of_lines());
-    // A jackpot hit is not held back yet: the game's handler runs at once.
+    // A jackpot won in this very round: the game hears of its result only
+    // after the player has seen the win clip.
+    auto *jackpot = result ? recordOf<sylvara::client::Jackpot>(result->jackpotMessage) : nullptr;
+    if (jackpot && isJackpotHit(jackpot->action()) && event->isCancelable()) {
+        event->preventDefault();
+        holdStartGame(event, jackpot);
+    }
 }
 
 void Launcher::onBalanceMessage(sylvara::client::Balance *balance)
@@ -223,11 +227,26 @@ void Launcher::onBalanceMessage(sylvara::client::Balance *balance)
         postJsMessage(message.value.toVariant());
 }
 
-void Launcher::onJackpotMessage(sylvara::client::Jackpot *jackpot)
+void Launcher::onJackpotMessage(SylvaraEvent &event, sylvara::client::Jackpot *jackpot)
 {
     const Checked<JsMessage> message = JsMessages::jackpot(jackpot);
     if (message.ok())
         postJsMessage(message.value.toVariant());
+    if (!jackpot)
+        return;
+    if (isJackpotUpdate(jackpot->action())) {
+        // Kept for a bar still to come: the bar may be wanted now.
+        if (m_jackpots->update(jackpot))
+            tryCreateMenuBar();
+    } else if (isJackpotHit(jackpot->action())) {
+        deliverToBar(event);
+    }
+}
+
+void Launcher::onPaymentMessage(SylvaraEvent &event)
+{
+    // Only a menu bar takes payments; without one the push is dropped.
+    deliverToBar(event);
 }
 
 void Launcher::sendClientInfo()

@@ -5,17 +5,22 @@
 #include "GameSettingsBinding.h"
 #include "GameUnloadedEvent.h"
 #include "LauncherLogging.h"
-#include "MenuBarSlot.h"
 
 #include "config/CasinoAppConfig.h"
 #include "game/game_service/game_module.h"
 #include "lobby/container/GameContainer.h"
 #include "lobby/GameConfig.h"
 #include "lobby/GameResourceLoaderBase.h"
+#include "lobby/jackpot/JackpotFeed.h"
+#include "lobby/jackpot/WinClip.h"
+#include "lobby/menubar/MenuBarHost.h"
+#include "lobby/session/SessionTimeout.h"
+#include "lobby/session/StatisticsTimer.h"
 #include "platform/PageBridge.h"
 #include "platform/Scheduler.h"
 #include "platform/gui/Stage.h"
 #include "rpc/PlayerRemotingService.h"
+#include "rpc/PlayerServiceEvent.h"
 
 #include <QQuickItem>
 
@@ -42,7 +47,8 @@ void Launcher::unloadHandler(int exitCode)
     }
     if (m_config)
         setLabel(m_config->gameOverMessage(), false);
-    m_timers->stop();
+    m_sessionTimeout->stop();
+    m_statisticsTimer->stop();
     m_config = nullptr;
     teardownSession();
     if (m_tornDown)
@@ -81,17 +87,43 @@ void Launcher::teardownSession()
         container->deleteLater();
     }
     dropLoader();
-    m_menuBar->unload();
+    if (m_menuBar)
+        m_menuBar->teardown();
+    m_jackpots->setBarImpossible(true);
+    // The held results go unanswered: there is no game left to hear them.
+    if (m_winClip)
+        m_winClip->release();
+    for (const HeldStartGame &held : std::as_const(m_heldStartGames)) {
+        if (held.event)
+            held.event->deleteLater();
+    }
+    m_heldStartGames.clear();
+    for (const char *window : {"sessionExpiredWindow", "realtyStatWindow"}) {
+        if (QQuickItem *item = part(window))
+            item->setVisible(false);
+    }
 }
 
-void Launcher::showCloseGameWindow(const QString &title, const QString &text)
+void Launcher::showCloseGameWindow(const QString &title, const QString &text, int exitCode)
 {
+    m_closeWindowExitCode = exitCode;
     if (QQuickItem *label = part("closeGameInfoLabel"))
         label->setProperty("text", text);
     if (QQuickItem *window = part("closeGameWindow")) {
         window->setProperty("title", title);
         QMetaObject::invokeMethod(window, "show");
     }
+}
+
+void Launcher::onCloseGameWindowClosed()
+{
+    if (m_closeWindowExitCode == EXIT_OK) {
+        closeGame();
+        return;
+    }
+    Event request(GAME_CLOSE_REQUEST);
+    m_events->dispatchEvent(request);
+    unloadHandler(m_closeWindowExitCode);
 }
 
 QString Launcher::exportScreenshot()

@@ -8,7 +8,18 @@ Item {
     id: view
     anchors.fill: parent
 
+    // Where the game area starts: under a shown bar that does not overlay it.
+    property real gameTopInset: 0
+
     signal closeRequested()
+    signal barHoverChanged(bool hovered)
+    signal menuRootClicked()
+
+    component WindowButton: ImageButton {
+        skinClass: Qt.createComponent("qrc:/Quaylight/Controls/LauncherButtonSkin2.qml")
+        width: Math.max(120, implicitWidth)
+        height: 34
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -16,29 +27,47 @@ Item {
     }
 
     Item {
+        id: gameContainerGroup
+        objectName: "gameContainerGroup"
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: parent.bottom }
+        anchors.topMargin: view.gameTopInset
+    }
+
+    // The bar movie goes here; its host sets the height to the bar's.
+    Item {
         id: menuBarGroup
         objectName: "menuBarGroup"
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: childrenRect.height
-    }
-
-    Item {
-        objectName: "menuBarRootGroup"
-        visible: false
-        anchors { right: parent.right; top: parent.top }
-        width: 24; height: 24
-        Rectangle {
-            objectName: "menuBarRootButton"
-            anchors.fill: parent
-            radius: 4
-            color: "#3a4450"
+        height: implicitHeight
+        HoverHandler {
+            onHoveredChanged: view.barHoverChanged(hovered)
         }
     }
 
+    // While the bar is hidden: the tab that brings it back.
     Item {
-        id: gameContainerGroup
-        objectName: "gameContainerGroup"
-        anchors { left: parent.left; right: parent.right; top: menuBarGroup.bottom; bottom: parent.bottom }
+        objectName: "menuBarRootGroup"
+        visible: false
+        anchors { horizontalCenter: parent.horizontalCenter; top: parent.top }
+        width: 56; height: 14
+        Rectangle {
+            objectName: "menuBarRootButton"
+            anchors.fill: parent
+            anchors.topMargin: -6
+            radius: 6
+            color: rootHover.hovered ? "#55657a" : "#3a4450"
+            border.color: "#ffd34d"
+            opacity: 0.9
+            Text {
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: 3
+                text: "\u25be"
+                color: "#ffd34d"
+                font.pixelSize: 12
+            }
+        }
+        HoverHandler { id: rootHover }
+        TapHandler { onTapped: view.menuRootClicked() }
     }
 
     ProgressIndicator {
@@ -82,23 +111,70 @@ Item {
     WindowPanel {
         objectName: "realtyStatWindow"
         anchors.centerIn: parent
-        width: 360; height: 200
+        width: Math.min(parent.width - 40, 380)
+        height: 250
         visible: false
-        Text { objectName: "realtyInfoLabel"; textFormat: Text.PlainText; color: "white" }
-        Item { objectName: "continueGameButton" }
+        Column {
+            anchors.fill: parent
+            anchors.margins: 14
+            spacing: 14
+            Text {
+                objectName: "realtyInfoLabel"
+                width: parent.width
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                lineHeight: 1.25
+                color: "#1c2026"
+                font.pixelSize: 15
+            }
+            WindowButton {
+                objectName: "continueGameButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+        }
     }
 
     WindowPanel {
         objectName: "sessionExpiredWindow"
         anchors.centerIn: parent
-        width: 360; height: 220
+        width: Math.min(parent.width - 40, 400)
+        height: 250
         visible: false
         Column {
-            Text { objectName: "sessionCountdownHintLabel1"; textFormat: Text.PlainText; color: "white" }
-            Text { objectName: "sessionCountdownHintLabel2"; textFormat: Text.PlainText; color: "white" }
-            Text { objectName: "sessionCountdownTimerLabel"; textFormat: Text.PlainText; color: "white" }
-            Item { objectName: "cancelGameButton" }
-            Item { objectName: "endGameButton" }
+            anchors.fill: parent
+            anchors.margins: 14
+            spacing: 8
+            Text {
+                objectName: "sessionCountdownHintLabel1"
+                width: parent.width
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                color: "#1c2026"
+                font.pixelSize: 16
+                font.bold: true
+            }
+            Text {
+                objectName: "sessionCountdownHintLabel2"
+                width: parent.width
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                color: "#3a4150"
+                font.pixelSize: 14
+            }
+            Text {
+                objectName: "sessionCountdownTimerLabel"
+                anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.PlainText
+                color: "#c0392b"
+                font.pixelSize: 34
+                font.bold: true
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 12
+                WindowButton { objectName: "cancelGameButton" }
+                WindowButton { objectName: "endGameButton" }
+            }
         }
     }
 

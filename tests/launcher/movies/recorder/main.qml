@@ -13,10 +13,18 @@ Movie {
     property var settings: null
     property var balances: []
     property var gameSettings: ({ fullscreenControlEnabled: false, volumeControlsEnabled: null, myOwnKey: 5 })
+    property bool closable: true
+    // Each start-game outcome the game heard: "result:<extra>" or "fault".
+    property var outcomes: []
 
     function record(name) { calls = calls.concat([name]) }
 
-    function canClose() { record("canClose"); return true }
+    function canClose() { record("canClose"); return closable }
+    function spin() {
+        transport.start_game(null,
+                             function (event, extra) { outcomes = outcomes.concat(["result:" + extra]) },
+                             function (event) { outcomes = outcomes.concat(["fault"]) })
+    }
     function keyboardEnable(enabled) { record("keyboardEnable:" + enabled) }
     function setBalance(amount) { record("setBalance"); balances = balances.concat([amount.toString()]) }
     function set_modules(modules) { record("set_modules") }

@@ -1,0 +1,88 @@
+// The windows over a running game: the session countdown of an idle
+// player and the periodic play statistics.
+#include "Launcher.h"
+
+#include "LauncherLogging.h"
+
+#include "lobby/session/PlayStatistics.h"
+#include "lobby/session/SessionTimeout.h"
+
+#include <QQuickItem>
+
+namespace {
+
+void setText(QQuickItem *item, const QString &text)
+{
+    if (item)
+        item->setProperty(item->metaObject()->indexOfProperty("label") >= 0 ? "label" : "text", text);
+}
+
+} // namespace
+
+void Launcher::connectViewParts()
+{
+    connect(m_view, SIGNAL(barHoverChanged(bool)), this, SLOT(onBarHoverChanged(bool)));
+    connect(m_view, SIGNAL(menuRootClicked()), this, SLOT(onMenuRootClicked()));
+    if (QQuickItem *window = part("sessionExpiredWindow"))
+        connect(window, SIGNAL(close()), this, SLOT(onSessionWindowClosed()));
+    if (QQuickItem *button = part("cancelGameButton"))
+        connect(button, SIGNAL(clicked()), this, SLOT(onCancelGameClicked()));
+    if (QQuickItem *button = part("endGameButton"))
+        connect(button, SIGNAL(clicked()), this, SLOT(closeGame()));
+    if (QQuickItem *button = part("continueGameButton"))
+        connect(button, SIGNAL(clicked()), this, SLOT(onContinueGameClicked()));
+}
+
+void Launcher::onSessionExpired()
+{
+    if (m_tornDown)
+        return;
+    QQuickItem *window = part("sessionExpiredWindow");
+    if (!window)
+        return;
+    window->setProperty("title", resourceText(QStringLiteral("SESSION_EXPIRED_TITLE")));
+    setText(part("cancelGameButton"), resourceText(QStringLiteral("CONTINUE_BUTTON_LABEL")));
+    setText(part("endGameButton"), resourceText(QStringLiteral("END_GAME_BUTTON_LABEL")));
+    QMetaObject::invokeMethod(window, "show");
+    updateSessionExpiredBox();
+}
+
+void Launcher::updateSessionExpiredBox()
+{
+    setText(part("sessionCountdownHintLabel1"), resourceText(QStringLiteral("SESSION_EXPIRED_MESSAGE")));
+    setText(part("sessionCountdownHintLabel2"), resourceText(QStringLiteral("SECONDS_HINT")));
+    setText(part("sessionCountdownTimerLabel"), QString::number(m_sessionTimeout->countdownTime()));
+}
+
+void Launcher::onSessionWindowClosed()
+{
+    // Closed by its button or its own close area: the player is back.
+    if (!m_tornDown)
+        m_sessionTimeout->reset();
+}
+
+void Launcher::onCancelGameClicked()
+{
+    if (QQuickItem *window = part("sessionExpiredWindow"))
+        QMetaObject::invokeMethod(window, "hide");
+}
+
+void Launcher::showRealtyStat()
+{
+    if (m_tornDown)
+        return;
+    QQuickItem *window = part("realtyStatWindow");
+    if (!window)
+        return;
+    window->setProperty("title", resourceText(QStringLiteral("REALTY_STATISTICS_TITLE")));
+    setText(part("continueGameButton"), resourceText(QStringLiteral("CONTINUE_BUTTON_LABEL")));
+    QMetaObject::invokeMethod(window, "show");
+    setText(part("realtyInfoLabel"),
+            m_statistics->text(m_resources.get(), getParam(QStringLiteral("currency")).toString()));
+}
+
+void Launcher::onContinueGameClicked()
+{
+    if (QQuickItem *window = part("realtyStatWindow"))
+        QMetaObject::invokeMethod(window, "hide");
+}
