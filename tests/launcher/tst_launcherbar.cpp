@@ -1,0 +1,541 @@
+// The launcher with the parts around a running game, against a real game
+// server and a real file server: the menu bar (a recording test bar), the
+// jackpot win clip holding a round back, the session countdown and the
+// play-statistics window on virtual time.
+
+#include "LauncherFixture.h"
+
+#include "support/FakeRuntimeFacts.h"
+#include "support/TestGameServer.h"
+#include "support/TestHttpServer.h"
+#include "support/VirtualScheduler.h"
+
+#include "config/MvUrlUtils.h"
+#include "lobby/GameConfig.h"
+#include "lobby/jackpot/JackpotFeed.h"
+#include "lobby/jackpot/WinClip.h"
+#include "lobby/menubar/MenuBarHost.h"
+#include "lobby/session/PlayStatistics.h"
+#include "platform/AppStorage.h"
+#include "platform/SoundSystem.h"
+#include "platform/movies/MovieEngine.h"
+#include "sylvara/client/api/WireClassRegistration.h"
+#include "utils/LauncherParams.h"
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+#include <QtTest>
+
+void qml_register_types_Quaylight_Platform_Core();
+void qml_register_types_Quaylight_Platform();
+void qml_register_types_Quaylight_Controls();
+void qml_register_types_Quaylight_Transport();
+void qml_register_types_Quaylight_Lobby();
+
+namespace {
+
+const QString Phrase = QStringLiteral("BarRoadTst");
+using Params = QList<QPair<QString, QString>>;
+
+QVariant money(const char *text)
+{
+    return QVariant::fromValue(*DecimalAmount::parse(QString::fromLatin1(text)));
+}
+
+// One session: the site (profile, bar, clip, game), the game server and a
+// launcher in a window. Time is virtual from the launcher's birth.
+struct BarSession
+{
+    explicit BarSession(const Params &profile, QQuickWindow *window, QQmlEngine *engine, Stage *stage,
+                        SoundSystem *sound)
+    {
+        http.route("/conf.xml", TestHttpServer::Reply::ok(profileXml(profile), "text/xml"));
+        http.route("/menu-bar.swf", TestHttpServer::Reply::ok(movieBundle("menu-bar.swf"), "application/octet-stream"));
+        http.route("/assets/jackpot-win.swf",
+                   TestHttpServer::Reply::ok(movieBundle("jackpot-win.swf"), "application/octet-stream"));
+        http.route("/games/slots/rec/game.xml",
+                   TestHttpServer::Reply::ok(encryptFor(Phrase, "rec", "<game main='main.swf'><modules/></game>"),
+                                             "application/octet-stream"));
+        http.route("/flex-frontend/main.swf",
+                   TestHttpServer::Reply::ok(encryptFor(Phrase, "flex-frontend", movieBundle("recorder.swf")),
+                                             "application/octet-stream"));
+        game.onCall("CLIENT_INFO", [this](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
+        game.onCall("GET_BALANCE", [this](const TestGameServer::Call &call) {
+            game.reply(call, QVariant::fromValue(game.record("sylvara.client.Balance",
+                                                             {{"balance", money("12.50")}, {"currency", "EUR"}})));
+        });
+        launcher = std::make_unique<Launcher>();
+        launcher->setEngine(engine);
+        launcher->setSoundSystem(sound);
+        launcher->setStage(stage);
+        launcher->setParentItem(window->contentItem());
+        launcher->setSize(QSizeF(800, 600));
+        log.watch(*launcher);
+        launch = std::make_unique<LauncherParams>(QVariantMap{{"serverUrl", http.baseUrl().toString()},
+                                                              {"endpointUri", game.url(QStringLiteral("/game")).toString()},
+                                                              {"sessionId", "s1"},
+                                                              {"sign", "x"},
+                                                              {"currency", "EUR"},
+                                                              {"content", "slots_rec"}});
+    }
+
+    void start() { launcher->start(launch.get()); }
+
+    // Pumps the loop with the clock running along, until done() or a limit.
+    bool waitFor(const std::function<bool()> &done, int rounds = 1500)
+    {
+        for (int i = 0; i < rounds && !done(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QTest::qWait(2);
+            clock->advance(16);
+        }
+        return done();
+    }
+
+    // The recorder game on stage, initialised and with its bar started.
+    QObject *waitForGame()
+    {
+        waitFor([this] {
+            if (!gameRoot && launcher->gameContainer())
+                gameRoot = launcher->gameContainer()->findChild<QObject *>("recorderGame", Qt::FindChildrenRecursively);
+            return (gameRoot && gameRoot->property("settings").value<QObject *>()) || log.count(GameUnloadedEvent::UNLOADED);
+        });
+        return gameRoot;
+    }
+    QObject *bar() const { return launcher->menuBarObj(); }
+    bool barButton(const char *name) const
+    {
+        return qvariant_cast<QObject *>(bar()->property(name))->property("visible").toBool();
+    }
+    QVariant callBar(const char *function, const QVariant &arg = QVariant()) const
+    {
+        QVariant result;
+        if (arg.isValid())
+            QMetaObject::invokeMethod(bar(), function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, arg));
+        else
+            QMetaObject::invokeMethod(bar(), function, Q_RETURN_ARG(QVariant, result));
+        return result;
+    }
+    QStringList outcomes() const { return gameRoot ? gameRoot->property("outcomes").toStringList() : QStringList(); }
+    void spin() { QMetaObject::invokeMethod(gameRoot, "spin"); }
+
+    // A start-game reply; with a jackpot when action is "HIT" or "UPDATE".
+    QVariant startGameReply(const char *action, const char *jackpotName = "Grand")
+    {
+        QObject *item = game.record("logic.api.gamelogic.Game_History_Item", {{"winLimit", money("100")}});
+        QVariantMap fields{{"balance", QVariant::fromValue(game.record("sylvara.client.Balance",
+                                                                      {{"balance", money("94.99")}, {"currency", "EUR"}}))},
+                           {"data", QVariant::fromValue(item)}};
+        if (action) {
+            QObject *jackpot = game.record("sylvara.client.Jackpot",
+                                           {{"action", QVariant::fromValue(TestGameServer::constant("sylvara.client.JackpotAction", action))},
+                                            {"amount", money("5000.00")},
+                                            {"currency", "EUR"},
+                                            {"id", 3.0},
+                                            {"name", jackpotName}});
+            fields.insert("jackpot", QVariant::fromValue(jackpot));
+        }
+        return QVariant::fromValue(game.record("sylvara.client.GameResponse", fields));
+    }
+
+    ScopedVirtualScheduler clock;
+    Decryptor::ScopedPhrase phrase{Phrase};
+    TestHttpServer http;
+    TestGameServer game;
+    std::unique_ptr<Launcher> launcher;
+    std::unique_ptr<LauncherParams> launch;
+    EventLog log;
+    QPointer<QObject> gameRoot;
+};
+
+QString artifacts()
+{
+    const QString dir = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace
+
+class TstLauncherBar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void barCreationRule_data();
+    void barCreationRule();
+    void barSetUpFollowsTheGame();
+    void barCommands_data();
+    void barCommands();
+    void jackpotHitHoldsTheRound_data();
+    void jackpotHitHoldsTheRound();
+    void sessionCountdownClosesTheGame();
+    void statisticsWindowAtEachInterval();
+
+private:
+    std::unique_ptr<BarSession> session(const Params &profile)
+    {
+        return std::make_unique<BarSession>(profile, m_window.get(), m_engine.get(), &m_stage, m_sound.get());
+    }
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<MovieEngine> m_movies;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<FakeRuntimeFacts> m_facts;
+    std::unique_ptr<SilentSoundSystem> m_sound;
+    std::unique_ptr<QTemporaryDir> m_storage;
+    FixedStage m_stage;
+};
+
+void TstLauncherBar::initTestCase()
+{
+    WireClassRegistration::registerAll();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    qml_register_types_Quaylight_Platform_Core();
+    qml_register_types_Quaylight_Platform();
+    qml_register_types_Quaylight_Controls();
+    qml_register_types_Quaylight_Transport();
+    qml_register_types_Quaylight_Lobby();
+    m_engine = std::make_unique<QQmlEngine>();
+    m_movies = std::make_unique<MovieEngine>(m_engine.get());
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(800, 600);
+}
+
+void TstLauncherBar::init()
+{
+    m_facts = std::make_unique<FakeRuntimeFacts>();
+    m_sound = std::make_unique<SilentSoundSystem>();
+    m_storage = std::make_unique<QTemporaryDir>();
+    AppStorage::setDirectory(m_storage->path());
+}
+
+void TstLauncherBar::cleanup()
+{
+    AppStorage::setDirectory(QString());
+    MvUrlUtils::setAppUrl(QString());
+    MvUrlUtils::unsetRootUrl();
+    m_facts.reset();
+}
+
+void TstLauncherBar::barCreationRule_data()
+{
+    QTest::addColumn<QString>("barState");
+    QTest::addColumn<bool>("development");
+    QTest::addColumn<bool>("barServed");
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<int>("requestsAtStart");
+    QTest::addColumn<int>("requestsAfterUpdate");
+    QTest::addColumn<bool>("updateKept");
+
+    QTest::newRow("on") << "on" << false << true << true << 1 << 1 << false;
+    QTest::newRow("off") << "off" << false << true << true << 0 << 0 << false;
+    QTest::newRow("on-if-jackpot") << "on-if-jackpot" << false << true << true << 0 << 1 << true;
+    QTest::newRow("development") << "on" << true << true << false << 0 << 0 << false;
+    QTest::newRow("bar not served") << "on" << false << false << false << 1 << 1 << false;
+    QTest::newRow("on-if-jackpot, bar not served") << "on-if-jackpot" << false << false << true << 0 << 1 << false;
+}
+
+// Whether a bar is asked for, whether the launcher becomes ready, and
+// whether a jackpot update is kept for a bar that is still to come.
+void TstLauncherBar::barCreationRule()
+{
+    QFETCH(QString, barState);
+    QFETCH(bool, development);
+    QFETCH(bool, barServed);
+    QFETCH(bool, ready);
+    QFETCH(int, requestsAtStart);
+    QFETCH(int, requestsAfterUpdate);
+    QFETCH(bool, updateKept);
+
+    auto s = session({{"barState", barState}});
+    if (!barServed)
+        s->http.route("/menu-bar.swf", TestHttpServer::Reply::withStatus(404));
+    if (development)
+        s->launch->setValue("development", true);
+    s->start();
+    QSignalSpy failed(s->launcher->menuBar(), &MenuBarHost::loadFailed);
+    QVERIFY2(s->waitForGame(), "the game did not load");
+    auto settled = [&](int requests) {
+        if (requests == 0)
+            return true;
+        return s->waitFor([&] {
+            return barServed ? s->launcher->menuBar()->isSetUp() : failed.count() == 1;
+        });
+    };
+    QVERIFY(settled(requestsAtStart));
+    QCOMPARE(s->http.hits("/menu-bar.swf"), requestsAtStart);
+
+    // An update, then a balance the game shows: once the game has the
+    // balance, the launcher has dealt with the update.
+    s->game.push(QVariant::fromValue(s->game.record(
+        "sylvara.client.Jackpot", {{"action", QVariant::fromValue(TestGameServer::constant("sylvara.client.JackpotAction", "UPDATE"))},
+                                   {"amount", money("1234.567")},
+                                   {"id", 7.0},
+                                   {"name", "Mini"}})));
+    s->game.push(QVariant::fromValue(s->game.record("sylvara.client.Balance", {{"balance", money("3.00")}, {"currency", "EUR"}})));
+    QVERIFY(s->waitFor([&] { return !s->gameRoot->property("balances").toStringList().isEmpty(); }));
+    QVERIFY(settled(requestsAfterUpdate));
+    QCOMPARE(s->http.hits("/menu-bar.swf"), requestsAfterUpdate);
+    QCOMPARE(s->launcher->jackpots()->hasPending(), updateKept);
+    QCOMPARE(s->log.count(Launcher::LAUNCHER_READY), ready ? 1 : 0);
+    QCOMPARE(s->log.count(GameUnloadedEvent::UNLOADED), 0);
+}
+
+// The bar is set up with the profile, hears the game's control flags at
+// initialisation, and is started once after the hand-over with a close
+// predicate that asks the game.
+void TstLauncherBar::barSetUpFollowsTheGame()
+{
+    auto s = session({{"barState", "on"}, {"barAccountButtonVisible", "false"}});
+    QList<bool> nativeWhenLoaded;
+    s->launcher->events()->addEventListener(Launcher::MENU_BAR_LOADED, [&](Event &) {
+        nativeWhenLoaded << s->bar()->property("isNativeGame").toBool();
+    });
+    s->start();
+    QObject *game = s->waitForGame();
+    QVERIFY2(game, "the game did not load");
+    QVERIFY(s->waitFor([&] { return s->bar() && s->bar()->property("starts").toInt() == 1; }));
+    // The host hears of the bar before its set-up.
+    QCOMPARE(nativeWhenLoaded, QList<bool>{false});
+    QCOMPARE(s->bar()->property("isNativeGame").toBool(), true);
+    QCOMPARE(s->bar()->property("params").value<QObject *>(), s->launcher->config());
+    QCOMPARE(s->barButton("accountMenuButton"), false);
+    QCOMPARE(s->barButton("gameMenuButton"), true);
+    // The recorder game declares full screen off and volume as null.
+    QCOMPARE(s->barButton("fullScreenButton"), false);
+    QCOMPARE(s->barButton("muteButton"), false);
+    QCOMPARE(s->barButton("stretchButton"), true);
+    QCOMPARE(s->barButton("creditsDisplayModeButton"), false);
+    QCOMPARE(s->bar()->property("isMenu").toBool(), s->launcher->gameConfig()->isMenu());
+
+    // The game decides whether the bar may close it.
+    QCOMPARE(s->callBar("askClose").toBool(), true);
+    game->setProperty("closable", false);
+    QCOMPARE(s->callBar("askClose").toBool(), false);
+    // The game sits under the bar, not behind it.
+    QCOMPARE(s->launcher->part("gameContainerGroup")->y(), s->launcher->part("menuBarGroup")->height());
+    QVERIFY(s->launcher->part("menuBarGroup")->height() > 0);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->grabWindow().save(artifacts() + "/launcher-bar.png");
+    m_window->hide();
+}
+
+void TstLauncherBar::barCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("setting");   // the game setting it toggles ("" for none)
+    QTest::addColumn<QString>("barMirror"); // the bar property that follows it
+
+    QTest::newRow("mute") << "mute" << "isSound" << "isSoundOn";
+    QTest::newRow("keyboard") << "keyboard" << "isKeypanel" << "isKeyboard";
+    QTest::newRow("barShowHide") << "barShowHide" << "isMenu" << "isMenu";
+    QTest::newRow("stretch") << "stretch" << "isStretch" << "";
+    QTest::newRow("creditsDisplayMode") << "creditsDisplayMode" << "creditsDisplayMode" << "isMoney";
+    QTest::newRow("balance") << "balance" << "" << "";
+    QTest::newRow("close") << "close" << "" << "";
+}
+
+void TstLauncherBar::barCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, setting);
+    QFETCH(QString, barMirror);
+
+    auto s = session({{"barState", "on"}});
+    s->start();
+    QVERIFY2(s->waitForGame(), "the game did not load");
+    QVERIFY(s->waitFor([&] { return s->bar() && s->bar()->property("starts").toInt() == 1; }));
+    GameConfig *settings = s->launcher->gameConfig();
+    const bool before = setting.isEmpty() ? false : settings->property(setting.toLatin1()).toBool();
+
+    s->callBar("raise", command);
+
+    if (!setting.isEmpty()) {
+        QCOMPARE(settings->property(setting.toLatin1()).toBool(), !before);
+        if (!barMirror.isEmpty())
+            QCOMPARE(s->bar()->property(barMirror.toLatin1()).toBool(), !before);
+    }
+    if (command == QLatin1String("barShowHide")) {
+        // The menu off: the bar hides, the game takes its place, the tab shows.
+        QVERIFY(!s->launcher->part("menuBarGroup")->isVisible());
+        QVERIFY(s->launcher->part("menuBarRootGroup")->isVisible());
+        QCOMPARE(s->launcher->part("gameContainerGroup")->y(), 0.0);
+    } else if (command == QLatin1String("balance")) {
+        QVERIFY(s->waitFor([&] { return !s->bar()->property("balances").toStringList().isEmpty(); }));
+        QCOMPARE(s->bar()->property("balances").toStringList(), QStringList{"12.50|EUR|true"});
+        QCOMPARE(s->game.callsOf("GET_BALANCE").size(), 1);
+    } else if (command == QLatin1String("close")) {
+        // The launcher's listener runs ahead of the bar's own, which cancels it.
+        QCOMPARE(s->log.count(GameUnloadedEvent::UNLOADED), 1);
+        QCOMPARE(s->launcher->menuBarObj(), nullptr);
+        return;
+    }
+    QCOMPARE(s->log.count(GameUnloadedEvent::UNLOADED), 0);
+}
+
+void TstLauncherBar::jackpotHitHoldsTheRound_data()
+{
+    QTest::addColumn<QStringList>("actions"); // one start-game reply each
+    QTest::addColumn<bool>("clipServed");
+    QTest::addColumn<int>("clips");           // clips the player closes
+
+    QTest::newRow("a hit") << QStringList{"HIT"} << true << 1;
+    QTest::newRow("an update is not held") << QStringList{"UPDATE"} << true << 0;
+    QTest::newRow("two hits in flight") << QStringList{"HIT", "HIT"} << true << 2;
+    QTest::newRow("clip missing") << QStringList{"HIT"} << false << 0;
+}
+
+// A round that won a jackpot reaches the game only when the player has
+// closed the win clip (by a key); a clip that cannot be shown lets it
+// through at once. No result is lost or delivered twice.
+void TstLauncherBar::jackpotHitHoldsTheRound()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(bool, clipServed);
+    QFETCH(int, clips);
+
+    auto s = session({{"barState", "on"}});
+    if (!clipServed)
+        s->http.route("/assets/jackpot-win.swf", TestHttpServer::Reply::withStatus(404));
+    int replies = 0;
+    s->game.onCall("START_GAME", [&](const TestGameServer::Call &call) {
+        const QByteArray action = actions.value(replies++).toLatin1();
+        s->game.reply(call, s->startGameReply(action.constData(), replies == 1 ? "Grand" : "Major"));
+    });
+    s->start();
+    QObject *game = s->waitForGame();
+    QVERIFY2(game, "the game did not load");
+    QVERIFY(s->waitFor([&] { return s->bar() && s->bar()->property("starts").toInt() == 1; }));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    for (int i = 0; i < actions.size(); ++i)
+        s->spin();
+    QVERIFY(s->waitFor([&] { return s->game.callsOf("START_GAME").size() == actions.size(); }));
+    WinClip *clip = s->launcher->winClip();
+    if (clips == 0) {
+        QVERIFY(s->waitFor([&] { return s->outcomes().size() == actions.size(); }));
+        QCOMPARE(s->outcomes(), QStringList(actions.size(), QStringLiteral("result:null")));
+        QVERIFY(!clip->isShowing());
+        QVERIFY(s->launcher->gameContainer()->isVisible());
+        return;
+    }
+    for (int shown = 0; shown < clips; ++shown) {
+        QVERIFY(s->waitFor([&] { return clip->isShowing(); }));
+        // Held: the game has heard only the rounds already closed.
+        QCOMPARE(s->outcomes().size(), shown);
+        QVERIFY(!s->launcher->gameContainer()->isVisible());
+        QCOMPARE(s->callBar("askClose").toBool(), false);
+        auto *name = clip->clipRoot()->findChild<QQuickItem *>("_jackpotNameText");
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), shown == 0 ? QStringLiteral("Grand") : QStringLiteral("Major"));
+        if (shown == 0)
+            m_window->grabWindow().save(artifacts() + "/launcher-win-clip.png");
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QVERIFY(s->waitFor([&] { return s->outcomes().size() == shown + 1; }));
+    }
+    QVERIFY(s->waitFor([&] { return !clip->isShowing() && !clip->isActive(); }));
+    QCOMPARE(s->outcomes(), QStringList(clips, QStringLiteral("result:null")));
+    QVERIFY(s->launcher->gameContainer()->isVisible());
+    QCOMPARE(s->callBar("askClose").toBool(), true);
+    QCOMPARE(s->launcher->statistics()->gamesPlayed(), actions.size());
+    m_window->hide();
+}
+
+// After the idle time the countdown window counts the interval down second
+// by second; a round starts the idle time again; at the end the game closes.
+void TstLauncherBar::sessionCountdownClosesTheGame()
+{
+    auto s = session({{"barState", "off"}, {"sessionTimeout", "30"}, {"sessionCountdownInterval", "3"}});
+    s->game.onCall("START_GAME", [&](const TestGameServer::Call &call) { s->game.reply(call, s->startGameReply(nullptr)); });
+    s->start();
+    QVERIFY2(s->waitForGame(), "the game did not load");
+    QQuickItem *window = s->launcher->part("sessionExpiredWindow");
+    QQuickItem *seconds = s->launcher->part("sessionCountdownTimerLabel");
+    QVERIFY(!window->isVisible());
+
+    s->clock->advance(30 * 1000);
+    QVERIFY(window->isVisible());
+    QCOMPARE(seconds->property("text").toString(), QStringLiteral("3"));
+    QVERIFY(!s->launcher->part("sessionCountdownHintLabel1")->property("text").toString().isEmpty());
+    QVERIFY(!s->launcher->part("sessionCountdownHintLabel2")->property("text").toString().isEmpty());
+    s->clock->advance(1000);
+    QCOMPARE(seconds->property("text").toString(), QStringLiteral("2"));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->grabWindow().save(artifacts() + "/launcher-session-countdown.png");
+    m_window->hide();
+
+    // A round stops the countdown; the window stays until it is closed.
+    s->spin();
+    QVERIFY(s->waitFor([&] { return s->outcomes().size() == 1; }, 200));
+    s->clock->advance(5000);
+    QVERIFY(window->isVisible());
+    QCOMPARE(s->log.count(GameUnloadedEvent::UNLOADED), 0);
+    // Closing the window starts the idle time again.
+    QMetaObject::invokeMethod(window, "hide");
+
+    // The next expiry counts from the full interval again, then closes.
+    s->clock->advance(30 * 1000 - 1);
+    QVERIFY(!window->isVisible());
+    s->clock->advance(1);
+    QVERIFY(window->isVisible());
+    QCOMPARE(seconds->property("text").toString(), QStringLiteral("3"));
+    s->clock->advance(2000);
+    QCOMPARE(seconds->property("text").toString(), QStringLiteral("1"));
+    QCOMPARE(s->log.count(GameUnloadedEvent::UNLOADED), 0);
+    s->clock->advance(1000);
+    QCOMPARE(s->log.count(GameUnloadedEvent::UNLOADED), 1);
+    QCOMPARE(s->log.exitCodes, QList<int>{0});
+}
+
+// The statistics come one interval after the hand-over and at every
+// interval after that, open or not, with the rounds played; never after
+// the unload.
+void TstLauncherBar::statisticsWindowAtEachInterval()
+{
+    auto s = session({{"barState", "off"}, {"realtyCheckInterval", "60"}});
+    s->game.onCall("START_GAME", [&](const TestGameServer::Call &call) { s->game.reply(call, s->startGameReply(nullptr)); });
+    s->start();
+    QVERIFY2(s->waitForGame(), "the game did not load");
+    QQuickItem *window = s->launcher->part("realtyStatWindow");
+    QQuickItem *text = s->launcher->part("realtyInfoLabel");
+    // The hand-over came within the last step of the clock.
+    const qint64 handedOverBy = s->clock->elapsedMs();
+    s->spin();
+    QVERIFY(s->waitFor([&] { return s->outcomes().size() == 1; }, 200));
+
+    // The first one comes a full interval after the hand-over.
+    s->clock->advance(handedOverBy + 60 * 1000 - 17 - s->clock->elapsedMs());
+    QVERIFY(!window->isVisible());
+    s->clock->advance(17);
+    QVERIFY(window->isVisible());
+    const QString first = text->property("text").toString();
+    QVERIFY2(first.contains(QStringLiteral("Games played: 1")), qPrintable(first));
+    QVERIFY2(first.contains(QStringLiteral("Total bet:")), qPrintable(first));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->grabWindow().save(artifacts() + "/launcher-statistics.png");
+    m_window->hide();
+
+    QMetaObject::invokeMethod(s->launcher->part("continueGameButton"), "clicked");
+    QVERIFY(!window->isVisible());
+    s->clock->advance(60 * 1000);
+    QVERIFY(window->isVisible());
+
+    s->launcher->closeGame();
+    QVERIFY(!window->isVisible());
+    s->clock->advance(10 * 60 * 1000);
+    QVERIFY(!window->isVisible());
+}
+
+QTEST_MAIN(TstLauncherBar)
+#include "tst_launcherbar.moc"
