@@ -3,6 +3,9 @@
 #include "platform/sound/ScaledPcmDevice.h"
 #include "support/TestHttpServer.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,6 +16,8 @@
 #include <limits>
 
 Q_DECLARE_METATYPE(TestHttpServer::Reply)
+
+void qml_register_types_Quaylight_Platform();
 
 namespace {
 
@@ -143,6 +148,7 @@ private Q_SLOTS:
     void laterLoadReplacesAndClearForgets();
     void masterVolumeClampsAndScalesSounds_data();
     void masterVolumeClampsAndScalesSounds();
+    void gameSoundsFollowMasterVolume();
     void probesAndPlays();
     void choosesRealSoundOnlyWithAWindow_data();
     void choosesRealSoundOnlyWithAWindow();
@@ -444,6 +450,29 @@ void tst_SoundSystem::masterVolumeClampsAndScalesSounds()
         expected << qint16(std::floor(s * stored + 0.5));
     QCOMPARE(samplesOf(reader->readAll()), expected);
     QVERIFY(!sound.reader("unknown"));
+}
+
+// A game module binds its own sounds to the master volume, as it imports it.
+void tst_SoundSystem::gameSoundsFollowMasterVolume()
+{
+    qml_register_types_Quaylight_Platform();
+    QtSoundSystem sound;
+    SoundSystem::setCurrent(&sound);
+    const auto restore = qScopeGuard([] { SoundSystem::setCurrent(nullptr); });
+    sound.setMasterVolume(0.5);
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport Quaylight.Platform\n"
+                      "QtObject { property real volume: 0.8 * SoundOutput.masterVolume }",
+                      QUrl("qrc:/game/Sounds.qml"));
+    std::unique_ptr<QObject> game(component.create());
+    QVERIFY2(game, qPrintable(component.errorString()));
+    QCOMPARE(game->property("volume").toDouble(), 0.4);
+    sound.setMasterVolume(0.0); // sound off
+    QCOMPARE(game->property("volume").toDouble(), 0.0);
+    sound.setMasterVolume(7.0); // clamped to 1
+    QCOMPARE(game->property("volume").toDouble(), 0.8);
 }
 
 void tst_SoundSystem::probesAndPlays()
