@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QQuickWindow>
 
+#include <algorithm>
+#include <vector>
+
 WindowStage::WindowStage(QQuickWindow *window, QObject *parent)
     : Stage(parent)
     , m_window(window)
@@ -54,21 +57,45 @@ QImage StageScreenshot::boxBlur3(const QImage &source)
     QImage out(image.size(), QImage::Format_RGB32);
     const int w = image.width();
     const int h = image.height();
+    if (w <= 0 || h <= 0)
+        return out;
+    // Separable: each row's three-pixel sums once, then three rows of sums
+    // per output row; the same nine-pixel sum, a third of the work.
+    std::vector<int> sums(size_t(3) * 3 * size_t(w));
+    const auto rowSums = [&](int y, int *dst) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb a = row[x > 0 ? x - 1 : 0];
+            const QRgb b = row[x];
+            const QRgb c = row[x + 1 < w ? x + 1 : w - 1];
+            dst[3 * x] = qRed(a) + qRed(b) + qRed(c);
+            dst[3 * x + 1] = qGreen(a) + qGreen(b) + qGreen(c);
+            dst[3 * x + 2] = qBlue(a) + qBlue(b) + qBlue(c);
+        }
+    };
+    int *rows[3] = {sums.data(), sums.data() + 3 * w, sums.data() + 6 * w};
+    rowSums(0, rows[1]);
+    std::copy_n(rows[1], 3 * w, rows[0]); // the row above the first is the first
+    rowSums(h > 1 ? 1 : 0, rows[2]);
     for (int y = 0; y < h; ++y) {
         QRgb *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const int *above = rows[0];
+        const int *here = rows[1];
+        const int *below = rows[2];
         for (int x = 0; x < w; ++x) {
-            int r = 0, g = 0, b = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(qBound(0, y + dy, h - 1)));
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const QRgb p = row[qBound(0, x + dx, w - 1)];
-                    r += qRed(p);
-                    g += qGreen(p);
-                    b += qBlue(p);
-                }
-            }
-            dst[x] = qRgb(r / 9, g / 9, b / 9);
+            const int i = 3 * x;
+            dst[x] = qRgb((above[i] + here[i] + below[i]) / 9, (above[i + 1] + here[i + 1] + below[i + 1]) / 9,
+                          (above[i + 2] + here[i + 2] + below[i + 2]) / 9);
         }
+        // Roll the three rows down; the row below the last is the last.
+        int *spare = rows[0];
+        rows[0] = rows[1];
+        rows[1] = rows[2];
+        rows[2] = spare;
+        if (y + 2 < h)
+            rowSums(y + 2, rows[2]);
+        else
+            std::copy_n(rows[1], 3 * w, rows[2]);
     }
     return out;
 }
