@@ -5,7 +5,6 @@
 #include "lobby/container/GameContainer.h"
 #include "lobby/container/GameXmlOverride.h"
 #include "lobby/container/LoadingClipUrls.h"
-#include "lobby/container/TicketLabel.h"
 #include "lobby/panels/ControlPanel.h"
 #include "controls/ImageButton.h"
 #include "utils/ResourceManager.h"
@@ -22,6 +21,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QtTest>
 
 #include <memory>
@@ -611,17 +612,19 @@ void TestGameContainer::ticketsShowTheFirstCount()
     texts.addTexts(QStringLiteral("en_US"), QStringLiteral("client"), {{QStringLiteral("TICKET_LABEL"), QStringLiteral("Ticket #{0}")}});
     GameContainer *c = stage.container.get();
     c->setResources(&texts);
+    // The labels are QML items, made in the engine the container lives in.
+    QQmlEngine::setContextForObject(c, m_scene->movies().engine()->rootContext());
     stage.passPreloading(*m_clock);
     QTRY_VERIFY(c->isGameShown());
-    const QList<TicketLabel *> tickets = c->tickets();
+    const QList<QQuickItem *> tickets = c->tickets();
     QCOMPARE(tickets.size(), 5);
-    for (TicketLabel *ticket : tickets)
+    for (QQuickItem *ticket : tickets)
         QVERIFY(!ticket->isVisible());
 
     c->setupTickets(count);
     for (qsizetype i = 0; i < tickets.size(); ++i) {
         QCOMPARE(tickets.at(i)->isVisible(), i < shown);
-        const QString text = tickets.at(i)->text();
+        const QString text = tickets.at(i)->property("label").toString();
         QVERIFY2(text.startsWith(QLatin1String("Ticket #")), qPrintable(text));
         const int number = text.mid(8).toInt();
         QVERIFY2(number >= 123 && number <= 999998, qPrintable(text));
@@ -630,7 +633,7 @@ void TestGameContainer::ticketsShowTheFirstCount()
     // ends at its point and is centred on it vertically.
     c->setIsReadyForScale(true);
     c->applyScale();
-    TicketLabel *right = tickets.at(1);
+    QQuickItem *right = tickets.at(1);
     QVERIFY(right->width() > 0 && right->height() > 0);
     QCOMPARE(right->x() + right->width(), 700.0);
     QCOMPARE(right->y(), 100 - std::trunc(right->height() / 2));

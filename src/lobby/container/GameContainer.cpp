@@ -2,7 +2,6 @@
 
 #include "GameXmlOverride.h"
 #include "LoadingClipUrls.h"
-#include "TicketLabel.h"
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
@@ -18,6 +17,8 @@
 #include "utils/ResourceManager.h"
 
 #include <QMatrix4x4>
+#include <QQmlContext>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QRandomGenerator>
@@ -628,21 +629,21 @@ QPointF GameContainer::gameScale() const
 void GameContainer::setupTickets(int count)
 {
     for (const Ticket &ticket : std::as_const(m_tickets)) {
-        ticket.label->setText(ticketText());
+        ticket.label->setProperty("label", ticketText());
         ticket.label->setVisible(false);
     }
     const qsizetype shown = count < 0 || count > m_tickets.size() ? m_tickets.size() : count;
     for (qsizetype i = 0; i < shown; ++i) {
-        m_tickets.at(i).label->setText(ticketText());
+        m_tickets.at(i).label->setProperty("label", ticketText());
         m_tickets.at(i).label->setVisible(true);
     }
     const QPointF scale = gameScale();
     placeTickets(scale.x(), scale.y());
 }
 
-QList<TicketLabel *> GameContainer::tickets() const
+QList<QQuickItem *> GameContainer::tickets() const
 {
-    QList<TicketLabel *> out;
+    QList<QQuickItem *> out;
     for (const Ticket &ticket : m_tickets)
         out << ticket.label.data();
     return out;
@@ -674,18 +675,48 @@ void GameContainer::makeTickets()
     const QVariant entries = tickets.value(QStringLiteral("ticket"));
     const QVariantList list = entries.typeId() == QMetaType::QVariantList ? entries.toList()
         : entries.isValid() ? QVariantList{entries} : QVariantList();
-    const QColor colour = QColor::fromRgb(ticketColour(tickets.value(QStringLiteral("color"))));
+    const QRgb colour = ticketColour(tickets.value(QStringLiteral("color")));
     const int size = tickets.value(QStringLiteral("fontsize")).toInt();
     for (const QVariant &entry : list) {
         const QVariantMap values = entry.toMap();
         const bool right = values.value(QStringLiteral("align")).toString() == QLatin1String("right");
-        auto *label = new TicketLabel(colour, size, right, this);
-        label->setParent(this);
-        label->setText(ticketText());
+        QQuickItem *label = makeTicketItem(colour, size, right);
+        if (!label)
+            return;
+        label->setProperty("label", ticketText());
         label->setVisible(false);
         label->setZ(1);
-        m_tickets << Ticket{values.value(QStringLiteral("x")).toDouble(), values.value(QStringLiteral("y")).toDouble(), label};
+        m_tickets << Ticket{values.value(QStringLiteral("x")).toDouble(), values.value(QStringLiteral("y")).toDouble(),
+                            label, right};
     }
+}
+
+QQuickItem *GameContainer::makeTicketItem(QRgb colour, int pixelSize, bool rightAligned)
+{
+    // The ticket is a QML item: it needs the engine the container lives in.
+    QQmlContext *context = nullptr;
+    for (QQuickItem *item = this; item && !context; item = item->parentItem())
+        context = qmlContext(item);
+    if (!context) {
+        qCInfo(lcLobby) << "No QML engine for the ticket labels; the game is shown without them";
+        return nullptr;
+    }
+    QQmlComponent component(context->engine());
+    component.setData("import Quaylight.Lobby\nTicket {}", QUrl(QStringLiteral("qrc:/Quaylight/Lobby/GameContainerTicket.qml")));
+    const QVariantMap initial{{QStringLiteral("color"), int(colour & 0xFFFFFFu)},
+                              {QStringLiteral("fontSize"), pixelSize},
+                              {QStringLiteral("textAlign"), rightAligned ? QStringLiteral("right") : QStringLiteral("left")}};
+    QObject *object = component.createWithInitialProperties(initial, context);
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        qCWarning(lcLobby) << "Ticket label failed:" << component.errorString();
+        delete object;
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    item->setParent(this);
+    item->setParentItem(this);
+    return item;
 }
 
 void GameContainer::placeTickets(qreal sx, qreal sy)
@@ -697,8 +728,10 @@ void GameContainer::placeTickets(qreal sx, qreal sy)
     const qreal offsetX = std::trunc((width() - refW * sx) / 2);
     const qreal offsetY = std::trunc((height() - refH * sy) / 2);
     for (const Ticket &ticket : std::as_const(m_tickets)) {
-        TicketLabel *label = ticket.label;
-        const qreal left = label->rightAligned() ? ticket.x * sx - label->width() + offsetX : ticket.x * sx + offsetX;
+        QQuickItem *label = ticket.label;
+        if (!label)
+            continue;
+        const qreal left = ticket.rightAligned ? ticket.x * sx - label->width() + offsetX : ticket.x * sx + offsetX;
         label->setPosition({left, ticket.y * sy - std::trunc(label->height() / 2) + offsetY});
     }
 }

@@ -16,7 +16,6 @@ class GameMovie;
 class GameResourceLoaderBase;
 class HolderScale;
 class ResourceManager;
-class TicketLabel;
 class SchedulerTimer;
 
 // The stage of one game: drives the game's resource loader, shows the
@@ -93,7 +92,8 @@ public:
     // The game holder's horizontal and vertical scale (1, 1 before any).
     QPointF gameScale() const;
     // The ticket labels, in the order of the extra configuration.
-    QList<TicketLabel *> tickets() const;
+    // The ticket labels (Ticket items: label, color, fontSize, textAlign), in entry order.
+    QList<QQuickItem *> tickets() const;
     // Where the ticket texts come from (bundle "client", key "TICKET_LABEL").
     void setResources(const ResourceManager *resources) { m_resources = resources; }
 
@@ -137,6 +137,7 @@ private:
     QString backgroundClipUrl() const;
     void placeHolder(qreal sx, qreal sy);
     void makeTickets();
+    QQuickItem *makeTicketItem(QRgb colour, int pixelSize, bool rightAligned);
     void placeTickets(qreal sx, qreal sy);
     QString ticketText() const;
     void detachLoader();
@@ -166,7 +167,8 @@ private:
     {
         qreal x = 0;
         qreal y = 0;
-        QPointer<TicketLabel> label;
+        QPointer<QQuickItem> label;
+        bool rightAligned = false;
     };
     QList<Ticket> m_tickets;
     const ResourceManager *m_resources = nullptr;
