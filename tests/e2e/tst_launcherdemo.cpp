@@ -3,6 +3,8 @@
 #include "DemoHost.h"
 
 #include "lobby/Decryptor.h"
+#include "lobby/jackpot/WinClip.h"
+#include "lobby/launcher/Launcher.h"
 #include "utils/LauncherParams.h"
 
 #include <QQuickItem>
@@ -12,18 +14,19 @@ namespace {
 // The demo server as scripts/demo runs it: the site and the game server on one port.
 struct DemoSite
 {
-    DemoSite() : files(QStringLiteral(QL_DEMO_SITE)), game(options())
+    explicit DemoSite(int jackpotEvery = 0) : files(QStringLiteral(QL_DEMO_SITE)), game(options(jackpotEvery))
     {
         files.listen(QHostAddress::LocalHost, 0);
         game.setSharedEndpoint(QStringLiteral("ws://127.0.0.1:%1/game").arg(files.port()));
         files.setUpgradeHandler([this](QTcpSocket *socket) { game.takeConnection(socket); });
     }
-    static DemoGameServer::Options options()
+    static DemoGameServer::Options options(int jackpotEvery = 0)
     {
         DemoGameServer::Options o;
         o.session = QStringLiteral("e2e session/1");
         o.sign = QStringLiteral("sig&n=2");
         o.jackpotPushMs = 0;
+        o.jackpotHitEveryRounds = jackpotEvery;
         return o;
     }
     DemoFileServer files;
@@ -33,8 +36,10 @@ struct DemoSite
 // One launcher in a window, started against the demo site.
 struct Session
 {
-    explicit Session(DemoSite &site)
+    explicit Session(DemoSite &site, const QString &profile = QString())
     {
+        if (!profile.isEmpty())
+            params.setValue(QStringLiteral("profile"), profile);
         DemoHost::fillLaunchValues(&params, site.files.baseUrl(), site.game.endpoint(), DemoSite::options().session,
                                    DemoSite::options().sign, QStringLiteral("demo_orchard"));
         QObject::connect(&host, &DemoHost::unloaded, [this](int code) { exitCodes << code; });
@@ -66,6 +71,7 @@ private Q_SLOTS:
     void cleanup() { m_phrase.reset(); }
     void playsARoundReceivesABalanceAndUnloads();
     void aGameServerKilledMidRoundEndsTheSession();
+    void theBarTheJackpotWinAndTheSessionWindows();
 
 private:
     std::unique_ptr<Decryptor::ScopedPhrase> m_phrase;
@@ -120,6 +126,52 @@ void TestLauncherDemo::aGameServerKilledMidRoundEndsTheSession()
     QTRY_VERIFY_WITH_TIMEOUT(over->isVisible(), 10000);
     session.host.view()->grabWindow().save(qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath()) + QStringLiteral("/e2e-server-killed.png"));
     QCOMPARE(session.exitCodes.size(), 1);
+}
+
+// The whole table around the demo game: its bar with the server's balance,
+// a round that wins the jackpot held behind the win clip until a key closes
+// it, the play statistics, and the idle countdown that ends the session.
+void TestLauncherDemo::theBarTheJackpotWinAndTheSessionWindows()
+{
+    DemoSite site(1); // every round wins the jackpot
+    Session session(site, QStringLiteral("conf-timers.xml"));
+    const QString shots = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
+    QObject *game = session.waitForGame();
+    QVERIFY2(game, "the demo game never came on stage");
+    Launcher *launcher = session.host.launcher();
+    QTRY_VERIFY_WITH_TIMEOUT(launcher->menuBarObj(), 10000);
+    QObject *bar = launcher->menuBarObj();
+    QTRY_COMPARE_WITH_TIMEOUT(bar->property("balanceText").toString(), QStringLiteral("1000.00"), 10000);
+    QVERIFY(bar->property("started").toBool());
+    session.host.view()->grabWindow().save(shots + QStringLiteral("/e2e-menu-bar.png"));
+
+    QSignalSpy finished(game, SIGNAL(roundFinished(QString,QString)));
+    QVariant started;
+    QVERIFY(QMetaObject::invokeMethod(game, "spin", Q_RETURN_ARG(QVariant, started)));
+    WinClip *clip = launcher->winClip();
+    QTRY_VERIFY_WITH_TIMEOUT(clip->isShowing(), 15000);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(launcher->canCloseGame(), false);
+    session.host.view()->grabWindow().save(shots + QStringLiteral("/e2e-win-clip.png"));
+    QTest::keyClick(session.host.view(), Qt::Key_Space);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    QVERIFY(!clip->isShowing());
+    QCOMPARE(site.game.seen().jackpotHits, 1);
+
+    auto *statistics = launcher->findChild<QQuickItem *>(QStringLiteral("realtyStatWindow"));
+    QTRY_VERIFY_WITH_TIMEOUT(statistics->isVisible(), 15000);
+    const QString text = launcher->findChild<QQuickItem *>(QStringLiteral("realtyInfoLabel"))->property("text").toString();
+    QVERIFY2(text.contains(QStringLiteral("Games played: 1")), qPrintable(text));
+    session.host.view()->grabWindow().save(shots + QStringLiteral("/e2e-statistics.png"));
+    QMetaObject::invokeMethod(launcher->findChild<QQuickItem *>(QStringLiteral("continueGameButton")), "clicked");
+
+    auto *countdown = launcher->findChild<QQuickItem *>(QStringLiteral("sessionExpiredWindow"));
+    QTRY_VERIFY_WITH_TIMEOUT(countdown->isVisible(), 20000);
+    if (statistics->isVisible())
+        QMetaObject::invokeMethod(launcher->findChild<QQuickItem *>(QStringLiteral("continueGameButton")), "clicked");
+    session.host.view()->grabWindow().save(shots + QStringLiteral("/e2e-session-countdown.png"));
+    QMetaObject::invokeMethod(launcher->findChild<QQuickItem *>(QStringLiteral("endGameButton")), "clicked");
+    QTRY_COMPARE_WITH_TIMEOUT(session.exitCodes, QList<int>{0}, 10000);
 }
 
 QTEST_MAIN(TestLauncherDemo)

@@ -1,6 +1,9 @@
 #include "DemoDriver.h"
 #include "DemoHost.h"
 
+#include "lobby/jackpot/WinClip.h"
+#include "lobby/launcher/Launcher.h"
+
 #include <QDir>
 #include <QLoggingCategory>
 #include <QQuickItem>
@@ -29,6 +32,18 @@ void DemoDriver::lookForGame()
     qCInfo(lcDemoLaunch) << "Game on stage, balance" << m_game->property("balanceText").toString();
     connect(m_game, SIGNAL(roundFinished(QString,QString)), this, SLOT(onRoundFinished(QString,QString)));
     connect(m_game, SIGNAL(roundFailed(QString)), this, SLOT(onRoundFailed(QString)));
+    // A round that wins the jackpot waits behind the win clip: look at it,
+    // then close it as a player would.
+    if (WinClip *clip = m_host->launcher() ? m_host->launcher()->winClip() : nullptr) {
+        connect(clip, &WinClip::showingChanged, this, [this, clip](bool showing) {
+            if (!showing)
+                return;
+            QTimer::singleShot(800, clip, [this, clip] {
+                shoot(QStringLiteral("%1-jackpot").arg(m_played + 1, 2, 10, QLatin1Char('0')));
+                clip->close();
+            });
+        });
+    }
     shoot(QStringLiteral("00-loaded"));
     spin();
 }

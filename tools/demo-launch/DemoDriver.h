@@ -10,7 +10,8 @@ class QTimer;
 
 // Plays the demo game headless: waits for the game's root to appear in the
 // window, spins the given number of rounds one after another, saves a
-// screenshot after each, then asks the host to close the game.
+// screenshot after each (and of a jackpot win clip before it closes it),
+// then asks the host to close the game.
 class DemoDriver : public QObject
 {
     Q_OBJECT

@@ -112,7 +112,7 @@ Item {
         objectName: "realtyStatWindow"
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, 380)
-        height: 250
+        height: 240
         visible: false
         Column {
             anchors.fill: parent
@@ -138,7 +138,7 @@ Item {
         objectName: "sessionExpiredWindow"
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, 400)
-        height: 250
+        height: 215
         visible: false
         Column {
             anchors.fill: parent
