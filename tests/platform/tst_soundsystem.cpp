@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(TestHttpServer::Reply)
 
@@ -365,6 +366,9 @@ void tst_SoundSystem::loadsLocalFiles()
     big.write(wave(Fmt{}, QByteArray(4096, '\0')));
     big.close();
 
+    // Nobody ever writes to it: a read would wait for ever.
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.wav")).constData(), 0600), 0);
+
     QtSoundSystem sound;
     sound.setMaxSoundBytes(2048);
     sound.load("local", QUrl::fromLocalFile(file.fileName()));
@@ -378,6 +382,9 @@ void tst_SoundSystem::loadsLocalFiles()
     } refused[] = {
         {"missing", QUrl::fromLocalFile(dir.filePath("none.wav"))},
         {"big", QUrl::fromLocalFile(big.fileName())},
+        {"pipe", QUrl::fromLocalFile(dir.filePath("pipe.wav"))},
+        {"device", QUrl::fromLocalFile("/dev/zero")},
+        {"folder", QUrl::fromLocalFile(dir.path())},
         {"resource", QUrl("qrc:/no/such/sound.wav")},
         {"relative", QUrl("sounds/click.wav")},
         {"other scheme", QUrl("ftp://127.0.0.1/click.wav")},

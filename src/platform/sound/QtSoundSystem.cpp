@@ -9,6 +9,7 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMediaDevices>
 #include <QNetworkReply>
@@ -35,6 +36,10 @@ LoadResult decodeBytes(const QByteArray &bytes)
 // Runs on the thread pool: a local or resource file, read whole up to the cap.
 LoadResult readAndDecode(const QString &path, qint64 cap)
 {
+    // A pipe or a device named by a server's profile would hold a pool
+    // thread for ever, or feed it without end.
+    if (!QFileInfo(path).isFile())
+        return {std::nullopt, QStringLiteral("not a regular file")};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, file.errorString()};
