@@ -1,7 +1,8 @@
 #pragma once
 
 // What the launcher tests share: a profile document, a stage the test sizes
-// and paints, and a log of every event a launcher raises.
+// and paints, a log of every event a launcher raises, and the bed a
+// launcher is made in.
 
 #include "lobby/launcher/GameUnloadedEvent.h"
 #include "lobby/launcher/Launcher.h"
@@ -9,6 +10,17 @@
 #include "platform/gui/Stage.h"
 
 #include "lobby/Decryptor.h"
+#include "config/MvUrlUtils.h"
+#include "platform/AppStorage.h"
+#include "platform/SoundSystem.h"
+#include "platform/movies/MovieEngine.h"
+#include "support/FakeRuntimeFacts.h"
+#include "sylvara/client/api/WireClassRegistration.h"
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
 
 #include <QFile>
 #include <QImage>
@@ -89,3 +101,65 @@ inline QByteArray encryptFor(const QString &phrase, const QString &folder, const
 {
     return Decryptor::encryptWithPhrase((phrase + folder).toUtf8(), "8saltyb!", plain);
 }
+
+void qml_register_types_Quaylight_Platform_Core();
+void qml_register_types_Quaylight_Platform();
+void qml_register_types_Quaylight_Controls();
+void qml_register_types_Quaylight_Transport();
+void qml_register_types_Quaylight_Lobby();
+
+// One engine, movie engine and window for the whole test program; per test
+// function a runtime, a silent sound system and a storage folder of its own.
+class LauncherTestBed
+{
+protected:
+    void setUpProcess()
+    {
+        WireClassRegistration::registerAll();
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        qml_register_types_Quaylight_Platform_Core();
+        qml_register_types_Quaylight_Platform();
+        qml_register_types_Quaylight_Controls();
+        qml_register_types_Quaylight_Transport();
+        qml_register_types_Quaylight_Lobby();
+        m_engine = std::make_unique<QQmlEngine>();
+        m_movies = std::make_unique<MovieEngine>(m_engine.get());
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(800, 600);
+    }
+    void setUpTest()
+    {
+        m_facts = std::make_unique<FakeRuntimeFacts>();
+        m_sound = std::make_unique<SilentSoundSystem>();
+        m_storage = std::make_unique<QTemporaryDir>();
+        AppStorage::setDirectory(m_storage->path());
+        m_stage.state = Stage::DisplayState::Normal;
+        m_stage.refuseFullScreen = false;
+    }
+    void tearDownTest()
+    {
+        AppStorage::setDirectory(QString());
+        MvUrlUtils::setAppUrl(QString());
+        MvUrlUtils::unsetRootUrl();
+        m_facts.reset();
+    }
+    // A launcher in the window, on the test's stage and sound.
+    std::unique_ptr<Launcher> makeLauncher()
+    {
+        auto launcher = std::make_unique<Launcher>();
+        launcher->setEngine(m_engine.get());
+        launcher->setSoundSystem(m_sound.get());
+        launcher->setStage(&m_stage);
+        launcher->setParentItem(m_window->contentItem());
+        launcher->setSize(QSizeF(800, 600));
+        return launcher;
+    }
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<MovieEngine> m_movies;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<FakeRuntimeFacts> m_facts;
+    std::unique_ptr<SilentSoundSystem> m_sound;
+    std::unique_ptr<QTemporaryDir> m_storage;
+    FixedStage m_stage;
+};

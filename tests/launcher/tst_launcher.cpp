@@ -1,39 +1,18 @@
 #include "LauncherFixture.h"
 
-#include "support/FakeRuntimeFacts.h"
 #include "support/ScriptedPageBridge.h"
 #include "support/TestGameServer.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
-#include "config/MvUrlUtils.h"
 #include "lobby/GameConfig.h"
-#include "lobby/Decryptor.h"
 #include "sylvara/client/api/Balance.h"
-#include "sylvara/client/api/WireClassRegistration.h"
 #include "lobby/GameResourceLoaderEvent.h"
-#include "lobby/launcher/GameUnloadedEvent.h"
-#include "lobby/launcher/Launcher.h"
-#include "lobby/launcher/VerifyCacheEvent.h"
-#include "platform/AppStorage.h"
-#include "platform/SoundSystem.h"
-#include "platform/gui/Stage.h"
-#include "platform/movies/MovieEngine.h"
 #include "utils/LauncherParams.h"
 
-#include <QQmlEngine>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
-#include <QTemporaryDir>
 #include <QtTest>
 
-void qml_register_types_Quaylight_Platform();
-void qml_register_types_Quaylight_Controls();
-void qml_register_types_Quaylight_Transport();
-void qml_register_types_Quaylight_Lobby();
-
-
-class tst_Launcher : public QObject
+class tst_Launcher : public QObject, private LauncherTestBed
 {
     Q_OBJECT
 
@@ -57,59 +36,21 @@ private slots:
     void screenshotIsQuarterJpeg();
     void renderFailureWindows();
 
-private:
-    std::unique_ptr<Launcher> makeLauncher();
-
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<MovieEngine> m_movies;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<FakeRuntimeFacts> m_facts;
-    std::unique_ptr<SilentSoundSystem> m_sound;
-    std::unique_ptr<QTemporaryDir> m_storage;
-    FixedStage m_stage;
 };
 
 void tst_Launcher::initTestCase()
 {
-    WireClassRegistration::registerAll();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    qml_register_types_Quaylight_Platform();
-    qml_register_types_Quaylight_Controls();
-    qml_register_types_Quaylight_Transport();
-    qml_register_types_Quaylight_Lobby();
-    m_engine = std::make_unique<QQmlEngine>();
-    m_movies = std::make_unique<MovieEngine>(m_engine.get());
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->resize(800, 600);
+    setUpProcess();
 }
 
 void tst_Launcher::init()
 {
-    m_facts = std::make_unique<FakeRuntimeFacts>();
-    m_sound = std::make_unique<SilentSoundSystem>();
-    m_storage = std::make_unique<QTemporaryDir>();
-    AppStorage::setDirectory(m_storage->path());
-    m_stage.state = Stage::DisplayState::Normal;
-    m_stage.refuseFullScreen = false;
+    setUpTest();
 }
 
 void tst_Launcher::cleanup()
 {
-    AppStorage::setDirectory(QString());
-    MvUrlUtils::setAppUrl(QString());
-    MvUrlUtils::unsetRootUrl();
-    m_facts.reset();
-}
-
-std::unique_ptr<Launcher> tst_Launcher::makeLauncher()
-{
-    auto launcher = std::make_unique<Launcher>();
-    launcher->setEngine(m_engine.get());
-    launcher->setSoundSystem(m_sound.get());
-    launcher->setStage(&m_stage);
-    launcher->setParentItem(m_window->contentItem());
-    launcher->setSize(QSizeF(800, 600));
-    return launcher;
+    tearDownTest();
 }
 
 void tst_Launcher::startupOutcomes_data()

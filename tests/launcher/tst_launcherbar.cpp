@@ -5,34 +5,18 @@
 
 #include "LauncherFixture.h"
 
-#include "support/FakeRuntimeFacts.h"
 #include "support/TestGameServer.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
-#include "config/MvUrlUtils.h"
 #include "lobby/GameConfig.h"
 #include "lobby/jackpot/JackpotFeed.h"
 #include "lobby/jackpot/WinClip.h"
 #include "lobby/menubar/MenuBarHost.h"
 #include "lobby/session/PlayStatistics.h"
-#include "platform/AppStorage.h"
-#include "platform/SoundSystem.h"
-#include "platform/movies/MovieEngine.h"
-#include "sylvara/client/api/WireClassRegistration.h"
 #include "utils/LauncherParams.h"
 
-#include <QQmlEngine>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
-#include <QTemporaryDir>
 #include <QtTest>
-
-void qml_register_types_Quaylight_Platform_Core();
-void qml_register_types_Quaylight_Platform();
-void qml_register_types_Quaylight_Controls();
-void qml_register_types_Quaylight_Transport();
-void qml_register_types_Quaylight_Lobby();
 
 namespace {
 
@@ -48,8 +32,8 @@ QVariant money(const char *text)
 // launcher in a window. Time is virtual from the launcher's birth.
 struct BarSession
 {
-    explicit BarSession(const Params &profile, QQuickWindow *window, QQmlEngine *engine, Stage *stage,
-                        SoundSystem *sound)
+    // The launcher is made once the virtual clock is in place.
+    BarSession(const Params &profile, const std::function<std::unique_ptr<Launcher>()> &make)
     {
         http.route("/conf.xml", TestHttpServer::Reply::ok(profileXml(profile), "text/xml"));
         http.route("/menu-bar.swf", TestHttpServer::Reply::ok(movieBundle("menu-bar.swf"), "application/octet-stream"));
@@ -66,12 +50,7 @@ struct BarSession
             game.reply(call, QVariant::fromValue(game.record("sylvara.client.Balance",
                                                              {{"balance", money("12.50")}, {"currency", "EUR"}})));
         });
-        launcher = std::make_unique<Launcher>();
-        launcher->setEngine(engine);
-        launcher->setSoundSystem(sound);
-        launcher->setStage(stage);
-        launcher->setParentItem(window->contentItem());
-        launcher->setSize(QSizeF(800, 600));
+        launcher = make();
         log.watch(*launcher);
         launch = std::make_unique<LauncherParams>(QVariantMap{{"serverUrl", http.baseUrl().toString()},
                                                               {"endpointUri", game.url(QStringLiteral("/game")).toString()},
@@ -159,7 +138,7 @@ QString artifacts()
 
 } // namespace
 
-class TstLauncherBar : public QObject
+class TstLauncherBar : public QObject, private LauncherTestBed
 {
     Q_OBJECT
 
@@ -181,47 +160,23 @@ private Q_SLOTS:
 private:
     std::unique_ptr<BarSession> session(const Params &profile)
     {
-        return std::make_unique<BarSession>(profile, m_window.get(), m_engine.get(), &m_stage, m_sound.get());
+        return std::make_unique<BarSession>(profile, [this] { return makeLauncher(); });
     }
-
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<MovieEngine> m_movies;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<FakeRuntimeFacts> m_facts;
-    std::unique_ptr<SilentSoundSystem> m_sound;
-    std::unique_ptr<QTemporaryDir> m_storage;
-    FixedStage m_stage;
 };
 
 void TstLauncherBar::initTestCase()
 {
-    WireClassRegistration::registerAll();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    qml_register_types_Quaylight_Platform_Core();
-    qml_register_types_Quaylight_Platform();
-    qml_register_types_Quaylight_Controls();
-    qml_register_types_Quaylight_Transport();
-    qml_register_types_Quaylight_Lobby();
-    m_engine = std::make_unique<QQmlEngine>();
-    m_movies = std::make_unique<MovieEngine>(m_engine.get());
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->resize(800, 600);
+    setUpProcess();
 }
 
 void TstLauncherBar::init()
 {
-    m_facts = std::make_unique<FakeRuntimeFacts>();
-    m_sound = std::make_unique<SilentSoundSystem>();
-    m_storage = std::make_unique<QTemporaryDir>();
-    AppStorage::setDirectory(m_storage->path());
+    setUpTest();
 }
 
 void TstLauncherBar::cleanup()
 {
-    AppStorage::setDirectory(QString());
-    MvUrlUtils::setAppUrl(QString());
-    MvUrlUtils::unsetRootUrl();
-    m_facts.reset();
+    tearDownTest();
 }
 
 void TstLauncherBar::barCreationRule_data()

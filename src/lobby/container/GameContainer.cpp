@@ -1,5 +1,7 @@
 #include "GameContainer.h"
 
+#include "lobby/panels/QmlPart.h"
+
 #include "GameXmlOverride.h"
 #include "LoadingClipUrls.h"
 
@@ -265,13 +267,21 @@ ControlPanel *GameContainer::controlPanel() const
     return qobject_cast<ControlPanel *>(m_panel.data());
 }
 
+QQmlContext *GameContainer::sceneContext() const
+{
+    // Found up the item tree: the container itself is made from C++.
+    for (const QQuickItem *item = this; item; item = item->parentItem()) {
+        if (QQmlContext *context = qmlContext(item))
+            return context;
+    }
+    return nullptr;
+}
+
 void GameContainer::makeControlPanel()
 {
     // The panel builds its parts from QML: it needs the engine the
-    // container lives in, found up the item tree.
-    QQmlContext *context = nullptr;
-    for (QQuickItem *item = this; item && !context; item = item->parentItem())
-        context = qmlContext(item);
+    // container lives in.
+    QQmlContext *context = sceneContext();
     if (!context) {
         qCInfo(lcLobby) << "No QML engine for the start panel; the game starts where its buttons would show";
         return;
@@ -694,29 +704,15 @@ void GameContainer::makeTickets()
 QQuickItem *GameContainer::makeTicketItem(QRgb colour, int pixelSize, bool rightAligned)
 {
     // The ticket is a QML item: it needs the engine the container lives in.
-    QQmlContext *context = nullptr;
-    for (QQuickItem *item = this; item && !context; item = item->parentItem())
-        context = qmlContext(item);
+    QQmlContext *context = sceneContext();
     if (!context) {
         qCInfo(lcLobby) << "No QML engine for the ticket labels; the game is shown without them";
         return nullptr;
     }
-    QQmlComponent component(context->engine());
-    component.setData("import Quaylight.Lobby\nTicket {}", QUrl(QStringLiteral("qrc:/Quaylight/Lobby/GameContainerTicket.qml")));
     const QVariantMap initial{{QStringLiteral("color"), int(colour & 0xFFFFFFu)},
                               {QStringLiteral("fontSize"), pixelSize},
                               {QStringLiteral("textAlign"), rightAligned ? QStringLiteral("right") : QStringLiteral("left")}};
-    QObject *object = component.createWithInitialProperties(initial, context);
-    auto *item = qobject_cast<QQuickItem *>(object);
-    if (!item) {
-        qCWarning(lcLobby) << "Ticket label failed:" << component.errorString();
-        delete object;
-        return nullptr;
-    }
-    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-    item->setParent(this);
-    item->setParentItem(this);
-    return item;
+    return lobby::makeQmlPart(context, "import Quaylight.Lobby\nTicket {}", this, initial);
 }
 
 void GameContainer::placeTickets(qreal sx, qreal sy)

@@ -12,6 +12,7 @@
 class CasinoAppConfig;
 class ControlPanel;
 class GameConfig;
+class QQmlContext;
 class GameMovie;
 class GameResourceLoaderBase;
 class HolderScale;
@@ -138,6 +139,7 @@ private:
     void placeHolder(qreal sx, qreal sy);
     void makeTickets();
     QQuickItem *makeTicketItem(QRgb colour, int pixelSize, bool rightAligned);
+    QQmlContext *sceneContext() const;
     void placeTickets(qreal sx, qreal sy);
     QString ticketText() const;
     void detachLoader();

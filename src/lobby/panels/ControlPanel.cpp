@@ -4,6 +4,7 @@
 #include "PanelPlacement.h"
 #include "ProgressBar2Panel.h"
 #include "ProgressBarPanel.h"
+#include "QmlPart.h"
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
@@ -171,22 +172,7 @@ ProgressBarPanelBase *ControlPanel::makeProgressPanel()
 
 QQuickItem *ControlPanel::createItem(const QByteArray &qml, QQuickItem *parent)
 {
-    QQmlEngine *engine = qmlEngine(this);
-    if (!engine)
-        return nullptr;
-    QQmlComponent component(engine);
-    component.setData(qml, QUrl(QStringLiteral("qrc:/Quaylight/Lobby/ControlPanel.qml")));
-    QObject *object = component.create(qmlContext(this));
-    auto *item = qobject_cast<QQuickItem *>(object);
-    if (!item) {
-        qCWarning(lcLobby) << "Start panel part failed:" << component.errorString();
-        delete object;
-        return nullptr;
-    }
-    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-    item->setParent(parent);
-    item->setParentItem(parent);
-    return item;
+    return lobby::makeQmlPart(qmlContext(this), qml, parent);
 }
 
 void ControlPanel::setUpButton(ImageButton *button, bool fullscreen)
