@@ -4,6 +4,8 @@
 #include "AmfValues.h"
 #include "Amf3Markers.h"
 #include "ClassAliasRegistry.h"
+#include "DecimalAmount.h"
+#include "FieldCoercion.h"
 
 
 #include <cstring>
@@ -256,6 +258,96 @@ QVariant Amf3Reader::readObjectOrUtf8(QByteArrayView &utf8)
     return {};
 }
 
+bool Amf3Reader::readInteger(qint32 &value)
+{
+    quint32 v = 0;
+    if (!readU29(v))
+        return false;
+    // 29-bit two's complement.
+    value = (v & 0x10000000u) ? qint32(v | 0xE0000000u) : qint32(v);
+    return true;
+}
+
+// The typed reads take the common kinds from the bytes; any other value goes
+// through readObject() and the field rule, so both roads give the same.
+QString Amf3Reader::readText()
+{
+    quint8 marker = 0;
+    if (peekFieldMarker(marker)) {
+        if (marker == Amf3Marker::String) {
+            ++m_pos;
+            QString text;
+            readStringBody(text);
+            return text;
+        }
+        if (marker == Amf3Marker::Null) {
+            ++m_pos;
+            return {};
+        }
+    }
+    return FieldCoercion::toText(readObject());
+}
+
+qint32 Amf3Reader::readInt32()
+{
+    quint8 marker = 0;
+    if (peekFieldMarker(marker)) {
+        if (marker == Amf3Marker::Integer) {
+            ++m_pos;
+            qint32 value = 0;
+            readInteger(value);
+            return value;
+        }
+        if (marker == Amf3Marker::Null) {
+            ++m_pos;
+            return 0;
+        }
+    }
+    return FieldCoercion::toInt32(readObject());
+}
+
+double Amf3Reader::readReal(double fallback)
+{
+    quint8 marker = 0;
+    if (peekFieldMarker(marker)) {
+        if (marker == Amf3Marker::Double) {
+            ++m_pos;
+            double value = 0;
+            return readDouble(value) ? value : fallback;
+        }
+        if (marker == Amf3Marker::Integer) {
+            ++m_pos;
+            qint32 value = 0;
+            return readInteger(value) ? double(value) : fallback;
+        }
+        if (marker == Amf3Marker::Null) {
+            ++m_pos;
+            return fallback;
+        }
+    }
+    return FieldCoercion::toReal(readObject(), fallback);
+}
+
+DecimalAmount Amf3Reader::readDecimal()
+{
+    quint8 marker = 0;
+    if (peekFieldMarker(marker) && marker == Amf3Marker::Null) {
+        ++m_pos;
+        return DecimalAmount::null();
+    }
+    return FieldCoercion::toDecimal(readObject());
+}
+
+QObject *Amf3Reader::readObjectOf(const QMetaObject *cls)
+{
+    quint8 marker = 0;
+    if (peekFieldMarker(marker) && marker == Amf3Marker::Null) {
+        ++m_pos;
+        return nullptr;
+    }
+    return FieldCoercion::toObject(readObject(), cls);
+}
+
 QVariant Amf3Reader::readValue()
 {
     if (m_failed)
@@ -279,11 +371,9 @@ QVariant Amf3Reader::readValue()
     case Amf3Marker::True:
         return true;
     case Amf3Marker::Integer: {
-        quint32 v = 0;
-        if (!readU29(v))
+        qint32 value = 0;
+        if (!readInteger(value))
             return {};
-        // 29-bit two's complement.
-        const qint32 value = (v & 0x10000000u) ? qint32(v | 0xE0000000u) : qint32(v);
         return value;
     }
     case Amf3Marker::Double: {

@@ -68,6 +68,11 @@ public:
 
     QVariant readObject() override;
     QVariant readObjectOrUtf8(QByteArrayView &utf8) override;
+    QString readText() override;
+    qint32 readInt32() override;
+    double readReal(double fallback) override;
+    DecimalAmount readDecimal() override;
+    QObject *readObjectOf(const QMetaObject *cls) override;
     bool readBytes(char *data, qsizetype size) override;
     bool readUnsignedByte(quint8 &value) override;
     void fail(const QString &message) override;
@@ -99,6 +104,16 @@ private:
     Amf3Reader(QByteArrayView bytes, QObject *owner, const Amf3Limits &limits);
 
     QVariant readValue();
+    // The marker of the next value when a typed read may take it from the
+    // bytes here (else the value goes the whole way through readObject()).
+    bool peekFieldMarker(quint8 &marker) const
+    {
+        if (m_failed || m_limits.freshTablesPerBodyValue || m_pos >= m_size || m_depth >= m_limits.maxDepth)
+            return false;
+        marker = quint8(m_data[m_pos]);
+        return true;
+    }
+    bool readInteger(qint32 &value);
     bool readU8(quint8 &v)
     {
         if (m_failed || m_pos >= m_size)

@@ -351,6 +351,41 @@ void Amf3Writer::writeQObject(QObject *object)
     ext->writeExternal(*this);
 }
 
+void Amf3Writer::writeText(const QString &value)
+{
+    if (m_failed)
+        return;
+    if (value.isNull())
+        put(char(Amf3Marker::Null)); // an absent text
+    else
+        writeString(value);
+}
+
+void Amf3Writer::writeInt32(qint32 value)
+{
+    if (!m_failed)
+        writeInteger(value);
+}
+
+void Amf3Writer::writeReal(double value)
+{
+    if (!m_failed)
+        writeDouble(value);
+}
+
+void Amf3Writer::writeObjectPointer(QObject *value)
+{
+    if (m_failed)
+        return;
+    if (m_depth >= kMaxWriteDepth) {
+        fail(QStringLiteral("value nested deeper than %1").arg(kMaxWriteDepth));
+        return;
+    }
+    ++m_depth;
+    writeQObject(value);
+    --m_depth;
+}
+
 void Amf3Writer::writeObject(const QVariant &value)
 {
     writeValue(value.metaType(), value.constData());

@@ -53,6 +53,10 @@ public:
 
     void writeObject(const QVariant &value) override;
     void writeValue(QMetaType type, const void *data) override;
+    void writeText(const QString &value) override;
+    void writeInt32(qint32 value) override;
+    void writeReal(double value) override;
+    void writeObjectPointer(QObject *value) override;
     void writeBytes(const char *data, qsizetype size) override;
     void writeUnsignedByte(quint8 value) override;
     void fail(const QString &message) override;

@@ -66,7 +66,7 @@ public:
     virtual void writeText(const QString &value) { writeValue(QMetaType::fromType<QString>(), &value); }
     virtual void writeInt32(qint32 value) { writeValue(QMetaType::fromType<qint32>(), &value); }
     virtual void writeReal(double value) { writeValue(QMetaType::fromType<double>(), &value); }
-    virtual void writeQObject(QObject *value) { writeValue(QMetaType::fromType<QObject *>(), &value); }
+    virtual void writeObjectPointer(QObject *value) { writeValue(QMetaType::fromType<QObject *>(), &value); }
     virtual void writeBytes(const char *data, qsizetype size) = 0;
     virtual void writeUnsignedByte(quint8 value) = 0;
     // Ends the encoding of the whole message with this message.

@@ -98,7 +98,7 @@ void write(const T &value, Amf3Output &output)
     } else if constexpr (std::is_same_v<T, QVariant>) {
         output.writeObject(value);
     } else if constexpr (std::is_pointer_v<T>) {
-        output.writeQObject(const_cast<QObject *>(static_cast<const QObject *>(value)));
+        output.writeObjectPointer(const_cast<QObject *>(static_cast<const QObject *>(value)));
     } else {
         output.writeValue(QMetaType::fromType<T>(), &value);
     }
