@@ -32,6 +32,7 @@ Amf3Reader::Amf3Reader(QByteArrayView bytes, QObject *owner, const Amf3Limits &l
     m_objects.reserve(32);
     m_traits.reserve(16);
     m_created.reserve(16);
+    m_decimals.reserve(8);
 }
 
 Amf3Decoded Amf3Reader::decode(QByteArrayView bytes, QObject *owner, const Amf3Limits &limits)
@@ -222,7 +223,8 @@ bool Amf3Reader::readObjectReference(quint32 header, QVariant &out)
         fail(QStringLiteral("AMF3 reference %1 to an object that is still being read").arg(index));
         return false;
     }
-    out = m_objects[index].value;
+    const ObjectSlot &slot = m_objects[index];
+    out = slot.decimal >= 0 ? QVariant::fromValue(m_decimals[size_t(slot.decimal)]) : slot.value;
     return true;
 }
 
@@ -331,11 +333,34 @@ double Amf3Reader::readReal(double fallback)
 DecimalAmount Amf3Reader::readDecimal()
 {
     quint8 marker = 0;
-    if (peekFieldMarker(marker) && marker == Amf3Marker::Null) {
-        ++m_pos;
+    if (!peekFieldMarker(marker) || (marker != Amf3Marker::Null && marker != Amf3Marker::Object))
+        return FieldCoercion::toDecimal(readObject());
+    ++m_pos;
+    if (marker == Amf3Marker::Null)
         return DecimalAmount::null();
-    }
-    return FieldCoercion::toDecimal(readObject());
+    DepthGuard guard(m_depth);
+    quint32 header = 0;
+    QVariant ref;
+    if (!readInlineHeader(header, ref))
+        return FieldCoercion::toDecimal(ref);
+    const Traits *found = readTraits(header);
+    if (!found)
+        return DecimalAmount::null();
+    if (!found->externalizable || !ClassAliasRegistry::readsBuiltinDecimal(found->entry))
+        return FieldCoercion::toDecimal(readObjectBody(*found)); // another class: as any object
+    // The body parsed in place; the table keeps the amount itself, made a
+    // variant only if a reference asks for it.
+    const qsizetype slot = reserveObjectSlot();
+    if (slot < 0)
+        return DecimalAmount::null();
+    std::optional<DecimalAmount> value = DecimalAmount::readAmfBody(*this);
+    if (!value || m_failed)
+        return DecimalAmount::null();
+    ObjectSlot &entry = m_objects[size_t(slot)];
+    entry.decimal = qsizetype(m_decimals.size());
+    entry.complete = true;
+    m_decimals.push_back(*value);
+    return std::move(*value);
 }
 
 QObject *Amf3Reader::readObjectOf(const QMetaObject *cls)

@@ -19,6 +19,7 @@
 // (shared enumeration constants excepted). On failure every object already
 // created is deleted. Pass an owner whose life spans the use of the value.
 
+#include "DecimalAmount.h"
 #include "Externalizable.h"
 
 #include <QByteArrayView>
@@ -98,7 +99,8 @@ private:
     struct ObjectSlot
     {
         QVariant value;
-        bool complete = false; // its body has been read
+        qsizetype decimal = -1; // a decimal read in place: its index in m_decimals (value stays empty)
+        bool complete = false;  // its body has been read
     };
 
     Amf3Reader(QByteArrayView bytes, QObject *owner, const Amf3Limits &limits);
@@ -131,6 +133,8 @@ private:
     QVariant readDate();
     QVariant readArray();
     QVariant readObjectValue();
+    // An object's body once its header and traits are read.
+    QVariant readObjectBody(const Traits &found);
     QVariant readTypedObject(const Traits &traits, qsizetype slot);
     QVariant readByteArray();
     QVariant readXml(bool document);
@@ -172,4 +176,5 @@ private:
     std::pmr::vector<ObjectSlot> m_objects{&m_memory};
     std::pmr::vector<Traits> m_traits{&m_memory}; // read by value: bodies may add more
     std::pmr::vector<QObject *> m_created{&m_memory};
+    std::pmr::vector<DecimalAmount> m_decimals{&m_memory};
 };

@@ -102,7 +102,12 @@ QVariant Amf3Reader::readObjectValue()
     const Traits *found = readTraits(header);
     if (!found)
         return {};
-    const Traits traits = *found; // a copy: the body may add traits
+    return readObjectBody(*found);
+}
+
+QVariant Amf3Reader::readObjectBody(const Traits &found)
+{
+    const Traits traits = found; // a copy: the body may add traits
     const qsizetype slot = reserveObjectSlot();
     if (slot < 0)
         return {};

@@ -104,10 +104,14 @@ void enterValue(AliasTable &t, const QString &alias, QMetaType type, QVariant (*
     t.byValueType.insert(type.id(), entry);
 }
 
+QVariant readBuiltinDecimal(Amf3Input &in)
+{
+    return DecimalAmount::readAmf(in);
+}
+
 void enterBuiltins(AliasTable &t)
 {
-    enterValue(t, DecimalAmount::amfAlias(), QMetaType::fromType<DecimalAmount>(),
-               [](Amf3Input &in) { return DecimalAmount::readAmf(in); },
+    enterValue(t, DecimalAmount::amfAlias(), QMetaType::fromType<DecimalAmount>(), &readBuiltinDecimal,
                [](const QVariant &v, Amf3Output &out) { DecimalAmount::writeAmf(v.value<DecimalAmount>(), out); });
     enterObject(t, ClassAliasRegistry::declaredAlias(&ArrayCollection::staticMetaObject),
                 &ArrayCollection::staticMetaObject, [] { return new ArrayCollection; },
@@ -165,6 +169,11 @@ const AliasEntry *ClassAliasRegistry::find(const QString &alias)
     if (t.recent.size() < 32)
         t.recent.push_back(entry); // entries never move and never lose their class
     return entry;
+}
+
+bool ClassAliasRegistry::readsBuiltinDecimal(const AliasEntry *entry)
+{
+    return entry && entry->readValue == &readBuiltinDecimal;
 }
 
 const AliasEntry *ClassAliasRegistry::findUtf8(QByteArrayView alias)

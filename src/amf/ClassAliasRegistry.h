@@ -98,6 +98,9 @@ public:
     // alias it declares (class info, or an "amfAlias" property for QML types).
     static const AliasEntry *findFor(const QObject *object);
     static const AliasEntry *findFor(QMetaType valueType);
+    // Whether the entry reads the built-in decimal amount (a reader may then
+    // parse its body in place).
+    static bool readsBuiltinDecimal(const AliasEntry *entry);
 
     // Whether moc made this meta-object (it lives as long as the process),
     // rather than the script engine (it goes with the script type).

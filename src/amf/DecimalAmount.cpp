@@ -469,19 +469,25 @@ bool operator==(const DecimalAmount &a, const DecimalAmount &b)
 
 QVariant DecimalAmount::readAmf(Amf3Input &input)
 {
+    std::optional<DecimalAmount> value = readAmfBody(input);
+    if (!value)
+        return {};
+    return QVariant::fromValue(std::move(*value));
+}
+
+std::optional<DecimalAmount> DecimalAmount::readAmfBody(Amf3Input &input)
+{
     QByteArrayView utf8;
     const QVariant body = input.readObjectOrUtf8(utf8);
     if (input.hasFailed())
-        return {};
+        return std::nullopt;
     if (!utf8.isNull()) {
         // The usual body: the text, parsed from the message's bytes.
         QString error;
         auto value = parseUtf8(utf8, &error);
-        if (!value) {
+        if (!value)
             input.fail(error);
-            return {};
-        }
-        return QVariant::fromValue(std::move(*value));
+        return value;
     }
     QString text;
     switch (body.typeId()) {
@@ -511,11 +517,9 @@ QVariant DecimalAmount::readAmf(Amf3Input &input)
     }
     QString error;
     auto value = parse(text, &error);
-    if (!value) {
+    if (!value)
         input.fail(error);
-        return {};
-    }
-    return QVariant::fromValue(std::move(*value));
+    return value;
 }
 
 void DecimalAmount::writeAmf(const DecimalAmount &value, Amf3Output &output)

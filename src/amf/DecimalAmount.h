@@ -80,6 +80,8 @@ public:
     // Alias-table hooks (ClassAliasRegistry::registerClass<DecimalAmount>()).
     static QString amfAlias() { return QStringLiteral("java.math.BigDecimal"); }
     static QVariant readAmf(Amf3Input &input);
+    // The same without the variant: nullopt after failing the input.
+    static std::optional<DecimalAmount> readAmfBody(Amf3Input &input);
     static void writeAmf(const DecimalAmount &value, Amf3Output &output);
 
     // Text and real <-> amount through QMetaType, so that a script can assign

@@ -186,6 +186,22 @@ private slots:
         row("parameter keeps a record", kCommand, 5, 3, Wire().typed(QStringLiteral("logic.api.gamelogic.Action")),
             "parameter", "logic.api.gamelogic.Action (\n    )");
         row("parameter keeps a number", kCommand, 5, 3, Wire().real(1.5), "parameter", "Number(1.5)");
+        // references into the message's tables, taken by the typed fields as the values they name
+        const QString gameState = QStringLiteral("logic.api.gamelogic.Game_Current_State");
+        QTest::newRow("decimal from a reference to an earlier decimal")
+            << Wire().typed(gameState).decimal(QStringLiteral("12.50")).raw(hx("0a 02")).bytes()
+            << QByteArray("num_of_accumulating_jokers_x_total_bet_amount")
+            << QStringLiteral("java.math::BigDecimal(12.50)");
+        QTest::newRow("decimal from a reference to an earlier record")
+            << Wire().typed(kHistoryItem).typed(kSlot).nulls(4).nulls(3).raw(hx("0a 02")).bytes()
+            << QByteArray("winLimit") << QStringLiteral("null");
+        QTest::newRow("text from the first string of the table")
+            << Wire().typed(kBalance).null().raw(hx("06 00")).bytes() << QByteArray("currency")
+            << QStringLiteral("String(sylvara.client.Balance)");
+        QTest::newRow("record from a reference to an earlier record")
+            << Wire().typed(QStringLiteral("logic.api.gamelogic.Feature_Step")).typed(QStringLiteral("logic.api.gamelogic.Action"))
+                   .raw(hx("0a 02")).bytes()
+            << QByteArray("reaction") << QStringLiteral("null");
     }
     void coercion()
     {
