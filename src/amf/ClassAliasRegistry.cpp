@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QMetaClassInfo>
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -21,6 +23,7 @@ struct AliasTable
     QHash<const QMetaObject *, AliasEntry *> byMeta;
     QHash<int, AliasEntry *> byValueType;
     std::vector<const AliasEntry *> recent;
+    std::vector<quint64> recentPrints; // aliasPrint of each recent entry
 
     AliasEntry *enter(const QString &alias)
     {
@@ -37,6 +40,17 @@ struct AliasTable
 };
 
 void enterBuiltins(AliasTable &table);
+
+// The length and last eight bytes of an alias: aliases share their package
+// prefix, so this tells most apart without comparing the text.
+quint64 aliasPrint(QByteArrayView alias)
+{
+    quint64 tail = 0;
+    const qsizetype n = std::min<qsizetype>(alias.size(), 8);
+    if (n > 0)
+        std::memcpy(&tail, alias.data() + alias.size() - n, size_t(n));
+    return tail ^ (quint64(alias.size()) << 56);
+}
 
 AliasTable &table()
 {
@@ -166,8 +180,10 @@ const AliasEntry *ClassAliasRegistry::find(const QString &alias)
     const AliasEntry *entry = t.byAlias.value(alias);
     if (!entry || (!entry->create && !entry->readValue))
         return nullptr;
-    if (t.recent.size() < 32)
+    if (t.recent.size() < 32) {
         t.recent.push_back(entry); // entries never move and never lose their class
+        t.recentPrints.push_back(aliasPrint(entry->aliasUtf8));
+    }
     return entry;
 }
 
@@ -176,18 +192,22 @@ bool ClassAliasRegistry::readsBuiltinDecimal(const AliasEntry *entry)
     return entry && entry->readValue == &readBuiltinDecimal;
 }
 
+
 const AliasEntry *ClassAliasRegistry::findUtf8(QByteArrayView alias)
 {
     AliasTable &t = table();
-    for (const AliasEntry *recent : t.recent) {
-        if (recent->aliasUtf8.size() == alias.size() && QByteArrayView(recent->aliasUtf8) == alias)
-            return recent;
+    const quint64 print = aliasPrint(alias);
+    for (size_t i = 0; i < t.recent.size(); ++i) {
+        if (t.recentPrints[i] == print && QByteArrayView(t.recent[i]->aliasUtf8) == alias)
+            return t.recent[i];
     }
     const AliasEntry *entry = t.byUtf8.value(alias.toByteArray());
     if (!entry || (!entry->create && !entry->readValue))
         return nullptr;
-    if (t.recent.size() < 32)
+    if (t.recent.size() < 32) {
         t.recent.push_back(entry);
+        t.recentPrints.push_back(print);
+    }
     return entry;
 }
 
