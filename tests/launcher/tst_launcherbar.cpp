@@ -152,6 +152,7 @@ private Q_SLOTS:
     void barSetUpFollowsTheGame();
     void barCommands_data();
     void barCommands();
+    void hiddenBarShowsForAWhile();
     void jackpotHitHoldsTheRound_data();
     void jackpotHitHoldsTheRound();
     void sessionCountdownClosesTheGame();
@@ -334,6 +335,39 @@ void TstLauncherBar::barCommands()
         return;
     }
     QCOMPARE(s->log.count(GameUnloadedEvent::UNLOADED), 0);
+}
+
+// With the menu setting off the bar is hidden; its tab brings it back, and
+// it hides again 2 s after the pointer leaves it, unless the pointer returns.
+void TstLauncherBar::hiddenBarShowsForAWhile()
+{
+    auto s = session({{"barState", "on"}});
+    s->start();
+    QVERIFY2(s->waitForGame(), "the game did not load");
+    QVERIFY(s->waitFor([&] { return s->bar() && s->bar()->property("starts").toInt() == 1; }));
+    QQuickItem *bar = s->launcher->part("menuBarGroup");
+    QQuickItem *tab = s->launcher->part("menuBarRootGroup");
+    s->launcher->gameConfig()->setIsMenu(false);
+    QVERIFY(!bar->isVisible());
+    QVERIFY(tab->isVisible());
+
+    QMetaObject::invokeMethod(s->launcher->view(), "menuRootClicked");
+    QVERIFY(bar->isVisible());
+    QVERIFY(!tab->isVisible());
+    QMetaObject::invokeMethod(s->launcher->view(), "barHoverChanged", Q_ARG(bool, false));
+    s->clock->advance(1500);
+    QMetaObject::invokeMethod(s->launcher->view(), "barHoverChanged", Q_ARG(bool, true));
+    s->clock->advance(5000);
+    QVERIFY(bar->isVisible());
+    QMetaObject::invokeMethod(s->launcher->view(), "barHoverChanged", Q_ARG(bool, false));
+    s->clock->advance(1999);
+    QVERIFY(bar->isVisible());
+    s->clock->advance(1);
+    QVERIFY(!bar->isVisible());
+    QVERIFY(tab->isVisible());
+    QCOMPARE(s->launcher->part("gameContainerGroup")->y(), 0.0);
+    // The setting itself stays off all along.
+    QCOMPARE(s->launcher->gameConfig()->isMenu(), false);
 }
 
 void TstLauncherBar::jackpotHitHoldsTheRound_data()
