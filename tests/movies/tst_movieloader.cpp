@@ -12,6 +12,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QtTest>
 
 void qml_register_types_Quaylight_Platform();
@@ -229,6 +230,15 @@ void tst_MovieLoader::sandboxRefusesLocalFiles()
     QVERIFY(!engine.allows(QUrl::fromLocalFile(outside.path() + "/../" + QFileInfo(outside.path()).fileName() + "x/a.png")));
     QVERIFY(engine.allows(QUrl::fromLocalFile(outside.filePath("a/../secret.png"))));
     QVERIFY(!engine.allows(QUrl("ftp://127.0.0.1/a.png")));
+
+    // The shaders Qt's graphical effects compile into the cache load back;
+    // nothing else there does, and no shader file elsewhere.
+    const QString shaders = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+        + QStringLiteral("/_qt_QGfxShaderBuilder_") + QLatin1String(qVersion());
+    QVERIFY(engine.allows(QUrl::fromLocalFile(shaders + "/0123abcd.qsb")));
+    QVERIFY(!engine.allows(QUrl::fromLocalFile(shaders + "/notes.txt")));
+    QVERIFY(!engine.allows(QUrl::fromLocalFile(shaders + "/../elsewhere.qsb")));
+    QVERIFY(!engine.allows(QUrl::fromLocalFile(QDir::tempPath() + "/0123abcd.qsb")));
 }
 
 void tst_MovieLoader::sandboxLimitsNetwork()

@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -18,6 +19,14 @@ QString normalFolder(const QString &folder)
     QFileInfo info(folder);
     const QString canonical = info.canonicalFilePath();
     return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+}
+
+// Qt's graphical effects compile their shaders at run time into this cache
+// folder and load them back by file URL; nothing a movie does writes there.
+QString effectShaderCache()
+{
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                           + QStringLiteral("/_qt_QGfxShaderBuilder_") + QLatin1String(qVersion()));
 }
 
 bool isUnder(const QString &path, const QStringList &folders)
@@ -197,6 +206,8 @@ bool MovieSandboxPolicy::allowsFile(const QString &path) const
         return true;
     if (clean == m_qtImports)
         return true; // the import folder itself, as an import path
+    if (clean.endsWith(QLatin1String(".qsb")) && isUnder(clean, {normalFolder(effectShaderCache())}))
+        return true;
     if (!isUnder(clean, {m_qtImports}))
         return false;
     // Only the files of allowed modules: their own folder, not a sub-module's.
