@@ -9,6 +9,7 @@
 #include <QMetaClassInfo>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -23,7 +24,9 @@ struct AliasTable
     QHash<const QMetaObject *, AliasEntry *> byMeta;
     QHash<int, AliasEntry *> byValueType;
     std::vector<const AliasEntry *> recent;
-    std::vector<quint64> recentPrints; // aliasPrint of each recent entry
+    // Message bytes look their aliases up here first: one slot per print.
+    std::array<const AliasEntry *, 64> byPrint{};
+    std::array<quint64, 64> prints{};
 
     AliasEntry *enter(const QString &alias)
     {
@@ -180,10 +183,8 @@ const AliasEntry *ClassAliasRegistry::find(const QString &alias)
     const AliasEntry *entry = t.byAlias.value(alias);
     if (!entry || (!entry->create && !entry->readValue))
         return nullptr;
-    if (t.recent.size() < 32) {
+    if (t.recent.size() < 32)
         t.recent.push_back(entry); // entries never move and never lose their class
-        t.recentPrints.push_back(aliasPrint(entry->aliasUtf8));
-    }
     return entry;
 }
 
@@ -197,17 +198,16 @@ const AliasEntry *ClassAliasRegistry::findUtf8(QByteArrayView alias)
 {
     AliasTable &t = table();
     const quint64 print = aliasPrint(alias);
-    for (size_t i = 0; i < t.recent.size(); ++i) {
-        if (t.recentPrints[i] == print && QByteArrayView(t.recent[i]->aliasUtf8) == alias)
-            return t.recent[i];
-    }
+    const size_t slot = size_t((print * 0x9E3779B97F4A7C15ull) >> 58);
+    if (const AliasEntry *cached = t.byPrint[slot]; cached && t.prints[slot] == print
+        && cached->aliasUtf8.size() == alias.size()
+        && std::memcmp(cached->aliasUtf8.constData(), alias.data(), size_t(alias.size())) == 0)
+        return cached; // entries never move and never lose their class
     const AliasEntry *entry = t.byUtf8.value(alias.toByteArray());
     if (!entry || (!entry->create && !entry->readValue))
         return nullptr;
-    if (t.recent.size() < 32) {
-        t.recent.push_back(entry);
-        t.recentPrints.push_back(print);
-    }
+    t.byPrint[slot] = entry;
+    t.prints[slot] = print;
     return entry;
 }
 

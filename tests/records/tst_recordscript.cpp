@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 void qml_register_types_Quaylight_Transport();
@@ -240,6 +241,52 @@ private slots:
             ClassAliasRegistry::registerFactory(QStringLiteral("game.test.B"), [] { return nullptr; }, nullptr);
             engine.reset();
         }
+    }
+
+    // A game's QML subclass of a record: the base's fields come first and keep
+    // their own rules (a jackpot id that is not a number reads NaN), the
+    // subclass's own fields follow.
+    void scriptSubclassKeepsTheBaseFieldRules()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import Quaylight.Transport\nJackpot { readonly property string amfAlias: 'game.test.J';"
+                          " property int bonus: 0 }",
+                          QUrl(QStringLiteral("J.qml")));
+        std::unique_ptr<QObject> made(component.create());
+        QVERIFY2(made, qPrintable(component.errorString()));
+        const QString alias = QStringLiteral("game.test.J");
+        ClassAliasRegistry::registerFactory(alias, [&component] { return component.create(); }, made->metaObject());
+
+        QObject owner;
+        const Amf3Decoded d = Amf3Reader::decode(Wire()
+                                                     .typed(alias)
+                                                     .null()
+                                                     .decimal(QStringLiteral("2.50"))
+                                                     .text(QStringLiteral("EUR"))
+                                                     .text(QStringLiteral("7"))
+                                                     .text(QStringLiteral("Grand"))
+                                                     .integer(4)
+                                                     .bytes(),
+                                                 &owner);
+        QVERIFY2(d, qPrintable(d.error.message));
+        std::unique_ptr<QObject> read(d.value.value<QObject *>()); // made by the component, before the engine goes
+        QVERIFY(std::isnan(read->property("id").toDouble()));
+        QCOMPARE(read->property("amount").value<DecimalAmount>().toString(), QStringLiteral("2.50"));
+        QCOMPARE(read->property("currency").toString(), QStringLiteral("EUR"));
+        QCOMPARE(read->property("name").toString(), QStringLiteral("Grand"));
+        QCOMPARE(read->property("bonus").toInt(), 4);
+
+        made->setProperty("id", 3.0);
+        made->setProperty("bonus", 9);
+        const Amf3Encoded written = Amf3Writer::encode(QVariant::fromValue(made.get()));
+        QVERIFY2(written, qPrintable(written.error.message));
+        QCOMPARE(written.bytes.toHex(' '),
+                 Wire().typed(alias).null().null().null().real(3.0).null().integer(9).bytes().toHex(' '));
+
+        read.reset();
+        made.reset();
+        ClassAliasRegistry::registerFactory(alias, [] { return nullptr; }, nullptr);
     }
 
     // A constant given to a record in script is the very shared constant.
