@@ -25,8 +25,9 @@ struct AliasTable
     QHash<int, AliasEntry *> byValueType;
     std::vector<const AliasEntry *> recent;
     // Message bytes look their aliases up here first: one slot per print.
-    std::array<const AliasEntry *, 64> byPrint{};
-    std::array<quint64, 64> prints{};
+    std::array<const AliasEntry *, 256> byPrint{};
+    std::array<quint64, 256> prints{};
+    std::vector<std::pair<quint64, const AliasEntry *>> printed; // every alias found so far, for slots two share
 
     AliasEntry *enter(const QString &alias)
     {
@@ -49,9 +50,10 @@ void enterBuiltins(AliasTable &table);
 quint64 aliasPrint(QByteArrayView alias)
 {
     quint64 tail = 0;
-    const qsizetype n = std::min<qsizetype>(alias.size(), 8);
-    if (n > 0)
-        std::memcpy(&tail, alias.data() + alias.size() - n, size_t(n));
+    if (alias.size() >= 8)
+        std::memcpy(&tail, alias.data() + alias.size() - 8, 8); // one load
+    else if (!alias.isEmpty())
+        std::memcpy(&tail, alias.data(), size_t(alias.size()));
     return tail ^ (quint64(alias.size()) << 56);
 }
 
@@ -198,14 +200,27 @@ const AliasEntry *ClassAliasRegistry::findUtf8(QByteArrayView alias)
 {
     AliasTable &t = table();
     const quint64 print = aliasPrint(alias);
-    const size_t slot = size_t((print * 0x9E3779B97F4A7C15ull) >> 58);
-    if (const AliasEntry *cached = t.byPrint[slot]; cached && t.prints[slot] == print
-        && cached->aliasUtf8.size() == alias.size()
-        && std::memcmp(cached->aliasUtf8.constData(), alias.data(), size_t(alias.size())) == 0)
+    const auto same = [alias](const AliasEntry *entry) {
+        return entry->aliasUtf8.size() == alias.size()
+            && std::memcmp(entry->aliasUtf8.constData(), alias.data(), size_t(alias.size())) == 0;
+    };
+    const size_t slot = size_t((print * 0x9E3779B97F4A7C15ull) >> 56);
+    if (const AliasEntry *cached = t.byPrint[slot]; cached && t.prints[slot] == print && same(cached))
         return cached; // entries never move and never lose their class
-    const AliasEntry *entry = t.byUtf8.value(alias.toByteArray());
-    if (!entry || (!entry->create && !entry->readValue))
-        return nullptr;
+    const AliasEntry *entry = nullptr;
+    for (const auto &[known, found] : t.printed) {
+        if (known == print && same(found)) {
+            entry = found;
+            break;
+        }
+    }
+    if (!entry) {
+        entry = t.byUtf8.value(alias.toByteArray());
+        if (!entry || (!entry->create && !entry->readValue))
+            return nullptr;
+        if (t.printed.size() < 256)
+            t.printed.emplace_back(print, entry);
+    }
     t.byPrint[slot] = entry;
     t.prints[slot] = print;
     return entry;
