@@ -94,13 +94,8 @@ bool Amf3Reader::readBytes(char *data, qsizetype size)
     return true;
 }
 
-bool Amf3Reader::readU29(quint32 &v)
+bool Amf3Reader::readU29Long(quint32 &v)
 {
-    // One byte covers most headers and small integers.
-    if (!m_failed && m_pos < m_size && !(quint8(m_data[m_pos]) & 0x80)) {
-        v = quint8(m_data[m_pos++]);
-        return true;
-    }
     v = 0;
     quint8 b = 0;
     for (int i = 0; i < 3; ++i) {

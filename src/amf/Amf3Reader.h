@@ -124,7 +124,16 @@ private:
         return true;
     }
     bool truncated();
-    bool readU29(quint32 &v);
+    bool readU29(quint32 &v)
+    {
+        // One byte covers most headers and small integers.
+        if (!m_failed && m_pos < m_size && !(quint8(m_data[m_pos]) & 0x80)) {
+            v = quint8(m_data[m_pos++]);
+            return true;
+        }
+        return readU29Long(v);
+    }
+    bool readU29Long(quint32 &v);
     bool readDouble(double &v);
     bool readStringBody(QString &out);          // string or string reference
     // The same as bytes of the message; `index` is its table entry (-1: empty).
