@@ -432,6 +432,32 @@ private slots:
         QCOMPARE(spy.count(), notified);
     }
 
+    // Every field of every record has a change signal, and a writable one
+    // signals once when a value comes and not again when the same one does.
+    void everyFieldSignalsItsChanges_data()
+    {
+        QTest::addColumn<const QMetaObject *>("metaObject");
+        for (const auto &c : WireClassRegistration::allClasses()) {
+            if (c.metaObject->inherits(&WireRecord::staticMetaObject))
+                QTest::newRow(ClassAliasRegistry::declaredAlias(c.metaObject).toLatin1().constData()) << c.metaObject;
+        }
+    }
+    void everyFieldSignalsItsChanges()
+    {
+        QFETCH(const QMetaObject *, metaObject);
+        std::unique_ptr<QObject> record(ClassAliasRegistry::find(ClassAliasRegistry::declaredAlias(metaObject))->create());
+        for (const QMetaProperty &field : qobject_cast<WireRecord *>(record.get())->wireFields()) {
+            QVERIFY2(field.hasNotifySignal(), field.name());
+            const QVariant sample = sampleFor(field);
+            if (!field.isWritable() || !sample.isValid())
+                continue;
+            QSignalSpy spy(record.get(), field.notifySignal());
+            QVERIFY2(field.write(record.get(), sample), field.name());
+            QVERIFY2(field.write(record.get(), sample), field.name());
+            QVERIFY2(spy.count() == 1, field.name());
+        }
+    }
+
     void registeringAgainChangesNothing()
     {
         const AliasEntry *before = ClassAliasRegistry::find(QStringLiteral("sylvara.client.MethodInvocation"));
