@@ -373,15 +373,22 @@ void Amf3Writer::writeReal(double value)
         writeDouble(value);
 }
 
-void Amf3Writer::writeObjectPointer(QObject *value)
+bool Amf3Writer::enterValue()
 {
     if (m_failed)
-        return;
+        return false;
     if (m_depth >= kMaxWriteDepth) {
         fail(QStringLiteral("value nested deeper than %1").arg(kMaxWriteDepth));
-        return;
+        return false;
     }
     ++m_depth;
+    return true;
+}
+
+void Amf3Writer::writeObjectPointer(QObject *value)
+{
+    if (!enterValue())
+        return;
     writeQObject(value);
     --m_depth;
 }
@@ -393,13 +400,8 @@ void Amf3Writer::writeObject(const QVariant &value)
 
 void Amf3Writer::writeValue(QMetaType type, const void *data)
 {
-    if (m_failed)
+    if (!enterValue())
         return;
-    if (m_depth >= kMaxWriteDepth) {
-        fail(QStringLiteral("value nested deeper than %1").arg(kMaxWriteDepth));
-        return;
-    }
-    ++m_depth;
     const auto leave = qScopeGuard([this] { --m_depth; });
 
     switch (type.id()) {

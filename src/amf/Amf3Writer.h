@@ -84,6 +84,8 @@ private:
     void writeList(const QVariantList &list);
     void writeMap(const QVariantMap &map);
     void writeQObject(QObject *object);
+    // One level deeper for a value, unless the encode failed or is too deep (then false, failed).
+    bool enterValue();
     bool writeTraitsReference(const QString &key);
     void writeTypedValue(const QVariant &value, const class AliasEntry &entry);
     void writeDecimal(const class DecimalAmount &amount);
