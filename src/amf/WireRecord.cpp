@@ -21,6 +21,29 @@ const WireFieldPlan *WireRecord::fieldPlan(const QMetaObject *) const
     return nullptr;
 }
 
+namespace {
+
+// Whether the declaring class `level` names the property a computed member.
+bool isComputed(const QMetaObject *level, const QMetaProperty &p)
+{
+    const int info = level->indexOfClassInfo("computedMembers");
+    if (info < level->classInfoOffset())
+        return false;
+    const QList<QByteArray> names = QByteArray(level->classInfo(info).value()).split(',');
+    return names.contains(QByteArray(p.name()));
+}
+
+} // namespace
+
+bool WireRecord::isComputedMember(const QMetaObject *metaObject, const QMetaProperty &property)
+{
+    for (const QMetaObject *mo = metaObject; mo; mo = mo->superClass()) {
+        if (property.propertyIndex() >= mo->propertyOffset())
+            return isComputed(mo, property); // the declaring class
+    }
+    return false;
+}
+
 const WireFieldSpec *WireFieldPlan::find(const char *name) const
 {
     for (qsizetype i = 0; i < size; ++i) {
@@ -28,20 +51,6 @@ const WireFieldSpec *WireFieldPlan::find(const char *name) const
             return &rows[i];
     }
     return nullptr;
-}
-
-bool WireRecord::isComputedMember(const QMetaObject *metaObject, const QMetaProperty &property)
-{
-    for (const QMetaObject *mo = metaObject; mo; mo = mo->superClass()) {
-        if (property.propertyIndex() < mo->propertyOffset())
-            continue; // declared by a base class
-        const int info = mo->indexOfClassInfo("computedMembers");
-        if (info < mo->classInfoOffset())
-            return false; // the declaring class names none
-        const QList<QByteArray> names = QByteArray(mo->classInfo(info).value()).split(',');
-        return names.contains(QByteArray(property.name()));
-    }
-    return false;
 }
 
 namespace {
@@ -58,15 +67,6 @@ struct FieldAccess
     int relativeIndex = 0;
 };
 
-// Whether the declaring class `level` names the property a computed member.
-bool isComputed(const QMetaObject *level, const QMetaProperty &p)
-{
-    const int info = level->indexOfClassInfo("computedMembers");
-    if (info < level->classInfoOffset())
-        return false;
-    const QList<QByteArray> names = QByteArray(level->classInfo(info).value()).split(',');
-    return names.contains(QByteArray(p.name()));
-}
 
 // A class's fields in wire order, resolved once per meta-object.
 struct ClassPlan
