@@ -363,6 +363,11 @@ void TestGameContainer::loadingScreenDecisions()
         QCOMPARE(c->innerGroup()->childItems().first(), c->readyClip());
         QTRY_COMPARE(site.server.hits(QStringLiteral("/games/slots/fruit/ready.png")), 1);
     }
+    // A picture clip's time runs from its decoding, off the loop: wait for it.
+    for (ActiveContent *clip : {c->loadingClip(), c->readyClip()}) {
+        if (clip)
+            QTRY_VERIFY(clip->maxWidth() > 0 || clip->isError());
+    }
     // The loading clip (500 ms after its start) and a ready clip (500 ms
     // after the container started it) both run out.
     m_clock->advance(PictureMs);
