@@ -161,34 +161,33 @@ void QtSoundSystem::fetchNetwork(const QString &name, quint64 id, const QUrl &ur
     m_pending[name].reply = reply;
 }
 
-void QtSoundSystem::fetchLocal(const QString &name, quint64 id, const QString &path, const QUrl &url)
+template<class Result>
+void QtSoundSystem::watchLoad(const QString &name, quint64 id, const QUrl &url, const QFuture<Result> &work)
 {
-    auto *watcher = new QFutureWatcher<LoadResult>(this);
+    // The outcome counts only while this load is still the one under name.
+    auto *watcher = new QFutureWatcher<Result>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, name, id, url] {
         watcher->deleteLater();
         if (!isCurrent(name, id))
             return;
-        LoadResult result = watcher->result();
+        Result result = watcher->result();
         finishLoad(name, id, std::move(result.clip), result.error, url);
     });
     m_pending[name].watcher = watcher;
-    watcher->setFuture(QtConcurrent::run(&readAndDecode, path, m_maxBytes));
+    watcher->setFuture(work);
+}
+
+void QtSoundSystem::fetchLocal(const QString &name, quint64 id, const QString &path, const QUrl &url)
+{
+    watchLoad(name, id, url, QtConcurrent::run(&readAndDecode, path, m_maxBytes));
 }
 
 void QtSoundSystem::decode(const QString &name, quint64 id, const QByteArray &bytes, const QUrl &url)
 {
-    auto *watcher = new QFutureWatcher<LoadResult>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, name, id, url] {
-        watcher->deleteLater();
-        if (!isCurrent(name, id))
-            return;
-        LoadResult result = watcher->result();
-        finishLoad(name, id, std::move(result.clip), result.error, url);
-    });
     m_pending[name].reply = nullptr;
-    m_pending[name].watcher = watcher;
-    watcher->setFuture(QtConcurrent::run(&decodeBytes, bytes));
+    watchLoad(name, id, url, QtConcurrent::run(&decodeBytes, bytes));
 }
+
 
 void QtSoundSystem::finishLoad(const QString &name, quint64 id, std::optional<PcmClip> clip, const QString &error,
                                const QUrl &url)

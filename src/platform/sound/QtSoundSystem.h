@@ -4,6 +4,7 @@
 #include "platform/sound/PcmClip.h"
 
 #include <QAudio>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -77,6 +78,9 @@ private:
     void fetchNetwork(const QString &name, quint64 id, const QUrl &url);
     void fetchLocal(const QString &name, quint64 id, const QString &path, const QUrl &url);
     void decode(const QString &name, quint64 id, const QByteArray &bytes, const QUrl &url);
+    // Runs on the loop when work (a read and decode off it) ends.
+    template<class Result>
+    void watchLoad(const QString &name, quint64 id, const QUrl &url, const QFuture<Result> &work);
     void finishLoad(const QString &name, quint64 id, std::optional<PcmClip> clip, const QString &error,
                     const QUrl &url);
     bool isCurrent(const QString &name, quint64 id) const;
