@@ -32,6 +32,12 @@ const QString kCurrentState = QStringLiteral("logic.api.gamelogic.Current_State"
 const QString kCommand = QStringLiteral("logic.api.gamereplay.Game_Command");
 const QString kJackpot = QStringLiteral("sylvara.client.Jackpot");
 const QString kBalance = QStringLiteral("sylvara.client.Balance");
+const QString kCore = QStringLiteral("core.client.api.");
+const QString kCoreBalance = kCore + "Balance";
+const QString kCorePayment = kCore + "Payment";
+const QString kLaunch = kCore + "Launch";
+const QString kClientInfo = kCore + "ClientInfo";
+const QString kFault = kCore + "Fault";
 
 // A record whose every field is null but one.
 QByteArray withField(const QString &alias, int fieldCount, int index, const Wire &value)
@@ -186,6 +192,27 @@ private slots:
         row("parameter keeps a record", kCommand, 5, 3, Wire().typed(QStringLiteral("logic.api.gamelogic.Action")),
             "parameter", "logic.api.gamelogic.Action (\n    )");
         row("parameter keeps a number", kCommand, 5, 3, Wire().real(1.5), "parameter", "Number(1.5)");
+        // launch-channel records
+        row("core amount keeps scale", kCoreBalance, 3, 0, Wire().decimal(QStringLiteral("5.10")), "amount",
+            "java.math::BigDecimal(5.10)");
+        row("core amount from number", kCoreBalance, 3, 0, Wire().real(5.1), "amount", "null");
+        row("core currency from number", kCoreBalance, 3, 1, Wire().integer(978), "currency", "null");
+        row("core balance type taken", kCoreBalance, 3, 2, Wire().enumeration(kCore + "BalanceType", QStringLiteral("ACCOUNT")),
+            "type", "core.client.api::BalanceType(ACCOUNT)");
+        row("core balance type from other enumeration", kCoreBalance, 3, 2,
+            Wire().enumeration(kCore + "PaymentState", QStringLiteral("FAIL")), "type", "null");
+        row("core balance type from text", kCoreBalance, 3, 2, Wire().text(QStringLiteral("GAME")), "type", "null");
+        row("payment action from other enumeration", kCorePayment, 4, 0,
+            Wire().enumeration(kCore + "PaymentState", QStringLiteral("SUCCESS")), "action", "null");
+        row("payment state from other enumeration", kCorePayment, 4, 3,
+            Wire().enumeration(kCore + "PaymentAction", QStringLiteral("DEPOSIT")), "state", "null");
+        row("payment amount from text", kCorePayment, 4, 1, Wire().text(QStringLiteral("1.5")), "amount", "null");
+        row("payment currency kept empty", kCorePayment, 4, 2, Wire().text(QString()), "currency", "String()");
+        row("launch content from number", kLaunch, 2, 0, Wire().real(1.5), "content", "null");
+        row("launch type from record", kLaunch, 2, 1, Wire().typed(kClientInfo).null(), "type", "null");
+        row("client info from true", kClientInfo, 1, 0, Wire().boolean(true), "data", "null");
+        row("fault code from number", kFault, 2, 0, Wire().integer(500), "code", "null");
+        row("fault message kept empty", kFault, 2, 1, Wire().text(QString()), "message", "String()");
         // references into the message's tables, taken by the typed fields as the values they name
         const QString gameState = QStringLiteral("logic.api.gamelogic.Game_Current_State");
         QTest::newRow("decimal from a reference to an earlier decimal")

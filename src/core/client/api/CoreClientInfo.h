@@ -2,39 +2,27 @@
 
 // The client-information text, sent as soon as the launch channel is open.
 
-#include "amf/WireRecord.h"
+#include "amf/RecordTable.h"
 #include "core/client/api/Packet.h"
 
 #include <QtQml/qqmlregistration.h>
 
 namespace core::client::api {
 
+#define QL_CORE_CLIENT_INFO_FIELDS(X)        \
+    X(RW, QString, data, setData, {}, Typed)
+
 class ClientInfoBase : public WireRecord, public Packet
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QString data READ data WRITE setData NOTIFY dataChanged)
+    QL_RECORD_FIELDS(ClientInfoBase, WireRecord, QL_CORE_CLIENT_INFO_FIELDS)
 
 public:
     explicit ClientInfoBase(QObject *parent = nullptr)
         : WireRecord(parent)
     {
     }
-
-    QString data() const { return m_data; }
-    void setData(const QString &value)
-    {
-        if (sameFieldValue(m_data, value))
-            return;
-        m_data = value;
-        emit dataChanged();
-    }
-
-signals:
-    void dataChanged();
-
-private:
-    QString m_data;
 };
 
 class ClientInfo : public ClientInfoBase

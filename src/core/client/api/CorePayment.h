@@ -3,7 +3,7 @@
 // A payment on the player's account, from the launch service.
 
 #include "amf/DecimalAmount.h"
-#include "amf/WireRecord.h"
+#include "amf/RecordTable.h"
 #include "core/client/api/Packet.h"
 #include "core/client/api/PaymentAction.h"
 #include "core/client/api/PaymentState.h"
@@ -12,65 +12,23 @@
 
 namespace core::client::api {
 
+#define QL_CORE_PAYMENT_FIELDS(X)                                         \
+    X(RW, PaymentAction *, action, setAction, nullptr, Typed)             \
+    X(RW, DecimalAmount, amount, setAmount, DecimalAmount::null(), Typed) \
+    X(RW, QString, currency, setCurrency, {}, Typed)                      \
+    X(RW, PaymentState *, state, setState, nullptr, Typed)
+
 class PaymentBase : public WireRecord, public Packet
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(PaymentAction *action READ action WRITE setAction NOTIFY actionChanged)
-    Q_PROPERTY(DecimalAmount amount READ amount WRITE setAmount NOTIFY amountChanged)
-    Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY currencyChanged)
-    Q_PROPERTY(PaymentState *state READ state WRITE setState NOTIFY stateChanged)
+    QL_RECORD_FIELDS(PaymentBase, WireRecord, QL_CORE_PAYMENT_FIELDS)
 
 public:
     explicit PaymentBase(QObject *parent = nullptr)
         : WireRecord(parent)
     {
     }
-
-    PaymentAction *action() const { return m_action; }
-    void setAction(PaymentAction *value)
-    {
-        if (sameFieldValue(m_action, value))
-            return;
-        m_action = value;
-        emit actionChanged();
-    }
-    DecimalAmount amount() const { return m_amount; }
-    void setAmount(const DecimalAmount &value)
-    {
-        if (sameFieldValue(m_amount, value))
-            return;
-        m_amount = value;
-        emit amountChanged();
-    }
-    QString currency() const { return m_currency; }
-    void setCurrency(const QString &value)
-    {
-        if (sameFieldValue(m_currency, value))
-            return;
-        m_currency = value;
-        emit currencyChanged();
-    }
-    PaymentState *state() const { return m_state; }
-    void setState(PaymentState *value)
-    {
-        if (sameFieldValue(m_state, value))
-            return;
-        m_state = value;
-        emit stateChanged();
-    }
-
-signals:
-    void actionChanged();
-    void amountChanged();
-    void currencyChanged();
-    void stateChanged();
-
-private:
-    PaymentAction *m_action = nullptr;
-    DecimalAmount m_amount = DecimalAmount::null();
-    QString m_currency;
-    PaymentState *m_state = nullptr;
 };
 
 class Payment : public PaymentBase
