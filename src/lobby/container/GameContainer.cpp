@@ -496,11 +496,8 @@ void GameContainer::setInnerFullScreen(bool on)
 
 // --- the game on stage ------------------------------------------------------
 
-void GameContainer::completeLoadGame()
+void GameContainer::dropLoadingScreen()
 {
-    if (m_gameShown || m_freed || !m_loader || !m_loaded)
-        return;
-    m_gameShown = true;
     for (const QPointer<SchedulerTimer> &wait : std::as_const(m_clipWaits)) {
         if (wait)
             wait->stop();
@@ -511,6 +508,14 @@ void GameContainer::completeLoadGame()
     dropClip(m_loadingClip);
     dropClip(m_readyClip);
     dropControlPanel();
+}
+
+void GameContainer::completeLoadGame()
+{
+    if (m_gameShown || m_freed || !m_loader || !m_loaded)
+        return;
+    m_gameShown = true;
+    dropLoadingScreen();
     for (QPointer<QQuickItem> *group : {&m_outer, &m_inner}) {
         if (*group) {
             (*group)->setParentItem(nullptr);
@@ -746,17 +751,8 @@ void GameContainer::free()
     m_freed = true;
     detachLoader();
     m_loader = nullptr;
-    for (const QPointer<SchedulerTimer> &wait : std::as_const(m_clipWaits)) {
-        if (wait)
-            wait->stop();
-    }
-    m_clipWaits.clear();
     // A clip finishing after this point must reach nothing of the container.
-    dropClip(m_preloadingClip);
-    dropClip(m_backgroundClip);
-    dropClip(m_loadingClip);
-    dropClip(m_readyClip);
-    dropControlPanel();
+    dropLoadingScreen();
     const QList<QQuickItem *> children = childItems();
     for (QQuickItem *child : children) {
         if (child == m_holder)

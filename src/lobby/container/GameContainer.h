@@ -131,6 +131,8 @@ private:
     void failLoad(const QString &text);
     void makeControlPanel();
     void dropControlPanel();
+    // The clips, their waits and the start panel.
+    void dropLoadingScreen();
 
     bool launchOnReadyComplete() const;
     bool hasSeparateReadyClip() const;
