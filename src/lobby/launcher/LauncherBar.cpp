@@ -199,7 +199,7 @@ void Launcher::updateMenuLayout()
     m_view->setProperty("gameTopInset", inset);
     if (QQuickItem *root = part("menuBarRootGroup"))
         utils::showElement(root, loaded && !shown);
-    applyContainerSize();
+    // A changed inset resizes the game area, and the game and the clip follow it.
 }
 
 void Launcher::onBarHoverChanged(bool hovered)
@@ -241,16 +241,10 @@ void Launcher::onBalanceAnswer(PlayerServiceEvent *event)
         m_menuBar->answerBalance(false, DecimalAmount(), QString());
         return;
     }
-    const QVariant value = result->result();
-    DecimalAmount amount;
-    QString currency;
-    if (auto *balance = qobject_cast<sylvara::client::Balance *>(value.value<QObject *>())) {
-        amount = balance->balance();
-        currency = balance->currency();
-    } else if (value.canConvert<DecimalAmount>()) {
-        amount = value.value<DecimalAmount>();
-    }
-    m_menuBar->answerBalance(true, amount, currency);
+    // The service raises the reply itself: its result is the balance record.
+    auto *balance = qobject_cast<sylvara::client::Balance *>(result->result().value<QObject *>());
+    m_menuBar->answerBalance(true, balance ? balance->balance() : DecimalAmount(),
+                             balance ? balance->currency() : QString());
 }
 
 // ---- the jackpot win clip ------------------------------------------------
