@@ -7,6 +7,7 @@
 #include "lobby/GameMovieHost.h"
 #include "lobby/GameResourceLoader.h"
 #include "lobby/GameResourceLoaderEvent.h"
+#include "lobby/PendingCacheWrites.h"
 #include "support/TestHttpServer.h"
 
 #include <benchmark/benchmark.h>
@@ -93,6 +94,25 @@ void BM_GameLoadCold(benchmark::State &state)
         if (!loadGame(dir->path() + QStringLiteral("/cache")))
             state.SkipWithError("load failed");
         state.PauseTiming();
+        PendingCacheWrites::instance().waitForAll(); // the copies land after the game has its bytes
+        dir.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * Modules * ModuleSize);
+}
+
+// The same until the last copy is on disk as well.
+void BM_GameLoadColdStored(benchmark::State &state)
+{
+    Decryptor::ScopedPhrase phrase(Phrase);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dir = std::make_unique<QTemporaryDir>();
+        state.ResumeTiming();
+        if (!loadGame(dir->path() + QStringLiteral("/cache")))
+            state.SkipWithError("load failed");
+        PendingCacheWrites::instance().waitForAll();
+        state.PauseTiming();
         dir.reset();
         state.ResumeTiming();
     }
@@ -156,6 +176,7 @@ void BM_BareFetch3InFlight(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_GameLoadCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameLoadColdStored)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GameLoadNoCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GameLoadWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareFetch3InFlight)->Unit(benchmark::kMillisecond)->UseRealTime();

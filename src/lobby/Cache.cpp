@@ -2,6 +2,7 @@
 
 #include "lobby/CacheCopyWriter.h"
 #include "lobby/LobbyLogging.h"
+#include "lobby/PendingCacheWrites.h"
 #include "lobby/ResourceLimits.h"
 #include "platform/AppStorage.h"
 #include "platform/BackupExclusion.h"
@@ -192,11 +193,13 @@ Checked<bool> Cache::saveToCache(const QByteArray &bytes, const QString &url) co
     const QString path = getCachedPathFromUrl(url);
     if (path.isEmpty())
         return Checked<bool>::failure(QStringLiteral("The URL has no place in the cache"));
-    return saveCopyAt(path, bytes);
+    return saveCopyAt(m_cachePath, path, bytes);
 }
 
-Checked<bool> Cache::saveCopyAt(const QString &path, const QByteArray &bytes)
+Checked<bool> Cache::saveCopyAt(const QString &root, const QString &path, const QByteArray &bytes)
 {
+    if (!QFileInfo(root).isDir())
+        return Checked<bool>::failure(QStringLiteral("The cache folder is gone"));
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return Checked<bool>::failure(QStringLiteral("Cannot create the cache folder of a copy"));
     // The old seal goes just before the new copy replaces the old one, and
@@ -242,12 +245,20 @@ bool Cache::removeFromCache(const QString &url) const
 
 bool Cache::removeCopyAt(const QString &path)
 {
+    // A copy still being written would land after its removal: it goes once
+    // it is in.
+    PendingCacheWrites &writes = PendingCacheWrites::instance();
+    if (writes.isWriting(path)) {
+        writes.whenWritten(path, nullptr, [path] { removeCopyAt(path); });
+        return true;
+    }
     QFile::remove(sealPathOf(path));
     return QFile::remove(path);
 }
 
 void Cache::clear() const
 {
+    PendingCacheWrites::instance().waitForAll();
     QDir dir(m_cachePath);
     if (dir.exists())
         dir.removeRecursively();

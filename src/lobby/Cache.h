@@ -33,7 +33,8 @@ public:
     Checked<bool> saveToCache(const QByteArray &bytes, const QString &url) const;
     Checked<bool> saveStringToCache(const QString &text, const QString &url) const;
     Checked<QByteArray> loadFromCache(const QString &url) const;
-    // Removes the copy of url (a copy that turned out unusable).
+    // Removes the copy of url (a copy that turned out unusable); one still
+    // being written goes once it is in.
     bool removeFromCache(const QString &url) const;
 
     // Every copy has a seal beside it, "<copy>%S" (a name no URL encodes
@@ -53,9 +54,12 @@ public:
     // Reads and checks the copy at path; touches no shared state, so it may
     // run on a worker thread.
     static Copy readCopy(const QString &path, qint64 maxBytes);
-    static Checked<bool> saveCopyAt(const QString &path, const QByteArray &bytes);
+    // Writes the copy at path below root; a root that is gone (a cleared
+    // cache) is not made again.
+    static Checked<bool> saveCopyAt(const QString &root, const QString &path, const QByteArray &bytes);
     static bool removeCopyAt(const QString &path);
     static inline const QByteArray SealMagic = QByteArrayLiteral("QLSEAL1");
+    // Waits for the copies being written, then deletes the folder.
     void clear() const;
     bool isCacheUrl(const QString &text) const { return text.startsWith(m_cachePath); }
 

@@ -2,6 +2,7 @@
 
 #include "http/NetworkAccess.h"
 #include "lobby/LobbyLogging.h"
+#include "lobby/PendingCacheWrites.h"
 #include "lobby/ResourceLimits.h"
 #include "lobby/ResourceLoadedEvent.h"
 #include "platform/LoggableUrl.h"
@@ -32,21 +33,36 @@ void CachedUrlLoader::load(const QUrl &url)
     m_request = url;
     m_started = true;
     const quint64 generation = ++m_generation;
-    m_fromCache = m_cache.isCachedResource(url.toString());
-    if (m_fromCache) {
-        // A local read on the thread pool, reported after load() returns
-        // like a download.
-        auto *watcher = new QFutureWatcher<Cache::Copy>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-            Cache::Copy copy = watcher->result();
-            watcher->deleteLater();
-            if (generation == m_generation)
-                served(std::move(copy));
-        });
-        watcher->setFuture(QtConcurrent::run(&Cache::readCopy, cachedPath(), ResourceLimits::maxFileBytes()));
+    const QString path = cachedPath();
+    PendingCacheWrites &writes = PendingCacheWrites::instance();
+    if (!path.isEmpty() && writes.isWriting(path)) {
+        // The copy of this URL is still being written: it decides once it is in.
+        m_fromCache = true;
+        writes.whenWritten(path, this, [this, generation] { serveOrFetch(generation); });
         return;
     }
-    fetch();
+    serveOrFetch(generation);
+}
+
+void CachedUrlLoader::serveOrFetch(quint64 generation)
+{
+    if (generation != m_generation)
+        return;
+    m_fromCache = m_cache.isCachedResource(m_request.toString());
+    if (!m_fromCache) {
+        fetch();
+        return;
+    }
+    // A local read on the thread pool, reported after load() returns like a
+    // download.
+    auto *watcher = new QFutureWatcher<Cache::Copy>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        Cache::Copy copy = watcher->result();
+        watcher->deleteLater();
+        if (generation == m_generation)
+            served(std::move(copy));
+    });
+    watcher->setFuture(QtConcurrent::run(&Cache::readCopy, cachedPath(), ResourceLimits::maxFileBytes()));
 }
 
 void CachedUrlLoader::fetch()
@@ -69,25 +85,11 @@ void CachedUrlLoader::fetch()
 void CachedUrlLoader::store(const QByteArray &bytes)
 {
     const QString path = cachedPath();
-    if (path.isEmpty()) {
+    if (path.isEmpty())
         qCWarning(lcLobby) << "Not cached:" << loggableUrl(m_request) << "the URL has no place in the cache";
-        finish(bytes);
-        return;
-    }
-    // The copy is written on the thread pool (the job shares the received
-    // buffer, which nobody changes) and the users hear of the bytes once it
-    // is in place, so a load that follows is served from it.
-    const quint64 generation = m_generation;
-    auto *watcher = new QFutureWatcher<Checked<bool>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, bytes] {
-        const Checked<bool> saved = watcher->result();
-        watcher->deleteLater();
-        if (!saved.ok())
-            qCWarning(lcLobby) << "Not cached:" << loggableUrl(m_request) << saved.error;
-        if (generation == m_generation)
-            finish(bytes);
-    });
-    watcher->setFuture(QtConcurrent::run(&Cache::saveCopyAt, path, bytes));
+    else
+        PendingCacheWrites::instance().write(m_cache.cachePath(), path, bytes, loggableUrl(m_request));
+    finish(bytes);
 }
 
 void CachedUrlLoader::served(Cache::Copy copy)

@@ -9,9 +9,10 @@
 class ResourceLoadedEvent;
 
 // A binary loader that serves a URL from its cached copy when there is one
-// and otherwise downloads it and stores the bytes before any user sees them
-// (users' decryption empties the buffer). A failed download stores nothing;
-// a copy that cannot be stored is fetched again next time.
+// and otherwise downloads it and stores the bytes. The copy is written in the
+// background while the users already have the bytes; a load of the same URL
+// meanwhile waits for that write and is served from it. A failed download
+// stores nothing; a copy that cannot be stored is fetched again next time.
 class CachedUrlLoader : public BinaryLoader
 {
     Q_OBJECT
@@ -38,6 +39,7 @@ Q_SIGNALS:
     void resourceLoaded(ResourceLoadedEvent *event);
 
 private:
+    void serveOrFetch(quint64 generation);
     void served(Cache::Copy copy);
     void store(const QByteArray &bytes);
     void fetch();

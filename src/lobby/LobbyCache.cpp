@@ -2,6 +2,7 @@
 
 #include "lobby/CacheCopyWriter.h"
 #include "lobby/LobbyLogging.h"
+#include "lobby/PendingCacheWrites.h"
 #include "platform/AppStorage.h"
 #include "platform/BackupExclusion.h"
 #include "utils/PathUtils.h"
@@ -50,6 +51,8 @@ void Cache::saveToCache(const QByteArray &bytes, const QString &relativePath) co
 
 void Cache::clear() const
 {
+    // Copies still being written into the folder would land after it is gone.
+    PendingCacheWrites::instance().waitForAll();
     QDir dir(m_rootPath);
     if (dir.exists())
         dir.removeRecursively();

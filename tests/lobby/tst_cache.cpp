@@ -1,6 +1,7 @@
 #include "lobby/Cache.h"
 #include "lobby/CachedUrlLoader.h"
 #include "lobby/LobbyCache.h"
+#include "lobby/PendingCacheWrites.h"
 #include "lobby/ResourceLoadedEvent.h"
 #include "platform/movies/BinaryLoader.h"
 #include "support/FakeBackupExclusion.h"
@@ -100,6 +101,9 @@ private Q_SLOTS:
     void saveLoadRemove();
     void lobbyCacheFolders();
     void downloadThenServeFromCopy();
+    void copyBeingWritten_data();
+    void copyBeingWritten();
+    void goneCacheFolderIsNotMadeAgain();
     void failedDownloadsStoreNothing_data();
     void failedDownloadsStoreNothing();
     void unstorableCopyStillCompletes();
@@ -237,7 +241,6 @@ void TestCache::downloadThenServeFromCopy()
     QVERIFY(!first.isServedFromCache());
     QCOMPARE(fetched.order, (QStringList{QStringLiteral("resourceLoaded"), QStringLiteral("complete")}));
     QCOMPARE(server.hits(QStringLiteral("/games/x/a.swf")), 1);
-    QVERIFY(first.cache().isCachedResource(url.toString()));
 
     CachedUrlLoader second(root());
     QSignalSpy progress(&second, &BinaryLoader::progress);
@@ -249,11 +252,76 @@ void TestCache::downloadThenServeFromCopy()
     QCOMPARE(server.hits(QStringLiteral("/games/x/a.swf")), 1); // no network request
     QCOMPARE(second.request(), url);
     QVERIFY(!progress.isEmpty()); // a copy reports progress like a download
+    QVERIFY(first.cache().isCachedResource(url.toString()));
 
     // Another release is another copy, fetched afresh.
     CachedUrlLoader third(root());
     QVERIFY(runLoad(third, server.url(QStringLiteral("/games/x/a.swf?v=4"))).ok);
     QCOMPARE(server.hits(QStringLiteral("/games/x/a.swf")), 2);
+}
+
+// The users have the bytes while their copy is still being written. Whatever
+// comes next for the same URL, at that very moment, waits for the write.
+void TestCache::copyBeingWritten_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<bool>("copyKept");
+    QTest::addColumn<int>("hits"); // of the server, all told
+    QTest::newRow("a load of the same URL is served from it") << "load" << true << 1;
+    QTest::newRow("a discarded copy goes once it is in") << "discard" << false << 1;
+    QTest::newRow("clearing the folder waits for it") << "clear" << false << 1;
+}
+
+void TestCache::copyBeingWritten()
+{
+    QFETCH(QString, next);
+    QFETCH(bool, copyKept);
+    QFETCH(int, hits);
+    TestHttpServer server;
+    server.route(QStringLiteral("/games/x/a.swf"), TestHttpServer::Reply::ok(QByteArray(300 * 1024, 'm')));
+    const QUrl url = server.url(QStringLiteral("/games/x/a.swf?v=3"));
+    PendingCacheWrites &writes = PendingCacheWrites::instance();
+    QSignalSpy written(&writes, &PendingCacheWrites::written);
+
+    CachedUrlLoader first(root());
+    CachedUrlLoader second(root());
+    QSignalSpy served(&second, &BinaryLoader::complete);
+    bool writingAtCompletion = false;
+    connect(&first, &BinaryLoader::complete, this, [&] {
+        writingAtCompletion = writes.isWriting(first.cachedPath());
+        if (next == QLatin1String("load"))
+            second.load(url);
+        else if (next == QLatin1String("discard"))
+            first.discardCopy();
+        else
+            lobby::Cache(root()).clear();
+    });
+    QVERIFY(runLoad(first, url).ok);
+    QVERIFY(writingAtCompletion);
+    if (next == QLatin1String("load")) {
+        QVERIFY(!served.isEmpty() || served.wait(10000));
+        QVERIFY(second.isServedFromCache());
+        QCOMPARE(served.first().first().toByteArray(), QByteArray(300 * 1024, 'm'));
+    } else if (next == QLatin1String("clear")) {
+        QCOMPARE(written.size(), 1); // over before the folder went
+        QVERIFY(!QFileInfo::exists(root()));
+    }
+    if (written.isEmpty())
+        QVERIFY(written.wait(10000));
+    QCOMPARE(written.first().at(1).toBool(), true);
+    // What waited on the write runs on the turn after it.
+    QTRY_COMPARE(Cache(root()).isCachedResource(url.toString()), copyKept);
+    QCOMPARE(server.hits(QStringLiteral("/games/x/a.swf")), hits);
+}
+
+// A copy that lands after its cache folder was deleted does not bring the
+// folder back.
+void TestCache::goneCacheFolderIsNotMadeAgain()
+{
+    const QString gone = m_dir->path() + QStringLiteral("/gone");
+    const Checked<bool> saved = Cache::saveCopyAt(gone, gone + QStringLiteral("/h/a.swf"), "bytes");
+    QVERIFY(!saved.ok());
+    QVERIFY(!QFileInfo::exists(gone));
 }
 
 void TestCache::failedDownloadsStoreNothing_data()

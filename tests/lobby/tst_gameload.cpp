@@ -3,6 +3,7 @@
 #include "lobby/EngineMovieHost.h"
 #include "lobby/GameResourceLoader.h"
 #include "lobby/GameResourceLoaderEvent.h"
+#include "lobby/PendingCacheWrites.h"
 #include "platform/movies/MovieEngine.h"
 #include "support/TestHttpServer.h"
 #include "utils/ErrorEvent.h"
@@ -168,6 +169,7 @@ void TestGameLoad::downloadsDecryptsCachesAndRegisters()
              qPrintable(QString::number(game.arrival("/games/slots/fruit/m5.bin") - firstModule)));
 
     // The copies are kept still encrypted, and serve the next load.
+    PendingCacheWrites::instance().waitForAll();
     Cache cache(cacheRoot());
     const QString copy = game.server.url("/games/slots/fruit/m1.bin?v=0").toString();
     QCOMPARE(cache.loadFromCache(copy).value, encrypt("fruit", "module 1"));
@@ -187,6 +189,7 @@ void TestGameLoad::missingModuleFailsAndStoresNothing()
     QCOMPARE(load.failed, 1);
     QCOMPARE(load.completed, 0);
     QVERIFY2(load.failure.contains("404"), qPrintable(load.failure));
+    PendingCacheWrites::instance().waitForAll();
     Cache cache(cacheRoot());
     QVERIFY(!cache.isCachedResource(game.server.url("/games/slots/broken/gone.bin?v=0").toString()));
     QVERIFY(cache.isCachedResource(game.server.url("/games/slots/broken/game.xml?v=0").toString()));

@@ -1,0 +1,85 @@
+#include "lobby/PendingCacheWrites.h"
+
+#include "lobby/Cache.h"
+#include "lobby/LobbyLogging.h"
+
+#include <QCoreApplication>
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+PendingCacheWrites::PendingCacheWrites(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PendingCacheWrites &PendingCacheWrites::instance()
+{
+    // Owned by the application, so its watchers go with it; the thread pool
+    // itself lets every write end before the application is gone.
+    static QPointer<PendingCacheWrites> writes;
+    if (!writes)
+        writes = new PendingCacheWrites(QCoreApplication::instance());
+    return *writes;
+}
+
+void PendingCacheWrites::write(const QString &root, const QString &path, const QByteArray &bytes,
+                               const QString &logName)
+{
+    if (m_writes.contains(path))
+        return;
+    auto *watcher = new QFutureWatcher<Checked<bool>>(this);
+    Write &entry = m_writes[path];
+    entry.watcher = watcher;
+    entry.logName = logName;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, path, watcher] {
+        const auto it = m_writes.constFind(path);
+        if (it != m_writes.constEnd() && it->watcher == watcher)
+            finish(path);
+    });
+    // The job shares the received buffer; a user that changes its bytes
+    // (decryption in place) works on its own copy.
+    watcher->setFuture(QtConcurrent::run(&Cache::saveCopyAt, root, path, bytes));
+}
+
+void PendingCacheWrites::whenWritten(const QString &path, QObject *context, std::function<void()> then)
+{
+    Waiter waiter{context, context != nullptr, std::move(then)};
+    const auto it = m_writes.find(path);
+    if (it != m_writes.end()) {
+        it->waiting.append(std::move(waiter));
+        return;
+    }
+    QTimer::singleShot(0, context ? context : this, [waiter = std::move(waiter)] {
+        if (!waiter.hadContext || waiter.context)
+            waiter.then();
+    });
+}
+
+void PendingCacheWrites::finish(const QString &path)
+{
+    Write entry = m_writes.take(path);
+    const Checked<bool> saved = entry.watcher->future().result();
+    entry.watcher->deleteLater();
+    if (!saved.ok())
+        qCWarning(lcLobby) << "Not cached:" << entry.logName << saved.error;
+    emit written(path, saved.ok());
+    // On a later turn, as promised: a waiter may start the next write of
+    // the same path.
+    for (Waiter &waiter : entry.waiting) {
+        QTimer::singleShot(0, waiter.hadContext && waiter.context ? waiter.context.data() : this,
+                           [waiter = std::move(waiter)] {
+                               if (!waiter.hadContext || waiter.context)
+                                   waiter.then();
+                           });
+    }
+}
+
+void PendingCacheWrites::waitForAll()
+{
+    while (!m_writes.isEmpty()) {
+        const QString path = m_writes.constBegin().key();
+        m_writes.constBegin()->watcher->waitForFinished();
+        finish(path);
+    }
+}

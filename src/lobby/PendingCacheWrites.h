@@ -1,0 +1,70 @@
+#pragma once
+
+#include "utils/Checked.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+template <typename T>
+class QFutureWatcher;
+
+// The cache copies being written on the thread pool, by path. A caching
+// loader hands its users the downloaded bytes at once and lets the copy land
+// in the background, so the game's load never waits on the disk; whatever
+// touches the same path next (a load of the same URL, the removal of an
+// unusable copy, clearing a folder) waits for that write first and so never
+// races it. Lives in the thread of the event loop.
+class PendingCacheWrites : public QObject
+{
+    Q_OBJECT
+
+public:
+    static PendingCacheWrites &instance();
+
+    // Writes bytes as the copy at path (with its seal) below the cache folder
+    // root on the thread pool.
+    // A write already under way for the path is left to finish alone: both
+    // came from the same URL. logName names the copy in a failure's log line.
+    void write(const QString &root, const QString &path, const QByteArray &bytes, const QString &logName);
+
+    bool isWriting(const QString &path) const { return m_writes.contains(path); }
+    int count() const { return int(m_writes.size()); }
+
+    // Runs then once the write of path is over, on a later turn of the loop
+    // (never inside this call); a gone context drops it. With no write under
+    // way for the path, then runs on the next turn.
+    void whenWritten(const QString &path, QObject *context, std::function<void()> then);
+
+    // Blocks until every write is over (what waited on them runs on the next
+    // turn). Only for steps that must see the disk settled (clearing a cache
+    // folder) and for tests.
+    void waitForAll();
+
+Q_SIGNALS:
+    void written(const QString &path, bool ok);
+
+private:
+    explicit PendingCacheWrites(QObject *parent);
+
+    struct Waiter
+    {
+        QPointer<QObject> context;
+        bool hadContext = false;
+        std::function<void()> then;
+    };
+    struct Write
+    {
+        QFutureWatcher<Checked<bool>> *watcher = nullptr;
+        QString logName;
+        QList<Waiter> waiting;
+    };
+    void finish(const QString &path);
+
+    QHash<QString, Write> m_writes;
+};
