@@ -31,6 +31,8 @@ private Q_SLOTS:
     void slotPaysLinesFromTheLeft();
     void fileServerStaysInItsFolder_data();
     void fileServerStaysInItsFolder();
+    void fileServerAnswersTheKeepAlivePing_data();
+    void fileServerAnswersTheKeepAlivePing();
     void gameServerRefusesAWrongSession_data();
     void gameServerRefusesAWrongSession();
 };
@@ -112,6 +114,32 @@ void TestDemoGame::fileServerStaysInItsFolder()
     QByteArray answer;
     QTRY_VERIFY((answer += socket.readAll()).contains("\r\n\r\n"));
     QCOMPARE(answer.left(12), "HTTP/1.1 " + QByteArray::number(status));
+}
+
+void TestDemoGame::fileServerAnswersTheKeepAlivePing_data()
+{
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<int>("withCookie");
+    QTest::newRow("with the lobby cookie") << QByteArray("Cookie: sid=7\r\n") << 1;
+    QTest::newRow("without a cookie") << QByteArray() << 0;
+}
+
+void TestDemoGame::fileServerAnswersTheKeepAlivePing()
+{
+    QFETCH(QByteArray, headers);
+    QFETCH(int, withCookie);
+    QTemporaryDir dir;
+    DemoFileServer server(dir.path());
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server.port());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("GET /lobby/ping HTTP/1.1\r\nHost: x\r\n" + headers + "\r\n");
+    QByteArray answer;
+    QTRY_VERIFY((answer += socket.readAll()).contains("\r\n\r\n"));
+    QCOMPARE(answer.left(12), QByteArray("HTTP/1.1 200"));
+    QCOMPARE(server.pings(), 1);
+    QCOMPARE(server.pingsWithCookie(), withCookie);
 }
 
 void TestDemoGame::gameServerRefusesAWrongSession_data()

@@ -106,6 +106,16 @@ void DemoFileServer::onReadyRead(QTcpSocket *socket)
     const QUrl url(QString::fromLatin1(requestLine.at(1)));
     const QString path = url.path(QUrl::FullyDecoded);
     m_hits[path] += 1;
+    if (path == QLatin1String("/lobby/ping")) {
+        // The cookie's value is the lobby session: it is noted, never logged.
+        const bool cookie = buffer.left(end).toLower().contains("\r\ncookie: ");
+        ++m_pings;
+        m_pingsWithCookie += cookie ? 1 : 0;
+        qCInfo(lcDemoServer) << "Keep-alive ping" << (cookie ? "with the lobby cookie" : "without a cookie");
+        answer(socket, 200, "text/plain", "pong", head);
+        Q_EMIT served(path, 200);
+        return;
+    }
     const QString file = resolve(path);
     QFile f(file);
     if (file.isEmpty() || f.size() > MaxFileBytes || !f.open(QIODevice::ReadOnly)) {

@@ -15,6 +15,8 @@ class QTcpSocket;
 // one request per connection. Paths that leave the folder are refused.
 // A WebSocket upgrade on the same port goes to the upgrade handler, as on a
 // game server that serves its files and its endpoint from one address.
+// "/lobby/ping", the launcher's keep-alive of the lobby session, is answered
+// as a lobby would, noting whether the lobby's cookie came with it.
 class DemoFileServer : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
     quint16 port() const { return m_server.serverPort(); }
     QString baseUrl() const;
     int hits(const QString &path) const { return m_hits.value(path); }
+    int pings() const { return m_pings; }
+    int pingsWithCookie() const { return m_pingsWithCookie; }
     void setUpgradeHandler(std::function<void(QTcpSocket *)> handler) { m_upgrade = std::move(handler); }
 
     // The file a request path names, or "" when it names none inside the folder.
@@ -44,5 +48,7 @@ private:
     QDir m_root;
     QTcpServer m_server;
     QHash<QString, int> m_hits;
+    int m_pings = 0;
+    int m_pingsWithCookie = 0;
     std::function<void(QTcpSocket *)> m_upgrade;
 };

@@ -117,6 +117,8 @@ int main(int argc, char **argv)
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
     }
     const int code = app.exec();
+    if (files.pings() > 0)
+        qCInfo(lcDemoServer) << "Keep-alive pings:" << files.pings() << "," << files.pingsWithCookie() << "with the lobby cookie";
     if (game) {
         qCInfo(lcDemoServer) << "Saw:" << qPrintable(game->report());
         qCInfo(lcDemoServer) << (game->seen().verified() ? "Verified: client information and calls came with the expected session and signature"
