@@ -150,6 +150,8 @@ private Q_SLOTS:
     void barCreationRule_data();
     void barCreationRule();
     void barSetUpFollowsTheGame();
+    void gameFillsItsAreaOnEveryPlatform_data();
+    void gameFillsItsAreaOnEveryPlatform();
     void barCommands_data();
     void barCommands();
     void hiddenBarShowsForAWhile();
@@ -282,6 +284,38 @@ void TstLauncherBar::barSetUpFollowsTheGame()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->grabWindow().save(artifacts() + "/launcher-bar.png");
     m_window->hide();
+}
+
+// The game's container covers the area under the bar, on a desktop and on a
+// phone alike, and follows it when the window changes size (a phone turned).
+void TstLauncherBar::gameFillsItsAreaOnEveryPlatform_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::newRow("desktop") << "LNX 6,4,2,0";
+    QTest::newRow("phone") << "AND 6,4,2,0";
+}
+
+void TstLauncherBar::gameFillsItsAreaOnEveryPlatform()
+{
+    QFETCH(QString, version);
+    m_facts->versionText = version;
+    auto s = session({{"barState", "on"}});
+    s->start();
+    QVERIFY2(s->waitForGame(), "the game did not load");
+    QQuickItem *area = s->launcher->part("gameContainerGroup");
+    QQuickItem *container = s->launcher->gameContainer();
+    QVERIFY(area && container);
+    QVERIFY(s->waitFor([&] { return area->height() > 0 && area->height() < 600; })); // under the bar
+    QCOMPARE(container->size(), area->size());
+    s->launcher->setSize(QSizeF(600, 800));
+    QVERIFY(s->waitFor([&] { return area->width() == 600; }));
+    QCOMPARE(container->size(), area->size());
+    m_window->resize(600, 800);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->grabWindow().save(artifacts() + "/launcher-fills-" + QTest::currentDataTag() + ".png");
+    m_window->hide();
+    m_window->resize(800, 600);
 }
 
 void TstLauncherBar::barCommands_data()

@@ -244,8 +244,8 @@ void Launcher::applyContainerSize()
     QQuickItem *group = part("gameContainerGroup");
     if (group && m_winClip)
         m_winClip->rescale(group->size());
-    if (Platform::isMobile())
-        return;
+    // On phones too: nothing else gives the container its size, and a
+    // container of no size shows the game cut off at its top left corner.
     if (!m_container || !group)
         return;
     m_container->setSize(group->size());
