@@ -76,6 +76,13 @@ QVariant XPathQuery::evaluate(const QString &xml, const QString &path)
         setError(QStringLiteral("The document is not well-formed XML"));
         return {};
     }
+    // The values of entity references are built from their declarations
+    // when a node's text is read: nested ones multiply without end.
+    const xmlDtd *dtd = xmlGetIntSubset(doc.get());
+    if (dtd && dtd->entities) {
+        setError(QStringLiteral("The document declares entities, which are not supported"));
+        return {};
+    }
     std::unique_ptr<xmlXPathContext, ContextFree> context(xmlXPathNewContext(doc.get()));
     const QByteArray expression = path.toUtf8();
     std::unique_ptr<xmlXPathObject, ObjectFree> result(
@@ -91,8 +98,18 @@ QVariant XPathQuery::evaluate(const QString &xml, const QString &path)
         QVariantList values;
         const xmlNodeSet *nodes = result->nodesetval;
         const int count = nodes ? qMin(nodes->nodeNr, MaxResults) : 0;
-        for (int i = 0; i < count; ++i)
-            values << nodeText(nodes->nodeTab[i]);
+        // Nested elements each hold the text of all below them: the whole
+        // can be far more than the document.
+        qsizetype chars = 0;
+        for (int i = 0; i < count; ++i) {
+            const QString text = nodeText(nodes->nodeTab[i]);
+            chars += text.size();
+            if (chars > MaxResultChars) {
+                setError(QStringLiteral("The result is too large"));
+                return {};
+            }
+            values << text;
+        }
         return values;
     }
     case XPATH_BOOLEAN:

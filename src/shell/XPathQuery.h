@@ -9,7 +9,8 @@
 // need one; the launcher itself runs none. The query is compiled once and
 // run against XML text: node-sets come back as the nodes' string values,
 // numbers, booleans and strings as themselves. Documents are parsed without
-// network access or entity expansion and within size bounds.
+// network access; one that declares entities is refused, since a few lines
+// of them can stand for gigabytes of text; sizes are bounded.
 class XPathQuery : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
     static inline const QString Alias = QStringLiteral("com.kelto.marvane.xpath.XPathQuery");
     static constexpr qsizetype MaxDocumentBytes = 8 * 1024 * 1024;
     static constexpr int MaxResults = 100000;
+    // All the text a node-set's values hold together, in characters.
+    static constexpr qsizetype MaxResultChars = 16 * 1024 * 1024;
 
     Q_INVOKABLE explicit XPathQuery(QObject *parent = nullptr);
 
