@@ -217,6 +217,7 @@ private:
     void onGameLoaded();
     void dropLoader();
     void applyContainerSize();
+    void logFirstGameFrame();
 
     // The menu bar.
     void connectViewParts();

@@ -28,6 +28,7 @@
 #include "lobby/container/GameContainer.h"
 
 #include <QQmlPropertyMap>
+#include <QQuickWindow>
 #include <QQuickItem>
 
 
@@ -236,7 +237,19 @@ QVariant Launcher::onGameInitialized(const QVariant &gameSettings)
     m_settings->applyKeyboard();
     if (menuBarObj())
         m_settings->applyMenu();
+    logFirstGameFrame();
     return QVariant::fromValue<QObject *>(settings);
+}
+
+void Launcher::logFirstGameFrame()
+{
+    // The start-up milestone a player waits for: the game drawn in place.
+    QQuickWindow *shown = window();
+    if (!shown)
+        return;
+    connect(shown, &QQuickWindow::frameSwapped, this, [] {
+        qCInfo(lcLauncher).noquote() << "the game's first frame is out after" << RuntimeFacts::current().uptimeMs() << "ms";
+    }, Qt::SingleShotConnection);
 }
 
 void Launcher::applyContainerSize()

@@ -1,3 +1,3 @@
 #include "LauncherLogging.h"
 
-Q_LOGGING_CATEGORY(lcLauncher, "ql.launcher")
+Q_LOGGING_CATEGORY(lcLauncher, "quaylight.launcher")
