@@ -84,7 +84,10 @@ bool loadGame(const QString &cacheDir)
     return ok && loader.getModules().toMap().size() == Modules + 1;
 }
 
-void BM_GameLoadCold(benchmark::State &state)
+// Cold loads into a fresh cache folder each; the copies land behind the load,
+// so the timing either stops with the game's bytes in or runs on until the
+// last copy is on disk as well.
+void coldLoads(benchmark::State &state, bool untilStored)
 {
     Decryptor::ScopedPhrase phrase(Phrase);
     for (auto _ : state) {
@@ -93,30 +96,24 @@ void BM_GameLoadCold(benchmark::State &state)
         state.ResumeTiming();
         if (!loadGame(dir->path() + QStringLiteral("/cache")))
             state.SkipWithError("load failed");
+        if (untilStored)
+            PendingCacheWrites::instance().waitForAll();
         state.PauseTiming();
-        PendingCacheWrites::instance().waitForAll(); // the copies land after the game has its bytes
+        PendingCacheWrites::instance().waitForAll();
         dir.reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * Modules * ModuleSize);
 }
 
-// The same until the last copy is on disk as well.
+void BM_GameLoadCold(benchmark::State &state)
+{
+    coldLoads(state, false);
+}
+
 void BM_GameLoadColdStored(benchmark::State &state)
 {
-    Decryptor::ScopedPhrase phrase(Phrase);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto dir = std::make_unique<QTemporaryDir>();
-        state.ResumeTiming();
-        if (!loadGame(dir->path() + QStringLiteral("/cache")))
-            state.SkipWithError("load failed");
-        PendingCacheWrites::instance().waitForAll();
-        state.PauseTiming();
-        dir.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * Modules * ModuleSize);
+    coldLoads(state, true);
 }
 
 // The same through the plain loader: what the cache adds on a cold load.
