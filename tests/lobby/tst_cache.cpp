@@ -52,6 +52,8 @@ LoadOutcome runLoad(CachedUrlLoader &loader, const QUrl &url)
     });
     loader.load(url);
     [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 10000); }();
+    // The copy lands behind the load: the checks that follow look at the disk.
+    PendingCacheWrites::instance().waitForAll();
     return out;
 }
 #ifdef Q_OS_UNIX
