@@ -1,5 +1,6 @@
 #include "http/HttpClient.h"
 #include "http/NetworkAccess.h"
+#include "support/Settling.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
@@ -69,12 +70,16 @@ void tst_HttpClient::statusCodes()
 {
     QFETCH(int, status);
     QFETCH(bool, hasBody);
+    ScopedVirtualScheduler clock;
     TestHttpServer server;
     const QByteArray body = status == 204 ? QByteArray() : QByteArray("answer ") + QByteArray::number(status);
     server.route("/x", TestHttpServer::Reply::withStatus(status, body).header("X-Lobby", "one").header("X-Game", "two"));
     HttpClient client;
     Received got;
-    client.get(server.url("/x").toString(), {got.handler()});
+    const auto replies = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
+        client.get(server.url("/x").toString(), {got.handler()});
+    });
+    QCOMPARE(replies.size(), 1);
     QTRY_COMPARE(got.responses.size(), 1);
     const HttpResponse r = got.responses.first();
     QCOMPARE(r.statusCode, status);
@@ -86,8 +91,12 @@ void tst_HttpClient::statusCodes()
     if (hasBody)
         QCOMPARE(r.data, QString::fromLatin1(body));
     QCOMPARE(client.pendingCount(), 0);
-    QTest::qWait(20);
-    QCOMPARE(got.responses.size(), 1); // exactly once
+    // Exactly once: nothing answers again once the reply is gone, the
+    // time-out is long past and the queue is drained.
+    QVERIFY(Settling::allDestroyed(replies));
+    clock->advance(10 * 60 * 1000);
+    QVERIFY(Settling::postedEventsDelivered());
+    QCOMPARE(got.responses.size(), 1);
 }
 
 void tst_HttpClient::failuresBeforeAnyStatus_data()
@@ -309,13 +318,17 @@ void tst_HttpClient::slowButMovingTransferIsNotCut()
 
 void tst_HttpClient::cancelStopsEveryPendingRequest()
 {
+    ScopedVirtualScheduler clock;
     TestHttpServer server;
     server.route("/stall", TestHttpServer::Reply::stall());
     server.route("/ok", TestHttpServer::Reply::ok("fine"));
     HttpClient client;
     Received got;
-    client.get(server.url("/stall").toString(), {got.handler()});
-    client.post(server.url("/stall").toString(), {got.handler()});
+    const auto cancelled = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
+        client.get(server.url("/stall").toString(), {got.handler()});
+        client.post(server.url("/stall").toString(), {got.handler()});
+    });
+    QCOMPARE(cancelled.size(), 2);
     QTRY_COMPARE(server.hits("/stall"), 2);
     QCOMPARE(client.pendingCount(), 2);
     client.cancel();
@@ -323,7 +336,11 @@ void tst_HttpClient::cancelStopsEveryPendingRequest()
     client.get(server.url("/ok").toString(), {got.handler()});
     QTRY_COMPARE(got.responses.size(), 1);
     QCOMPARE(got.responses.first().data, QString("fine"));
-    QTest::qWait(20);
+    // The cancelled requests never answer: their replies are gone, no
+    // time-out of theirs is left, and the queue is drained.
+    QVERIFY(Settling::allDestroyed(cancelled));
+    clock->advance(10 * 60 * 1000);
+    QVERIFY(Settling::postedEventsDelivered());
     QCOMPARE(got.responses.size(), 1);
 }
 

@@ -1,5 +1,8 @@
 #include "http/LobbyService.h"
+#include "http/NetworkAccess.h"
+#include "support/Settling.h"
 #include "support/TestHttpServer.h"
+#include "support/VirtualScheduler.h"
 
 #include <QtTest>
 
@@ -204,15 +207,24 @@ void tst_LobbyService::cookieStaysOffTheSameHostAndPortUnderAnotherScheme()
 
 void tst_LobbyService::unknownMethodSendsNothing()
 {
+    ScopedVirtualScheduler clock;
     TestHttpServer server;
     server.routePrefix("/", TestHttpServer::Reply::ok("ok"));
     LobbyService service(LobbyService::Kind::Service3);
-    int answers = 0;
-    service.exec(server.url("/x").toString(), [&](const HttpResponse &) { ++answers; }, "PUT");
-    service.exec(server.url("/y").toString(), [&](const HttpResponse &) { ++answers; }, "GET");
-    QTRY_COMPARE(answers, 1);
-    QTest::qWait(20);
-    QCOMPARE(answers, 1);
+    int putAnswers = 0;
+    int getAnswers = 0;
+    // The PUT makes no request at all, on any connection.
+    const auto made = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
+        service.exec(server.url("/x").toString(), [&](const HttpResponse &) { ++putAnswers; }, "PUT");
+    });
+    QCOMPARE(made.size(), 0);
+    service.exec(server.url("/y").toString(), [&](const HttpResponse &) { ++getAnswers; }, "GET");
+    QTRY_COMPARE(getAnswers, 1);
+    // Nor is its handler called later: not by a timer, not by a queued call.
+    clock->advance(10 * 60 * 1000);
+    QVERIFY(Settling::postedEventsDelivered());
+    QCOMPARE(putAnswers, 0);
+    QCOMPARE(getAnswers, 1);
     QCOMPARE(server.totalHits(), 1);
     QVERIFY(!server.hasRequest("/x"));
 }
@@ -233,16 +245,24 @@ void tst_LobbyService::failureStillReachesTheHandler()
 
 void tst_LobbyService::cancelStopsThePendingCalls()
 {
+    ScopedVirtualScheduler clock;
     TestHttpServer server;
     server.route("/lobby/ping", TestHttpServer::Reply::stall());
     LobbyService service(LobbyService::Kind::Service2);
     service.setRootUrl(server.baseUrl().toString());
     int answers = 0;
-    service.ping([&](const HttpResponse &) { ++answers; });
-    service.ping([&](const HttpResponse &) { ++answers; });
+    const auto cancelled = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
+        service.ping([&](const HttpResponse &) { ++answers; });
+        service.ping([&](const HttpResponse &) { ++answers; });
+    });
+    QCOMPARE(cancelled.size(), 2);
     QTRY_COMPARE(server.hits("/lobby/ping"), 2);
     service.cancel();
-    QTest::qWait(20);
+    // Neither answers: their replies are gone, no time-out of theirs is
+    // left, and the queue is drained.
+    QVERIFY(Settling::allDestroyed(cancelled));
+    clock->advance(10 * 60 * 1000);
+    QVERIFY(Settling::postedEventsDelivered());
     QCOMPARE(answers, 0);
 }
 

@@ -5,11 +5,14 @@
 #include "lobby/GameResourceLoaderEvent.h"
 #include "lobby/PendingCacheWrites.h"
 #include "platform/movies/MovieEngine.h"
+#include "support/Settling.h"
 #include "support/TestHttpServer.h"
+#include "support/VirtualScheduler.h"
 #include "utils/ErrorEvent.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFutureWatcherBase>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -75,6 +78,18 @@ struct GameServer
     QElapsedTimer clock;
     QList<QPair<QString, qint64>> arrivals;
 };
+
+// What of a load could still report to it: its downloads, its background
+// decryptions and its movies that have not loaded (a loaded one has made its
+// one report).
+int reportersLeft(const QObject &loader)
+{
+    qsizetype left = loader.findChildren<BinaryLoader *>().size() + loader.findChildren<QFutureWatcherBase *>().size();
+    const auto movies = loader.findChildren<GameMovie *>();
+    for (const GameMovie *movie : movies)
+        left += movie->root() ? 0 : 1;
+    return int(left);
+}
 
 struct Load
 {
@@ -182,6 +197,7 @@ void TestGameLoad::downloadsDecryptsCachesAndRegisters()
 
 void TestGameLoad::missingModuleFailsAndStoresNothing()
 {
+    ScopedVirtualScheduler clock;
     GameServer game;
     MovieEngine engine;
     Load load(game, engine, "broken");
@@ -193,8 +209,14 @@ void TestGameLoad::missingModuleFailsAndStoresNothing()
     Cache cache(cacheRoot());
     QVERIFY(!cache.isCachedResource(game.server.url("/games/slots/broken/gone.bin?v=0").toString()));
     QVERIFY(cache.isCachedResource(game.server.url("/games/slots/broken/game.xml?v=0").toString()));
-    QTest::qWait(50);
-    QCOMPARE(load.failed, 1); // nothing more after the failure
+    // Nothing more after the failure: nothing of the load is left that could
+    // report, no timer of it fires however long one waits, and whatever it
+    // had queued has been delivered.
+    QVERIFY(QTest::qWaitFor([&] { return reportersLeft(load.loader) == 0; }, 10000));
+    clock->advance(10 * 60 * 1000);
+    QVERIFY(Settling::postedEventsDelivered());
+    QCOMPARE(load.failed, 1);
+    QCOMPARE(load.completed, 0);
 }
 
 void TestGameLoad::corruptCopyIsFetchedAgain_data()

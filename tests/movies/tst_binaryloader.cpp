@@ -1,8 +1,10 @@
+#include "support/Settling.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
 #include "platform/movies/BinaryLoader.h"
 
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -82,16 +84,28 @@ void tst_BinaryLoader::reportsOneOutcome()
     QFETCH(TestHttpServer::Reply, reply);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, errorPart);
+    ScopedVirtualScheduler clock;
     TestHttpServer server;
     server.route(QStringLiteral("/game/a.bin"), reply);
     UrlBinaryLoader loader;
     Outcome out(loader);
-    loader.load(server.url(QStringLiteral("/game/a.bin?token=secret")));
+    QSignalSpy progress(&loader, &BinaryLoader::progress);
+    const auto replies = Settling::repliesMadeBy(loader, [&] {
+        loader.load(server.url(QStringLiteral("/game/a.bin?token=secret")));
+    });
+    QCOMPARE(replies.size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(out.reports() > 0, 10000);
-    QTest::qWait(20); // a second report would be a fault
+    // A second report would be a fault. None can come once the reply is
+    // gone, the time-out is long past and the queue is drained.
+    QVERIFY(Settling::allDestroyed(replies));
+    clock->advance(10 * 60 * 1000);
+    QVERIFY(Settling::postedEventsDelivered());
     QCOMPARE(out.reports(), 1);
     if (!bytes.isEmpty()) {
         QCOMPARE(out.completes.first().first().toByteArray(), bytes);
+        // The loader passes the progress on, up to the whole file.
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last(), QVariantList({qint64(bytes.size()), qint64(bytes.size())}));
         return;
     }
     QVERIFY2(out.error().contains(errorPart), qPrintable(out.error()));
@@ -107,7 +121,9 @@ void tst_BinaryLoader::stalledFetchTimesOut()
     server.route(QStringLiteral("/game/fast.bin"), TestHttpServer::Reply::ok("fast"));
     UrlBinaryLoader loader;
     Outcome out(loader);
-    loader.load(server.url(QStringLiteral("/game/slow.bin?token=secret")));
+    const auto slow = Settling::repliesMadeBy(loader, [&] {
+        loader.load(server.url(QStringLiteral("/game/slow.bin?token=secret")));
+    });
     QVERIFY(waitForRequest(server, QStringLiteral("/game/slow.bin")));
 
     clock->advance(4999);
@@ -117,8 +133,11 @@ void tst_BinaryLoader::stalledFetchTimesOut()
     QCOMPARE(out.failures.size(), 1);
     QCOMPARE(out.error(), QStringLiteral("Download of %1 failed: %2")
                               .arg(server.url(QStringLiteral("/game/slow.bin")).toString(), UrlBinaryLoader::TimeoutText));
-    QTest::qWait(20);
-    QCOMPARE(out.reports(), 1); // the abort is not reported a second time
+    // The abort is not reported a second time: the aborted reply is gone and
+    // the queue drained.
+    QVERIFY(Settling::allDestroyed(slow));
+    QVERIFY(Settling::postedEventsDelivered());
+    QCOMPARE(out.reports(), 1);
 
     // The loader is good for the next fetch, and an old timer does not end it.
     loader.load(server.url(QStringLiteral("/game/fast.bin")));
@@ -136,19 +155,24 @@ void tst_BinaryLoader::bytesArrivingRestartTheTimeout()
     QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
     UrlBinaryLoader loader;
     Outcome out(loader);
-    QSignalSpy progress(&loader, &BinaryLoader::progress);
-    loader.load(QUrl(QStringLiteral("http://127.0.0.1:%1/game/trickle.bin").arg(peer.serverPort())));
+    const auto replies = Settling::repliesMadeBy(loader, [&] {
+        loader.load(QUrl(QStringLiteral("http://127.0.0.1:%1/game/trickle.bin").arg(peer.serverPort())));
+    });
+    QCOMPARE(replies.size(), 1);
+    QNetworkReply *reply = replies.first();
+    QSignalSpy headers(reply, &QNetworkReply::metaDataChanged);
     QVERIFY(peer.waitForNewConnection(10000));
     QTcpSocket *socket = peer.nextPendingConnection();
     QVERIFY(QTest::qWaitFor([&] { return socket->bytesAvailable() > 0; }, 10000));
 
+    // Each write is awaited on the reply itself (the loader reads it only at
+    // the end), not on the loader's progress, which Qt spaces out in real
+    // time: the clock moves only once the bytes are in.
     socket->write("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n");
-    // Qt holds back progress signals that come sooner than 100 ms after the
-    // last one; the next one must reach the test to show the bytes arrived.
-    QTest::qWait(150);
+    QVERIFY(QTest::qWaitFor([&] { return !headers.isEmpty(); }, 10000));
     clock->advance(4000);
     socket->write("abcd");
-    QVERIFY(QTest::qWaitFor([&] { return !progress.isEmpty() && progress.last().first().toLongLong() == 4; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return reply->bytesAvailable() == 4; }, 10000));
     clock->advance(4000); // 8 s since the start, 4 s since the last byte
     QCoreApplication::processEvents();
     QCOMPARE(out.reports(), 0);
@@ -175,12 +199,17 @@ void tst_BinaryLoader::timeoutOffOrCancelledReportsNothing()
     server.route(QStringLiteral("/game/slow.bin"), TestHttpServer::Reply::stall());
     UrlBinaryLoader loader;
     Outcome out(loader);
-    loader.load(server.url(QStringLiteral("/game/slow.bin")));
+    const auto replies = Settling::repliesMadeBy(loader, [&] { loader.load(server.url(QStringLiteral("/game/slow.bin"))); });
     QVERIFY(waitForRequest(server, QStringLiteral("/game/slow.bin")));
-    if (cancel)
+    if (cancel) {
         loader.cancel();
+        QVERIFY(Settling::allDestroyed(replies));
+    }
+    // The server never answers; what could still report is a timer (none is
+    // left once the clock is far past any time-out) or a queued event.
     clock->advance(10 * 60 * 1000);
-    QTest::qWait(20);
+    QCOMPARE(clock->activeTimerCount(), 0);
+    QVERIFY(Settling::postedEventsDelivered());
     QCOMPARE(out.reports(), 0);
 }
 
