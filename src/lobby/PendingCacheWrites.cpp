@@ -46,14 +46,19 @@ void PendingCacheWrites::whenWritten(const QString &path, QObject *context, std:
 {
     Waiter waiter{context, context != nullptr, std::move(then)};
     const auto it = m_writes.find(path);
-    if (it != m_writes.end()) {
+    if (it != m_writes.end())
         it->waiting.append(std::move(waiter));
+    else
+        runLater(std::move(waiter));
+}
+
+void PendingCacheWrites::runLater(Waiter waiter)
+{
+    // A context that went meanwhile drops it; the timer drops it when the
+    // context goes before the next turn.
+    if (waiter.hadContext && !waiter.context)
         return;
-    }
-    QTimer::singleShot(0, context ? context : this, [waiter = std::move(waiter)] {
-        if (!waiter.hadContext || waiter.context)
-            waiter.then();
-    });
+    QTimer::singleShot(0, waiter.context ? waiter.context.data() : this, std::move(waiter.then));
 }
 
 void PendingCacheWrites::finish(const QString &path)
@@ -66,13 +71,8 @@ void PendingCacheWrites::finish(const QString &path)
     emit written(path, saved.ok());
     // On a later turn, as promised: a waiter may start the next write of
     // the same path.
-    for (Waiter &waiter : entry.waiting) {
-        QTimer::singleShot(0, waiter.hadContext && waiter.context ? waiter.context.data() : this,
-                           [waiter = std::move(waiter)] {
-                               if (!waiter.hadContext || waiter.context)
-                                   waiter.then();
-                           });
-    }
+    for (Waiter &waiter : entry.waiting)
+        runLater(std::move(waiter));
 }
 
 void PendingCacheWrites::waitForAll()

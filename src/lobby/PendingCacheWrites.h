@@ -65,6 +65,7 @@ private:
         QList<Waiter> waiting;
     };
     void finish(const QString &path);
+    void runLater(Waiter waiter);
 
     QHash<QString, Write> m_writes;
 };

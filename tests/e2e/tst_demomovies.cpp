@@ -58,6 +58,16 @@ QPoint centreOf(QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
+
+// The bar's button that shows label, or null.
+QQuickItem *buttonLabelled(QObject *bar, QLatin1String label)
+{
+    const auto items = bar->findChildren<QQuickItem *>();
+    for (QQuickItem *item : items)
+        if (item->property("label").toString() == label)
+            return item;
+    return nullptr;
+}
 } // namespace
 
 class TestDemoMovies : public QObject
@@ -168,10 +178,7 @@ void TestDemoMovies::barHidesAButtonOutOfTheLayout()
     QJSValue no = scene.engine()->evaluate(QStringLiteral("(function () { return false })"));
     QVERIFY(QMetaObject::invokeMethod(bar, "start", Q_ARG(QVariant, QVariant::fromValue(no))));
     scene.grab();
-    QQuickItem *close = nullptr;
-    for (QQuickItem *item : bar->findChildren<QQuickItem *>())
-        if (item->property("label").toString() == QLatin1String("CLOSE"))
-            close = item;
+    QQuickItem *close = buttonLabelled(bar, QLatin1String("CLOSE"));
     QVERIFY(close);
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(close));
     QCOMPARE(closes, 0);
@@ -239,10 +246,7 @@ void TestDemoMovies::barWorksWithTheHost()
     host.start([] { return true; });
     QCOMPARE(commands.count(), 2); // the bar asks for its balance when it starts
     QCOMPARE(commands.at(1).at(0).toString(), QStringLiteral("balance"));
-    QQuickItem *close = nullptr;
-    for (QQuickItem *item : bar->findChildren<QQuickItem *>())
-        if (item->property("label").toString() == QLatin1String("CLOSE"))
-            close = item;
+    QQuickItem *close = buttonLabelled(bar, QLatin1String("CLOSE"));
     QVERIFY(close);
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(close));
     QCOMPARE(closes.count(), 1);
