@@ -88,6 +88,14 @@ private Q_SLOTS:
         QTest::newRow("no digits") << "px" << 600.0 << 0;
         QTest::newRow("empty") << "" << 600.0 << 0;
         QTest::newRow("huge does not wrap") << "99999999999999px" << 600.0 << 2147483647;
+        QTest::newRow("huge negative does not wrap") << "-99999999999999px" << 600.0 << -2147483647;
+        // A percentage past the integer range stays at its end, on its own side.
+        QTest::newRow("huge percent") << "99999999999%" << 600.0 << 2147483647;
+        QTest::newRow("largest integer as percent") << "2147483647%" << 600.0 << 2147483647;
+        QTest::newRow("largest integer, whole extent") << "2147483647%" << 100.0 << 2147483647;
+        QTest::newRow("huge negative percent") << "-2147483647%" << 600.0 << int(-2147483647 - 1);
+        QTest::newRow("percent just inside") << "-1073741824%" << 200.0 << int(-2147483647 - 1);
+        QTest::newRow("percent of nothing") << "2147483647%" << 0.0 << 0;
     }
 
     void offsets()

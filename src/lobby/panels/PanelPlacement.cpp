@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,7 +26,12 @@ int offsetValue(const QString &text, qreal extent)
         value = -value;
     if (!text.contains(u'%'))
         return int(value);
-    return int(std::trunc(double(value) * extent / 100.0));
+    // A share of a large extent can leave the integer range: it stays at the
+    // range's end instead (the conversion itself would be undefined).
+    const double share = std::trunc(double(value) * extent / 100.0);
+    if (std::isnan(share))
+        return 0;
+    return int(std::clamp(share, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 qreal placeX(const QString &hAlign, const QString &hOffset, qreal elementWidth, qreal panelWidth, qreal referenceWidth)
