@@ -22,6 +22,8 @@ State &state()
     return s;
 }
 
+const ResourceManager *installedResources = nullptr;
+
 QString text(const ResourceManager *rm, const QString &key)
 {
     return rm ? rm->getString(FormatterFactory::Bundle, key) : QString();
@@ -86,6 +88,19 @@ void FormatterFactory::reset()
     s.dtf.reset();
     s.cfShort.reset();
     s.cfFull.reset();
+}
+
+const ResourceManager *FormatterFactory::resources()
+{
+    if (installedResources)
+        return installedResources;
+    static const ResourceManager builtIn({QStringLiteral("en_US")});
+    return &builtIn;
+}
+
+void FormatterFactory::setResources(const ResourceManager *rm)
+{
+    installedResources = rm;
 }
 
 const DateFormatter &FormatterFactory::getDF(const ResourceManager *rm) { return dateFormatter(state().df, rm, QStringLiteral("DATE_FORMAT")); }

@@ -50,6 +50,12 @@ public:
 
     static void reset();
 
+    // The bundles the formatters read where a caller has none of its own (the
+    // movies' script side): the running launcher's, else the built-in English
+    // ones. A launcher installs its own and removes it when it goes.
+    static const ResourceManager *resources();
+    static void setResources(const ResourceManager *rm);
+
     static const DateFormatter &getDF(const ResourceManager *rm);
     static const DateFormatter &getTF(const ResourceManager *rm);
     static const DateFormatter &getDTF(const ResourceManager *rm);

@@ -14,6 +14,9 @@
 #include "lobby/jackpot/WinClip.h"
 #include "lobby/menubar/MenuBarHost.h"
 #include "lobby/session/PlayStatistics.h"
+#include "amf/ArrayCollection.h"
+#include "lobby/panels/ControlPanel.h"
+#include "controls/ImageButton.h"
 #include "utils/LauncherParams.h"
 
 #include <QtTest>
@@ -119,6 +122,33 @@ struct BarSession
         return QVariant::fromValue(game.record("sylvara.client.GameResponse", fields));
     }
 
+    // A round as the server keeps it: slot betting parameters and, when
+    // featureWin is given, one feature state with that win in credits.
+    QObject *round(int lines, int betPerLine, const char *denom, double featureWin = -1)
+    {
+        QObject *bet = game.record("logic.api.gamelogic.slot.Slot_Betting_Parameters",
+                                   {{"bet_per_line", betPerLine}, {"num_of_lines", lines}, {"denom", money(denom)}});
+        QVariantMap fields{{"betting_param", QVariant::fromValue(bet)}, {"winLimit", money("100000000")}};
+        if (featureWin >= 0) {
+            QObject *state = game.record(
+                "logic.api.gamelogic.Feature_State",
+                {{"current_win", featureWin},
+                 {"feature_id", QVariant::fromValue(TestGameServer::constant("logic.api.gamelogic.FeatureID", "FREE_GAME"))},
+                 {"id", 1},
+                 {"status", QVariant::fromValue(TestGameServer::constant("logic.api.gamelogic.Feature_Status", "FINISHED"))}});
+            fields.insert("features", QVariant::fromValue(new ArrayCollection({QVariant::fromValue(state)}, &scope)));
+        }
+        return game.record("logic.api.gamelogic.Game_History_Item", fields);
+    }
+    QVariant gameResponse(QObject *item)
+    {
+        return QVariant::fromValue(game.record(
+            "sylvara.client.GameResponse",
+            {{"balance", QVariant::fromValue(game.record("sylvara.client.Balance", {{"balance", money("94.99")}, {"currency", "EUR"}}))},
+             {"data", QVariant::fromValue(item)}}));
+    }
+
+    QObject scope;
     ScopedVirtualScheduler clock;
     Decryptor::ScopedPhrase phrase{Phrase};
     TestHttpServer http;
@@ -128,6 +158,32 @@ struct BarSession
     EventLog log;
     QPointer<QObject> gameRoot;
 };
+
+// Every text a player sees in the item tree: texts, titles and labels of
+// the items shown.
+QStringList shownTexts(const QQuickItem *item)
+{
+    QStringList texts;
+    if (!item || !item->isVisible() || item->opacity() <= 0)
+        return texts;
+    for (const char *name : {"text", "title", "label"}) {
+        const QVariant value = item->property(name);
+        if (value.typeId() == QMetaType::QString && !value.toString().isEmpty())
+            texts << value.toString();
+    }
+    for (const QQuickItem *child : item->childItems())
+        texts << shownTexts(child);
+    return texts;
+}
+
+// A resource key shown in place of its text: one word joined by "_"
+// ("NO_CONFIG_TITLE", "_TITLE"), a bare exception name, or a placeholder
+// left unfilled.
+bool looksLikeKey(const QString &text)
+{
+    static const QRegularExpression key(QStringLiteral("^[A-Za-z0-9]*_[A-Za-z0-9_]*$|^[A-Za-z]+Exception$|\\{\\d\\}"));
+    return key.match(text.trimmed()).hasMatch();
+}
 
 QString artifacts()
 {
@@ -158,6 +214,9 @@ private Q_SLOTS:
     void jackpotHitHoldsTheRound_data();
     void jackpotHitHoldsTheRound();
     void sessionCountdownClosesTheGame();
+    void windowsShowWordsNotKeys_data();
+    void windowsShowWordsNotKeys();
+    void featureWinReachesTheStatistics();
     void statisticsWindowAtEachInterval();
 
 private:
@@ -558,6 +617,127 @@ void TstLauncherBar::statisticsWindowAtEachInterval()
     QVERIFY(!window->isVisible());
     s->clock->advance(10 * 60 * 1000);
     QVERIFY(!window->isVisible());
+}
+
+void TstLauncherBar::windowsShowWordsNotKeys_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("code");    // of a refused start
+    QTest::addColumn<QString>("message"); // of a refused start
+    QTest::addColumn<QString>("window");  // the part the player then sees
+
+    QTest::newRow("no funds, message names the texts") << "refused" << "GLE_Start" << "InsufficientFundsException" << "closeGameWindow";
+    QTest::newRow("no funds, empty message") << "refused" << "InsufficientFundsException" << "" << "closeGameWindow";
+    QTest::newRow("no funds, the server's own words")
+        << "refused" << "InsufficientFundsException" << "Balance too low for this bet" << "closeGameWindow";
+    QTest::newRow("no default bet") << "refused" << "GLE_No_Default_Bet" << "" << "closeGameWindow";
+    QTest::newRow("game without configuration") << "exit 2" << "" << "" << "closeGameWindow";
+    QTest::newRow("profile not loaded") << "no profile" << "" << "" << "closeGameWindow";
+    QTest::newRow("session countdown") << "idle" << "" << "" << "sessionExpiredWindow";
+    QTest::newRow("play statistics") << "statistics" << "" << "" << "realtyStatWindow";
+    QTest::newRow("start buttons") << "start panel" << "" << "" << "";
+}
+
+// Each window and label the launcher can open over a game shows words from
+// its built-in English texts: never a resource key, never an empty title.
+void TstLauncherBar::windowsShowWordsNotKeys()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    QFETCH(QString, window);
+
+    Params profile{{"barState", "off"}, {"sessionTimeout", "30"}, {"realtyCheckInterval", "45"}};
+    if (road == QLatin1String("start panel"))
+        profile.append(qMakePair(QStringLiteral("launchGameOnReadyComplete"), QStringLiteral("false")));
+    auto s = session(profile);
+    if (road == QLatin1String("no profile"))
+        s->http.route("/conf.xml", TestHttpServer::Reply::withStatus(404));
+    s->game.onCall("START_GAME", [&](const TestGameServer::Call &call) { s->game.replyError(call, code, message); });
+    s->start();
+    if (road == QLatin1String("start panel")) {
+        QVERIFY(s->waitFor([&] {
+            GameContainer *container = s->launcher->gameContainer();
+            ControlPanel *panel = container ? container->controlPanel() : nullptr;
+            return panel && panel->startNormalButton() && panel->startNormalButton()->isVisible();
+        }));
+    } else if (road != QLatin1String("no profile")) {
+        QVERIFY2(s->waitForGame(), "the game did not load");
+    }
+    if (road == QLatin1String("refused")) {
+        s->spin();
+        QVERIFY(s->waitFor([&] { return s->launcher->part("closeGameWindow")->isVisible(); }));
+    } else if (road == QLatin1String("exit 2")) {
+        QMetaObject::invokeMethod(s->gameRoot, "endSession", Q_ARG(QVariant, 2));
+    } else if (road == QLatin1String("no profile")) {
+        QVERIFY(s->waitFor([&] { return s->launcher->part("closeGameWindow")->isVisible(); }));
+    } else if (road == QLatin1String("idle")) {
+        s->clock->advance(30 * 1000);
+    } else if (road == QLatin1String("statistics")) {
+        s->clock->advance(45 * 1000);
+    }
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+
+    if (!window.isEmpty()) {
+        QQuickItem *shown = s->launcher->part(window.toLatin1().constData());
+        QVERIFY(shown->isVisible());
+        const QString title = shown->property("title").toString();
+        QVERIFY2(!title.isEmpty() && !looksLikeKey(title), qPrintable(title));
+    }
+    const QStringList texts = shownTexts(s->launcher->view());
+    QVERIFY(!texts.isEmpty());
+    for (const QString &text : texts)
+        QVERIFY2(!looksLikeKey(text), qPrintable(QStringLiteral("raw key shown: ") + text));
+    if (road == QLatin1String("refused") && code != QLatin1String("GLE_No_Default_Bet")) {
+        // The refusal itself is not shown as the text: it is the server's code.
+        QVERIFY(!texts.contains(QStringLiteral("InsufficientFundsException")));
+    }
+
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(','));
+    m_window->grabWindow().save(artifacts() + "/launcher-window-" + tag + ".png");
+    m_window->hide();
+}
+
+// A round's feature win reaches the statistics window: its total win and
+// its result, in the launcher's money format.
+void TstLauncherBar::featureWinReachesTheStatistics()
+{
+    auto s = session({{"barState", "off"}, {"realtyCheckInterval", "60"}});
+    // 10 lines of 25 credits at 10.00 a credit; the feature wins 123,456,789 credits of 0.01.
+    s->game.onCall("START_GAME", [&](const TestGameServer::Call &call) {
+        s->game.reply(call, s->gameResponse(s->round(10, 25, "10")));
+    });
+    s->game.onCall("END_FEATURE", [&](const TestGameServer::Call &call) {
+        s->game.reply(call, QVariant::fromValue(s->round(10, 25, "0.01", 123456789)));
+    });
+    s->game.onCall("END_GAME", [&](const TestGameServer::Call &call) {
+        s->game.reply(call, s->gameResponse(s->round(10, 25, "10")));
+    });
+    s->start();
+    QVERIFY2(s->waitForGame(), "the game did not load");
+    s->spin();
+    QVERIFY(s->waitFor([&] { return s->outcomes().size() == 1; }, 200));
+    QMetaObject::invokeMethod(s->gameRoot, "endFeature");
+    QVERIFY(s->waitFor([&] { return s->outcomes().size() == 2; }, 200));
+    QMetaObject::invokeMethod(s->gameRoot, "endGame");
+    QVERIFY(s->waitFor([&] { return s->outcomes().size() == 3; }, 200));
+    QCOMPARE(s->outcomes(), (QStringList{"result:null", "endFeature", "endGame"}));
+
+    s->clock->advance(60 * 1000);
+    QQuickItem *window = s->launcher->part("realtyStatWindow");
+    QVERIFY(window->isVisible());
+    const QString text = s->launcher->part("realtyInfoLabel")->property("text").toString();
+    QVERIFY2(text.contains(QStringLiteral("Games played: 1")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Total bet: 2,500.00 EUR")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Total win: 1,234,567.89 EUR")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Result: 1,232,067.89 EUR")), qPrintable(text));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->grabWindow().save(artifacts() + "/launcher-statistics-money.png");
+    m_window->hide();
 }
 
 QTEST_MAIN(TstLauncherBar)

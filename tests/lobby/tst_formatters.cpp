@@ -2,7 +2,11 @@
 #include "lobby/FormatterFactory.h"
 #include "utils/ResourceManager.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QtTest>
+
+#include <memory>
 
 #include <ctime>
 
@@ -29,14 +33,15 @@ struct ScopedZone
 
 ResourceManager bundle(const QString &decimal, const QString &thousands)
 {
-    ResourceManager rm;
+    // A locale of its own: the shipped English bundle does not fill the gaps.
+    ResourceManager rm({QStringLiteral("xx_TEST")});
     QHash<QString, QString> texts{{"DATE_FORMAT", "dd.MM.yyyy"}, {"TIME_FORMAT", "HH:mm:ss"},
                                   {"DATE_TIME_FORMAT", "yyyy-MM-dd HH:mm"}, {"MYSQL_DATE_TIME_FORMAT", "yyyy-MM-dd HH:mm:ss"}};
     if (!decimal.isEmpty())
         texts.insert("DECIMAL_SEPARATOR", decimal);
     if (!thousands.isEmpty())
         texts.insert("THOUSANDS_SEPARATOR", thousands);
-    rm.addTexts("en_US", FormatterFactory::Bundle, texts);
+    rm.addTexts("xx_TEST", FormatterFactory::Bundle, texts);
     return rm;
 }
 
@@ -45,6 +50,9 @@ DecimalAmount amount(const char *text)
     return *DecimalAmount::parse(QString::fromLatin1(text));
 }
 } // namespace
+
+void qml_register_types_Quaylight_Transport();
+void qml_register_types_Quaylight_Lobby();
 
 class TestFormatters : public QObject
 {
@@ -60,6 +68,9 @@ private Q_SLOTS:
     void offsetsWrapAroundRealZones();
     void amounts_data();
     void amounts();
+    void shippedEnglishBundle_data();
+    void shippedEnglishBundle();
+    void scriptsFormatLikeTheLauncher();
     void formattersAreKeptUntilReset();
     void dateFormatsMoveByTheOffset_data();
     void dateFormatsMoveByTheOffset();
@@ -174,6 +185,57 @@ void TestFormatters::amounts()
     QCOMPARE(FormatterFactory::currencyName(), currency);
 }
 
+// The English bundle the launcher ships: grouped thousands, two places,
+// the currency after the number.
+void TestFormatters::shippedEnglishBundle_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("thousands") << "2500" << "2,500.00 EUR";
+    QTest::newRow("millions") << "1234567.89" << "1,234,567.89 EUR";
+    QTest::newRow("negative") << "-2500.5" << "-2,500.50 EUR";
+}
+
+void TestFormatters::shippedEnglishBundle()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, text);
+    const ResourceManager rm({QStringLiteral("en_US")});
+    QCOMPARE(FormatterFactory::formatAmount(&rm, amount(value.toLatin1().constData()), "EUR"), text);
+    QCOMPARE(FormatterFactory::getDTF(&rm).format(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))),
+             QStringLiteral("03/04/2026 05:06:07"));
+}
+
+// A movie's script formats money as the launcher does, whatever form the
+// amount comes in; something that is no amount gives no text.
+void TestFormatters::scriptsFormatLikeTheLauncher()
+{
+    qml_register_types_Quaylight_Transport();
+    qml_register_types_Quaylight_Lobby();
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport Quaylight.Transport\nimport Quaylight.Lobby\n"
+                      "QtObject {\n"
+                      "  property string amount: FormatterFactory.formatAmount(DecimalAmount.create('1234567.89'), 'EUR')\n"
+                      "  property string text: FormatterFactory.formatAmount('2500', 'EUR')\n"
+                      "  property string real: FormatterFactory.formatAmount(2500.5, '')\n"
+                      "  property string cents: FormatterFactory.formatCents(123456789, 'EUR')\n"
+                      "  property string nothing: FormatterFactory.formatAmount(undefined, 'EUR')\n"
+                      "  property string words: FormatterFactory.formatAmount('lots', 'EUR')\n"
+                      "  property string played: FormatterFactory.formatTimeDuration(90061000)\n"
+                      "}\n",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(object->property("amount").toString(), QStringLiteral("1,234,567.89 EUR"));
+    QCOMPARE(object->property("text").toString(), QStringLiteral("2,500.00 EUR"));
+    QCOMPARE(object->property("real").toString(), QStringLiteral("2,500.50"));
+    QCOMPARE(object->property("cents").toString(), QStringLiteral("1,234,567.89 EUR"));
+    QCOMPARE(object->property("nothing").toString(), QString());
+    QCOMPARE(object->property("words").toString(), QString());
+    QCOMPARE(object->property("played").toString(), QStringLiteral("01 days 01:01:01"));
+}
+
 void TestFormatters::formattersAreKeptUntilReset()
 {
     ResourceManager rm = bundle(".", ",");
@@ -182,7 +244,7 @@ void TestFormatters::formattersAreKeptUntilReset()
     QCOMPARE(FormatterFactory::getCFShort(&rm).format(amount("1234.55")), QStringLiteral("1,234.55"));
 
     // Later texts and settings reach a formatter only after reset.
-    rm.addTexts("en_US", FormatterFactory::Bundle, {{"DATE_TIME_FORMAT", "dd/MM"}, {"MYSQL_DATE_TIME_FORMAT", "x"},
+    rm.addTexts("xx_TEST", FormatterFactory::Bundle, {{"DATE_TIME_FORMAT", "dd/MM"}, {"MYSQL_DATE_TIME_FORMAT", "x"},
                                                     {"THOUSANDS_SEPARATOR", " "}});
     FormatterFactory::setCurrencyPrecision(1);
     QCOMPARE(FormatterFactory::getDTF(&rm).pattern, QStringLiteral("yyyy-MM-dd HH:mm"));

@@ -297,6 +297,7 @@ void GameContainer::makeControlPanel()
     connect(this, &QQuickItem::heightChanged, panel, [this, panel] { panel->setHeight(height()); });
     panel->setConfig(m_profile);
     panel->setResLoader(m_loader);
+    panel->setResources(m_resources);
     panel->create();
     m_panelListeners << panel->events()->addEventListener(ControlPanel::START_GAME, [this](Event &) { startGame(); }, 0, this);
     m_panelListeners << panel->events()->addEventListener(ControlPanel::START_GAME_FULL_SCR,

@@ -11,6 +11,7 @@
 #include "game/game_service/game_module.h"
 #include "lobby/container/GameContainer.h"
 #include "http/HttpClient.h"
+#include "lobby/FormatterFactory.h"
 #include "lobby/GameConfig.h"
 #include "lobby/GameMovieHost.h"
 #include "lobby/GameResourceLoaderBase.h"
@@ -57,6 +58,16 @@ const QStringList &urlKeys()
     return keys;
 }
 
+// The launcher's own English bundles close every chain, so a locale
+// without a text shows English words rather than a key.
+QStringList withBuiltInTexts(QStringList chain)
+{
+    const QString builtIn = QStringLiteral("en_US");
+    if (!chain.contains(builtIn))
+        chain.append(builtIn);
+    return chain;
+}
+
 } // namespace
 
 Launcher::Launcher(QQuickItem *parent)
@@ -69,24 +80,6 @@ Launcher::Launcher(QQuickItem *parent)
     , m_statistics(new PlayStatistics(this))
 {
     setFlag(ItemIsFocusScope);
-    // English texts of the windows, for a profile without its own bundle.
-    m_resources->addTexts(
-        QStringLiteral("en_US"), QStringLiteral("client"),
-        {{QStringLiteral("NO_CONFIG_TITLE"), QStringLiteral("Game unavailable")},
-         {QStringLiteral("NO_CONFIG_MESSAGE"), QStringLiteral("This game has no configuration for your account.")},
-         {QStringLiteral("NO_DEFAULT_BET_TITLE"), QStringLiteral("Game unavailable")},
-         {QStringLiteral("NO_DEFAULT_BET_MESSAGE"), QStringLiteral("This game has no valid default bet.")},
-         {QStringLiteral("PROFILE_LOAD_FAILED_TITLE"), QStringLiteral("Game unavailable")},
-         {QStringLiteral("PROFILE_LOAD_FAILED_MESSAGE"),
-          QStringLiteral("The game's settings could not be loaded. Please try again later.")},
-         {QStringLiteral("SESSION_EXPIRED_MESSAGE"), QStringLiteral("Your session is about to expire.")},
-         {QStringLiteral("SECONDS_HINT"), QStringLiteral("Seconds left to continue playing:")},
-         {QStringLiteral("SESSION_EXPIRED_TITLE"), QStringLiteral("Are you still there?")},
-         {QStringLiteral("CONTINUE_BUTTON_LABEL"), QStringLiteral("Continue")},
-         {QStringLiteral("END_GAME_BUTTON_LABEL"), QStringLiteral("End game")},
-         {QStringLiteral("REALTY_STATISTICS_TITLE"), QStringLiteral("Your play so far")},
-         {QStringLiteral("REALTY_STATISTICS_CONTENT"),
-          QStringLiteral("Time played: {0}\nGames played: {1}\nTotal bet: {2}\nTotal win: {3}\nResult: {4}")}});
     connect(m_sessionTimeout, &SessionTimeout::expired, this, &Launcher::onSessionExpired);
     connect(m_sessionTimeout, &SessionTimeout::countdownTimeChanged, this, &Launcher::updateSessionExpiredBox);
     connect(m_sessionTimeout, &SessionTimeout::countdownFinished, this, &Launcher::closeGame);
@@ -97,6 +90,8 @@ Launcher::~Launcher()
 {
     // Whatever is still held goes without reporting to anyone.
     m_events->blockSignals(true);
+    if (FormatterFactory::resources() == m_resources.get())
+        FormatterFactory::setResources(nullptr);
     teardownSession();
     if (m_http)
         m_http->cancel();
@@ -298,6 +293,8 @@ void Launcher::start(LauncherParams *params)
         return;
     }
     m_started = true;
+    // The movies' formatters read the bundles of the running session.
+    FormatterFactory::setResources(m_resources.get());
     m_appParams = params;
     setupRootUrl();
     emit appParamsChanged();
@@ -329,7 +326,7 @@ void Launcher::start(LauncherParams *params)
         if (m_menuBar)
             m_menuBar->setBarProperty("isMoney", on);
     };
-    hooks.localeChain = [this](const QStringList &chain) { m_resources->setLocaleChain(chain); };
+    hooks.localeChain = [this](const QStringList &chain) { m_resources->setLocaleChain(withBuiltInTexts(chain)); };
     hooks.fullScreenReported = [this](bool state) { postJsMessage(JsMessages::fullScreen(state).toVariant()); };
     m_settings->setHooks(std::move(hooks));
 
@@ -476,8 +473,8 @@ void Launcher::createGameConfig()
 void Launcher::setupLocale(bool profileFailed)
 {
     try {
-        m_resources->setLocaleChain(GameSettingsBinding::startupLocaleChain(
-            m_config, getParam(QStringLiteral("airAppConfig")), Platform::isAir(), profileFailed));
+        m_resources->setLocaleChain(withBuiltInTexts(GameSettingsBinding::startupLocaleChain(
+            m_config, getParam(QStringLiteral("airAppConfig")), Platform::isAir(), profileFailed)));
     } catch (...) {
         m_resources->setLocaleChain({QStringLiteral("en_US"), QStringLiteral("en_US")});
     }

@@ -246,6 +246,7 @@ private:
     // Unload.
     void showCloseGameWindow(const QString &title, const QString &text, int exitCode = EXIT_OK);
     void showResourceWindow(const QString &key);
+    void showNoMoneyWindow(const QString &faultMessage);
     void teardownSession();
     void setLabel(const QString &text, bool visible);
     void setPreloader(bool visible);

@@ -90,6 +90,7 @@ void Launcher::launchGame(const QString &contentPath)
         loaderClass = chosen.value<BinaryLoaderFactory>();
     auto *container = new GameContainer(loader, loaderClass, m_config, gameConfig(), group ? group : this);
     m_container = container;
+    container->setResources(m_resources.get());
     m_containerListeners.append(
         container->events()->addEventListener(GameContainer::GAME_LOADED, [this](Event &) { onGameLoaded(); }, 0, this));
     applyContainerSize();

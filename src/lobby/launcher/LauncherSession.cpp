@@ -142,9 +142,7 @@ void Launcher::onServiceEvent(const QString &type, PlayerServiceEvent *event)
         onStartGame(event);
     } else if (type == PlayerServiceEvent::START_GAME_FAILED_NO_MONEY) {
         RpcFaultEvent *fault = event->getFaultEvent();
-        const QString key = fault ? QString(fault->fault().message).replace(QLatin1Char(' '), QLatin1Char('_'))
-                                  : QString();
-        showCloseGameWindow(resourceText(key + QStringLiteral("_TITLE")), resourceText(key));
+        showNoMoneyWindow(fault ? fault->fault().message : QString());
     } else if (type == PlayerServiceEvent::START_GAME_FAILED_NO_DEFAULT_BET) {
         showCloseGameWindow(resourceText(QStringLiteral("NO_DEFAULT_BET_TITLE")),
                             resourceText(QStringLiteral("NO_DEFAULT_BET_MESSAGE")));

@@ -6,6 +6,7 @@
 
 #include "lobby/session/PlayStatistics.h"
 #include "lobby/session/SessionTimeout.h"
+#include "utils/ResourceManager.h"
 
 #include <QQuickItem>
 
@@ -85,4 +86,18 @@ void Launcher::onContinueGameClicked()
 {
     if (QQuickItem *window = part("realtyStatWindow"))
         QMetaObject::invokeMethod(window, "hide");
+}
+
+void Launcher::showNoMoneyWindow(const QString &faultMessage)
+{
+    // The fault message names the texts, blanks as "_". A message the bundles
+    // have no text for (an empty one too) gets the insufficient-funds texts,
+    // never its key.
+    QString key = QString(faultMessage).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString bundle = QStringLiteral("client");
+    const QString title = key + QStringLiteral("_TITLE");
+    if (key.isEmpty() || m_resources->getString(bundle, key).isEmpty()
+        || m_resources->getString(bundle, title).isEmpty())
+        key = QStringLiteral("InsufficientFundsException");
+    showCloseGameWindow(resourceText(key + QStringLiteral("_TITLE")), resourceText(key));
 }

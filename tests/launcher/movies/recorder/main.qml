@@ -25,6 +25,15 @@ Movie {
                              function (event, extra) { outcomes = outcomes.concat(["result:" + extra]) },
                              function (event) { outcomes = outcomes.concat(["fault"]) })
     }
+    // The rest of a round, as a game plays it after its start.
+    function endFeature() {
+        transport.end_feature(function (event) { outcomes = outcomes.concat(["endFeature"]) },
+                              function (event) { outcomes = outcomes.concat(["fault"]) })
+    }
+    function endGame() {
+        transport.end_game(function (event) { outcomes = outcomes.concat(["endGame"]) },
+                           function (event) { outcomes = outcomes.concat(["fault"]) })
+    }
     function keyboardEnable(enabled) { record("keyboardEnable:" + enabled) }
     function setBalance(amount) { record("setBalance"); balances = balances.concat([amount.toString()]) }
     function set_modules(modules) { record("set_modules") }
