@@ -140,12 +140,23 @@ struct BarSession
         }
         return game.record("logic.api.gamelogic.Game_History_Item", fields);
     }
-    QVariant gameResponse(QObject *item)
+    QVariant gameResponse(QObject *item, QObject *jackpot = nullptr)
     {
-        return QVariant::fromValue(game.record(
-            "sylvara.client.GameResponse",
-            {{"balance", QVariant::fromValue(game.record("sylvara.client.Balance", {{"balance", money("94.99")}, {"currency", "EUR"}}))},
-             {"data", QVariant::fromValue(item)}}));
+        QVariantMap fields{
+            {"balance", QVariant::fromValue(game.record("sylvara.client.Balance", {{"balance", money("94.99")}, {"currency", "EUR"}}))},
+            {"data", QVariant::fromValue(item)}};
+        if (jackpot)
+            fields.insert("jackpot", QVariant::fromValue(jackpot));
+        return QVariant::fromValue(game.record("sylvara.client.GameResponse", fields));
+    }
+    QObject *jackpot(const char *action, const QString &amount, const char *name = "Grand")
+    {
+        return game.record("sylvara.client.Jackpot",
+                           {{"action", QVariant::fromValue(TestGameServer::constant("sylvara.client.JackpotAction", action))},
+                            {"amount", QVariant::fromValue(*DecimalAmount::parse(amount))},
+                            {"currency", "EUR"},
+                            {"id", 3.0},
+                            {"name", name}});
     }
 
     QObject scope;
@@ -217,6 +228,8 @@ private Q_SLOTS:
     void windowsShowWordsNotKeys_data();
     void windowsShowWordsNotKeys();
     void featureWinReachesTheStatistics();
+    void moneyLooksTheSameEverywhere_data();
+    void moneyLooksTheSameEverywhere();
     void statisticsWindowAtEachInterval();
 
 private:
@@ -737,6 +750,64 @@ void TstLauncherBar::featureWinReachesTheStatistics()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->grabWindow().save(artifacts() + "/launcher-statistics-money.png");
+    m_window->hide();
+}
+
+void TstLauncherBar::moneyLooksTheSameEverywhere_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("thousands") << "2500" << "2,500.00 EUR";
+    QTest::newRow("millions") << "1234567.89" << "1,234,567.89 EUR";
+}
+
+// One amount looks the same in the bar's balance and jackpot display, in
+// the jackpot win clip and in the statistics window.
+void TstLauncherBar::moneyLooksTheSameEverywhere()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, shown);
+
+    auto s = session({{"barState", "on"}, {"realtyCheckInterval", "60"}});
+    s->game.onCall("GET_BALANCE", [&](const TestGameServer::Call &call) {
+        s->game.reply(call, QVariant::fromValue(s->game.record(
+                                "sylvara.client.Balance",
+                                {{"balance", QVariant::fromValue(*DecimalAmount::parse(amount))}, {"currency", "EUR"}})));
+    });
+    // A bet of one credit at the amount, winning a jackpot of the amount.
+    s->game.onCall("START_GAME", [&](const TestGameServer::Call &call) {
+        s->game.reply(call, s->gameResponse(s->round(1, 1, amount.toLatin1().constData()), s->jackpot("HIT", amount)));
+    });
+    s->start();
+    QVERIFY2(s->waitForGame(), "the game did not load");
+    QVERIFY(s->waitFor([&] { return s->bar() && s->bar()->property("starts").toInt() == 1; }));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    s->callBar("raise", "balance");
+    QVERIFY(s->waitFor([&] { return !s->bar()->property("shownBalance").toString().isEmpty(); }));
+    QCOMPARE(s->bar()->property("shownBalance").toString(), shown);
+    s->game.push(QVariant::fromValue(s->jackpot("UPDATE", amount, "Mini")));
+    QVERIFY(s->waitFor([&] { return !s->bar()->property("shownJackpots").toStringList().isEmpty(); }));
+    QCOMPARE(s->bar()->property("shownJackpots").toStringList(), QStringList{"Mini " + shown});
+
+    s->spin();
+    WinClip *clip = s->launcher->winClip();
+    QVERIFY(s->waitFor([&] { return clip->isShowing(); }));
+    auto *amountText = clip->clipRoot()->findChild<QQuickItem *>("_jackpotAmountText");
+    QVERIFY(amountText);
+    QCOMPARE(amountText->property("text").toString(), shown);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    m_window->grabWindow().save(artifacts() + "/launcher-money-clip-" + tag + ".png");
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QVERIFY(s->waitFor([&] { return s->outcomes().size() == 1; }));
+
+    s->clock->advance(60 * 1000);
+    QVERIFY(s->launcher->part("realtyStatWindow")->isVisible());
+    const QString text = s->launcher->part("realtyInfoLabel")->property("text").toString();
+    QVERIFY2(text.contains(QStringLiteral("Total bet: ") + shown), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Result: -") + shown), qPrintable(text));
+    m_window->grabWindow().save(artifacts() + "/launcher-money-statistics-" + tag + ".png");
     m_window->hide();
 }
 

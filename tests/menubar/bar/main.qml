@@ -26,6 +26,10 @@ Movie {
     property int starts: 0
     property var heard: []
     property var balances: []
+    // What a bar shows, in the launcher's money format.
+    property string currency: ""
+    property string shownBalance: ""
+    property var shownJackpots: []
 
     component BarButton: QtObject {
         property bool visible: true
@@ -33,6 +37,9 @@ Movie {
         property bool enabled: true
     }
 
+    function setJackpot(id, name, amountInCents, flag) {
+        shownJackpots = shownJackpots.concat([name + " " + FormatterFactory.formatCents(amountInCents, currency)])
+    }
     function start(canClose) { closeCheck = canClose; starts++ }
     function raise(type) { return events.dispatchEvent(BarEvents.create(type, false, true)) }
     function askClose() { return closeCheck ? closeCheck() : null }
@@ -41,6 +48,8 @@ Movie {
         events.addEventListener("close", function (e) { heard.push("close"); e.preventDefault() })
         events.addEventListener("balanceRespose", function (e) {
             balances.push(e.amount.toString() + "|" + e.currency + "|" + e.isOk)
+            currency = e.currency
+            shownBalance = FormatterFactory.formatAmount(e.amount, e.currency)
         })
     }
     Rectangle { anchors.fill: parent; color: "#1d2733" }
