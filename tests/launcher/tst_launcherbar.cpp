@@ -222,6 +222,9 @@ private Q_SLOTS:
     void barCommands_data();
     void barCommands();
     void hiddenBarShowsForAWhile();
+    void tapsDriveTheHide_data();
+    void tapsDriveTheHide();
+    void pinnedBarNeverHides();
     void jackpotHitHoldsTheRound_data();
     void jackpotHitHoldsTheRound();
     void sessionCountdownClosesTheGame();
@@ -474,6 +477,100 @@ void TstLauncherBar::hiddenBarShowsForAWhile()
     QCOMPARE(s->launcher->part("gameContainerGroup")->y(), 0.0);
     // The setting itself stays off all along.
     QCOMPARE(s->launcher->gameConfig()->isMenu(), false);
+}
+
+void TstLauncherBar::tapsDriveTheHide_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<int>("tapY");      // a tap 1500 ms after the bar opened, by finger on a phone (-1: none)
+    QTest::addColumn<int>("hiddenAt"); // ms after the bar opened (-1: still shown 10 s later)
+
+    // A phone's root button starts the hide itself.
+    QTest::newRow("phone, no tap") << "AND 6,4,2,0" << -1 << 2000;
+    QTest::newRow("phone, tap inside the bar") << "AND 6,4,2,0" << 10 << -1;
+    QTest::newRow("phone, tap near the bar's lower edge") << "AND 6,4,2,0" << 35 << -1;
+    QTest::newRow("phone, tap just below the bar") << "AND 6,4,2,0" << 45 << 2000;
+    QTest::newRow("phone, tap on the game") << "AND 6,4,2,0" << 300 << 2000;
+    // On a desktop the root button only shows the bar.
+    QTest::newRow("desktop app, no tap") << "LNX 6,4,2,0" << -1 << -1;
+    QTest::newRow("desktop app, tap on the game") << "LNX 6,4,2,0" << 300 << 3500;
+    QTest::newRow("desktop app, tap inside the bar") << "LNX 6,4,2,0" << 10 << -1;
+}
+
+// On the app runtime a tap inside the bar (within its own height) stops
+// its hide, and any other tap on the launcher starts the delayed hide.
+void TstLauncherBar::tapsDriveTheHide()
+{
+    QFETCH(QString, version);
+    QFETCH(int, tapY);
+    QFETCH(int, hiddenAt);
+    m_facts->versionText = version;
+
+    auto s = session({{"barState", "on"}});
+    s->start();
+    QVERIFY2(s->waitForGame(), "the game did not load");
+    QVERIFY(s->waitFor([&] { return s->bar() && s->bar()->property("starts").toInt() == 1; }));
+    QQuickItem *bar = s->launcher->part("menuBarGroup");
+    QCOMPARE(bar->implicitHeight(), 40.0); // the recording bar's height
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // The pointer rests on the game, so that no hover comes into it.
+    QTest::mouseMove(m_window.get(), QPoint(400, 300));
+    s->launcher->gameConfig()->setIsMenu(false);
+    QVERIFY(!bar->isVisible());
+
+    QMetaObject::invokeMethod(s->launcher->view(), "menuRootClicked");
+    QVERIFY(bar->isVisible());
+    s->clock->advance(1500);
+    if (tapY >= 0 && version.startsWith(QLatin1String("AND"))) {
+        static QPointingDevice *finger = QTest::createTouchDevice();
+        QTest::touchEvent(m_window.get(), finger).press(0, QPoint(400, tapY));
+        QTest::touchEvent(m_window.get(), finger).release(0, QPoint(400, tapY));
+    } else if (tapY >= 0) {
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(400, tapY));
+    }
+    if (hiddenAt < 0) {
+        s->clock->advance(10 * 1000);
+        QVERIFY(bar->isVisible());
+    } else {
+        s->clock->advance(hiddenAt - 1500 - 1);
+        QVERIFY(bar->isVisible());
+        s->clock->advance(1);
+        QVERIFY(!bar->isVisible());
+    }
+    m_window->hide();
+}
+
+// The menu setting on pins the bar: the pointer leaving it, or a tap
+// anywhere, never hides it; with the setting off the same leave does.
+void TstLauncherBar::pinnedBarNeverHides()
+{
+    auto s = session({{"barState", "on"}});
+    s->start();
+    QVERIFY2(s->waitForGame(), "the game did not load");
+    QVERIFY(s->waitFor([&] { return s->bar() && s->bar()->property("starts").toInt() == 1; }));
+    QQuickItem *bar = s->launcher->part("menuBarGroup");
+    s->launcher->gameConfig()->setIsMenu(true);
+    QVERIFY(bar->isVisible());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    QMetaObject::invokeMethod(s->launcher->view(), "barHoverChanged", Q_ARG(bool, true));
+    QMetaObject::invokeMethod(s->launcher->view(), "barHoverChanged", Q_ARG(bool, false));
+    static QPointingDevice *finger = QTest::createTouchDevice();
+    QTest::touchEvent(m_window.get(), finger).press(0, QPoint(400, 300));
+    QTest::touchEvent(m_window.get(), finger).release(0, QPoint(400, 300));
+    s->clock->advance(60 * 1000);
+    QVERIFY(bar->isVisible());
+    QVERIFY(!s->launcher->menuBar()->isHidePending());
+
+    // The same leave with the setting off: the bar goes 2 s later.
+    s->launcher->gameConfig()->setIsMenu(false);
+    QMetaObject::invokeMethod(s->launcher->view(), "menuRootClicked");
+    QMetaObject::invokeMethod(s->launcher->view(), "barHoverChanged", Q_ARG(bool, false));
+    s->clock->advance(2000);
+    QVERIFY(!bar->isVisible());
+    m_window->hide();
 }
 
 void TstLauncherBar::jackpotHitHoldsTheRound_data()

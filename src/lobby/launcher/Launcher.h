@@ -40,6 +40,7 @@ class ResourceManager;
 class PlayStatistics;
 class SessionTimeout;
 class StatisticsTimer;
+class TapWatcher;
 class WinClip;
 class SoundSystem;
 class Stage;
@@ -166,6 +167,7 @@ private Q_SLOTS:
     // What the view's parts report.
     void onBarHoverChanged(bool hovered);
     void onMenuRootClicked();
+    void onLauncherTap(QPointF scenePos);
     void onSessionWindowClosed();
     void onCancelGameClicked();
     void onContinueGameClicked();
@@ -229,6 +231,7 @@ private:
     void startMenuBar();
     void onBarCommand(const QString &type);
     void focusGame();
+    void watchTaps();
     void setupMenuVisibility(bool shown);
     void updateMenuLayout();
     void deliverToBar(const SylvaraEvent &event);
@@ -280,6 +283,7 @@ private:
     bool m_resourcesCompleted = false;
     QList<quint64> m_loaderListeners;
     MenuBarHost *m_menuBar = nullptr;
+    TapWatcher *m_tapWatcher = nullptr;
     JackpotFeed *m_jackpots = nullptr;
     WinClip *m_winClip = nullptr;
     SessionTimeout *m_sessionTimeout = nullptr;

@@ -5,6 +5,7 @@
 
 #include "GameSettingsBinding.h"
 #include "LauncherLogging.h"
+#include "TapWatcher.h"
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
@@ -85,6 +86,8 @@ void Launcher::tryCreateMenuBar()
         const QString app = m_config ? m_config->menuBarApp() : QStringLiteral("menu-bar.swf");
         decision = m_menuBar->tryCreate(m_profileSettled, false, m_jackpots->hasPending(),
                                         QUrl(MvUrlUtils::makeResUrl(app)));
+        if (m_menuBar->triedToCreate())
+            watchTaps();
     }
     if (decision != MenuBarHost::Decision::NotWanted)
         return;
@@ -204,7 +207,8 @@ void Launcher::updateMenuLayout()
 
 void Launcher::onBarHoverChanged(bool hovered)
 {
-    if (!m_menuBar)
+    // A phone's app has taps instead: a lifted finger is no pointer leaving.
+    if (!m_menuBar || (Platform::isAir() && (Platform::isAndroid() || Platform::isIOS())))
         return;
     if (hovered)
         m_menuBar->cancelHide();
@@ -217,6 +221,33 @@ void Launcher::onMenuRootClicked()
     setupMenuVisibility(true);
     // A touch has no pointer to leave the bar: the bar goes again by itself.
     if (Platform::isMobile() && m_menuBar)
+        m_menuBar->hideWithDelay(gameConfig() && gameConfig()->isMenu(), m_game != nullptr);
+}
+
+void Launcher::watchTaps()
+{
+    // On the app runtime a phone has no pointer to leave the bar: taps
+    // anywhere on the launcher drive its hiding.
+    if (m_tapWatcher || !Platform::isAir() || !window())
+        return;
+    m_tapWatcher = new TapWatcher(this, this);
+    connect(m_tapWatcher, &TapWatcher::tapped, this, &Launcher::onLauncherTap);
+}
+
+void Launcher::onLauncherTap(QPointF scenePos)
+{
+    if (!m_menuBar || !m_menuBar->isLoaded() || m_tornDown)
+        return;
+    // Inside the bar means within its own height from its top, whatever the
+    // movie draws below that.
+    bool inBar = false;
+    if (QQuickItem *bar = part("menuBarGroup"); bar && bar->isVisible()) {
+        const QPointF at = bar->mapFromScene(scenePos);
+        inBar = at.x() >= 0 && at.x() < bar->width() && at.y() >= 0 && at.y() < bar->implicitHeight();
+    }
+    if (inBar)
+        m_menuBar->cancelHide();
+    else
         m_menuBar->hideWithDelay(gameConfig() && gameConfig()->isMenu(), m_game != nullptr);
 }
 
