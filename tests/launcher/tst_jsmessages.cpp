@@ -27,6 +27,8 @@ class tst_JsMessages : public QObject
 
 private slots:
     void startGame();
+    void startGameTotalBet_data();
+    void startGameTotalBet();
     void incompleteResults_data();
     void incompleteResults();
     void featureWinInCredits_data();
@@ -35,6 +37,49 @@ private slots:
     void int32Cut();
     void pushes();
 };
+
+void tst_JsMessages::startGameTotalBet_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("betPerLine");
+    QTest::addColumn<int>("extraBet");
+    QTest::addColumn<QString>("denom");
+    QTest::addColumn<double>("totalBet"); // (lines x betPerLine + extraBet) x denom
+
+    QTest::newRow("no extra bet") << 20 << 5 << 0 << "0.01" << 1.0;
+    QTest::newRow("extra bet in credits") << 20 << 5 << 3 << "0.01" << 1.03;
+    QTest::newRow("extra bet at half a unit") << 10 << 25 << 50 << "0.5" << 150.0;
+    QTest::newRow("extra bet alone") << 0 << 5 << 40 << "0.25" << 10.0;
+}
+
+// The page's total bet counts the extra bet in credits, like the lines.
+void tst_JsMessages::startGameTotalBet()
+{
+    QFETCH(int, lines);
+    QFETCH(int, betPerLine);
+    QFETCH(int, extraBet);
+    QFETCH(QString, denom);
+    QFETCH(double, totalBet);
+
+    QObject owner;
+    auto *bet = new Slot_Betting_Parameters(&owner);
+    bet->setNum_of_lines(lines);
+    bet->setBet_per_line(betPerLine);
+    bet->setExtra_bet(extraBet);
+    bet->setDenom(amount(denom.toLatin1().constData()));
+    auto *round = new Game_History_Item(&owner);
+    round->setBetting_param(bet);
+    BalanceWrapper result;
+    result.balance = amount("99.00");
+    result.data = QVariant::fromValue<QObject *>(round);
+
+    const auto message = JsMessages::startGame(&result);
+    QVERIFY2(message.ok(), qPrintable(message.error));
+    const QVariantMap page = message.value.toVariant();
+    QVERIFY2(qFuzzyCompare(page.value("totalBet").toDouble(), totalBet),
+             qPrintable(QString::number(page.value("totalBet").toDouble(), 'g', 17)));
+    QCOMPARE(page.value("extraBet").toDouble(), double(extraBet));
+}
 
 void tst_JsMessages::startGame()
 {
