@@ -117,7 +117,9 @@ void Quaylight::onInvoke(const QStringList &arguments)
     if (!result.ok()) {
         // The link itself is never logged: it carries the session.
         qCWarning(lcShell).noquote() << "the launch link is unusable:" << result.error;
-        exitApp();
+        // A later start's broken link is anyone's to send: it must not end a running game.
+        if (first)
+            exitApp();
         return;
     }
     if (!result.value)

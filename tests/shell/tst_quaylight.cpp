@@ -84,6 +84,7 @@ private Q_SLOTS:
     void exitRunsOnce();
     void invokes_data();
     void invokes();
+    void laterStartCannotEndTheGame();
     void cacheVersions_data();
     void cacheVersions();
     void keepAlivePings();
@@ -412,6 +413,12 @@ void TestQuaylight::invokes_data()
     QTest::newRow("broken link") << QStringList{QStringLiteral("dsklm2:%7B%22a%22:1%ZZ%7D")} << QStringList() << false << true;
     QTest::newRow("link fails validation") << QStringList{link({{QStringLiteral("type"), QStringLiteral("SYLVARA")}})}
                                            << QStringList() << false << true;
+    // A later start's link that cannot be used leaves the running launch alone.
+    QTest::newRow("valid, then broken escape") << QStringList{valid} << QStringList{QStringLiteral("dsklm2:%")} << true << false;
+    QTest::newRow("valid, then broken json") << QStringList{valid} << QStringList{QStringLiteral("dsklm2:%7B%22a%22%7D")}
+                                             << true << false;
+    QTest::newRow("valid, then fails validation")
+        << QStringList{valid} << QStringList{link({{QStringLiteral("type"), QStringLiteral("SYLVARA")}})} << true << false;
 }
 
 void TestQuaylight::invokes()
@@ -427,6 +434,23 @@ void TestQuaylight::invokes()
     app.onInvoke(second);
     QCOMPARE(app.launcherParams() != nullptr, hasParams);
     QCOMPARE(app.isExiting(), exits);
+    if (hasParams)
+        QCOMPARE(app.launcherParams()->value(QStringLiteral("sessionId")).toString(), QStringLiteral("tok"));
+}
+
+void TestQuaylight::laterStartCannotEndTheGame()
+{
+    TestHttpServer server;
+    QVariantMap params = sylvaraParams();
+    params.insert(QStringLiteral("launchUrl"), QStringLiteral("ws://127.0.0.1:1/ws?token=tok&sign=sig"));
+    params.insert(QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString());
+    start(QStringLiteral("AND 32,0"), {link(params)});
+    QVERIFY(m_app->launcher());
+    m_app->onInvoke({QStringLiteral("dsklm2:%")});
+    QVERIFY(m_app->launcher());
+    QVERIFY(!m_app->isExiting());
+    QVERIFY(m_runtime->opened.isEmpty());
+    QVERIFY(m_runtime->exits.isEmpty());
 }
 
 void TestQuaylight::cacheVersions_data()
