@@ -355,8 +355,12 @@ void Quaylight::onChannelLaunchGame(const QVariantList &arguments)
         showError(InvalidArgumentsText);
         return;
     }
-    if (m_exiting)
+    // The launch under way keeps its own parameters: a later object would
+    // change where the running game exits to.
+    if (m_exiting || m_launcher || m_walker) {
+        qCInfo(lcShell) << "a launch is already under way; the lobby's new parameters are ignored";
         return;
+    }
     setParams(new LauncherParams(arguments.first().toMap(), this));
     launchGame(m_params);
 }

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void invokes_data();
     void invokes();
     void laterStartCannotEndTheGame();
+    void secondLaunchDuringNegotiationKeepsTheFirst();
     void cacheVersions_data();
     void cacheVersions();
     void keepAlivePings();
@@ -451,6 +453,40 @@ void TestQuaylight::laterStartCannotEndTheGame()
     QVERIFY(!m_app->isExiting());
     QVERIFY(m_runtime->opened.isEmpty());
     QVERIFY(m_runtime->exits.isEmpty());
+}
+
+void TestQuaylight::secondLaunchDuringNegotiationKeepsTheFirst()
+{
+    TestHttpServer server;
+    server.route(QStringLiteral("/launch"), TestHttpServer::Reply::stall());
+    QSignalSpy requests(&server, &TestHttpServer::requestReceived);
+    LobbySide lobby;
+    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
+    master.setOwnDomain(Quaylight::LobbyProgramId);
+    master.listen();
+    start(QStringLiteral("LNX 6,4"));
+    const QVariantMap app{{QStringLiteral("locale"), QStringLiteral("en_US")}};
+    const QVariantMap first{{QStringLiteral("launchUrl"), server.url(QStringLiteral("/launch")).toString()},
+                            {QStringLiteral("exitUrl"), QStringLiteral("http://127.0.0.1:1/first-exit")},
+                            {QStringLiteral("airAppConfig"), app}};
+    master.send(QStringLiteral("launchGame"), {first});
+    QTRY_COMPARE(requests.count(), 1);
+    LauncherParams *firstParams = m_app->launcherParams();
+    QVERIFY(firstParams);
+
+    const QVariantMap second{{QStringLiteral("type"), QStringLiteral("SYLVARA")},
+                             {QStringLiteral("endpointUri"), QStringLiteral("ws://127.0.0.1:1/ws")},
+                             {QStringLiteral("exitUrl"), QStringLiteral("http://127.0.0.1:1/second-exit")},
+                             {QStringLiteral("airAppConfig"), app}};
+    master.send(QStringLiteral("launchGame"), {second});
+    // The channel answers in order: once "ready" is back, the second launch was heard.
+    QTRY_COMPARE(lobby.heard.size(), 1);
+    master.send(QStringLiteral("areYouHere"));
+    QTRY_COMPARE(lobby.heard.size(), 2);
+    QCOMPARE(m_app->launcherParams(), firstParams);
+    QCOMPARE(firstParams->value(QStringLiteral("exitUrl")).toString(), QStringLiteral("http://127.0.0.1:1/first-exit"));
+    QVERIFY(!m_app->launcher());
+    QCOMPARE(requests.count(), 1);
 }
 
 void TestQuaylight::cacheVersions_data()
