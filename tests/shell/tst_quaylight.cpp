@@ -87,6 +87,8 @@ private Q_SLOTS:
     void invokes();
     void laterStartCannotEndTheGame();
     void secondLaunchDuringNegotiationKeepsTheFirst();
+    void endpointMustBeWebSocket_data();
+    void endpointMustBeWebSocket();
     void cacheVersions_data();
     void cacheVersions();
     void keepAlivePings();
@@ -487,6 +489,70 @@ void TestQuaylight::secondLaunchDuringNegotiationKeepsTheFirst()
     QCOMPARE(firstParams->value(QStringLiteral("exitUrl")).toString(), QStringLiteral("http://127.0.0.1:1/first-exit"));
     QVERIFY(!m_app->launcher());
     QCOMPARE(requests.count(), 1);
+}
+
+void TestQuaylight::endpointMustBeWebSocket_data()
+{
+    QTest::addColumn<bool>("negotiated");
+    QTest::addColumn<QVariant>("endpoint");
+    QTest::addColumn<bool>("launches");
+    const QList<QPair<const char *, QVariant>> refused{
+        {"file", QStringLiteral("file:///etc/passwd")},
+        {"javascript", QStringLiteral("javascript:alert(1)")},
+        {"data", QStringLiteral("data:text/plain,x")},
+        {"http", QStringLiteral("http://127.0.0.1:1/ws")},
+        {"https", QStringLiteral("https://127.0.0.1:1/ws")},
+        {"websocket without host", QStringLiteral("ws:///ws")},
+        {"scheme in capitals", QStringLiteral("WSS://127.0.0.1:1/ws")},
+        {"empty", QStringLiteral("")},
+        {"object", QVariantMap{{QStringLiteral("host"), QStringLiteral("127.0.0.1")}}},
+    };
+    for (const bool negotiated : {false, true}) {
+        const QByteArray road = negotiated ? "negotiated " : "lobby ";
+        for (const auto &[name, endpoint] : refused)
+            QTest::newRow(road + name) << negotiated << endpoint << false;
+        QTest::newRow(road + "ws") << negotiated << QVariant(QStringLiteral("ws://127.0.0.1:1/ws")) << true;
+        QTest::newRow(road + "wss") << negotiated << QVariant(QStringLiteral("wss://127.0.0.1:1/ws")) << true;
+    }
+}
+
+void TestQuaylight::endpointMustBeWebSocket()
+{
+    QFETCH(bool, negotiated);
+    QFETCH(QVariant, endpoint);
+    QFETCH(bool, launches);
+    TestHttpServer server;
+    const QVariantMap app{{QStringLiteral("locale"), QStringLiteral("en_US")}};
+    QVariantMap params{{QStringLiteral("airAppConfig"), app}};
+    if (negotiated) {
+        const QVariantMap answer{{QStringLiteral("type"), QStringLiteral("SYLVARA")},
+                                 {QStringLiteral("endpoint"), endpoint},
+                                 {QStringLiteral("sessionId"), QStringLiteral("s")},
+                                 {QStringLiteral("sign"), QStringLiteral("g")},
+                                 {QStringLiteral("game"), QStringLiteral("games/demo")}};
+        server.route(QStringLiteral("/launch"),
+                     TestHttpServer::Reply::ok(QJsonDocument::fromVariant(answer).toJson(), "application/json"));
+        params.insert(QStringLiteral("launchUrl"), server.url(QStringLiteral("/launch")).toString());
+    } else {
+        params.insert(QStringLiteral("type"), QStringLiteral("SYLVARA"));
+        params.insert(QStringLiteral("endpointUri"), endpoint);
+    }
+    LobbySide lobby;
+    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
+    master.setOwnDomain(Quaylight::LobbyProgramId);
+    master.listen();
+    start(QStringLiteral("LNX 6,4"));
+    master.send(QStringLiteral("launchGame"), {params});
+    QTRY_VERIFY(m_app->launcher() || m_app->isExiting());
+    if (launches) {
+        QVERIFY(!m_app->isExiting());
+        QCOMPARE(m_app->launcherParams()->value(QStringLiteral("serverUrl")).toString(),
+                 endpoint.toString().startsWith(QLatin1String("wss")) ? QStringLiteral("https://127.0.0.1:1")
+                                                                       : QStringLiteral("http://127.0.0.1:1"));
+    } else {
+        QVERIFY(!m_app->launcher());
+        QCOMPARE(labelText(QStringLiteral("errorLabel")), QStringLiteral("Game launch failed"));
+    }
 }
 
 void TestQuaylight::cacheVersions_data()
