@@ -2,6 +2,9 @@
 
 #include "ShellLogging.h"
 
+#include "platform/LogRedaction.h"
+#include "platform/LoggableUrl.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMetaObject>
@@ -11,8 +14,11 @@ ShellRuntime::~ShellRuntime() = default;
 void QtShellRuntime::openUrl(const QUrl &url, const QString &windowName)
 {
     Q_UNUSED(windowName); // the desktop's handler has no named windows
+    qCInfo(lcShell).noquote() << "opening the callback" << loggableUrl(url);
+    // The query may carry the lobby's cookies, and Qt's own messages print the URL whole.
+    const ScopedLogRedaction redaction(url);
     if (!QDesktopServices::openUrl(url))
-        qCWarning(lcShell) << "the callback page could not be opened";
+        qCWarning(lcShell).noquote() << "the callback page could not be opened:" << loggableUrl(url);
 }
 
 void QtShellRuntime::setKeepAwake(bool keepAwake)
