@@ -23,6 +23,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QVersionNumber>
 
 #include <exception>
 
@@ -137,8 +138,30 @@ void Quaylight::setParams(LauncherParams *params)
     emit launcherParamsChanged();
 }
 
+QString Quaylight::versionCompatibilityError(const QString &runtimeVersion)
+{
+    const QVersionNumber runtime = QVersionNumber::fromString(runtimeVersion);
+    const QVersionNumber built(QT_VERSION_MAJOR, QT_VERSION_MINOR);
+    // Qt keeps its binary promise within one major version, forward only.
+    if (!runtime.isNull() && runtime.majorVersion() == built.majorVersion() && runtime >= built)
+        return QString();
+    return QStringLiteral("This app needs Qt %1 or a later %2.x; this system has Qt %3.")
+        .arg(built.toString())
+        .arg(built.majorVersion())
+        .arg(runtimeVersion.isEmpty() ? QStringLiteral("(unknown)") : runtimeVersion);
+}
+
 void Quaylight::onAppComplete()
 {
+    const QString incompatible = versionCompatibilityError(m_runtime->frameworkVersion());
+    if (!incompatible.isEmpty()) {
+        initLogging();
+        qCCritical(lcShell).noquote() << incompatible;
+        createWindow();
+        showError(incompatible);
+        exitApp();
+        return;
+    }
     initLogging();
     registerWireClasses();
     createWindow();

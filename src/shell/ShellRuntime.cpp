@@ -3,6 +3,7 @@
 #include "ShellLogging.h"
 
 #include "platform/LogRedaction.h"
+#include "platform/SleepMode.h"
 #include "platform/LoggableUrl.h"
 
 #include <QCoreApplication>
@@ -21,14 +22,31 @@ void QtShellRuntime::openUrl(const QUrl &url, const QString &windowName)
         qCWarning(lcShell).noquote() << "the callback page could not be opened:" << loggableUrl(url);
 }
 
+QString ShellRuntime::frameworkVersion() const
+{
+    return QString::fromLatin1(qVersion());
+}
+
+QtShellRuntime::QtShellRuntime() = default;
+
+// The sleep mode lets the screen saver go again as it goes.
+QtShellRuntime::~QtShellRuntime() = default;
+
 void QtShellRuntime::setKeepAwake(bool keepAwake)
 {
-    // A desktop keeps its own idle policy; only phones are kept awake.
-    Q_UNUSED(keepAwake);
+    if (!m_sleepMode) {
+        if (!keepAwake)
+            return;
+        m_sleepMode = SleepMode::createForPlatform();
+    }
+    m_sleepMode->setStayActive(keepAwake);
 }
 
 void QtShellRuntime::exit(int code)
 {
+    // The game is over: the screen saver may come back.
+    if (m_sleepMode)
+        m_sleepMode->setStayActive(false);
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return;

@@ -30,6 +30,8 @@ public:
     QList<QPair<QUrl, QString>> opened;
     QList<int> exits;
     QList<bool> keepAwake;
+    QString version = QStringLiteral("6.4.2");
+    QString frameworkVersion() const override { return version; }
     void openUrl(const QUrl &url, const QString &window) override { opened.append({url, window}); }
     void setKeepAwake(bool on) override { keepAwake.append(on); }
     void exit(int code) override { exits.append(code); }
@@ -72,6 +74,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void unknownPlatformIsRefused();
+    void frameworkVersion_data();
+    void frameworkVersion();
     void desktopRoadAnnouncesAndWaits();
     void desktopLaunchGameWithoutObject_data();
     void desktopLaunchGameWithoutObject();
@@ -145,6 +149,35 @@ void TestQuaylight::unknownPlatformIsRefused()
     QCOMPARE(labelText(QStringLiteral("infoLabel")), QStringLiteral("Unknown platform we are running on!"));
     QVERIFY(m_app->isExiting());
     QCOMPARE(m_runtime->exits, QList<int>{0});
+}
+
+void TestQuaylight::frameworkVersion_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("the one built against") << "6.4.2" << true;
+    QTest::newRow("a later minor") << "6.9.0" << true;
+    QTest::newRow("an earlier minor") << "6.2.4" << false;
+    QTest::newRow("an earlier major") << "5.15.8" << false;
+    QTest::newRow("a later major") << "7.0.0" << false;
+    QTest::newRow("none") << "" << false;
+}
+
+void TestQuaylight::frameworkVersion()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, runs);
+    m_runtime->version = version;
+    start(QStringLiteral("LNX 6,4"));
+    QCOMPARE(m_app->isExiting(), !runs);
+    QCOMPARE(shown(QStringLiteral("errorGroup")), !runs);
+    if (runs) {
+        QVERIFY(m_app->localConnection());
+    } else {
+        QVERIFY(!m_app->localConnection());
+        QVERIFY(labelText(QStringLiteral("errorLabel")).contains(version));
+        QCOMPARE(m_runtime->exits.size(), 1);
+    }
 }
 
 void TestQuaylight::desktopRoadAnnouncesAndWaits()
