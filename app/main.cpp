@@ -42,6 +42,7 @@ int main(int argc, char *argv[])
     InstanceForwarder forwarder(Quaylight::ApplicationId);
     QObject::connect(&forwarder, &InstanceForwarder::invoked, &quaylight, &Quaylight::onInvoke);
     QObject::connect(&forwarder, &InstanceForwarder::forwarded, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&forwarder, &InstanceForwarder::failed, &app, [] { QCoreApplication::exit(1); });
     QObject::connect(&forwarder, &InstanceForwarder::primary, &quaylight, [&quaylight, arguments] {
         quaylight.onInvoke(arguments);
         quaylight.onAppComplete();

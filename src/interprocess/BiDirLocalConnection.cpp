@@ -1,6 +1,7 @@
 #include "BiDirLocalConnection.h"
 
 #include "shell/ShellLogging.h"
+#include "platform/Scheduler.h"
 #include "utils/Helpers.h"
 
 #include <QFile>
@@ -118,13 +119,23 @@ void BiDirLocalConnection::onNewConnection()
 {
     while (m_server && m_server->hasPendingConnections()) {
         QLocalSocket *socket = m_server->nextPendingConnection();
-        if (!LocalFrames::peerIsSameUser(*socket) || m_incoming.size() >= MaxIncomingConnections) {
+        if (!LocalFrames::peerIsSameUser(*socket) || !makeRoom()) {
             qCWarning(lcShell) << "local channel: refused a peer on" << receivingAddress();
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        m_incoming.insert(socket, LocalFrames::Reader());
+        Incoming incoming;
+        incoming.order = ++m_accepted;
+        incoming.silence = Scheduler::current().createTimer(socket);
+        incoming.silence->setSingleShot(true);
+        incoming.silence->setInterval(m_silentPeerTimeoutMs);
+        connect(incoming.silence, &SchedulerTimer::timeout, this, [this, socket] {
+            qCWarning(lcShell) << "local channel: dropping a peer that never spoke on" << receivingAddress();
+            dropIncoming(socket);
+        });
+        incoming.silence->start();
+        m_incoming.insert(socket, incoming);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onIncomingData(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             m_incoming.remove(socket);
@@ -135,28 +146,58 @@ void BiDirLocalConnection::onNewConnection()
     }
 }
 
+// True when a place is free, if need be by dropping the oldest silent peer.
+bool BiDirLocalConnection::makeRoom()
+{
+    if (m_incoming.size() < MaxIncomingConnections)
+        return true;
+    QLocalSocket *oldest = nullptr;
+    quint64 order = 0;
+    for (auto it = m_incoming.cbegin(); it != m_incoming.cend(); ++it) {
+        if (it->silence && (!oldest || it->order < order)) {
+            oldest = it.key();
+            order = it->order;
+        }
+    }
+    if (!oldest)
+        return false;
+    qCWarning(lcShell) << "local channel: a silent peer gives its place to a new one on" << receivingAddress();
+    dropIncoming(oldest);
+    return true;
+}
+
+void BiDirLocalConnection::dropIncoming(QLocalSocket *socket)
+{
+    if (!m_incoming.remove(socket))
+        return;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
 void BiDirLocalConnection::onIncomingData(QLocalSocket *socket)
 {
     auto it = m_incoming.find(socket);
     if (it == m_incoming.end())
         return;
-    it->append(socket->readAll());
+    it->reader.append(socket->readAll());
     QPointer<BiDirLocalConnection> self(this);
     QPointer<QLocalSocket> guard(socket);
     while (self && guard) {
         auto reader = m_incoming.find(socket);
         if (reader == m_incoming.end())
             return;
-        const std::optional<LocalFrames::Frame> frame = reader->next();
-        if (reader->failed()) {
-            qCWarning(lcShell) << "local channel: dropping a peer:" << reader->error();
-            m_incoming.remove(socket);
-            socket->abort();
-            socket->deleteLater();
+        const std::optional<LocalFrames::Frame> frame = reader->reader.next();
+        if (reader->reader.failed()) {
+            qCWarning(lcShell) << "local channel: dropping a peer:" << reader->reader.error();
+            dropIncoming(socket);
             return;
         }
         if (!frame)
             return;
+        // A peer that made one whole call is the lobby: no time limit from now on.
+        if (reader->silence)
+            delete reader->silence.data();
         dispatch(*frame);
     }
 }

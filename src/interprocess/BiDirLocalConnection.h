@@ -10,6 +10,7 @@
 #include <functional>
 
 class QLocalServer;
+class SchedulerTimer;
 class QLocalSocket;
 
 // A two-way channel between two local programs made of two one-way named
@@ -30,6 +31,8 @@ public:
     static inline const QString DefaultBaseName = QStringLiteral("BiDirConnection");
     static constexpr int MaxIncomingConnections = 8;
     static constexpr int FlushTimeoutMs = 2000;
+    // How long a peer may stay connected without one whole call.
+    static constexpr int DefaultSilentPeerTimeoutMs = 3000;
 
     BiDirLocalConnection(const QString &role, QObject *callbackScope, const QString &peerDomain = QString(),
                          const QString &baseName = DefaultBaseName, QObject *parent = nullptr);
@@ -68,6 +71,13 @@ public:
 
     void close();
 
+    // A peer that has sent no whole call within this time is dropped, and a
+    // new peer takes the place of the oldest silent one when all are taken:
+    // connections that never speak cannot lock the lobby out.
+    int silentPeerTimeoutMs() const { return m_silentPeerTimeoutMs; }
+    void setSilentPeerTimeoutMs(int ms) { m_silentPeerTimeoutMs = ms; }
+    int incomingCount() const { return int(m_incoming.size()); }
+
 Q_SIGNALS:
     // The receiving side could not be set up (code as QLocalServer's error).
     void statusError(int code);
@@ -95,7 +105,18 @@ private:
     QString m_directory;
 
     QLocalServer *m_server = nullptr;
-    QHash<QLocalSocket *, LocalFrames::Reader> m_incoming;
+    void dropIncoming(QLocalSocket *socket);
+    bool makeRoom();
+
+    struct Incoming
+    {
+        LocalFrames::Reader reader;
+        QPointer<SchedulerTimer> silence; // none once the peer has spoken
+        quint64 order = 0;
+    };
+    QHash<QLocalSocket *, Incoming> m_incoming;
+    quint64 m_accepted = 0;
+    int m_silentPeerTimeoutMs = DefaultSilentPeerTimeoutMs;
 
     QLocalSocket *m_sender = nullptr;
     QByteArray m_outbox; // waits while the sending connection is being made

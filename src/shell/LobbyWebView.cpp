@@ -21,6 +21,7 @@ LobbyWebView::LobbyWebView(QQmlEngine *engine, QQuickItem *stage, QObject *paren
         qCWarning(lcShell).noquote() << "the lobby page's web view is not available:" << m_error;
         return;
     }
+    m_view->setProperty("gate", QVariant::fromValue<QObject *>(this));
     m_view->setParentItem(stage);
     m_view->setZ(1000); // above the application's own display
     connect(m_view, SIGNAL(appLinkRequested(QString)), this, SLOT(onNavigation(QString)));
@@ -46,6 +47,15 @@ bool LobbyWebView::isAppLink(const QString &url)
     return QUrl(url).scheme() == LaunchKeys::UriScheme;
 }
 
+LobbyWebView::Navigation LobbyWebView::navigationFor(const QString &url)
+{
+    if (isAppLink(url))
+        return Catch;
+    static const QStringList web{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("about"),
+                                 QStringLiteral("data"), QStringLiteral("blob")};
+    return web.contains(QUrl(url).scheme()) ? Follow : Refuse;
+}
+
 void LobbyWebView::load(const QString &url)
 {
     if (m_view)
@@ -64,8 +74,12 @@ void LobbyWebView::onSchemeUrl(const QUrl &url)
 
 void LobbyWebView::onLoadFinished(bool ok, const QString &url)
 {
-    if (ok)
+    if (ok) {
         emit loaded();
-    else
+    } else if (navigationFor(url) == Refuse) {
+        // The web engine reports the refused link as a failed load; the page itself is fine.
+        qCWarning(lcShell) << "the lobby page asked for a link of a foreign scheme; refused";
+    } else {
         emit loadFailed(url);
+    }
 }

@@ -30,6 +30,15 @@ public:
     // True for a URL whose scheme is exactly the app's own.
     static bool isAppLink(const QString &url);
 
+    // What becomes of a navigation the page asks for, from any frame, with
+    // or without a tap: the web's own schemes load, the app's own scheme is
+    // caught, and every other scheme is refused, never handed to the
+    // desktop's handlers.
+    enum Navigation { Follow = 0, Catch = 1, Refuse = 2 };
+    Q_ENUM(Navigation)
+    static Navigation navigationFor(const QString &url);
+    Q_INVOKABLE int navigationVerdict(const QString &url) const { return navigationFor(url); }
+
 Q_SIGNALS:
     void loaded();
     // The page itself failed; text is the failing URL.

@@ -23,6 +23,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QVersionNumber>
 
 #include <exception>
 
@@ -117,7 +118,9 @@ void Quaylight::onInvoke(const QStringList &arguments)
     if (!result.ok()) {
         // The link itself is never logged: it carries the session.
         qCWarning(lcShell).noquote() << "the launch link is unusable:" << result.error;
-        exitApp();
+        // A later start's broken link is anyone's to send: it must not end a running game.
+        if (first)
+            exitApp();
         return;
     }
     if (!result.value)
@@ -135,8 +138,30 @@ void Quaylight::setParams(LauncherParams *params)
     emit launcherParamsChanged();
 }
 
+QString Quaylight::versionCompatibilityError(const QString &runtimeVersion)
+{
+    const QVersionNumber runtime = QVersionNumber::fromString(runtimeVersion);
+    const QVersionNumber built(QT_VERSION_MAJOR, QT_VERSION_MINOR);
+    // Qt keeps its binary promise within one major version, forward only.
+    if (!runtime.isNull() && runtime.majorVersion() == built.majorVersion() && runtime >= built)
+        return QString();
+    return QStringLiteral("This app needs Qt %1 or a later %2.x; this system has Qt %3.")
+        .arg(built.toString())
+        .arg(built.majorVersion())
+        .arg(runtimeVersion.isEmpty() ? QStringLiteral("(unknown)") : runtimeVersion);
+}
+
 void Quaylight::onAppComplete()
 {
+    const QString incompatible = versionCompatibilityError(m_runtime->frameworkVersion());
+    if (!incompatible.isEmpty()) {
+        initLogging();
+        qCCritical(lcShell).noquote() << incompatible;
+        createWindow();
+        showError(incompatible);
+        exitApp();
+        return;
+    }
     initLogging();
     registerWireClasses();
     createWindow();
@@ -353,8 +378,12 @@ void Quaylight::onChannelLaunchGame(const QVariantList &arguments)
         showError(InvalidArgumentsText);
         return;
     }
-    if (m_exiting)
+    // The launch under way keeps its own parameters: a later object would
+    // change where the running game exits to.
+    if (m_exiting || m_launcher || m_walker) {
+        qCInfo(lcShell) << "a launch is already under way; the lobby's new parameters are ignored";
         return;
+    }
     setParams(new LauncherParams(arguments.first().toMap(), this));
     launchGame(m_params);
 }

@@ -75,6 +75,12 @@ public:
     // demo's) stands in for the build's page, a null one restores it.
     static QString builtInLobbyUrl();
     static void setBuiltInLobbyUrl(const QString &url);
+    // True for a text "ws://" or "wss://" URL with a host: the only kind a
+    // game server is reached on, and the root of every file the game loads.
+    static bool isGameServerEndpoint(const QVariant &endpoint);
+    // Empty when the UI framework found at run time can run this build,
+    // else the text that ends the app.
+    static QString versionCompatibilityError(const QString &runtimeVersion);
     // "https://" for "wss", "http://" for anything else.
     static QString getHttpSchemeFromWs(const QString &scheme);
 

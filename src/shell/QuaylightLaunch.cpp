@@ -29,6 +29,7 @@
 #include "utils/PathUtils.h"
 
 #include <QDir>
+#include <QUrl>
 #include <QQuickWindow>
 
 namespace {
@@ -56,6 +57,18 @@ bool isInside(const QString &path, const QString &folder)
 }
 } // namespace
 
+bool Quaylight::isGameServerEndpoint(const QVariant &endpoint)
+{
+    if (endpoint.typeId() != QMetaType::QString)
+        return false;
+    const QString text = endpoint.toString();
+    // The prefixes are exact: the root URL is derived from them.
+    if (!text.startsWith(QLatin1String("ws://")) && !text.startsWith(QLatin1String("wss://")))
+        return false;
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty();
+}
+
 void Quaylight::failLaunch()
 {
     qCWarning(lcShell) << "the game launch failed";
@@ -80,6 +93,11 @@ void Quaylight::launchGame(LauncherParams *params)
 
     const QString type = LaunchValues::text(*params, LaunchKeys::Type);
     if (type == LaunchKeys::TypeSylvara) {
+        if (!isGameServerEndpoint(params->value(LaunchKeys::EndpointUri))) {
+            qCWarning(lcShell) << "the game server's endpoint is not a WebSocket address";
+            failLaunch();
+            return;
+        }
         createLauncher(params);
         if (m_launcher)
             m_launcher->start(params);
@@ -126,6 +144,11 @@ void Quaylight::onWalkerLaunch(Event &event)
         return;
     }
     auto &launch = static_cast<LaunchEvent &>(event);
+    if (!isGameServerEndpoint(launch.endpoint())) {
+        qCWarning(lcShell) << "the negotiated endpoint is not a WebSocket address";
+        failLaunch();
+        return;
+    }
     m_params->setValue(LaunchKeys::EndpointUri, launch.endpoint());
     m_params->setValue(LaunchKeys::SessionId, launch.sessionId());
     m_params->setValue(LaunchKeys::Sign, launch.signature());

@@ -2,6 +2,10 @@
 
 #include "ShellLogging.h"
 
+#include "platform/LogRedaction.h"
+#include "platform/SleepMode.h"
+#include "platform/LoggableUrl.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMetaObject>
@@ -11,18 +15,38 @@ ShellRuntime::~ShellRuntime() = default;
 void QtShellRuntime::openUrl(const QUrl &url, const QString &windowName)
 {
     Q_UNUSED(windowName); // the desktop's handler has no named windows
+    qCInfo(lcShell).noquote() << "opening the callback" << loggableUrl(url);
+    // The query may carry the lobby's cookies, and Qt's own messages print the URL whole.
+    const ScopedLogRedaction redaction(url);
     if (!QDesktopServices::openUrl(url))
-        qCWarning(lcShell) << "the callback page could not be opened";
+        qCWarning(lcShell).noquote() << "the callback page could not be opened:" << loggableUrl(url);
 }
+
+QString ShellRuntime::frameworkVersion() const
+{
+    return QString::fromLatin1(qVersion());
+}
+
+QtShellRuntime::QtShellRuntime() = default;
+
+// The sleep mode lets the screen saver go again as it goes.
+QtShellRuntime::~QtShellRuntime() = default;
 
 void QtShellRuntime::setKeepAwake(bool keepAwake)
 {
-    // A desktop keeps its own idle policy; only phones are kept awake.
-    Q_UNUSED(keepAwake);
+    if (!m_sleepMode) {
+        if (!keepAwake)
+            return;
+        m_sleepMode = SleepMode::createForPlatform();
+    }
+    m_sleepMode->setStayActive(keepAwake);
 }
 
 void QtShellRuntime::exit(int code)
 {
+    // The game is over: the screen saver may come back.
+    if (m_sleepMode)
+        m_sleepMode->setStayActive(false);
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return;

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
+class SleepMode;
+
 // What the shell asks of the application runtime: opening a URL in a named
 // window, the system idle mode and the exit. Behind a seam so that tests
 // see the calls instead of a browser opening or the process ending.
@@ -13,6 +17,8 @@ public:
 
     virtual void openUrl(const QUrl &url, const QString &windowName) = 0;
     virtual void setKeepAwake(bool keepAwake) = 0;
+    // The UI framework's version at run time ("6.4.2").
+    virtual QString frameworkVersion() const;
     // Ends the process with code; also when the event loop has not run yet.
     virtual void exit(int code) = 0;
 };
@@ -22,7 +28,14 @@ public:
 class QtShellRuntime final : public ShellRuntime
 {
 public:
+    QtShellRuntime();
+    ~QtShellRuntime() override;
+
     void openUrl(const QUrl &url, const QString &windowName) override;
+    // The platform's idle mode (src/platform), made on first use.
     void setKeepAwake(bool keepAwake) override;
     void exit(int code) override;
+
+private:
+    std::unique_ptr<SleepMode> m_sleepMode;
 };

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void desktopLobbyDrivesTheApp();
     void linkRoadUnderPhoneOverride();
     void secondStartForwardsItsLink();
+    void callbackKeepsSecretsOutOfTheLog();
 };
 
 void TestShellRoads::desktopLobbyDrivesTheApp()
@@ -137,6 +138,39 @@ void TestShellRoads::secondStartForwardsItsLink()
     QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning, 40000);
     QCOMPARE(server.hits(QStringLiteral("/exit-second")), 1);
     QCOMPARE(server.hits(QStringLiteral("/exit-first")), 0);
+}
+
+void TestShellRoads::callbackKeepsSecretsOutOfTheLog()
+{
+    QTemporaryDir dir;
+    TestHttpServer server;
+    server.route(QStringLiteral("/exit"), TestHttpServer::Reply::ok("bye"));
+    // The callback carries the per-app settings, the lobby's cookies among them, in its query.
+    const QVariantMap params{
+        {QStringLiteral("launchUrl"), QStringLiteral("ws://127.0.0.1:1/ws?token=TOKENMARK&sign=SIGNMARK")},
+        {QStringLiteral("sessionId"), QStringLiteral("SESSIONMARK")},
+        {QStringLiteral("type"), QStringLiteral("SYLVARA")},
+        {QStringLiteral("cookies"), QStringLiteral("sid=COOKIEMARK")},
+        {QStringLiteral("callbackTarget"), server.url(QStringLiteral("/back")).toString()},
+        {QStringLiteral("callbackPassParams"), true},
+        {QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString()}};
+    QProcessEnvironment env = environmentIn(dir, QStringLiteral("LNX"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*=true")); // every category, every level
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(QStringLiteral(QUAYLIGHT_PROGRAM), {linkFor(params)});
+    QVERIFY(app.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("run/instance#com.kelto.Quaylight")))
+                                 || app.state() == QProcess::NotRunning, 20000);
+    if (app.state() != QProcess::NotRunning)
+        ::kill(pid_t(app.processId()), SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(app.state() == QProcess::NotRunning, 40000);
+    const QByteArray output = app.readAll();
+    QCOMPARE(server.hits(QStringLiteral("/exit")), 1);
+    QVERIFY2(output.contains("opening the callback"), output.right(2000).constData());
+    for (const QByteArray marker : {"TOKENMARK", "SESSIONMARK", "SIGNMARK", "COOKIEMARK"})
+        QVERIFY2(!output.contains(marker), marker.constData());
 }
 
 QTEST_GUILESS_MAIN(TestShellRoads)

@@ -1,6 +1,9 @@
 #include "interprocess/BiDirLocalConnection.h"
 #include "interprocess/LocalFrames.h"
 
+#include "ForeignUserPeer.h"
+#include "support/VirtualScheduler.h"
+
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -57,6 +60,7 @@ private Q_SLOTS:
     void staleSocketIsRemoved();
     void liveHolderIsReported();
     void anotherUsersPeerIsRefused();
+    void silentPeersCannotLockTheLobbyOut();
     void flushWithoutPeerDoesNotWait();
     void inProcessObjectsStayHome();
 
@@ -243,36 +247,39 @@ void TestBiDirLocalConnection::anotherUsersPeerIsRefused()
         QSKIP("needs root to play another user");
     Handler slaveScope, masterScope;
     makePair(slaveScope, masterScope);
-    // Open both the folder and the socket, so only the peer check stands.
     const QString path = socketFile(m_slave->receivingAddress());
-    ::chmod(QFile::encodeName(m_dir->path()).constData(), 0777);
-    ::chmod(QFile::encodeName(path).constData(), 0777);
-
-    const QByteArray frame = rawFrame(R"({"method":"closeGame"})");
-    const QByteArray nativePath = QFile::encodeName(path);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // nobody: connect, send, and tell by the exit code whether the
-        // other side hung up on us.
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un addr {};
-        addr.sun_family = AF_UNIX;
-        qstrncpy(addr.sun_path, nativePath.constData(), sizeof(addr.sun_path));
-        if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0)
-            ::_exit(4);
-        if (::write(fd, frame.constData(), size_t(frame.size())) < 0)
-            ::_exit(0);
-        char c;
-        ::_exit(::read(fd, &c, 1) <= 0 ? 0 : 5);
-    }
-    int status = -1;
-    bool reaped = false;
-    QTRY_VERIFY(reaped || (reaped = ::waitpid(child, &status, WNOHANG) == child));
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    ForeignUserPeer::openToEveryone(m_dir->path(), path);
+    // The other side hangs up on nobody, and nothing it sent is heard.
+    QCOMPARE(ForeignUserPeer::sendAsNobody(path, rawFrame(R"({"method":"closeGame"})")), ForeignUserPeer::HungUp);
     QVERIFY(slaveScope.calls.isEmpty());
+}
+
+void TestBiDirLocalConnection::silentPeersCannotLockTheLobbyOut()
+{
+    ScopedVirtualScheduler clock;
+    Handler slaveScope, masterScope;
+    makePair(slaveScope, masterScope);
+    m_slave->setSilentPeerTimeoutMs(5000);
+    const QString path = socketFile(m_slave->receivingAddress());
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < 8; ++i) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(path);
+    }
+    QTRY_COMPARE(m_slave->incomingCount(), 8);
+
+    // Every place is held by a peer that says nothing: the lobby gets through all the same.
+    m_master->send(QStringLiteral("launchGame"), {QVariantMap{{QStringLiteral("a"), 1}}});
+    QTRY_COMPARE(slaveScope.calls.size(), 1);
+
+    // The silent ones go when their time is up; the lobby, which spoke, stays.
+    clock->advance(5000);
+    for (const auto &socket : silent)
+        QTRY_COMPARE(socket->state(), QLocalSocket::UnconnectedState);
+    QCOMPARE(m_slave->incomingCount(), 1);
+    m_master->send(QStringLiteral("closeGame"));
+    QTRY_COMPARE(slaveScope.calls.size(), 2);
+    QCOMPARE(slaveScope.calls.at(1).first, QStringLiteral("closeGame"));
 }
 
 void TestBiDirLocalConnection::flushWithoutPeerDoesNotWait()

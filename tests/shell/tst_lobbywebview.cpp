@@ -8,6 +8,7 @@
 #include "support/FakeRuntimeFacts.h"
 #include "support/TestHttpServer.h"
 
+#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -54,7 +55,10 @@ private Q_SLOTS:
     void initTestCase();
     void isAppLink_data();
     void isAppLink();
+    void navigationFor_data();
+    void navigationFor();
     void catchesOnlyItsOwnScheme();
+    void foreignSchemesAreRefused();
     void failingPageIsReported();
     void phoneRoadLaunchesFromThePage();
 
@@ -89,6 +93,87 @@ void TestLobbyWebView::isAppLink()
     QFETCH(QString, url);
     QFETCH(bool, expected);
     QCOMPARE(LobbyWebView::isAppLink(url), expected);
+}
+
+void TestLobbyWebView::navigationFor_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("expected");
+    const int follow = LobbyWebView::Follow, caught = LobbyWebView::Catch, refused = LobbyWebView::Refuse;
+    QTest::newRow("https page") << "https://lobby/games.html" << follow;
+    QTest::newRow("http page") << "http://127.0.0.1:8080/" << follow;
+    QTest::newRow("blank frame") << "about:blank" << follow;
+    QTest::newRow("own scheme") << "dsklm2://launch?p=%7B%7D" << caught;
+    QTest::newRow("own scheme, no slashes") << "dsklm2:%7B%7D" << caught;
+    QTest::newRow("mail") << "mailto:someone@127.0.0.1" << refused;
+    QTest::newRow("made-up scheme") << "ssh-probe://127.0.0.1/" << refused;
+    QTest::newRow("own scheme as a prefix") << "dsklm2x:%7B%7D" << refused;
+    QTest::newRow("own scheme inside") << "xdsklm2://x" << refused;
+    QTest::newRow("local file") << "file:///etc/passwd" << refused;
+    QTest::newRow("telephone") << "tel:+100" << refused;
+}
+
+void TestLobbyWebView::navigationFor()
+{
+    QFETCH(QString, url);
+    QFETCH(int, expected);
+    QCOMPARE(int(LobbyWebView::navigationFor(url)), expected);
+}
+
+// Records the links the desktop would have been asked to open.
+class DesktopHandlers : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DesktopHandlers(const QStringList &schemes) : m_schemes(schemes)
+    {
+        for (const QString &scheme : m_schemes)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~DesktopHandlers() override
+    {
+        for (const QString &scheme : m_schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+private:
+    QStringList m_schemes;
+};
+
+void TestLobbyWebView::foreignSchemesAreRefused()
+{
+    if (!m_webEngine)
+        QSKIP("the web engine does not run here");
+    DesktopHandlers desktop({QStringLiteral("mailto"), QStringLiteral("ssh-probe"), QStringLiteral("dsklm2x")});
+    TestHttpServer server;
+    // No tap anywhere: the page and an inner frame try foreign schemes first, then hand over the real link.
+    const QByteArray frame = "<html><body><script>"
+                             "setTimeout(function(){ window.location.href = 'ssh-probe://127.0.0.1/frame'; }, 100);"
+                             "</script></body></html>";
+    server.route(QStringLiteral("/frame.html"), TestHttpServer::Reply::ok(frame, "text/html"));
+    const QByteArray link = "dsklm2://launch?params=" + encodedJson({{QStringLiteral("a"), 1}});
+    const QByteArray page = "<html><body><h1>Lobby</h1><iframe src='/frame.html'></iframe><script>"
+                            "setTimeout(function(){ window.location.href = 'mailto:someone@127.0.0.1'; }, 200);"
+                            "setTimeout(function(){ window.location.href = 'ssh-probe://127.0.0.1/page'; }, 400);"
+                            "setTimeout(function(){ window.location.href = 'dsklm2x:%7B%7D'; }, 600);"
+                            "setTimeout(function(){ window.location.href = '" + link + "'; }, 2500);"
+                            "</script></body></html>";
+    server.route(QStringLiteral("/lobby.html"), TestHttpServer::Reply::ok(page, "text/html"));
+
+    QQuickWindow window;
+    window.resize(480, 320);
+    window.show();
+    QQmlEngine engine;
+    LobbyWebView view(&engine, window.contentItem());
+    QSignalSpy failed(&view, &LobbyWebView::loadFailed);
+    QSignalSpy caught(&view, &LobbyWebView::linkCaught);
+    view.load(server.url(QStringLiteral("/lobby.html")).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(caught.count(), 1, 30000);
+    QCOMPARE(caught.at(0).at(0).toString(), QString::fromLatin1(link));
+    QCOMPARE(desktop.opened, QList<QUrl>());
+    QCOMPARE(failed.count(), 0); // a refused link is not the page's failure
 }
 
 void TestLobbyWebView::catchesOnlyItsOwnScheme()

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -29,6 +30,8 @@ public:
     QList<QPair<QUrl, QString>> opened;
     QList<int> exits;
     QList<bool> keepAwake;
+    QString version = QStringLiteral("6.4.2");
+    QString frameworkVersion() const override { return version; }
     void openUrl(const QUrl &url, const QString &window) override { opened.append({url, window}); }
     void setKeepAwake(bool on) override { keepAwake.append(on); }
     void exit(int code) override { exits.append(code); }
@@ -71,6 +74,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void unknownPlatformIsRefused();
+    void frameworkVersion_data();
+    void frameworkVersion();
     void desktopRoadAnnouncesAndWaits();
     void desktopLaunchGameWithoutObject_data();
     void desktopLaunchGameWithoutObject();
@@ -84,6 +89,10 @@ private Q_SLOTS:
     void exitRunsOnce();
     void invokes_data();
     void invokes();
+    void laterStartCannotEndTheGame();
+    void secondLaunchDuringNegotiationKeepsTheFirst();
+    void endpointMustBeWebSocket_data();
+    void endpointMustBeWebSocket();
     void cacheVersions_data();
     void cacheVersions();
     void keepAlivePings();
@@ -140,6 +149,35 @@ void TestQuaylight::unknownPlatformIsRefused()
     QCOMPARE(labelText(QStringLiteral("infoLabel")), QStringLiteral("Unknown platform we are running on!"));
     QVERIFY(m_app->isExiting());
     QCOMPARE(m_runtime->exits, QList<int>{0});
+}
+
+void TestQuaylight::frameworkVersion_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("the one built against") << "6.4.2" << true;
+    QTest::newRow("a later minor") << "6.9.0" << true;
+    QTest::newRow("an earlier minor") << "6.2.4" << false;
+    QTest::newRow("an earlier major") << "5.15.8" << false;
+    QTest::newRow("a later major") << "7.0.0" << false;
+    QTest::newRow("none") << "" << false;
+}
+
+void TestQuaylight::frameworkVersion()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, runs);
+    m_runtime->version = version;
+    start(QStringLiteral("LNX 6,4"));
+    QCOMPARE(m_app->isExiting(), !runs);
+    QCOMPARE(shown(QStringLiteral("errorGroup")), !runs);
+    if (runs) {
+        QVERIFY(m_app->localConnection());
+    } else {
+        QVERIFY(!m_app->localConnection());
+        QVERIFY(labelText(QStringLiteral("errorLabel")).contains(version));
+        QCOMPARE(m_runtime->exits.size(), 1);
+    }
 }
 
 void TestQuaylight::desktopRoadAnnouncesAndWaits()
@@ -412,6 +450,12 @@ void TestQuaylight::invokes_data()
     QTest::newRow("broken link") << QStringList{QStringLiteral("dsklm2:%7B%22a%22:1%ZZ%7D")} << QStringList() << false << true;
     QTest::newRow("link fails validation") << QStringList{link({{QStringLiteral("type"), QStringLiteral("SYLVARA")}})}
                                            << QStringList() << false << true;
+    // A later start's link that cannot be used leaves the running launch alone.
+    QTest::newRow("valid, then broken escape") << QStringList{valid} << QStringList{QStringLiteral("dsklm2:%")} << true << false;
+    QTest::newRow("valid, then broken json") << QStringList{valid} << QStringList{QStringLiteral("dsklm2:%7B%22a%22%7D")}
+                                             << true << false;
+    QTest::newRow("valid, then fails validation")
+        << QStringList{valid} << QStringList{link({{QStringLiteral("type"), QStringLiteral("SYLVARA")}})} << true << false;
 }
 
 void TestQuaylight::invokes()
@@ -427,6 +471,121 @@ void TestQuaylight::invokes()
     app.onInvoke(second);
     QCOMPARE(app.launcherParams() != nullptr, hasParams);
     QCOMPARE(app.isExiting(), exits);
+    if (hasParams)
+        QCOMPARE(app.launcherParams()->value(QStringLiteral("sessionId")).toString(), QStringLiteral("tok"));
+}
+
+void TestQuaylight::laterStartCannotEndTheGame()
+{
+    TestHttpServer server;
+    QVariantMap params = sylvaraParams();
+    params.insert(QStringLiteral("launchUrl"), QStringLiteral("ws://127.0.0.1:1/ws?token=tok&sign=sig"));
+    params.insert(QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString());
+    start(QStringLiteral("AND 32,0"), {link(params)});
+    QVERIFY(m_app->launcher());
+    m_app->onInvoke({QStringLiteral("dsklm2:%")});
+    QVERIFY(m_app->launcher());
+    QVERIFY(!m_app->isExiting());
+    QVERIFY(m_runtime->opened.isEmpty());
+    QVERIFY(m_runtime->exits.isEmpty());
+}
+
+void TestQuaylight::secondLaunchDuringNegotiationKeepsTheFirst()
+{
+    TestHttpServer server;
+    server.route(QStringLiteral("/launch"), TestHttpServer::Reply::stall());
+    QSignalSpy requests(&server, &TestHttpServer::requestReceived);
+    LobbySide lobby;
+    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
+    master.setOwnDomain(Quaylight::LobbyProgramId);
+    master.listen();
+    start(QStringLiteral("LNX 6,4"));
+    const QVariantMap app{{QStringLiteral("locale"), QStringLiteral("en_US")}};
+    const QVariantMap first{{QStringLiteral("launchUrl"), server.url(QStringLiteral("/launch")).toString()},
+                            {QStringLiteral("exitUrl"), QStringLiteral("http://127.0.0.1:1/first-exit")},
+                            {QStringLiteral("airAppConfig"), app}};
+    master.send(QStringLiteral("launchGame"), {first});
+    QTRY_COMPARE(requests.count(), 1);
+    LauncherParams *firstParams = m_app->launcherParams();
+    QVERIFY(firstParams);
+
+    const QVariantMap second{{QStringLiteral("type"), QStringLiteral("SYLVARA")},
+                             {QStringLiteral("endpointUri"), QStringLiteral("ws://127.0.0.1:1/ws")},
+                             {QStringLiteral("exitUrl"), QStringLiteral("http://127.0.0.1:1/second-exit")},
+                             {QStringLiteral("airAppConfig"), app}};
+    master.send(QStringLiteral("launchGame"), {second});
+    // The channel answers in order: once "ready" is back, the second launch was heard.
+    QTRY_COMPARE(lobby.heard.size(), 1);
+    master.send(QStringLiteral("areYouHere"));
+    QTRY_COMPARE(lobby.heard.size(), 2);
+    QCOMPARE(m_app->launcherParams(), firstParams);
+    QCOMPARE(firstParams->value(QStringLiteral("exitUrl")).toString(), QStringLiteral("http://127.0.0.1:1/first-exit"));
+    QVERIFY(!m_app->launcher());
+    QCOMPARE(requests.count(), 1);
+}
+
+void TestQuaylight::endpointMustBeWebSocket_data()
+{
+    QTest::addColumn<bool>("negotiated");
+    QTest::addColumn<QVariant>("endpoint");
+    QTest::addColumn<bool>("launches");
+    const QList<QPair<const char *, QVariant>> refused{
+        {"file", QStringLiteral("file:///etc/passwd")},
+        {"javascript", QStringLiteral("javascript:alert(1)")},
+        {"data", QStringLiteral("data:text/plain,x")},
+        {"http", QStringLiteral("http://127.0.0.1:1/ws")},
+        {"https", QStringLiteral("https://127.0.0.1:1/ws")},
+        {"websocket without host", QStringLiteral("ws:///ws")},
+        {"scheme in capitals", QStringLiteral("WSS://127.0.0.1:1/ws")},
+        {"empty", QStringLiteral("")},
+        {"object", QVariantMap{{QStringLiteral("host"), QStringLiteral("127.0.0.1")}}},
+    };
+    for (const bool negotiated : {false, true}) {
+        const QByteArray road = negotiated ? "negotiated " : "lobby ";
+        for (const auto &[name, endpoint] : refused)
+            QTest::newRow(road + name) << negotiated << endpoint << false;
+        QTest::newRow(road + "ws") << negotiated << QVariant(QStringLiteral("ws://127.0.0.1:1/ws")) << true;
+        QTest::newRow(road + "wss") << negotiated << QVariant(QStringLiteral("wss://127.0.0.1:1/ws")) << true;
+    }
+}
+
+void TestQuaylight::endpointMustBeWebSocket()
+{
+    QFETCH(bool, negotiated);
+    QFETCH(QVariant, endpoint);
+    QFETCH(bool, launches);
+    TestHttpServer server;
+    const QVariantMap app{{QStringLiteral("locale"), QStringLiteral("en_US")}};
+    QVariantMap params{{QStringLiteral("airAppConfig"), app}};
+    if (negotiated) {
+        const QVariantMap answer{{QStringLiteral("type"), QStringLiteral("SYLVARA")},
+                                 {QStringLiteral("endpoint"), endpoint},
+                                 {QStringLiteral("sessionId"), QStringLiteral("s")},
+                                 {QStringLiteral("sign"), QStringLiteral("g")},
+                                 {QStringLiteral("game"), QStringLiteral("games/demo")}};
+        server.route(QStringLiteral("/launch"),
+                     TestHttpServer::Reply::ok(QJsonDocument::fromVariant(answer).toJson(), "application/json"));
+        params.insert(QStringLiteral("launchUrl"), server.url(QStringLiteral("/launch")).toString());
+    } else {
+        params.insert(QStringLiteral("type"), QStringLiteral("SYLVARA"));
+        params.insert(QStringLiteral("endpointUri"), endpoint);
+    }
+    LobbySide lobby;
+    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
+    master.setOwnDomain(Quaylight::LobbyProgramId);
+    master.listen();
+    start(QStringLiteral("LNX 6,4"));
+    master.send(QStringLiteral("launchGame"), {params});
+    QTRY_VERIFY(m_app->launcher() || m_app->isExiting());
+    if (launches) {
+        QVERIFY(!m_app->isExiting());
+        QCOMPARE(m_app->launcherParams()->value(QStringLiteral("serverUrl")).toString(),
+                 endpoint.toString().startsWith(QLatin1String("wss")) ? QStringLiteral("https://127.0.0.1:1")
+                                                                       : QStringLiteral("http://127.0.0.1:1"));
+    } else {
+        QVERIFY(!m_app->launcher());
+        QCOMPARE(labelText(QStringLiteral("errorLabel")), QStringLiteral("Game launch failed"));
+    }
 }
 
 void TestQuaylight::cacheVersions_data()

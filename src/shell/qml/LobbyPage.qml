@@ -7,17 +7,24 @@ WebEngineView {
     id: view
     signal appLinkRequested(string url)
     signal pageFinished(bool ok, string url)
+    // Decides each navigation (LobbyWebView::navigationVerdict); without it nothing but the web loads.
+    property QtObject gate: null
 
     anchors.fill: parent
-    // A page's script may lead to the app's own scheme too, not only a tap.
+    // A page's script may lead to the app's own scheme too, not only a tap, so
+    // every unknown scheme comes to onNavigationRequested, where all but ours
+    // are refused.
     settings.unknownUrlSchemePolicy: WebEngineSettings.AllowAllUnknownUrlSchemes
 
     onNavigationRequested: function(request) {
         const url = request.url.toString()
-        // The scheme must be exactly ours: "dsklm2" elsewhere in a URL counts for nothing.
-        if (url.startsWith("dsklm2:")) {
+        const verdict = view.gate ? view.gate.navigationVerdict(url)
+                                  : (/^https?:/.test(url) ? 0 : 2)
+        if (verdict === 1) {
             request.reject()
             view.appLinkRequested(url)
+        } else if (verdict !== 0) {
+            request.reject()
         }
     }
     onLoadingChanged: function(info) {
