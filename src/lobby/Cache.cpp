@@ -37,7 +37,7 @@ bool needsEscape(QChar c, bool inQuery)
 } // namespace
 
 Cache::Cache(const QString &cachePath)
-    : m_cachePath(QDir::cleanPath(QDir(cachePath).absolutePath()))
+    : m_cachePath(localFolder(cachePath))
 {
     if (QDir().mkpath(m_cachePath) && !BackupExclusion::current().exclude(m_cachePath))
         qCWarning(lcLobby) << "The cache folder could not be excluded from device backups";
@@ -46,6 +46,14 @@ Cache::Cache(const QString &cachePath)
 QString Cache::defaultCachePath()
 {
     return AppStorage::cacheDirectory();
+}
+
+QString Cache::localFolder(const QString &address)
+{
+    QString path = address;
+    if (address.startsWith(PathUtils::StoragePrefix))
+        path = AppStorage::filePath(address.mid(PathUtils::StoragePrefix.size()));
+    return QDir::cleanPath(QDir(path).absolutePath());
 }
 
 QString Cache::encodeSegment(const QString &segment, bool inQuery)

@@ -22,6 +22,10 @@ public:
     explicit Cache(const QString &cachePath = defaultCachePath());
 
     static QString defaultCachePath();
+    // A folder as a local path: the runtime's storage form
+    // ("app-storage:/cache/games") lies in the app's storage directory; any
+    // other text is taken as a path. Clean and absolute.
+    static QString localFolder(const QString &address);
 
     QString cachePath() const { return m_cachePath; }
 

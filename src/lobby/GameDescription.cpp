@@ -30,7 +30,7 @@ Checked<GameDescription> GameDescription::parse(const QByteArray &bytes)
     const QString text = QString::fromUtf8(bytes);
     if (text.trimmed().isEmpty())
         return Checked<GameDescription>::success(description);
-    if (const QString why = XmlShape::check(text, ResourceLimits::MaxXmlDepth); !why.isEmpty())
+    if (const QString why = XmlShape::check(text, ResourceLimits::MaxXmlDepth, ResourceLimits::MaxXmlNodes); !why.isEmpty())
         return Checked<GameDescription>::failure(QStringLiteral("The game description is refused: %1").arg(why));
     QString message;
     int line = 0;
@@ -38,6 +38,9 @@ Checked<GameDescription> GameDescription::parse(const QByteArray &bytes)
     if (!description.m_doc.setContent(text, &message, &line, &column))
         return Checked<GameDescription>::failure(
             QStringLiteral("The game description is not XML: %1 (line %2, column %3)").arg(message).arg(line).arg(column));
+    if (description.moduleCount() > ResourceLimits::MaxModules)
+        return Checked<GameDescription>::failure(
+            QStringLiteral("The game description is refused: it lists more than %1 modules").arg(ResourceLimits::MaxModules));
     return Checked<GameDescription>::success(description);
 }
 
@@ -47,6 +50,19 @@ QString GameDescription::mainSwfPath() const
     if (!main.isEmpty())
         return PathUtils::join(QStringLiteral("flex-frontend"), main);
     return MvUrlUtils::defaultMainSwf();
+}
+
+qsizetype GameDescription::moduleCount() const
+{
+    qsizetype count = 0;
+    const QDomElement root = m_doc.documentElement();
+    for (QDomElement modules = root.firstChildElement(QStringLiteral("modules")); !modules.isNull();
+         modules = modules.nextSiblingElement(QStringLiteral("modules"))) {
+        for (QDomElement swf = modules.firstChildElement(QStringLiteral("swf")); !swf.isNull();
+             swf = swf.nextSiblingElement(QStringLiteral("swf")))
+            ++count;
+    }
+    return count;
 }
 
 QList<GameDescription::Module> GameDescription::modules() const

@@ -37,6 +37,7 @@ public:
     // The main movie's path relative to the root URL, when none was given.
     QString mainSwfPath() const;
     QList<Module> modules() const;
+    qsizetype moduleCount() const;
 
     // Attribute rules: see the .cpp.
     QString clipParam(const QString &element, const QString &attribute, const QString &defaultText) const;

@@ -1,5 +1,6 @@
 #include "lobby/LobbyCache.h"
 
+#include "lobby/Cache.h"
 #include "lobby/CacheCopyWriter.h"
 #include "lobby/LobbyLogging.h"
 #include "lobby/PendingCacheWrites.h"
@@ -13,7 +14,7 @@
 namespace lobby {
 
 Cache::Cache(const QString &rootPath)
-    : m_rootPath(rootPath)
+    : m_rootPath(::Cache::localFolder(rootPath))
 {
     if (QDir().mkpath(m_rootPath) && !BackupExclusion::current().exclude(m_rootPath))
         qCWarning(lcLobby) << "The cache folder could not be excluded from device backups";

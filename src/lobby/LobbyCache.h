@@ -10,7 +10,8 @@ namespace lobby {
 class Cache
 {
 public:
-    // The folder is created when missing.
+    // The folder (a path, or the storage form "app-storage:/cache/games") is
+    // created when missing.
     explicit Cache(const QString &rootPath = defaultRootPath());
 
     static QString defaultRootPath();

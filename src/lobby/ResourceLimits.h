@@ -17,5 +17,10 @@ void setMaxFileBytes(qint64 bytes);
 inline constexpr qint64 MaxXmlBytes = 16 * 1024 * 1024;
 // Deeper element nesting than this is refused before any tree is built.
 inline constexpr int MaxXmlDepth = 128;
+// More elements, attributes and texts than this are refused before any tree
+// is built: each node of a tree costs far more than its text.
+inline constexpr qsizetype MaxXmlNodes = 50000;
+// The most modules one description may list.
+inline constexpr int MaxModules = 10000;
 
 } // namespace ResourceLimits

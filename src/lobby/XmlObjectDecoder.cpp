@@ -83,9 +83,9 @@ QVariant decode(const QByteArray &bytes, QString *error)
     const QString text = decoder.decode(bytes);
     // The recursion below is bounded too; this stops a deep file before
     // the far costlier tree is built.
-    if (const QString why = XmlShape::check(text, MaxDepth + 1); !why.isEmpty()) {
+    if (const QString why = XmlShape::check(text, MaxDepth + 1, ResourceLimits::MaxXmlNodes); !why.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The extra game configuration nests deeper than %1 levels").arg(MaxDepth);
+            *error = QStringLiteral("The extra game configuration is refused: %1").arg(why);
         return QVariant();
     }
     QDomDocument doc;

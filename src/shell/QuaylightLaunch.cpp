@@ -261,7 +261,8 @@ void Quaylight::verifyCache(VerifyCacheEvent &event)
         return;
     if (!config->isLoaded())
         config->loadMeLocal(); // no file yet, or an unreadable one: start empty
-    const QString path = event.cachePath();
+    // The launcher names its folders in the storage form.
+    const QString path = Cache::localFolder(event.cachePath());
     const QString version = event.cacheVersion();
     // Only folders of our own cache are ever cleared.
     const bool ours = isInside(path, AppStorage::cacheDirectory());

@@ -85,6 +85,8 @@ private Q_SLOTS:
     void extraConfigTooDeep();
     void hostileDocumentsAreRefused_data();
     void hostileDocumentsAreRefused();
+    void moduleListIsBounded_data();
+    void moduleListIsBounded();
 };
 
 void TestGameDescription::defaults_data()
@@ -298,6 +300,44 @@ void TestGameDescription::hostileDocumentsAreRefused_data()
     QTest::newRow("8,000 modules are read")
         << QByteArray("<game><modules>") + QByteArray("<swf name='m' url='m.bin'/>").repeated(8000) + "</modules></game>"
         << "";
+    // Under the byte cap, yet a tree of gigabytes.
+    QTest::newRow("a million modules in 14 MB")
+        << QByteArray("<game><modules>") + QByteArray("<swf url='a'/>").repeated(1000000) + "</modules></game>"
+        << "more than";
+    QByteArray attributes = "<game><container";
+    for (int i = 0; i < 60000; ++i)
+        attributes += " a" + QByteArray::number(i) + "='1'";
+    QTest::newRow("60,000 attributes on one element") << attributes + "/></game>" << "more than";
+    QTest::newRow("60,000 texts and elements")
+        << QByteArray("<game>") + QByteArray("x<b/>").repeated(30000) + "</game>" << "more than";
+    QTest::newRow("45,000 elements and attributes are read")
+        << QByteArray("<game><modules>") + QByteArray("<swf name='m' url='a' mode='b' k='c'/>").repeated(9000)
+               + "</modules></game>"
+        << "";
+}
+
+void TestGameDescription::moduleListIsBounded_data()
+{
+    QTest::addColumn<int>("modules");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("10,000 modules are read") << 10000 << true;
+    QTest::newRow("10,001 modules are refused") << 10001 << false;
+}
+
+void TestGameDescription::moduleListIsBounded()
+{
+    QFETCH(int, modules);
+    QFETCH(bool, read);
+    // Split over two lists: every list counts.
+    const QByteArray swf = "<swf/>";
+    const QByteArray xml = "<game><modules>" + swf.repeated(modules / 2) + "</modules><modules>"
+                           + swf.repeated(modules - modules / 2) + "</modules></game>";
+    const Checked<GameDescription> d = GameDescription::parse(xml);
+    QCOMPARE(d.ok(), read);
+    if (read)
+        QCOMPARE(d.value.modules().size(), modules);
+    else
+        QVERIFY2(d.error.contains("modules"), qPrintable(d.error));
 }
 
 void TestGameDescription::hostileDocumentsAreRefused()

@@ -59,6 +59,9 @@ private Q_SLOTS:
     void refusesNativeCode();
     void refusesBadManifest_data();
     void refusesBadManifest();
+    void refusesWhatTheIndexWouldMake_data();
+    void refusesWhatTheIndexWouldMake() { refusesBrokenBundles(); }
+    void readsUpToTheBounds();
 };
 
 void tst_MovieBundle::readsBundleFromResourceCompiler()
@@ -242,6 +245,72 @@ void tst_MovieBundle::refusesBadManifest()
     QString error;
     QVERIFY(!MovieBundle::read(BundleWriter().add("main.qml", "Item {}").add("movie.json", manifest).write(), &error));
     QVERIFY2(error.contains(why), qPrintable(error));
+}
+
+void tst_MovieBundle::refusesWhatTheIndexWouldMake_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    {
+        // Folders nested 31 deep under one 65,535-character name: each file's
+        // path alone would be 4 MB.
+        const QString huge(65535, u'd');
+        QString folder;
+        for (int i = 0; i < 31; ++i)
+            folder += huge + u'/';
+        BundleWriter w;
+        w.add("main.qml", "Item {}");
+        for (int i = 0; i < 100; ++i)
+            w.add(folder + QStringLiteral("f%1.txt").arg(i), "x");
+        QTest::newRow("deep folders of one huge name") << w.write() << "name is longer";
+    }
+    QTest::newRow("name of 256 characters")
+        << BundleWriter().add("main.qml", "Item {}").add(QString(256, u'n'), "x").write() << "name is longer";
+    {
+        // Five folders of 200 characters and a file of 20: 1,025 in all.
+        QString path;
+        for (int i = 0; i < 5; ++i)
+            path += QString(200, QChar(u'a' + i)) + u'/';
+        path += QString(20, u'f');
+        QTest::newRow("path of 1,025 characters")
+            << BundleWriter().add("main.qml", "Item {}").add(path, "x").write() << "path is longer";
+    }
+    {
+        // 5,000 files of about 1,000 characters each: 5 million in all.
+        QString folder;
+        for (int i = 0; i < 4; ++i)
+            folder += QString(245, QChar(u'a' + i)) + u'/';
+        BundleWriter w;
+        w.add("main.qml", "Item {}");
+        for (int i = 0; i < 5000; ++i)
+            w.add(folder + QStringLiteral("f%1").arg(i, 5, 10, QChar(u'0')), "x");
+        QTest::newRow("paths of 5 million characters") << w.write() << "paths together";
+    }
+    {
+        // Five small zlib entries that each claim 60 MiB: 300 MiB once read.
+        BundleWriter w;
+        w.add("main.qml", "Item {}");
+        for (int i = 0; i < 5; ++i)
+            w.add(QStringLiteral("big%1.bin").arg(i), QByteArray(64, char('a' + i)), BundleWriter::Zlib);
+        QByteArray bytes = w.write();
+        for (int i = 0; i < 5; ++i)
+            patch32(bytes, bytes.indexOf(qCompress(QByteArray(64, char('a' + i)))), 60 * 1024 * 1024);
+        QTest::newRow("files of 300 MiB in all") << bytes << "together are larger";
+    }
+}
+
+void tst_MovieBundle::readsUpToTheBounds()
+{
+    // A name of 255 characters and a path of exactly 1,024 are read.
+    QString path;
+    for (int i = 0; i < 3; ++i)
+        path += QString(255, QChar(u'a' + i)) + u'/';
+    path += QString(250, u'd') + u'/' + QString(5, u'f');
+    QCOMPARE(path.size(), 1024);
+    QString error;
+    const auto bundle = MovieBundle::read(BundleWriter().add("main.qml", "Item {}").add(path, "x").write(), &error);
+    QVERIFY2(bundle, qPrintable(error));
+    QCOMPARE(*bundle->file(path, &error), QByteArray("x"));
 }
 
 QTEST_GUILESS_MAIN(tst_MovieBundle)

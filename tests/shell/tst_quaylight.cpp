@@ -95,6 +95,8 @@ private Q_SLOTS:
     void endpointMustBeWebSocket();
     void cacheVersions_data();
     void cacheVersions();
+    void verifyClearsOnlyInsideTheCache_data();
+    void verifyClearsOnlyInsideTheCache();
     void keepAlivePings();
     void unloadAfterLoadFailureShowsIt();
     void deactivation_data();
@@ -645,6 +647,42 @@ void TestQuaylight::cacheVersions()
         QCOMPARE(reread.flexFrontendCacheVer(), profileFlex);
         QCOMPARE(reread.gameCacheVer(), profileGames);
     }
+}
+
+void TestQuaylight::verifyClearsOnlyInsideTheCache_data()
+{
+    QTest::addColumn<QString>("folder");    // below the storage directory
+    QTest::addColumn<bool>("storageForm");  // named as the launcher names it
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("games, storage form") << "cache/games" << true << true;
+    QTest::newRow("flex-frontend, storage form") << "cache/flex-frontend" << true << true;
+    QTest::newRow("games, local path") << "cache/games" << false << true;
+    QTest::newRow("sibling of the cache, storage form") << "cache-x/games" << true << false;
+    QTest::newRow("sibling of the cache, local path") << "cache-x/games" << false << false;
+    QTest::newRow("beside the cache") << "games" << true << false;
+    QTest::newRow("climbing out of the cache") << "cache/../other/games" << true << false;
+}
+
+void TestQuaylight::verifyClearsOnlyInsideTheCache()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, storageForm);
+    QFETCH(bool, cleared);
+    const QString local = QDir::cleanPath(AppStorage::filePath(folder));
+    QVERIFY(QDir().mkpath(local));
+    const QString kept = local + QStringLiteral("/kept.bin");
+    {
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    start(QStringLiteral("AND 32,0"), {link(sylvaraParams())});
+    QVERIFY(m_app->launcher());
+    // Never stored before: the first version counts as a change.
+    VerifyCacheEvent event(storageForm ? QStringLiteral("app-storage:/") + folder : local, QStringLiteral("5"));
+    if (!cleared)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside the app's cache"));
+    m_app->launcher()->events()->dispatchEvent(event);
+    QCOMPARE(!QFile::exists(kept), cleared);
 }
 
 void TestQuaylight::keepAlivePings()

@@ -82,6 +82,8 @@ private:
         if (!have(at, 6))
             return bad(QStringLiteral("name outside the bundle"));
         const quint16 length = u16(at);
+        if (length > MaxNameLength)
+            return bad(QStringLiteral("an entry name is longer than %1 characters").arg(MaxNameLength));
         if (!have(at + 6, qsizetype(length) * 2))
             return bad(QStringLiteral("truncated name"));
         name->resize(length);
@@ -109,6 +111,9 @@ private:
         QString name;
         if (node != 0 && !readName(u32(at), &name))
             return false;
+        const qsizetype fullLength = path.isEmpty() ? name.size() : path.size() + 1 + name.size();
+        if (fullLength > MaxPathLength)
+            return bad(QStringLiteral("an entry path is longer than %1 characters").arg(MaxPathLength));
         const QString full = path.isEmpty() ? name : path + QLatin1Char('/') + name;
         if (flags & FlagDirectory) {
             const quint32 count = u32(at + 6);
@@ -137,6 +142,13 @@ private:
             return bad(QStringLiteral("entry \"%1\" has an invalid compressed size").arg(full));
         if (m_out->m_entries.contains(full))
             return bad(QStringLiteral("entry \"%1\" appears twice").arg(full));
+        m_totalPathLength += full.size();
+        if (m_totalPathLength > MaxTotalPathLength)
+            return bad(QStringLiteral("the entry paths together are longer than %1 characters").arg(MaxTotalPathLength));
+        // What the files come to once read: a zlib entry its plain size.
+        m_totalSize += (flags & FlagCompressed) ? qsizetype(u32(dataAt + 4)) : qsizetype(u32(dataAt));
+        if (m_totalSize > MaxTotalSize)
+            return bad(QStringLiteral("the files together are larger than %1 bytes").arg(MaxTotalSize));
         m_out->m_entries.insert(full, Entry{dataAt, bool(flags & FlagCompressed)});
         m_out->m_order << full;
         return true;
@@ -150,6 +162,8 @@ private:
     quint32 m_dataStart = 0;
     quint32 m_names = 0;
     qsizetype m_nodeSize = 22;
+    qsizetype m_totalPathLength = 0;
+    qsizetype m_totalSize = 0;
 };
 
 std::optional<MovieBundle> MovieBundle::read(const QByteArray &bytes, QString *error)

@@ -11,8 +11,9 @@
 
 // Reads a compiled movie: a Qt binary resource bundle ("qres", format 1 to 3)
 // with plain or zlib-compressed entries. Every offset, count and size is
-// checked against the buffer before use, so a corrupt or hostile bundle gives
-// an error text, never a crash or a huge allocation.
+// checked against the buffer before use, and what the index makes (names,
+// paths, entries, the files' total size) is bounded, so a corrupt or hostile
+// bundle gives an error text, never a crash or a huge allocation.
 class MovieBundle
 {
 public:
@@ -20,6 +21,12 @@ public:
     static constexpr qsizetype MaxEntrySize = 64 * 1024 * 1024;
     static constexpr int MaxEntries = 20000;
     static constexpr int MaxDepth = 32;
+    // What the index may make, whatever it shares: a name may be used by
+    // many entries and a body by many files, so each is counted every time.
+    static constexpr int MaxNameLength = 255;
+    static constexpr int MaxPathLength = 1024;
+    static constexpr qsizetype MaxTotalPathLength = 4 * 1024 * 1024;
+    static constexpr qsizetype MaxTotalSize = MaxBundleSize;
 
     // Parses the bundle's index and its manifest; nullopt with *error set on failure.
     static std::optional<MovieBundle> read(const QByteArray &bytes, QString *error);
