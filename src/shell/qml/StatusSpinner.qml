@@ -1,7 +1,10 @@
 import QtQuick
 
-// The busy indicator: a ring of dots that turns.
+// The busy indicator: a ring of dots that turns, only while it can be seen
+// (its own visibility, which follows its parents'): a hidden spinner that
+// turned would keep the window rendering frames for nothing.
 Item {
+    id: spinner
     width: 64
     height: 64
     Repeater {
@@ -22,6 +25,6 @@ Item {
         to: 360
         duration: 1200
         loops: Animation.Infinite
-        running: parent.visible
+        running: spinner.visible
     }
 }

@@ -1,0 +1,146 @@
+// A game left alone costs nothing: once the demo game is in place in the
+// application's own window and nothing moves, the window renders no frame.
+// Frames are counted with the window's own afterRendering signal over the
+// stretch of a fixture timer; only a change on screen may render one.
+#include "DemoFileServer.h"
+#include "DemoGameServer.h"
+
+#include "lobby/Decryptor.h"
+#include "lobby/launcher/Launcher.h"
+#include "shell/Quaylight.h"
+#include "shell/ShellRuntime.h"
+#include "platform/AppStorage.h"
+
+#include "support/FakeRuntimeFacts.h"
+
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+class QuietRuntime final : public ShellRuntime
+{
+public:
+    void openUrl(const QUrl &, const QString &) override {}
+    void setKeepAwake(bool) override {}
+    void exit(int) override {}
+};
+
+QObject *findByName(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QObject *found = findByName(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The frames a window renders, counted as they are drawn.
+struct FrameCounter
+{
+    explicit FrameCounter(QQuickWindow *window)
+    {
+        QObject::connect(window, &QQuickWindow::afterRendering, &guard, [this] { ++frames; }, Qt::DirectConnection);
+    }
+    QObject guard;
+    std::atomic<int> frames{0};
+};
+
+// Runs the event loop until a timer of the test's own fires.
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+} // namespace
+
+class TestIdleFrames : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void anIdleGameRendersNoFrame();
+};
+
+void TestIdleFrames::initTestCase()
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+void TestIdleFrames::anIdleGameRendersNoFrame()
+{
+    QTemporaryDir dir;
+    const QString run = dir.filePath(QStringLiteral("run"));
+    QDir().mkpath(run);
+    QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
+    ScopedAppStorage storage(dir.filePath(QStringLiteral("storage")));
+    FakeRuntimeFacts facts;
+    facts.versionText = QStringLiteral("LNX 6,4");
+    Decryptor::ScopedPhrase phrase(QStringLiteral(QL_DEMO_PHRASE));
+
+    // The demo server as scripts/demo runs it, without its timed jackpot pushes:
+    // nothing from outside changes the screen while the test watches.
+    DemoFileServer files(QStringLiteral(QL_DEMO_SITE));
+    QVERIFY(files.listen(QHostAddress::LocalHost, 0));
+    DemoGameServer::Options options;
+    options.jackpotPushMs = 0;
+    DemoGameServer game(options);
+    game.setSharedEndpoint(QStringLiteral("ws://127.0.0.1:%1/game").arg(files.port()));
+    files.setUpgradeHandler([&game](QTcpSocket *socket) { game.takeConnection(socket); });
+
+    const QVariantMap params{
+        {QStringLiteral("type"), QStringLiteral("SYLVARA")},
+        {QStringLiteral("launchUrl"), game.endpoint() + QStringLiteral("?token=%1&sign=%2").arg(options.session, options.sign)},
+        {QStringLiteral("content"), QStringLiteral("demo_orchard")}};
+    const QString link = QStringLiteral("dsklm2://launch?params=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(QJsonDocument::fromVariant(params).toJson(QJsonDocument::Compact))));
+
+    QuietRuntime runtime;
+    Quaylight app(&runtime);
+    app.onInvoke({link});
+    app.onAppComplete();
+    QQuickWindow *window = app.window();
+    QVERIFY(window);
+
+    // In place: the game shows the server's balance, the bar is started and
+    // has drawn it, the loading screen is gone.
+    QObject *slot = nullptr;
+    QVERIFY2(QTest::qWaitFor([&] {
+        slot = app.launcher() ? findByName(window->contentItem(), QStringLiteral("demoSlot")) : nullptr;
+        return slot && slot->property("balanceText").toString() == QLatin1String("1000.00");
+    }, 60000), "the demo game never came on stage");
+    Launcher *launcher = app.launcher();
+    QVERIFY(QTest::qWaitFor([&] {
+        QObject *bar = launcher->menuBarObj();
+        return bar && bar->property("started").toBool() && bar->property("balanceText").toString() == QLatin1String("1000.00");
+    }, 30000));
+    // What follows the start on its own: the bar hides itself after a while.
+    runFor(3000);
+
+    FrameCounter counter(window);
+    window->grabWindow().save(qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath()) + QStringLiteral("/idle-game.png"));
+    const int grabbed = counter.frames; // the picture above, drawn on request
+    runFor(3000);
+    QCOMPARE(counter.frames - grabbed, 0);
+
+    // Something that does change the screen is drawn: the frames were not
+    // merely unseen.
+    game.credit(QStringLiteral("5.00"));
+    QTRY_COMPARE_WITH_TIMEOUT(slot->property("balanceText").toString(), QStringLiteral("1005.00"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.frames - grabbed > 0, 10000);
+}
+
+QTEST_MAIN(TestIdleFrames)
+#include "tst_idleframes.moc"
