@@ -10,7 +10,8 @@
 // run against XML text: node-sets come back as the nodes' string values,
 // numbers, booleans and strings as themselves. Documents are parsed without
 // network access; one that declares entities is refused, since a few lines
-// of them can stand for gigabytes of text; sizes are bounded.
+// of them can stand for gigabytes of text; sizes, the text a path's
+// functions make and the steps of its evaluation are bounded.
 class XPathQuery : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,11 @@ public:
     static constexpr int MaxResults = 100000;
     // All the text a node-set's values hold together, in characters.
     static constexpr qsizetype MaxResultChars = 16 * 1024 * 1024;
+    // All the text the path's string functions make together, in UTF-8 bytes.
+    static constexpr qsizetype MaxTextBytes = 32 * 1024 * 1024;
+    // Steps of one evaluation (nodes visited, operations run): a few tens
+    // of milliseconds, well above what a path over a game's document takes.
+    static constexpr unsigned long MaxOperations = 10'000'000;
 
     Q_INVOKABLE explicit XPathQuery(QObject *parent = nullptr);
 

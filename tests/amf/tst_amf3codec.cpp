@@ -32,6 +32,8 @@ private slots:
     void decodedObjectsBelongToOwner();
     void malformedInput_data();
     void malformedInput();
+    void nestingLimit_data();
+    void nestingLimit();
     void truncatedAtEveryOffset();
     void cyclesAreWrittenAsReferencesAndRefusedOnRead();
     void writerRefusesWhatHasNoForm();
@@ -395,6 +397,59 @@ void TestAmf3Codec::malformedInput()
     QVERIFY(!decoded.value.isValid());
     // Objects made before the error are gone with it.
     QVERIFY(owner.children().isEmpty());
+}
+
+// Values nested `levels` deep, the innermost a null: arrays of one element,
+// or records whose payload is the next one (the first names the class, the
+// rest refer to its traits).
+void TestAmf3Codec::nestingLimit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    const auto nested = [](int levels, bool records) {
+        QByteArray bytes;
+        for (int level = 1; level < levels; ++level) {
+            if (!records)
+                bytes += hx("09 03 01");
+            else if (level == 1)
+                bytes += hx("0a 07 23") + "test.wire.Message";
+            else
+                bytes += hx("0a 01");
+        }
+        return bytes + hx("01");
+    };
+    // Limited to 64 levels, the innermost value counting as one.
+    QTest::newRow("arrays at the limit") << nested(64, false) << true;
+    QTest::newRow("arrays one past the limit") << nested(65, false) << false;
+    QTest::newRow("records at the limit") << nested(64, true) << true;
+    QTest::newRow("records one past the limit") << nested(65, true) << false;
+}
+
+void TestAmf3Codec::nestingLimit()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    QObject owner;
+    const Amf3Decoded decoded = Amf3Reader::decode(bytes, &owner);
+    QCOMPARE(bool(decoded), accepted);
+    if (!accepted) {
+        QCOMPARE(decoded.error.message, QStringLiteral("AMF3 nesting deeper than 64"));
+        QVERIFY(owner.children().isEmpty());
+        return;
+    }
+    // Every level came through: walk down to the innermost null.
+    QVariant value = decoded.value;
+    int levels = 1;
+    for (;;) {
+        if (value.typeId() == QMetaType::QVariantList)
+            value = value.toList().value(0);
+        else if (auto *message = qobject_cast<TestMessage *>(value.value<QObject *>()))
+            value = message->payload();
+        else
+            break;
+        ++levels;
+    }
+    QCOMPARE(levels, 64);
 }
 
 void TestAmf3Codec::truncatedAtEveryOffset()

@@ -41,6 +41,30 @@ QString nestedOverLongText()
         xml += QStringLiteral("</n>");
     return xml;
 }
+// Elements each holding one child: every step over all of them is cheap,
+// a step inside a step over all of them is not.
+QString pairs(int count)
+{
+    QString xml = QStringLiteral("<r>");
+    for (int i = 0; i < count; ++i)
+        xml += QStringLiteral("<a><b/></a>");
+    return xml + QStringLiteral("</r>");
+}
+
+// One megabyte of text in one element.
+QString megabyteOfText()
+{
+    return QStringLiteral("<x>%1</x>").arg(QString(1024 * 1024, QLatin1Char('a')));
+}
+
+// fn(arg, arg, ...) with the argument given times times.
+QString repeatedCall(const QString &fn, const QString &arg, int times)
+{
+    QStringList args;
+    for (int i = 0; i < times; ++i)
+        args << arg;
+    return fn + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')');
+}
 } // namespace
 
 class TestXPathQuery : public QObject
@@ -70,6 +94,12 @@ void TestXPathQuery::results_data()
     QTest::newRow("count") << "count(//line)" << QVariant(3.0);
     QTest::newRow("boolean") << "//line[symbol='seven']/pays = 50" << QVariant(true);
     QTest::newRow("string") << "string(/paytable/@currency)" << QVariant(QStringLiteral("EUR"));
+    QTest::newRow("text functions")
+        << "concat(string(//line[1]/symbol), '-', translate('abc', 'b', 'B'), '-', substring-after(name(/*), 'pay'))"
+        << QVariant(QStringLiteral("cherry-aBc-table"));
+    QTest::newRow("concat of node-sets") << "concat(//symbol, //pays)" << QVariant(QStringLiteral("cherry5"));
+    QTest::newRow("nested counts over a small document")
+        << "count(//line[count(//symbol[count(//line) > 0]) > 0])" << QVariant(3.0);
 }
 
 void TestXPathQuery::results()
@@ -99,6 +129,23 @@ void TestXPathQuery::refusals_data()
         << QStringLiteral("<x>%1</x>").arg(QString(XPathQuery::MaxDocumentBytes, QLatin1Char('a'))) << "/x"
         << "The document is too large";
     QTest::newRow("result over the limit") << nestedOverLongText() << "//n" << "The result is too large";
+    // 300 x 300 x 300 steps: minutes on a large document, a second here.
+    QTest::newRow("steps without end") << pairs(300) << "count(//a[count(//b[count(//a) > 0]) > 0])"
+                                       << "The path takes more steps than allowed";
+    // 64 copies of the whole document's text in one string.
+    QTest::newRow("concat of the document's text")
+        << megabyteOfText() << "string-length(" + repeatedCall("concat", "string(/)", 64) + ")"
+        << "The path makes more text than allowed";
+    QTest::newRow("concat of the document")
+        << megabyteOfText() << "string-length(" + repeatedCall("concat", "/", 64) + ")"
+        << "The path makes more text than allowed";
+    QTest::newRow("texts piled up before one concat")
+        << megabyteOfText()
+        << "string-length(" + repeatedCall("concat", repeatedCall("concat", "/", 2), 40) + ")"
+        << "The path makes more text than allowed";
+    QTest::newRow("translate of the document's text, many times")
+        << megabyteOfText() << "string-length(" + repeatedCall("concat", "translate(/, 'a', 'b')", 40) + ")"
+        << "The path makes more text than allowed";
 }
 
 void TestXPathQuery::refusals()
