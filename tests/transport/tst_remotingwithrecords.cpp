@@ -14,6 +14,7 @@
 #include "sylvara/client/websocket/SylvaraEvent.h"
 #include "sylvara/client/api/WireClassRegistration.h"
 
+#include <QJSEngine>
 #include <QtTest>
 
 namespace {
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void roundBalanceAndJackpot();
     void replyRecordsHaveOneOwner_data();
     void replyRecordsHaveOneOwner();
+    void outcomeHandedToAScriptStaysOurs();
     void launchAnnounced();
 };
 
@@ -182,6 +184,39 @@ void TestRemotingWithRecords::replyRecordsHaveOneOwner()
     holder.reset();
     QVERIFY(item.isNull());
     QVERIFY(wrapper.isNull());
+}
+
+// A script listener that asks the service event for its outcome gets an
+// object the engine must never collect: the game's handler still needs it.
+void TestRemotingWithRecords::outcomeHandedToAScriptStaysOurs()
+{
+    TestGameServer server;
+    server.onCall("START_GAME", [&](const TestGameServer::Call &call) {
+        QObject *balance = server.record("sylvara.client.Balance", {{"balance", money("3.00")}, {"currency", "EUR"}});
+        server.reply(call, QVariant::fromValue(server.record("sylvara.client.GameResponse",
+                                                             {{"balance", QVariant::fromValue(balance)}})));
+    });
+    SylvaraClientImpl client(server.url().toString());
+    client.open();
+    QTRY_VERIFY(client.connected());
+    PlayerRemotingService service(&client);
+    QJSEngine engine;
+    QJSEngine::setObjectOwnership(&service, QJSEngine::CppOwnership);
+    engine.globalObject().setProperty(QStringLiteral("transport"), engine.newQObject(&service));
+    const QJSValue added = engine.evaluate(QStringLiteral(
+        "transport.addEventListener('START_GAME_EVENT', function (e) { e.getResultEvent(); e.getFaultEvent(); })"));
+    QVERIFY2(!added.isError(), qPrintable(added.toString()));
+
+    bool answered = false;
+    QJSEngine::ObjectOwnership ownership = QJSEngine::JavaScriptOwnership;
+    QObject *params = server.record("logic.api.gamelogic.Betting_Parameters", {{"denom", money("0.01")}});
+    service.start_game(params, RpcHandler([&](Event *e, const QVariant &) {
+                           ownership = QJSEngine::objectOwnership(e);
+                           answered = true;
+                       }),
+                       RpcHandler());
+    QTRY_VERIFY(answered);
+    QCOMPARE(ownership, QJSEngine::CppOwnership);
 }
 
 void TestRemotingWithRecords::launchAnnounced()
