@@ -110,20 +110,22 @@ void PlayerRemotingService::get_balance(RpcHandler result_handler, RpcHandler fa
             const DecimalAmount amount = balance ? balance->balance() : DecimalAmount::null();
             if (amount.isNull()) {
                 // The handler expects an amount: the call failed as far as it is concerned.
-                auto *fault = new RpcFaultEvent(
-                    RpcFault{QStringLiteral("Client.Result.Invalid"),
-                             balance ? QStringLiteral("The balance carries no amount")
-                                     : QStringLiteral("The result is not a balance"),
-                             QString()});
-                RpcOwnership::wrap(fault, event);
+                RaisedEvent<RpcFaultEvent> fault(besideOf(
+                    new RpcFaultEvent(RpcFault{QStringLiteral("Client.Result.Invalid"),
+                                               balance ? QStringLiteral("The balance carries no amount")
+                                                       : QStringLiteral("The result is not a balance"),
+                                               QString()},
+                                      messageOf(event)),
+                    event));
                 if (fault_handler)
-                    fault_handler(fault, extra);
-                raise(PlayerServiceEvent::BALANCE_UPDATE, fault);
+                    fault_handler(fault.get(), extra);
+                if (fault)
+                    raise(PlayerServiceEvent::BALANCE_UPDATE, fault.get());
                 return;
             }
-            auto *converted = new RpcResultEvent(QVariant::fromValue(amount));
-            RpcOwnership::wrap(converted, event);
-            result_handler(converted, extra);
+            RaisedEvent<RpcResultEvent> converted(
+                besideOf(new RpcResultEvent(QVariant::fromValue(amount), messageOf(event)), event));
+            result_handler(converted.get(), extra);
         }
         raise(PlayerServiceEvent::BALANCE_UPDATE, event);
     };

@@ -71,21 +71,35 @@ void PlayerRemotingService::call(Operation op, Method *method, const CallArgumen
 {
     if (repeatOnFault)
         m_repeats.insert(op, std::move(repeat));
+    if (!m_client) {
+        qCWarning(lcRemoting) << "no game-server client for" << method->name();
+        return;
+    }
     QPointer<PlayerRemotingService> self(this);
-    // Each callback moves along its road once: the call path runs once per game call.
-    RpcHandler onSuccess([self, op, success = std::move(success), payload](Event *event, const QVariant &extra) {
-        if (!self)
-            return;
-        self->m_repeats.remove(op);
-        success(event, extra);
-    });
-    RpcHandler onFault([self, op, fault = std::move(fault), payload](Event *event, const QVariant &extra) {
-        if (!self || self->repeatAfter(op, event))
-            return;
-        fault(event, extra);
-    });
-    send(method, QVariant::fromValue(payload.get()), callIfConnected(std::move(onSuccess)),
-         callIfConnected(std::move(onFault)));
+    // One callback per outcome, straight from the client to the operation's
+    // own steps; the argument is held until the call is answered.
+    auto connected = [](const QPointer<PlayerRemotingService> &service) {
+        return service && service->m_client && service->m_client->connected();
+    };
+    try {
+        m_client->invoke(
+            method, QVariant::fromValue(payload.get()),
+            [self, op, connected, success = std::move(success), payload](RpcResultEvent *event) {
+                if (!connected(self))
+                    return;
+                self->m_repeats.remove(op);
+                success(event, QVariant());
+            },
+            [self, op, connected, fault = std::move(fault), payload](RpcFaultEvent *event) {
+                if (!connected(self) || self->repeatAfter(op, event))
+                    return;
+                fault(event, QVariant());
+            });
+    } catch (const TransportError &error) {
+        // Nothing went out, and no outcome would reach the game while the
+        // client is not connected.
+        qCWarning(lcRemoting) << method->name() << "not sent:" << error.message();
+    }
 }
 
 bool PlayerRemotingService::repeatAfter(Operation op, Event *faultEvent)
@@ -104,30 +118,46 @@ bool PlayerRemotingService::repeatAfter(Operation op, Event *faultEvent)
 void PlayerRemotingService::raise(const QString &type, Event *wrapped, const RpcHandler &handler,
                                   const CallArgument &params, bool cancelable, bool *cancelled)
 {
-    auto *event = new PlayerServiceEvent(type, wrapped, handler, params, false, cancelable);
-    // The service event takes the outcome's place: whoever keeps it keeps the outcome.
-    RpcOwnership::wrap(event, wrapped);
+    if (cancelled)
+        *cancelled = false;
+    // Nobody to hear it: no event is made.
+    if (!hasEventListener(type))
+        return;
+    QObject *wrappedOwner = wrapped ? wrapped->parent() : nullptr;
+    RaisedEvent<PlayerServiceEvent> event(
+        besideOf(new PlayerServiceEvent(type, wrapped, handler, params, false, cancelable), wrapped));
     const bool proceed = dispatchEvent(*event);
     if (cancelled)
         *cancelled = !proceed;
+    // A listener that keeps the service event keeps the outcome it wraps,
+    // unless that outcome was taken over on its own.
+    Event *outcome = event ? event->event() : nullptr;
+    if (outcome && event->parent() && outcome->parent() == wrappedOwner)
+        outcome->setParent(event.get());
 }
 
 Event *PlayerRemotingService::wrapGameResponse(Event *resultEvent, bool *ok)
 {
     auto *result = qobject_cast<RpcResultEvent *>(resultEvent);
+    RpcMessage records = messageOf(resultEvent);
     QString error;
-    BalanceWrapper *wrapper = result ? RpcUtils::convert(result->result().value<QObject *>(), nullptr, &error)
+    // The wrapper joins the reply's records, which it refers to.
+    BalanceWrapper *wrapper = result ? RpcUtils::convert(result->result().value<QObject *>(), records.get(), &error)
                                      : nullptr;
     if (!wrapper) {
         qCWarning(lcRemoting) << "game response refused:" << error;
-        auto *fault = new RpcFaultEvent(RpcFault{InvalidResult, error, QString()});
-        RpcOwnership::wrap(fault, resultEvent);
         *ok = false;
-        return fault;
+        return besideOf(new RpcFaultEvent(RpcFault{InvalidResult, error, QString()}, std::move(records)),
+                        resultEvent);
     }
-    auto *converted = new RpcResultEvent(QVariant::fromValue(static_cast<QObject *>(wrapper)));
-    wrapper->setParent(converted);
-    RpcOwnership::wrap(converted, resultEvent);
+    auto *converted = besideOf(
+        new RpcResultEvent(QVariant::fromValue(static_cast<QObject *>(wrapper)), std::move(records)), resultEvent);
+    if (!wrapper->parent()) {
+        // A result made without records of its own: the event keeps what
+        // the wrapper refers to.
+        wrapper->setParent(converted);
+        resultEvent->setParent(converted);
+    }
     *ok = true;
     return converted;
 }
@@ -160,15 +190,15 @@ void PlayerRemotingService::start_game(CallArgument params, RpcHandler result_ha
     };
     auto success = [this, kept, result_handler, fault_handler](Event *event, const QVariant &extra) {
         bool ok = false;
-        Event *converted = wrapGameResponse(event, &ok);
+        RaisedEvent<Event> converted(wrapGameResponse(event, &ok));
         if (!ok) {
-            routeStartGameFault(converted, result_handler, fault_handler, kept, extra);
+            routeStartGameFault(converted.get(), result_handler, fault_handler, kept, extra);
             return;
         }
         bool cancelled = false;
-        raise(PlayerServiceEvent::START_GAME_EVENT, converted, result_handler, kept, true, &cancelled);
-        if (result_handler && !cancelled)
-            result_handler(converted, extra);
+        raise(PlayerServiceEvent::START_GAME_EVENT, converted.get(), result_handler, kept, true, &cancelled);
+        if (result_handler && !cancelled && converted)
+            result_handler(converted.get(), extra);
     };
     auto fault = [this, kept, result_handler, fault_handler](Event *event, const QVariant &extra) {
         routeStartGameFault(event, result_handler, fault_handler, kept, extra);
@@ -181,15 +211,15 @@ void PlayerRemotingService::end_game(RpcHandler result_handler, RpcHandler fault
     auto repeat = [this, result_handler, fault_handler] { end_game(result_handler, fault_handler, false); };
     auto success = [this, result_handler, fault_handler](Event *event, const QVariant &extra) {
         bool ok = false;
-        Event *converted = wrapGameResponse(event, &ok);
+        RaisedEvent<Event> converted(wrapGameResponse(event, &ok));
         if (!ok) {
             if (fault_handler)
-                fault_handler(converted, extra);
+                fault_handler(converted.get(), extra);
             return;
         }
-        raise(PlayerServiceEvent::END_GAME_EVENT, converted);
-        if (result_handler)
-            result_handler(converted, extra);
+        raise(PlayerServiceEvent::END_GAME_EVENT, converted.get());
+        if (result_handler && converted)
+            result_handler(converted.get(), extra);
     };
     auto fault = [fault_handler](Event *event, const QVariant &extra) {
         if (fault_handler)

@@ -35,14 +35,26 @@ bool PlayerServiceEvent::isFault() const
     return qobject_cast<RpcFaultEvent *>(m_event.data()) != nullptr;
 }
 
+namespace {
+// Handed to a script by a call: the engine would take an outcome without a
+// parent for its own and collect it while the call still needs it.
+template<class E>
+E *keptByUs(E *event)
+{
+    if (event)
+        QJSEngine::setObjectOwnership(event, QJSEngine::CppOwnership);
+    return event;
+}
+} // namespace
+
 RpcResultEvent *PlayerServiceEvent::getResultEvent() const
 {
-    return qobject_cast<RpcResultEvent *>(m_event.data());
+    return keptByUs(qobject_cast<RpcResultEvent *>(m_event.data()));
 }
 
 RpcFaultEvent *PlayerServiceEvent::getFaultEvent() const
 {
-    return qobject_cast<RpcFaultEvent *>(m_event.data());
+    return keptByUs(qobject_cast<RpcFaultEvent *>(m_event.data()));
 }
 
 void PlayerServiceEvent::callGameResultHandler(const QVariant &extra) const

@@ -133,7 +133,7 @@ void SylvaraClientJSGateway::onMessage(const QString &base64)
         return;
     }
     case SylvaraCallTable::Received::Push:
-        dispatchPush(received.payload, received.holder);
+        dispatchPush(received.payload, received.message);
         return;
     case SylvaraCallTable::Received::Reply:
     case SylvaraCallTable::Received::Ignored:

@@ -47,17 +47,18 @@ public:
         return out;
     }
     // The outcome events live in a scope the test clears; listeners may keep
-    // them. As on the wire, a result made in the scope belongs to its event.
+    // them. As on the wire, a result made in the scope belongs to the
+    // message's records, which the event shares.
     void succeed(int index, const QVariant &result)
     {
-        auto *event = new RpcResultEvent(result, &scope);
+        RpcMessage records = std::make_shared<QObject>();
         if (QObject *object = result.value<QObject *>(); object && object->parent() == &scope)
-            object->setParent(event);
-        sent[index].success(event);
+            object->setParent(records.get());
+        sent[index].success(new RpcResultEvent(result, std::move(records), &scope));
     }
     void failWith(int index, const RpcFault &fault)
     {
-        sent[index].fault(new RpcFaultEvent(fault, &scope));
+        sent[index].fault(new RpcFaultEvent(fault, {}, &scope));
     }
     void failLast(const RpcFault &fault) { failWith(int(sent.size()) - 1, fault); }
     void succeedLast(const QVariant &result) { succeed(int(sent.size()) - 1, result); }

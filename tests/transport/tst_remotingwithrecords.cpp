@@ -14,6 +14,7 @@
 #include "sylvara/client/websocket/SylvaraEvent.h"
 #include "sylvara/client/api/WireClassRegistration.h"
 
+#include <QJSEngine>
 #include <QtTest>
 
 namespace {
@@ -38,6 +39,9 @@ class TestRemotingWithRecords : public QObject
 private Q_SLOTS:
     void initTestCase() { WireClassRegistration::registerAll(); }
     void roundBalanceAndJackpot();
+    void replyRecordsHaveOneOwner_data();
+    void replyRecordsHaveOneOwner();
+    void outcomeHandedToAScriptStaysOurs();
     void launchAnnounced();
 };
 
@@ -106,6 +110,113 @@ void TestRemotingWithRecords::roundBalanceAndJackpot()
     QVERIFY(pushed.value<QObject *>() != jackpot);
     QCOMPARE(pushed.value<QObject *>()->property("name").toString(), QStringLiteral("Grand"));
     QCOMPARE(pushed.value<QObject *>()->property("action").value<QObject *>(), hit);
+}
+
+void TestRemotingWithRecords::replyRecordsHaveOneOwner_data()
+{
+    QTest::addColumn<QString>("keeper");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("nobody keeps anything") << "none" << false;
+    QTest::newRow("the game's handler keeps the records") << "records" << true;
+    QTest::newRow("the game's handler keeps its event") << "result" << true;
+    QTest::newRow("a listener keeps the service event") << "service" << true;
+}
+
+// What a start-game reply decoded to stays under one owner, with the game's
+// wrapper beside the records; it lives as long as anyone keeps the records
+// or an outcome made from them, and goes with the last of them.
+void TestRemotingWithRecords::replyRecordsHaveOneOwner()
+{
+    QFETCH(QString, keeper);
+    QFETCH(bool, kept);
+    TestGameServer server;
+    server.onCall("START_GAME", [&](const TestGameServer::Call &call) {
+        QObject *item = server.record("logic.api.gamelogic.Game_History_Item", {{"winLimit", money("100")}});
+        QObject *balance = server.record("sylvara.client.Balance", {{"balance", money("7.50")}, {"currency", "EUR"}});
+        server.reply(call, QVariant::fromValue(server.record(
+                               "sylvara.client.GameResponse",
+                               {{"balance", QVariant::fromValue(balance)}, {"data", QVariant::fromValue(item)}})));
+    });
+    SylvaraClientImpl client(server.url().toString());
+    client.open();
+    QTRY_VERIFY(client.connected());
+    PlayerRemotingService service(&client);
+    auto holder = std::make_unique<QObject>();
+    service.addEventListener(PlayerServiceEvent::START_GAME_EVENT, [&](Event &e) {
+        if (keeper == QLatin1String("service"))
+            e.setParent(holder.get());
+    });
+
+    QPointer<BalanceWrapper> wrapper;
+    QPointer<QObject> item;
+    RpcMessage records;
+    QObject *root = nullptr;
+    QObject *itemOwner = nullptr;
+    QObject *wrapperOwner = nullptr;
+    bool answered = false;
+    QObject *params = server.record("logic.api.gamelogic.Betting_Parameters", {{"denom", money("0.01")}});
+    service.start_game(params, RpcHandler([&](Event *e, const QVariant &) {
+                           auto *result = static_cast<RpcResultEvent *>(e);
+                           wrapper = qobject_cast<BalanceWrapper *>(result->result().value<QObject *>());
+                           item = wrapper ? wrapper->data.value<QObject *>() : nullptr;
+                           root = result->message().get();
+                           itemOwner = item ? item->parent() : nullptr;
+                           wrapperOwner = wrapper ? wrapper->parent() : nullptr;
+                           if (keeper == QLatin1String("records"))
+                               records = result->message();
+                           else if (keeper == QLatin1String("result"))
+                               e->setParent(holder.get());
+                           answered = true;
+                       }),
+                       RpcHandler());
+    QTRY_VERIFY(answered);
+    QVERIFY(root);
+    QCOMPARE(itemOwner, root);
+    QCOMPARE(wrapperOwner, root);
+    // The callbacks are over.
+    QCOMPARE(!item.isNull(), kept);
+    QCOMPARE(!wrapper.isNull(), kept);
+    if (!kept)
+        return;
+    QCOMPARE(wrapper->balance.toString(), QStringLiteral("7.50"));
+    QCOMPARE(aliasOf(QVariant::fromValue(item.data())), QStringLiteral("logic.api.gamelogic.Game_History_Item"));
+    records.reset();
+    holder.reset();
+    QVERIFY(item.isNull());
+    QVERIFY(wrapper.isNull());
+}
+
+// A script listener that asks the service event for its outcome gets an
+// object the engine must never collect: the game's handler still needs it.
+void TestRemotingWithRecords::outcomeHandedToAScriptStaysOurs()
+{
+    TestGameServer server;
+    server.onCall("START_GAME", [&](const TestGameServer::Call &call) {
+        QObject *balance = server.record("sylvara.client.Balance", {{"balance", money("3.00")}, {"currency", "EUR"}});
+        server.reply(call, QVariant::fromValue(server.record("sylvara.client.GameResponse",
+                                                             {{"balance", QVariant::fromValue(balance)}})));
+    });
+    SylvaraClientImpl client(server.url().toString());
+    client.open();
+    QTRY_VERIFY(client.connected());
+    PlayerRemotingService service(&client);
+    QJSEngine engine;
+    QJSEngine::setObjectOwnership(&service, QJSEngine::CppOwnership);
+    engine.globalObject().setProperty(QStringLiteral("transport"), engine.newQObject(&service));
+    const QJSValue added = engine.evaluate(QStringLiteral(
+        "transport.addEventListener('START_GAME_EVENT', function (e) { e.getResultEvent(); e.getFaultEvent(); })"));
+    QVERIFY2(!added.isError(), qPrintable(added.toString()));
+
+    bool answered = false;
+    QJSEngine::ObjectOwnership ownership = QJSEngine::JavaScriptOwnership;
+    QObject *params = server.record("logic.api.gamelogic.Betting_Parameters", {{"denom", money("0.01")}});
+    service.start_game(params, RpcHandler([&](Event *e, const QVariant &) {
+                           ownership = QJSEngine::objectOwnership(e);
+                           answered = true;
+                       }),
+                       RpcHandler());
+    QTRY_VERIFY(answered);
+    QCOMPARE(ownership, QJSEngine::CppOwnership);
 }
 
 void TestRemotingWithRecords::launchAnnounced()

@@ -74,12 +74,10 @@ QByteArray SylvaraCallTable::add(Method *method, const QVariant &payload, Sylvar
 SylvaraCallTable::Received SylvaraCallTable::receive(const QByteArray &bytes)
 {
     Received out;
-    // The outcome lives through its callback; a listener that keeps it
-    // takes it over with setParent(). What the reply decodes to belongs to
-    // the result event from the start, which spares a holder per message.
-    QObject scope;
-    auto *result = new RpcResultEvent(QVariant(), &scope);
-    const Amf3Decoded decoded = Amf3Reader::decode(bytes, result);
+    // One root owns what the message decodes to; the outcome events share
+    // it, so a listener that keeps one keeps the records.
+    RpcMessage message = std::make_shared<QObject>();
+    const Amf3Decoded decoded = Amf3Reader::decode(bytes, message.get());
     if (!decoded) {
         out.kind = Received::Undecodable;
         out.error = decoded.error.message;
@@ -98,13 +96,13 @@ SylvaraCallTable::Received SylvaraCallTable::receive(const QByteArray &bytes)
         const QVariant payload = reply->payload();
         if (auto *error = qobject_cast<InvocationError *>(payload.value<QObject *>())) {
             // No message from the server is the empty text, never a null one.
-            const QString message = error->message().isNull() ? QStringLiteral("") : error->message();
-            auto *event = new RpcFaultEvent(RpcFault{error->code(), message, QString()}, &scope);
-            result->setParent(event);
-            handler.fault(event);
+            const QString text = error->message().isNull() ? QStringLiteral("") : error->message();
+            RaisedEvent<RpcFaultEvent> event(new RpcFaultEvent(RpcFault{error->code(), text, QString()},
+                                                               std::move(message)));
+            handler.fault(event.get());
         } else {
-            result->m_result = payload;
-            handler.success(result);
+            RaisedEvent<RpcResultEvent> event(new RpcResultEvent(payload, std::move(message)));
+            handler.success(event.get());
         }
         out.kind = Received::Reply;
         return out;
@@ -112,8 +110,7 @@ SylvaraCallTable::Received SylvaraCallTable::receive(const QByteArray &bytes)
     if (auto *push = qobject_cast<Message *>(object)) {
         out.kind = Received::Push;
         out.payload = push->payload();
-        result->setParent(nullptr);
-        out.holder = result;
+        out.message = std::move(message);
         return out;
     }
     return out;
@@ -135,8 +132,7 @@ void SylvaraCallTable::failAll(const QString &why)
 {
     const auto pending = std::exchange(m_pending, {});
     for (const Handler &handler : pending) {
-        RpcFault fault{RpcFault::ChannelCallFailed, why, QString()};
-        QObject scope;
-        handler.fault(new RpcFaultEvent(fault, &scope));
+        RaisedEvent<RpcFaultEvent> event(new RpcFaultEvent(RpcFault{RpcFault::ChannelCallFailed, why, QString()}));
+        handler.fault(event.get());
     }
 }

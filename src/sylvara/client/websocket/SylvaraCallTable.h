@@ -24,14 +24,14 @@ public:
         SylvaraClient::Fault fault;
     };
 
-    // What a received message turned out to be. A push hands over `holder`,
-    // which owns the decoded objects; the caller raises the event.
+    // What a received message turned out to be. A push comes with the
+    // root of its records; the caller raises the event.
     struct Received
     {
         enum Kind { Reply, Push, Ignored, Undecodable } kind = Ignored;
         QVariant payload;
         QString error;
-        QObject *holder = nullptr;
+        RpcMessage message;
     };
 
     // A fresh id: 8-4-4-4-12 upper-case hex digits from a random source and the clock.

@@ -9,15 +9,13 @@ void SylvaraClient::raise(const QString &type, const QVariant &message)
     dispatchEvent(event);
 }
 
-bool SylvaraClient::dispatchPush(const QVariant &payload, QObject *holder)
+bool SylvaraClient::dispatchPush(const QVariant &payload, const RpcMessage &message)
 {
     const QString type = SylvaraCallTable::pushType(payload);
-    if (type.isEmpty()) {
-        delete holder;
+    if (type.isEmpty())
         return false;
-    }
     SylvaraEvent event(type, payload);
-    holder->setParent(&event);
+    event.shareRecords(message);
     dispatchEvent(event);
     return true;
 }

@@ -44,8 +44,8 @@ Q_SIGNALS:
 protected:
     // Raises a connection event (OPEN, CLOSE, FAIL, ...).
     void raise(const QString &type, const QVariant &message = {});
-    // Raises a pushed message as its event; the event owns holder (what the
-    // message decoded to), and a listener that keeps the record takes it over
-    // with setParent(). A payload nobody expects raises nothing and gives false.
-    bool dispatchPush(const QVariant &payload, QObject *holder);
+    // Raises a pushed message as its event; the event shares the message's
+    // records, and a listener that keeps the record takes it over with
+    // setParent(). A payload nobody expects raises nothing and gives false.
+    bool dispatchPush(const QVariant &payload, const RpcMessage &message);
 };

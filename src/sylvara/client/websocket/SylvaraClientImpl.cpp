@@ -80,12 +80,11 @@ void SylvaraClientImpl::onMessage(const QByteArray &bytes)
     case SylvaraCallTable::Received::Push:
         if (SylvaraCallTable::pushType(received.payload).isEmpty()) {
             qCInfo(lcRemoting).noquote() << "Unknown event type " + TransportDump::describe(received.payload);
-            delete received.holder;
             return;
         }
         qCDebug(lcRemoting).noquote() << "[SylvaraClientImpl]: dispatchMessage"
                                       << TransportDump::describe(received.payload);
-        dispatchPush(received.payload, received.holder);
+        dispatchPush(received.payload, received.message);
         return;
     case SylvaraCallTable::Received::Reply:
     case SylvaraCallTable::Received::Ignored:

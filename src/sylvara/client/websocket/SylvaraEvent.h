@@ -4,8 +4,11 @@
 
 #include <QVariant>
 
+#include <memory>
+
 // A connection change or a pushed message of the game-server client. The
-// event owns a pushed record; keep it with setParent(), or keep a clone().
+// event keeps a pushed record alive; keep the record with setParent(), or
+// keep a clone().
 class SylvaraEvent : public Event
 {
     Q_OBJECT
@@ -34,7 +37,11 @@ public:
     // The copy has no parent and owns its message.
     Q_INVOKABLE SylvaraEvent *clone() const;
 
+    // The root that owns the pushed message's records, held while the event lives.
+    void shareRecords(std::shared_ptr<QObject> records) { m_records = std::move(records); }
+
 private:
     QVariant m_message;
+    std::shared_ptr<QObject> m_records;
     bool m_bubbles = false;
 };
