@@ -151,14 +151,7 @@ bool BiDirLocalConnection::makeRoom()
 {
     if (m_incoming.size() < MaxIncomingConnections)
         return true;
-    QLocalSocket *oldest = nullptr;
-    quint64 order = 0;
-    for (auto it = m_incoming.cbegin(); it != m_incoming.cend(); ++it) {
-        if (it->silence && (!oldest || it->order < order)) {
-            oldest = it.key();
-            order = it->order;
-        }
-    }
+    QLocalSocket *oldest = LocalFrames::oldestEntry(m_incoming, [](const Incoming &peer) { return bool(peer.silence); });
     if (!oldest)
         return false;
     qCWarning(lcShell) << "local channel: a silent peer gives its place to a new one on" << receivingAddress();

@@ -143,15 +143,7 @@ bool InstanceForwarder::makeRoom()
 {
     if (m_incoming.size() < MaxIncomingConnections)
         return true;
-    QLocalSocket *oldest = nullptr;
-    quint64 order = 0;
-    for (auto it = m_incoming.cbegin(); it != m_incoming.cend(); ++it) {
-        if (!oldest || it->order < order) {
-            oldest = it.key();
-            order = it->order;
-        }
-    }
-    dropIncoming(oldest);
+    dropIncoming(LocalFrames::oldestEntry(m_incoming, [](const Incoming &) { return true; }));
     return true;
 }
 

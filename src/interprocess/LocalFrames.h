@@ -51,4 +51,20 @@ QString socketPath(const QString &directory, const QString &name);
 // True when the process at the other end of the socket runs as this user.
 bool peerIsSameUser(const QLocalSocket &socket);
 
+// Of a table of connections that each hold an `order` (lower is older), the
+// key of the oldest one that eligible(entry) admits; a null key when none.
+template<typename Table, typename Eligible>
+typename Table::key_type oldestEntry(const Table &table, Eligible eligible)
+{
+    typename Table::key_type oldest {};
+    quint64 order = 0;
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        if (eligible(it.value()) && (!oldest || it->order < order)) {
+            oldest = it.key();
+            order = it->order;
+        }
+    }
+    return oldest;
+}
+
 } // namespace LocalFrames

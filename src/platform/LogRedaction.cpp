@@ -13,7 +13,7 @@ ScopedLogRedaction *innermost = nullptr;
 QStringList writtenForms(const QUrl &url)
 {
     QStringList forms{url.toString(), QString::fromUtf8(url.toEncoded()), url.toDisplayString(),
-                      url.toString(QUrl::FullyDecoded), url.query(QUrl::FullyEncoded), url.query(QUrl::FullyDecoded),
+                      QUrl::fromPercentEncoding(url.toEncoded()), url.query(QUrl::FullyEncoded), url.query(QUrl::FullyDecoded),
                       url.query(QUrl::PrettyDecoded)};
     forms.removeAll(QString());
     forms.removeDuplicates();

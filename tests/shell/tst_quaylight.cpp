@@ -52,6 +52,15 @@ public:
     }
 };
 
+// The desktop lobby's end of the channel, listening for the app.
+std::unique_ptr<BiDirLocalConnection> lobbyChannel(LobbySide &lobby)
+{
+    auto master = std::make_unique<BiDirLocalConnection>(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
+    master->setOwnDomain(Quaylight::LobbyProgramId);
+    master->listen();
+    return master;
+}
+
 QString link(const QVariantMap &params)
 {
     const QByteArray json = QJsonDocument::fromVariant(params).toJson(QJsonDocument::Compact);
@@ -185,9 +194,8 @@ void TestQuaylight::frameworkVersion()
 void TestQuaylight::desktopRoadAnnouncesAndWaits()
 {
     LobbySide lobby;
-    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
-    master.setOwnDomain(Quaylight::LobbyProgramId);
-    master.listen();
+    const auto channel = lobbyChannel(lobby);
+    BiDirLocalConnection &master = *channel;
 
     start(QStringLiteral("LNX 6,4"));
     QVERIFY(shown(QStringLiteral("preloaderIndicator")));
@@ -210,9 +218,8 @@ void TestQuaylight::desktopLaunchGameWithoutObject()
 {
     QFETCH(QVariantList, arguments);
     LobbySide lobby;
-    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
-    master.setOwnDomain(Quaylight::LobbyProgramId);
-    master.listen();
+    const auto channel = lobbyChannel(lobby);
+    BiDirLocalConnection &master = *channel;
     start(QStringLiteral("LNX 6,4"));
     master.send(QStringLiteral("launchGame"), arguments);
     QTRY_VERIFY(shown(QStringLiteral("errorGroup")));
@@ -224,9 +231,8 @@ void TestQuaylight::desktopLaunchGameWithoutObject()
 void TestQuaylight::desktopCloseBeforeLaunchSendsNothing()
 {
     LobbySide lobby;
-    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
-    master.setOwnDomain(Quaylight::LobbyProgramId);
-    master.listen();
+    const auto channel = lobbyChannel(lobby);
+    BiDirLocalConnection &master = *channel;
     start(QStringLiteral("LNX 6,4"));
     QTRY_COMPARE(lobby.heard.size(), 1);
     master.send(QStringLiteral("closeGame"));
@@ -238,9 +244,8 @@ void TestQuaylight::desktopExitNotifiesLobbyBeforeExitUrl()
 {
     TestHttpServer server;
     LobbySide lobby;
-    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
-    master.setOwnDomain(Quaylight::LobbyProgramId);
-    master.listen();
+    const auto channel = lobbyChannel(lobby);
+    BiDirLocalConnection &master = *channel;
     // The exit URL answers only once the lobby has heard of the close.
     QStringList order;
     server.route(QStringLiteral("/exit"), [&](const TestHttpServer::Request &) {
@@ -301,9 +306,8 @@ void TestQuaylight::routingByType()
     QFETCH(QString, outcome);
     QFETCH(QString, walkerUrl);
     LobbySide lobby;
-    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
-    master.setOwnDomain(Quaylight::LobbyProgramId);
-    master.listen();
+    const auto channel = lobbyChannel(lobby);
+    BiDirLocalConnection &master = *channel;
     start(QStringLiteral("LNX 6,4"));
     master.send(QStringLiteral("launchGame"), {params});
     QTRY_VERIFY(m_app->launcherParams());
@@ -498,9 +502,8 @@ void TestQuaylight::secondLaunchDuringNegotiationKeepsTheFirst()
     server.route(QStringLiteral("/launch"), TestHttpServer::Reply::stall());
     QSignalSpy requests(&server, &TestHttpServer::requestReceived);
     LobbySide lobby;
-    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
-    master.setOwnDomain(Quaylight::LobbyProgramId);
-    master.listen();
+    const auto channel = lobbyChannel(lobby);
+    BiDirLocalConnection &master = *channel;
     start(QStringLiteral("LNX 6,4"));
     const QVariantMap app{{QStringLiteral("locale"), QStringLiteral("en_US")}};
     const QVariantMap first{{QStringLiteral("launchUrl"), server.url(QStringLiteral("/launch")).toString()},
@@ -573,9 +576,8 @@ void TestQuaylight::endpointMustBeWebSocket()
         params.insert(QStringLiteral("endpointUri"), endpoint);
     }
     LobbySide lobby;
-    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
-    master.setOwnDomain(Quaylight::LobbyProgramId);
-    master.listen();
+    const auto channel = lobbyChannel(lobby);
+    BiDirLocalConnection &master = *channel;
     start(QStringLiteral("LNX 6,4"));
     master.send(QStringLiteral("launchGame"), {params});
     QTRY_VERIFY(m_app->launcher() || m_app->isExiting());
