@@ -160,6 +160,7 @@ private Q_SLOTS:
     void unknownClipExtensionFailsTheLoad_data();
     void unknownClipExtensionFailsTheLoad();
     void startButtonsSetTheFullScreenSetting();
+    void fullScreenLoadingClipALayoutPassLater();
     void freeDuringPreloadingLeavesNothingRunning();
     void freeDuringLoadingDetachesFromTheLoader();
 
@@ -428,6 +429,32 @@ void TestGameContainer::unknownClipExtensionFailsTheLoad()
     QVERIFY(stage.container->childItems().isEmpty() || !stage.container->loadingClip());
     QCOMPARE(site.server.hits(QStringLiteral("/flex-frontend/main.swf")), 0);
     QCOMPARE(stage.gameLoaded, 0);
+}
+
+// A full-screen loading clip takes the whole container one layout pass after
+// the description, not during it.
+void TestGameContainer::fullScreenLoadingClipALayoutPassLater()
+{
+    Site site(description(QStringLiteral("url='logo.png' fullscreen='1' loop='1'")));
+    site.server.route(QStringLiteral("/flex-frontend/main.swf"), TestHttpServer::Reply::stall()); // loading goes on
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene);
+    GameContainer *c = stage.container.get();
+    int described = 0;
+    bool fullDuringDescription = true;
+    stage.loader->addEventListener(GameResourceLoaderEvent::LOAD_XML_COMPLETED, [&](Event &) {
+        ++described;
+        fullDuringDescription = c->isInnerFullScreen();
+    });
+    stage.passPreloading(*m_clock);
+    QTRY_COMPARE(described, 1);
+    QVERIFY(!fullDuringDescription);
+    QVERIFY(!c->isInnerFullScreen());
+    QVERIFY(c->outerGroup()->isVisible());
+    m_clock->advance(Scheduler::FrameMs);
+    QVERIFY(c->isInnerFullScreen());
+    QVERIFY(!c->outerGroup()->isVisible());
+    QCOMPARE(c->innerGroup()->size(), c->size());
 }
 
 void TestGameContainer::startButtonsSetTheFullScreenSetting()

@@ -8,6 +8,7 @@
 #include "lobby/GameConfig.h"
 #include "sylvara/client/api/Balance.h"
 #include "lobby/GameResourceLoaderEvent.h"
+#include "controls/ToolTipStyle.h"
 #include "utils/LauncherParams.h"
 
 #include <QtTest>
@@ -24,6 +25,9 @@ private slots:
     void startupOutcomes_data();
     void startupOutcomes();
     void serviceCheckEncodesSession();
+    void appParamsSetTheRootUrl();
+    void startSetsTooltipsAndTouch_data();
+    void startSetsTooltipsAndTouch();
     void webProfileStaysUnderOrigin_data();
     void webProfileStaysUnderOrigin();
     void exitCodes_data();
@@ -51,6 +55,69 @@ void tst_Launcher::init()
 void tst_Launcher::cleanup()
 {
     tearDownTest();
+}
+
+// On the app runtime the root of every resource URL follows the launch
+// parameters each time they are set.
+void tst_Launcher::appParamsSetTheRootUrl()
+{
+    auto launcher = makeLauncher();
+    QSignalSpy changed(launcher.get(), &Launcher::appParamsChanged);
+    LauncherParams one({{"serverUrl", "http://127.0.0.1:9/one/"}});
+    LauncherParams two({{"serverUrl", "http://127.0.0.1:9/two/"}});
+    launcher->setAppParams(&one);
+    QCOMPARE(launcher->appParams(), &one);
+    QCOMPARE(MvUrlUtils::rootUrl(), QStringLiteral("http://127.0.0.1:9/one/"));
+    QCOMPARE(MvUrlUtils::makeResUrl("conf.xml"), QStringLiteral("http://127.0.0.1:9/one/conf.xml"));
+    launcher->setAppParams(&two);
+    QCOMPARE(MvUrlUtils::rootUrl(), QStringLiteral("http://127.0.0.1:9/two/"));
+    QCOMPARE(changed.count(), 2);
+}
+
+void tst_Launcher::startSetsTooltipsAndTouch_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("touchMode");
+    QTest::newRow("desktop") << "LNX 6,4,2,0" << "none";
+    QTest::newRow("android") << "AND 6,4,2,0" << "touchPoint";
+    QTest::newRow("ios") << "IOS 6,4,2,0" << "touchPoint";
+}
+
+// Start-up declares the tooltip style (opaque black, white text of 14 px,
+// corners of 2 px) and asks a phone for touch points.
+void tst_Launcher::startSetsTooltipsAndTouch()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, touchMode);
+    m_facts->versionText = version;
+    TestHttpServer http;
+    http.route("/conf.xml", TestHttpServer::Reply::withStatus(404));
+    auto launcher = makeLauncher();
+    QCOMPARE(launcher->multitouchInputMode(), QStringLiteral("none"));
+    LauncherParams launch({{"serverUrl", http.baseUrl().toString()}});
+    launcher->start(&launch);
+    const ToolTipStyle::Declaration style = ToolTipStyle::declaration();
+    QVERIFY(style.declared);
+    QCOMPARE(style.backgroundColor, QColor(Qt::black));
+    QCOMPARE(style.backgroundAlpha, 1.0);
+    QCOMPARE(style.color, QColor(Qt::white));
+    QCOMPARE(style.cornerRadius, 2.0);
+    QCOMPARE(style.fontSize, 14);
+    QCOMPARE(launcher->multitouchInputMode(), touchMode);
+
+    // A window's close tooltip wears it.
+    QQuickItem *window = launcher->part("sessionExpiredWindow");
+    window->setProperty("closeToolTip", QStringLiteral("Close"));
+    QMetaObject::invokeMethod(window, "show");
+    auto *tip = window->findChild<QObject *>("closeToolTip");
+    QVERIFY(tip);
+    auto *background = qvariant_cast<QQuickItem *>(tip->property("background"));
+    auto *content = qvariant_cast<QQuickItem *>(tip->property("contentItem"));
+    QVERIFY(background && content);
+    QCOMPARE(background->property("color").value<QColor>(), QColor(Qt::black));
+    QCOMPARE(background->property("radius").toReal(), 2.0);
+    QCOMPARE(content->property("color").value<QColor>(), QColor(Qt::white));
+    QCOMPARE(content->property("font").value<QFont>().pixelSize(), 14);
 }
 
 void tst_Launcher::startupOutcomes_data()

@@ -15,6 +15,7 @@
 #include "platform/Event.h"
 #include "platform/EventDispatcher.h"
 #include "platform/movies/Movie.h"
+#include "support/VirtualScheduler.h"
 #include "utils/ResourceManager.h"
 
 #include <QQmlEngine>
@@ -283,6 +284,31 @@ private Q_SLOTS:
         QVERIFY(panel->startNormalButton()->isVisible());
         f.releaseKey();
         QCOMPARE(f.starts, QStringList{"startGame"});
+    }
+
+    // At the end of loading the buttons show at once and get their skin and
+    // label one layout pass later.
+    void autoSwitchSetsTheButtonsUpAFrameLater()
+    {
+        ScopedVirtualScheduler clock;
+        Fixture f;
+        CasinoAppConfig config;
+        config.setAsStr("startFullscreenButtonVisible", "false");
+        ResourceManager texts;
+        texts.addTexts("en_US", "ControlPanel", {{"START_NORMAL_LABEL", "Play"}});
+        ControlPanel *panel = f.make(&config);
+        panel->setResources(&texts);
+        panel->setAutoSwitchOnEnd(true);
+        panel->finishLoading();
+        QVERIFY(panel->startNormalButton()->isVisible());
+        QVERIFY(!panel->startFullscreenButton()->isVisible());
+        QCOMPARE(panel->startNormalButton()->label(), QString());
+        QCOMPARE(panel->startNormalButton()->property("styleName").toString(), QString());
+
+        clock->advance(16);
+        QCOMPARE(panel->startNormalButton()->label(), QStringLiteral("Play"));
+        QCOMPARE(panel->startNormalButton()->property("styleName").toString(), QStringLiteral("startGameButton"));
+        QVERIFY(!panel->startFullscreenButton()->isVisible());
     }
 
     void buttonLabels()

@@ -77,8 +77,26 @@ Item {
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
                 onClicked: skin.hostComponent.hide()
-                ToolTip.visible: containsMouse && toolTip !== ""
-                ToolTip.text: toolTip
+                ToolTip {
+                    id: closeTip
+                    objectName: "closeToolTip"
+                    visible: closeClickGroup.containsMouse && closeClickGroup.toolTip !== ""
+                    text: closeClickGroup.toolTip
+                    // The declared tooltip style, where the host declared one.
+                    contentItem: Text {
+                        text: closeTip.text
+                        textFormat: Text.PlainText
+                        color: ToolTipStyle.declared ? ToolTipStyle.color : closeTip.palette.toolTipText
+                        font.pixelSize: ToolTipStyle.declared ? ToolTipStyle.fontSize : closeTip.font.pixelSize
+                    }
+                    background: Rectangle {
+                        color: ToolTipStyle.declared
+                               ? Qt.rgba(ToolTipStyle.backgroundColor.r, ToolTipStyle.backgroundColor.g,
+                                         ToolTipStyle.backgroundColor.b, ToolTipStyle.backgroundAlpha)
+                               : closeTip.palette.toolTipBase
+                        radius: ToolTipStyle.declared ? ToolTipStyle.cornerRadius : 0
+                    }
+                }
                 Rectangle {
                     anchors.fill: parent
                     radius: 12

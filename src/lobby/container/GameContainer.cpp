@@ -259,7 +259,11 @@ void GameContainer::onDescriptionLoaded()
     watchCompletion(loading, &GameContainer::onLoadingClipComplete, !loading->looped());
     place(m_inner, loading, false);
     makeControlPanel();
-    setInnerFullScreen(m_loader->loadingClipFullscreen());
+    // One layout pass later; a later step that sets the state itself wins.
+    Scheduler::callNextFrame(this, [this] {
+        if (!m_freed && !m_loaded && !m_gameShown && m_loader)
+            setInnerFullScreen(m_loader->loadingClipFullscreen());
+    });
 }
 
 ControlPanel *GameContainer::controlPanel() const

@@ -1,5 +1,6 @@
 #include "Launcher.h"
 
+#include "controls/ToolTipStyle.h"
 #include "controls/media/ActiveContent.h"
 
 #include "GameSettingsBinding.h"
@@ -195,6 +196,13 @@ QVariant Launcher::getParam(const QString &name, const QVariant &fallback) const
     return fallback;
 }
 
+void Launcher::setAppParams(LauncherParams *params)
+{
+    m_appParams = params;
+    setupRootUrl();
+    emit appParamsChanged();
+}
+
 QString Launcher::sessionId() const
 {
     return getParam(QStringLiteral("sessionId")).toString();
@@ -295,13 +303,18 @@ void Launcher::start(LauncherParams *params)
     m_started = true;
     // The movies' formatters read the bundles of the running session.
     FormatterFactory::setResources(m_resources.get());
-    m_appParams = params;
-    setupRootUrl();
-    emit appParamsChanged();
+    setAppParams(params);
     setPreloader(true);
     setupRootUrl();
+    // Tooltips: black, opaque, white text of 14 px, corners of 2 px.
+    ToolTipStyle::declare(Qt::black, 1, Qt::white, 2, 14);
     if (m_stage)
         connect(m_stage, &Stage::resized, this, &Launcher::applyContainerSize);
+    // Qt delivers touch points as such: the mode is the launcher's word to the modules.
+    if (Platform::isMobile() && m_multitouchInputMode != TOUCH_POINT) {
+        m_multitouchInputMode = TOUCH_POINT;
+        emit multitouchInputModeChanged();
+    }
 
     m_settings = new GameSettingsBinding(params, m_page, m_sound, this);
     m_settings->setStage(m_stage);

@@ -59,7 +59,8 @@ class Launcher : public QQuickItem
 {
     Q_OBJECT
     Q_PROPERTY(EventDispatcher *events READ events CONSTANT)
-    Q_PROPERTY(LauncherParams *appParams READ appParams NOTIFY appParamsChanged)
+    Q_PROPERTY(LauncherParams *appParams READ appParams WRITE setAppParams NOTIFY appParamsChanged)
+    Q_PROPERTY(QString multitouchInputMode READ multitouchInputMode NOTIFY multitouchInputModeChanged)
     Q_PROPERTY(QString sessionId READ sessionId NOTIFY appParamsChanged)
     Q_PROPERTY(bool isDevelop READ isDevelop NOTIFY appParamsChanged)
     Q_PROPERTY(bool isStretch READ isStretch WRITE setIsStretch)
@@ -90,6 +91,11 @@ public:
 
     EventDispatcher *events() const { return m_events; }
     LauncherParams *appParams() const { return m_appParams; }
+    // Setting the launch parameters also sets the root URL again.
+    void setAppParams(LauncherParams *params);
+    // "touchPoint" once a phone's start-up asked for touch points, else "none".
+    QString multitouchInputMode() const { return m_multitouchInputMode; }
+    static inline const QString TOUCH_POINT = QStringLiteral("touchPoint");
 
     // Seams a host (or a test) may set before start(); by default the
     // process's page bridge, silent sound, the window's stage and the
@@ -162,6 +168,7 @@ signals:
     void appParamsChanged();
     void sessionChanged();
     void menuBarObjChanged();
+    void multitouchInputModeChanged();
 
 private Q_SLOTS:
     // What the view's parts report.
@@ -309,6 +316,7 @@ private:
         bool stretchControlEnabled = true;
     } m_barFlags;
 
+    QString m_multitouchInputMode = QStringLiteral("none");
     bool m_started = false;
     bool m_gameUnloaded = false;
     bool m_gameLaunched = false;

@@ -14,6 +14,7 @@
 #include "lobby/LobbyLogging.h"
 #include "platform/Event.h"
 #include "platform/EventDispatcher.h"
+#include "platform/Scheduler.h"
 #include "utils/ResourceManager.h"
 
 #include <QGuiApplication>
@@ -231,8 +232,25 @@ void ControlPanel::finishLoading()
         m_progressPanel->setVisible(false);
         m_progressPanel->setIncludeInLayout(false);
     }
-    if (m_autoSwitchOnEnd)
-        showControls();
+    if (!m_autoSwitchOnEnd)
+        return;
+    // The buttons show now and are set up one layout pass later.
+    for (const bool fullscreen : {false, true}) {
+        ImageButton *button = fullscreen ? m_fullscreen : m_normal;
+        if (!button || !buttonVisible(fullscreen))
+            continue;
+        button->setVisible(true);
+        button->setIncludeInLayout(true);
+    }
+    m_controlsShown = true;
+    layoutButtons();
+    placeElements();
+    Scheduler::callNextFrame(this, [this] {
+        setUpButton(m_normal, false);
+        setUpButton(m_fullscreen, true);
+        layoutButtons();
+        placeElements();
+    });
 }
 
 void ControlPanel::layoutButtons()
