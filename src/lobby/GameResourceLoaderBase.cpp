@@ -145,6 +145,10 @@ bool GameResourceLoaderBase::startDownload(const QString &relativeUrl, bool comm
         return false;
     }
     BinaryLoader *loader = createLoader();
+    // A copy is kept only once its file has loaded: one that fails would
+    // fail every later start as well.
+    if (auto *cached = qobject_cast<CachedUrlLoader *>(loader))
+        cached->setStoreOnlyWhenKept(true);
     Entry entry;
     entry.info = {name, source, relativeUrl, kind == Kind::TypeModule, ++m_lastInfoId};
     entry.kind = kind;
@@ -296,6 +300,12 @@ void GameResourceLoaderBase::failWithCopyDropped(BinaryLoader *loader, const QSt
     fail(ErrorEvent::IoError, text);
 }
 
+void GameResourceLoaderBase::keepCopy(BinaryLoader *loader)
+{
+    if (auto *cached = qobject_cast<CachedUrlLoader *>(loader))
+        cached->keepCopy();
+}
+
 void GameResourceLoaderBase::onDescription(BinaryLoader *loader, const QByteArray &plain)
 {
     const quint64 generation = m_generation;
@@ -319,6 +329,7 @@ void GameResourceLoaderBase::onDescription(BinaryLoader *loader, const QByteArra
     dispatchEvent(xmlLoaded);
     if (!alive(generation))
         return;
+    keepCopy(loader);
     // Listeners have had their say; from here on the list is walked once.
     m_queue = m_description.modules();
     if (!startDownload(m_mainSwfUrl, true, QStringLiteral("main"), Kind::MainMovie))
@@ -356,8 +367,12 @@ GameMovie *GameResourceLoaderBase::startMovie(const ModuleInfo &info, bool typeM
                             : ModuleInfo{QStringLiteral("mswf"), QString(), QString(), false};
     entry.kind = typeModule ? Kind::TypeModule : Kind::MainMovie;
     entry.movie = movie;
-    if (auto *cached = qobject_cast<CachedUrlLoader *>(source); cached && cached->isServedFromCache())
-        entry.dropCopy = [cache = cached->cache(), url = cached->request().toString()] { cache.removeFromCache(url); };
+    if (auto *cached = qobject_cast<CachedUrlLoader *>(source)) {
+        if (cached->isServedFromCache())
+            entry.dropCopy = [cache = cached->cache(), url = cached->request().toString()] { cache.removeFromCache(url); };
+        else
+            entry.keepCopy = cached->copyKeeper();
+    }
     m_loaders[movie] = entry;
     const quint64 generation = m_generation;
     connect(movie, &GameMovie::failed, this, [this, movie, generation](const QString &error) {
@@ -371,10 +386,13 @@ GameMovie *GameResourceLoaderBase::startMovie(const ModuleInfo &info, bool typeM
     connect(movie, &GameMovie::loaded, this, [this, movie, typeModule, generation] {
         if (!alive(generation) || !m_loaders.count(movie))
             return;
-        if (typeModule)
+        if (typeModule) {
             onTypeMovieLoaded(movie);
-        else
-            removeEntry(movie);
+            return;
+        }
+        if (const auto it = m_loaders.find(movie); it->second.keepCopy)
+            it->second.keepCopy();
+        removeEntry(movie);
     });
     return movie;
 }
@@ -429,6 +447,7 @@ void GameResourceLoaderBase::onByteModule(BinaryLoader *loader, const QByteArray
             group = QVariantMap();
         static_cast<QVariantMap *>(group.data())->insert(info.name, plain);
     }
+    keepCopy(loader);
     removeEntry(loader);
 }
 
@@ -447,6 +466,8 @@ void GameResourceLoaderBase::onTypeMovieLoaded(GameMovie *movie)
         fail(QStringLiteral("error"), error);
         return;
     }
+    if (it->second.keepCopy)
+        it->second.keepCopy();
     removeEntry(movie);
 }
 

@@ -162,6 +162,7 @@ private:
         QPointer<GameMovie> movie;
         qint64 total = 0;
         std::function<void()> dropCopy; // a movie whose cached copy is unusable
+        std::function<void()> keepCopy; // a movie whose download turned out usable
     };
 
     bool startDownload(const QString &relativeUrl, bool common, const QString &name, Kind kind);
@@ -179,6 +180,7 @@ private:
     GameMovie *startMovie(const ModuleInfo &info, bool typeModule, BinaryLoader *source);
     void removeEntry(const QObject *key);
     void failWithCopyDropped(BinaryLoader *loader, const QString &text);
+    static void keepCopy(BinaryLoader *loader);
     void failTooLarge(const ModuleInfo &info);
     QString version(bool common) const;
     bool alive(quint64 generation) const { return m_active && generation == m_generation; }

@@ -131,6 +131,8 @@ private Q_SLOTS:
     void missingModuleFailsAndStoresNothing();
     void corruptCopyIsFetchedAgain_data();
     void corruptCopyIsFetchedAgain();
+    void downloadThatFailsToLoadIsNotKept_data();
+    void downloadThatFailsToLoadIsNotKept();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -253,6 +255,38 @@ void TestGameLoad::corruptCopyIsFetchedAgain()
     QVERIFY(again.run());
     QVERIFY2(again.completed == 1, qPrintable(again.failure));
     QCOMPARE(game.server.hits(path), 1);
+}
+
+void TestGameLoad::downloadThatFailsToLoadIsNotKept_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("description that is not XML") << "/games/slots/fruit/game.xml" << "fruit";
+    QTest::newRow("main movie that does not load") << "/flex-frontend/main.swf" << "flex-frontend";
+    QTest::newRow("type module that does not load") << "/games/slots/fruit/types.swf" << "fruit";
+    QTest::newRow("extra configuration that is not XML") << "/games/slots/fruit/extra.xml" << "fruit";
+}
+
+void TestGameLoad::downloadThatFailsToLoadIsNotKept()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    GameServer game;
+    // The server hands out a damaged file: neither XML nor a movie once decrypted.
+    game.serve(path, encrypt(folder, "<game><modules"));
+    MovieEngine engine;
+    Cache cache(cacheRoot());
+    const QString url = game.server.url(path + QStringLiteral("?v=0")).toString();
+    for (int start = 1; start <= 2; ++start) {
+        Load broken(game, engine, "fruit");
+        QVERIFY(broken.run());
+        QCOMPARE(broken.failed, 1);
+        QVERIFY(QTest::qWaitFor([&] { return reportersLeft(broken.loader) == 0; }, 10000));
+        PendingCacheWrites::instance().waitForAll();
+        QVERIFY(!cache.isCachedResource(url));
+        // Each start asks the server again instead of failing on a stored copy.
+        QCOMPARE(game.server.hits(path), start);
+    }
 }
 
 QTEST_MAIN(TestGameLoad)
