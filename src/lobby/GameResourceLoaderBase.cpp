@@ -93,6 +93,12 @@ QString GameResourceLoaderBase::getSourceUrl(const QString &relativeUrl, bool is
     return PathUtils::joinIfTailRel(isCommonRes ? m_rootUrl : m_gameUrl, relativeUrl);
 }
 
+LoadOrigins GameResourceLoaderBase::origins() const
+{
+    // The description is fetched from the game's folder: that is its origin.
+    return LoadOrigins({QUrl(m_rootUrl), QUrl(m_gamesLocation), QUrl(m_gameUrl)});
+}
+
 QString GameResourceLoaderBase::version(bool common) const
 {
     if (!m_appConfig)
@@ -136,12 +142,11 @@ void GameResourceLoaderBase::load()
 bool GameResourceLoaderBase::startDownload(const QString &relativeUrl, bool common, const QString &name, Kind kind)
 {
     const QString source = getSourceUrl(relativeUrl, common);
-    // Game files come from the server only: a description must not make the
-    // launcher read local files or other schemes.
-    const QString scheme = QUrl(source).scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        fail(ErrorEvent::SecurityError,
-             QStringLiteral("Refused to load %1: game files are fetched over http(s) only").arg(withoutQuery(source)));
+    // Game files come from the game's own servers only: a description must
+    // not make the launcher read local files, other schemes, or code from
+    // any origin it names.
+    if (const QString refused = origins().refusal(QUrl(source)); !refused.isEmpty()) {
+        fail(ErrorEvent::SecurityError, refused);
         return false;
     }
     BinaryLoader *loader = createLoader();

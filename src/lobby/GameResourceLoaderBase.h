@@ -7,6 +7,7 @@
 #include "lobby/ModuleInfo.h"
 #include "platform/EventDispatcher.h"
 #include "platform/movies/BinaryLoader.h"
+#include "platform/movies/LoadOrigins.h"
 #include "utils/ErrorEvent.h"
 
 #include <QHash>
@@ -101,6 +102,11 @@ public:
     QString mainSwfUrl() const { return m_mainSwfUrl; }
     QString gameUrl() const { return m_gameUrl; }
     void setGameUrl(const QString &url) { m_gameUrl = url; }
+    // The games location (the launch parameter "gamesLocation"): its origin
+    // may serve game files beside the root's and the description's own.
+    void setGamesLocation(const QString &url) { m_gamesLocation = url; }
+    // Where every file of the game may come from.
+    LoadOrigins origins() const;
     int simLoadingLimit() const { return m_simLoadingLimit; }
     int modulesNum() const { return m_modulesNum; }
     bool useAsyncDecrypt() const;
@@ -190,6 +196,7 @@ private:
     QString m_rootUrl;
     QString m_mainSwfUrl;
     QString m_gameUrl;
+    QString m_gamesLocation;
     QString m_urlParam;
     int m_simLoadingLimit = 1;
     int m_currentlyLoading = 1;
