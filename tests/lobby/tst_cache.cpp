@@ -118,6 +118,8 @@ private Q_SLOTS:
     void tornCopyIsFetchedAgain();
     void copyGoneBeforeItIsReadIsFetchedAgain();
     void storageFormFolders();
+    void supersededVersionCopiesAreRemoved_data();
+    void supersededVersionCopiesAreRemoved();
     void cacheFoldersAreExcludedFromBackups();
     void encodedTraversalAsTheLoaderPassesIt_data();
     void encodedTraversalAsTheLoaderPassesIt();
@@ -481,6 +483,38 @@ void TestCache::storageFormFolders()
     QVERIFY(QFileInfo(m_dir->path() + QStringLiteral("/cache")).isDir());
     // The URL cache takes the same form.
     QCOMPARE(Cache(QStringLiteral("app-storage:/cache")).cachePath(), m_dir->path() + QStringLiteral("/cache"));
+}
+
+void TestCache::supersededVersionCopiesAreRemoved_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QStringList>("kept");
+    const QStringList others{"http://h/games/slots/a.swf?v=7", "http://h/games/slots/a.swf", "http://h/games/slots/a.swf?v=66",
+                             "http://h/games/slots/a.swf?v=6&t=1", "http://other/a.swf?x=v=6.txt"};
+    QTest::newRow("version 6") << "6"
+                               << QStringList{"http://h/games/slots/a.swf?v=6", "http://h/flex-frontend/main.swf?x=1&v=6",
+                                              "https://cdn:8443/deep/er/b.bin?v=6"}
+                               << others;
+    QTest::newRow("empty version") << "" << QStringList{"http://h/games/slots/a.swf?v="}
+                                   << QStringList{"http://h/games/slots/a.swf?v=6", "http://h/games/slots/a.swf"};
+}
+
+void TestCache::supersededVersionCopiesAreRemoved()
+{
+    QFETCH(QString, version);
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, kept);
+    Cache cache(root());
+    for (const QString &url : removed + kept)
+        QVERIFY2(cache.saveToCache("copy", url).ok(), qPrintable(url));
+    Cache::removeVersionCopies(root(), version).waitForFinished();
+    for (const QString &url : removed) {
+        QVERIFY2(!QFileInfo::exists(cache.getCachedPathFromUrl(url)), qPrintable(url));
+        QVERIFY2(!QFileInfo::exists(Cache::sealPathOf(cache.getCachedPathFromUrl(url))), qPrintable(url));
+    }
+    for (const QString &url : kept)
+        QVERIFY2(cache.isCachedResource(url), qPrintable(url));
 }
 
 void TestCache::cacheFoldersAreExcludedFromBackups()
