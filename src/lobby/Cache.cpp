@@ -9,6 +9,8 @@
 #include "utils/PathUtils.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -262,6 +264,27 @@ bool Cache::removeCopyAt(const QString &path)
     }
     QFile::remove(sealPathOf(path));
     return QFile::remove(path);
+}
+
+QFuture<void> Cache::removeVersionCopies(const QString &folder, const QString &version)
+{
+    // The loaders put the version last: "...?v=7" or "...&v=7", encoded as
+    // the file name's end.
+    const QString value = encodeSegment(version, true);
+    const QString first = QStringLiteral("%3Fv=") + (version.isEmpty() ? QString() : value);
+    const QString later = QStringLiteral("&v=") + (version.isEmpty() ? QString() : value);
+    const QString root = localFolder(folder);
+    return QtConcurrent::run([root, first, later] {
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString name = it.fileName();
+            if (name.endsWith(first) || name.endsWith(later)) {
+                QFile::remove(sealPathOf(path));
+                QFile::remove(path);
+            }
+        }
+    });
 }
 
 void Cache::clear() const

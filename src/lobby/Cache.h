@@ -3,6 +3,7 @@
 #include "utils/Checked.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QString>
 
 #include <optional>
@@ -65,6 +66,10 @@ public:
     static inline const QByteArray SealMagic = QByteArrayLiteral("QLSEAL1");
     // Waits for the copies being written, then deletes the folder.
     void clear() const;
+    // Removes, on the thread pool, every copy below folder (with its seal)
+    // that was fetched under the version query "v=<version>": once a release
+    // is superseded its URLs are never asked for again.
+    static QFuture<void> removeVersionCopies(const QString &folder, const QString &version);
     bool isCacheUrl(const QString &text) const { return text.startsWith(m_cachePath); }
 
     static inline const QString NoResourceError = QStringLiteral("There is no resource found in cache!");

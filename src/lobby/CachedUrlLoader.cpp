@@ -85,7 +85,10 @@ void CachedUrlLoader::fetch()
 void CachedUrlLoader::store(const QByteArray &bytes)
 {
     const QString path = cachedPath();
-    if (path.isEmpty())
+    if (m_storeOnlyWhenKept && !path.isEmpty()) {
+        m_heldBytes = bytes;
+        m_held = true;
+    } else if (path.isEmpty())
         qCWarning(lcLobby) << "Not cached:" << loggableUrl(m_request) << "the URL has no place in the cache";
     else
         PendingCacheWrites::instance().write(m_cache.cachePath(), path, bytes, loggableUrl(m_request));
@@ -101,10 +104,15 @@ void CachedUrlLoader::served(Cache::Copy copy)
         fetch();
         return;
     }
+    if (copy.state == Cache::CopyState::Missing) {
+        // Another reader of the same copy found it torn and removed it (or
+        // a folder was cleared) after it was looked for: fetched again.
+        qCInfo(lcLobby) << "Cached copy of" << loggableUrl(m_request) << "is gone, fetched again";
+        fetch();
+        return;
+    }
     if (copy.state != Cache::CopyState::Whole) {
-        emit failed(QStringLiteral("Cannot read the cached copy of %1: %2")
-                        .arg(loggableUrl(m_request),
-                             copy.state == Cache::CopyState::Missing ? QStringLiteral("it is gone") : copy.error));
+        emit failed(QStringLiteral("Cannot read the cached copy of %1: %2").arg(loggableUrl(m_request), copy.error));
         return;
     }
     const QByteArray bytes = std::move(copy.bytes);
@@ -123,9 +131,20 @@ void CachedUrlLoader::finish(const QByteArray &bytes)
         emit complete(bytes);
 }
 
+std::function<void()> CachedUrlLoader::copyKeeper() const
+{
+    if (!m_held || m_fromCache)
+        return [] {};
+    return [root = m_cache.cachePath(), path = cachedPath(), bytes = m_heldBytes, name = loggableUrl(m_request)] {
+        PendingCacheWrites::instance().write(root, path, bytes, name);
+    };
+}
+
 void CachedUrlLoader::cancel()
 {
     ++m_generation;
+    m_held = false;
+    m_heldBytes.clear();
     if (m_network) {
         m_network->disconnect(this);
         m_network->cancel();

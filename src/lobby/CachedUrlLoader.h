@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <functional>
+
 class ResourceLoadedEvent;
 
 // A binary loader that serves a URL from its cached copy when there is one
@@ -13,6 +15,9 @@ class ResourceLoadedEvent;
 // background while the users already have the bytes; a load of the same URL
 // meanwhile waits for that write and is served from it. A failed download
 // stores nothing; a copy that cannot be stored is fetched again next time.
+// A user that can tell whether the bytes were usable holds the copy back
+// (setStoreOnlyWhenKept) and stores it once they were (keepCopy), so a file
+// that fails to load is never served to the next start.
 class CachedUrlLoader : public BinaryLoader
 {
     Q_OBJECT
@@ -30,6 +35,14 @@ public:
     bool isServedFromCache() const { return m_fromCache; }
     // Drops the copy of the last request (it failed to decrypt or parse).
     void discardCopy();
+
+    // Downloaded bytes wait for keepCopy() instead of being stored at once.
+    void setStoreOnlyWhenKept(bool on) { m_storeOnlyWhenKept = on; }
+    // Stores the downloaded bytes held back; nothing for a served copy.
+    void keepCopy() { copyKeeper()(); }
+    // The same step, callable after this loader is gone (a movie that
+    // reports long after its bytes arrived).
+    std::function<void()> copyKeeper() const;
 
     const Cache &cache() const { return m_cache; }
 
@@ -49,6 +62,9 @@ private:
     QUrl m_request;
     bool m_fromCache = false;
     bool m_started = false;
+    bool m_storeOnlyWhenKept = false;
+    QByteArray m_heldBytes; // downloaded, not stored yet
+    bool m_held = false;
     quint64 m_generation = 0;
     QPointer<BinaryLoader> m_network;
 };

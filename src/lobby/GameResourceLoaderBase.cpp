@@ -93,6 +93,12 @@ QString GameResourceLoaderBase::getSourceUrl(const QString &relativeUrl, bool is
     return PathUtils::joinIfTailRel(isCommonRes ? m_rootUrl : m_gameUrl, relativeUrl);
 }
 
+LoadOrigins GameResourceLoaderBase::origins() const
+{
+    // The description is fetched from the game's folder: that is its origin.
+    return LoadOrigins({QUrl(m_rootUrl), QUrl(m_gamesLocation), QUrl(m_gameUrl)});
+}
+
 QString GameResourceLoaderBase::version(bool common) const
 {
     if (!m_appConfig)
@@ -136,15 +142,18 @@ void GameResourceLoaderBase::load()
 bool GameResourceLoaderBase::startDownload(const QString &relativeUrl, bool common, const QString &name, Kind kind)
 {
     const QString source = getSourceUrl(relativeUrl, common);
-    // Game files come from the server only: a description must not make the
-    // launcher read local files or other schemes.
-    const QString scheme = QUrl(source).scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        fail(ErrorEvent::SecurityError,
-             QStringLiteral("Refused to load %1: game files are fetched over http(s) only").arg(withoutQuery(source)));
+    // Game files come from the game's own servers only: a description must
+    // not make the launcher read local files, other schemes, or code from
+    // any origin it names.
+    if (const QString refused = origins().refusal(QUrl(source)); !refused.isEmpty()) {
+        fail(ErrorEvent::SecurityError, refused);
         return false;
     }
     BinaryLoader *loader = createLoader();
+    // A copy is kept only once its file has loaded: one that fails would
+    // fail every later start as well.
+    if (auto *cached = qobject_cast<CachedUrlLoader *>(loader))
+        cached->setStoreOnlyWhenKept(true);
     Entry entry;
     entry.info = {name, source, relativeUrl, kind == Kind::TypeModule, ++m_lastInfoId};
     entry.kind = kind;
@@ -296,6 +305,12 @@ void GameResourceLoaderBase::failWithCopyDropped(BinaryLoader *loader, const QSt
     fail(ErrorEvent::IoError, text);
 }
 
+void GameResourceLoaderBase::keepCopy(BinaryLoader *loader)
+{
+    if (auto *cached = qobject_cast<CachedUrlLoader *>(loader))
+        cached->keepCopy();
+}
+
 void GameResourceLoaderBase::onDescription(BinaryLoader *loader, const QByteArray &plain)
 {
     const quint64 generation = m_generation;
@@ -319,6 +334,7 @@ void GameResourceLoaderBase::onDescription(BinaryLoader *loader, const QByteArra
     dispatchEvent(xmlLoaded);
     if (!alive(generation))
         return;
+    keepCopy(loader);
     // Listeners have had their say; from here on the list is walked once.
     m_queue = m_description.modules();
     if (!startDownload(m_mainSwfUrl, true, QStringLiteral("main"), Kind::MainMovie))
@@ -356,8 +372,12 @@ GameMovie *GameResourceLoaderBase::startMovie(const ModuleInfo &info, bool typeM
                             : ModuleInfo{QStringLiteral("mswf"), QString(), QString(), false};
     entry.kind = typeModule ? Kind::TypeModule : Kind::MainMovie;
     entry.movie = movie;
-    if (auto *cached = qobject_cast<CachedUrlLoader *>(source); cached && cached->isServedFromCache())
-        entry.dropCopy = [cache = cached->cache(), url = cached->request().toString()] { cache.removeFromCache(url); };
+    if (auto *cached = qobject_cast<CachedUrlLoader *>(source)) {
+        if (cached->isServedFromCache())
+            entry.dropCopy = [cache = cached->cache(), url = cached->request().toString()] { cache.removeFromCache(url); };
+        else
+            entry.keepCopy = cached->copyKeeper();
+    }
     m_loaders[movie] = entry;
     const quint64 generation = m_generation;
     connect(movie, &GameMovie::failed, this, [this, movie, generation](const QString &error) {
@@ -371,10 +391,13 @@ GameMovie *GameResourceLoaderBase::startMovie(const ModuleInfo &info, bool typeM
     connect(movie, &GameMovie::loaded, this, [this, movie, typeModule, generation] {
         if (!alive(generation) || !m_loaders.count(movie))
             return;
-        if (typeModule)
+        if (typeModule) {
             onTypeMovieLoaded(movie);
-        else
-            removeEntry(movie);
+            return;
+        }
+        if (const auto it = m_loaders.find(movie); it->second.keepCopy)
+            it->second.keepCopy();
+        removeEntry(movie);
     });
     return movie;
 }
@@ -429,6 +452,7 @@ void GameResourceLoaderBase::onByteModule(BinaryLoader *loader, const QByteArray
             group = QVariantMap();
         static_cast<QVariantMap *>(group.data())->insert(info.name, plain);
     }
+    keepCopy(loader);
     removeEntry(loader);
 }
 
@@ -447,6 +471,8 @@ void GameResourceLoaderBase::onTypeMovieLoaded(GameMovie *movie)
         fail(QStringLiteral("error"), error);
         return;
     }
+    if (it->second.keepCopy)
+        it->second.keepCopy();
     removeEntry(movie);
 }
 

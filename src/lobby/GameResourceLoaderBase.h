@@ -7,6 +7,7 @@
 #include "lobby/ModuleInfo.h"
 #include "platform/EventDispatcher.h"
 #include "platform/movies/BinaryLoader.h"
+#include "platform/movies/LoadOrigins.h"
 #include "utils/ErrorEvent.h"
 
 #include <QHash>
@@ -101,6 +102,11 @@ public:
     QString mainSwfUrl() const { return m_mainSwfUrl; }
     QString gameUrl() const { return m_gameUrl; }
     void setGameUrl(const QString &url) { m_gameUrl = url; }
+    // The games location (the launch parameter "gamesLocation"): its origin
+    // may serve game files beside the root's and the description's own.
+    void setGamesLocation(const QString &url) { m_gamesLocation = url; }
+    // Where every file of the game may come from.
+    LoadOrigins origins() const;
     int simLoadingLimit() const { return m_simLoadingLimit; }
     int modulesNum() const { return m_modulesNum; }
     bool useAsyncDecrypt() const;
@@ -162,6 +168,7 @@ private:
         QPointer<GameMovie> movie;
         qint64 total = 0;
         std::function<void()> dropCopy; // a movie whose cached copy is unusable
+        std::function<void()> keepCopy; // a movie whose download turned out usable
     };
 
     bool startDownload(const QString &relativeUrl, bool common, const QString &name, Kind kind);
@@ -179,6 +186,7 @@ private:
     GameMovie *startMovie(const ModuleInfo &info, bool typeModule, BinaryLoader *source);
     void removeEntry(const QObject *key);
     void failWithCopyDropped(BinaryLoader *loader, const QString &text);
+    static void keepCopy(BinaryLoader *loader);
     void failTooLarge(const ModuleInfo &info);
     QString version(bool common) const;
     bool alive(quint64 generation) const { return m_active && generation == m_generation; }
@@ -188,6 +196,7 @@ private:
     QString m_rootUrl;
     QString m_mainSwfUrl;
     QString m_gameUrl;
+    QString m_gamesLocation;
     QString m_urlParam;
     int m_simLoadingLimit = 1;
     int m_currentlyLoading = 1;

@@ -266,20 +266,27 @@ void Quaylight::verifyCache(VerifyCacheEvent &event)
     const QString version = event.cacheVersion();
     // Only folders of our own cache are ever cleared.
     const bool ours = isInside(path, AppStorage::cacheDirectory());
+    QString superseded;
     if (path.contains(QLatin1String("flex-frontend"))) {
         if (config->flexFrontendCacheVer() == version)
             return;
+        superseded = config->flexFrontendCacheVer();
         config->setFlexFrontendCacheVer(version);
     } else if (path.contains(QLatin1String("games"))) {
         if (config->gameCacheVer() == version)
             return;
+        superseded = config->gameCacheVer();
         config->setGameCacheVer(version);
     } else {
         return;
     }
-    if (ours)
+    if (ours) {
         Cache(path).clear();
-    else
+        // The URL cache keeps its copies by host: those of the release just
+        // left are never asked for again, unless the other folder still uses it.
+        if (superseded != config->flexFrontendCacheVer() && superseded != config->gameCacheVer())
+            Cache::removeVersionCopies(AppStorage::cacheDirectory(), superseded);
+    } else
         qCWarning(lcShell) << "a cache folder outside the app's cache is left alone";
     const QString error = config->saveMe();
     if (!error.isEmpty())

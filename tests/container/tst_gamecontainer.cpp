@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -159,6 +160,8 @@ private Q_SLOTS:
     void aReadyClipThatNeverFinishesDoesNotHold();
     void unknownClipExtensionFailsTheLoad_data();
     void unknownClipExtensionFailsTheLoad();
+    void clipsComeFromTheGamesOriginsOnly_data();
+    void clipsComeFromTheGamesOriginsOnly();
     void startButtonsSetTheFullScreenSetting();
     void fullScreenLoadingClipALayoutPassLater();
     void freeDuringPreloadingLeavesNothingRunning();
@@ -455,6 +458,45 @@ void TestGameContainer::fullScreenLoadingClipALayoutPassLater()
     QVERIFY(c->isInnerFullScreen());
     QVERIFY(!c->outerGroup()->isVisible());
     QCOMPARE(c->innerGroup()->size(), c->size());
+}
+
+void TestGameContainer::clipsComeFromTheGamesOriginsOnly_data()
+{
+    // "{abroad}" stands for the base URL of a second server (another origin),
+    // "{local}" for a folder on this machine that holds the same picture.
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("loading");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("loading clip from another origin") << "assets/bg.png" << "{abroad}logo.png" << "outside";
+    QTest::newRow("loading clip as a local file") << "assets/bg.png" << "{local}logo.png" << "http(s) only";
+    QTest::newRow("background clip from another origin") << "{abroad}bg.png" << "logo.png" << "outside";
+}
+
+void TestGameContainer::clipsComeFromTheGamesOriginsOnly()
+{
+    QFETCH(QString, background);
+    QFETCH(QString, loading);
+    QFETCH(QString, why);
+    TestHttpServer abroad;
+    abroad.route(QStringLiteral("/logo.png"), TestHttpServer::Reply::ok(pngBytes(QColor("#c0a030")), "image/png"));
+    abroad.route(QStringLiteral("/bg.png"), TestHttpServer::Reply::ok(pngBytes(QColor("#103020")), "image/png"));
+    QTemporaryDir local;
+    QFile picture(local.filePath(QStringLiteral("logo.png")));
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.write(pngBytes(QColor("#c0a030")));
+    picture.close();
+    const auto fill = [&](QString url) {
+        return url.replace("{abroad}", abroad.baseUrl().toString())
+            .replace("{local}", QUrl::fromLocalFile(local.path()).toString() + u'/');
+    };
+    Site site(description(QStringLiteral("url='%1'").arg(fill(loading))));
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene, {{QStringLiteral("backgroundClipUrl"), fill(background)}});
+    stage.passPreloading(*m_clock);
+    QTRY_VERIFY2(stage.failure.contains(why), qPrintable(stage.failure));
+    QCOMPARE(abroad.totalHits(), 0);
+    QCOMPARE(site.server.hits(QStringLiteral("/flex-frontend/main.swf")), 0);
+    QCOMPARE(stage.gameLoaded, 0);
 }
 
 void TestGameContainer::startButtonsSetTheFullScreenSetting()

@@ -14,7 +14,9 @@
 #include "utils/ResourceManager.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 void qml_register_types_Quaylight_Platform_Core();
@@ -211,6 +213,27 @@ private Q_SLOTS:
         QSignalSpy finished(&f.winClip, &WinClip::finished);
         QSignalSpy showing(&f.winClip, &WinClip::showingChanged);
         f.winClip.show(f.server.url("/flex-frontend/" + name + ".swf"), "Grand", dec("1"), "EUR");
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(showing.count(), 0);
+        QVERIFY(!f.winClip.isActive());
+    }
+
+    void clipFromALocalFileIsRefused()
+    {
+        // The same clip on disk, in a folder modules may read (the cache):
+        // it is never loaded, and the game goes on as for a missing clip.
+        ClipFixture f;
+        QTemporaryDir cache;
+        QFile copy(cache.filePath("clip.swf"));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(clip("clip"));
+        copy.close();
+        f.scene.movies().setLocalRoots({cache.path()});
+        QSignalSpy finished(&f.winClip, &WinClip::finished);
+        QSignalSpy showing(&f.winClip, &WinClip::showingChanged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("win clip not shown.*http\\(s\\) only"));
+        f.winClip.show(QUrl::fromLocalFile(copy.fileName()), "Grand", dec("1"), "EUR");
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(showing.count(), 0);

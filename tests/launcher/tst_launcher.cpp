@@ -39,6 +39,8 @@ private slots:
     void handOverInOrder();
     void screenshotIsQuarterJpeg();
     void renderFailureWindows();
+    void soundsComeFromTheGamesOriginsOnly_data();
+    void soundsComeFromTheGamesOriginsOnly();
 
 };
 
@@ -201,6 +203,48 @@ void tst_Launcher::startupOutcomes()
         QCOMPARE(log.verifyVersions, (QStringList{"7", ""}));
     }
     QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
+}
+
+void tst_Launcher::soundsComeFromTheGamesOriginsOnly_data()
+{
+    // "{server}" and "{abroad}" stand for the base URLs of two servers: two origins.
+    QTest::addColumn<QString>("sound");
+    QTest::addColumn<bool>("abroadIsGamesLocation");
+    QTest::addColumn<QString>("loaded"); // the URL asked for, "" for none
+    QTest::newRow("under the server root") << "sounds/done.wav" << false << "{server}sounds/done.wav";
+    QTest::newRow("a local file") << "file:///etc/passwd" << false << "";
+    QTest::newRow("app storage") << "app-storage:/config.xml" << false << "";
+    QTest::newRow("another origin") << "{abroad}done.wav" << false << "";
+    QTest::newRow("the games location") << "{abroad}done.wav" << true << "{abroad}done.wav";
+}
+
+void tst_Launcher::soundsComeFromTheGamesOriginsOnly()
+{
+    QFETCH(QString, sound);
+    QFETCH(bool, abroadIsGamesLocation);
+    QFETCH(QString, loaded);
+    m_facts->installedApp = true;
+    TestHttpServer http;
+    TestHttpServer abroad;
+    TestGameServer game;
+    game.setSilent(true);
+    const auto fill = [&](QString text) {
+        return text.replace("{server}", http.baseUrl().toString()).replace("{abroad}", abroad.baseUrl().toString());
+    };
+    http.route("/conf.xml", TestHttpServer::Reply::ok(profileXml({{"gameLoadFinishedSoundUrl", fill(sound)}}), "text/xml"));
+    auto launcher = makeLauncher();
+    QVariantMap params{{"serverUrl", http.baseUrl().toString()},
+                       {"sessionId", "s1"},
+                       {"sign", "x"},
+                       {"endpointUri", game.url(QStringLiteral("/game")).toString()},
+                       {"content", "demo_slot"}};
+    if (abroadIsGamesLocation)
+        params.insert("gamesLocation", abroad.baseUrl().toString() + "games/");
+    LauncherParams launch(params);
+    launcher->start(&launch);
+    QTRY_VERIFY(launcher->client() != nullptr); // past the sounds' step
+    QCOMPARE(m_sound->urlOf("gameLoadedSound"), loaded.isEmpty() ? QUrl() : QUrl(fill(loaded)));
+    QCOMPARE(abroad.totalHits(), 0);
 }
 
 void tst_Launcher::serviceCheckEncodesSession()

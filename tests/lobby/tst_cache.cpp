@@ -3,6 +3,7 @@
 #include "lobby/LobbyCache.h"
 #include "lobby/PendingCacheWrites.h"
 #include "lobby/ResourceLoadedEvent.h"
+#include "platform/AppStorage.h"
 #include "platform/movies/BinaryLoader.h"
 #include "support/FakeBackupExclusion.h"
 #include "support/TestHttpServer.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <functional>
 #include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,7 +32,7 @@ struct LoadOutcome
     QStringList order;
 };
 
-LoadOutcome runLoad(CachedUrlLoader &loader, const QUrl &url)
+LoadOutcome runLoad(CachedUrlLoader &loader, const QUrl &url, const std::function<void()> &afterStart = {})
 {
     LoadOutcome out;
     bool done = false;
@@ -51,6 +54,8 @@ LoadOutcome runLoad(CachedUrlLoader &loader, const QUrl &url)
         done = true;
     });
     loader.load(url);
+    if (afterStart)
+        afterStart();
     [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 10000); }();
     // The copy lands behind the load: the checks that follow look at the disk.
     PendingCacheWrites::instance().waitForAll();
@@ -111,6 +116,10 @@ private Q_SLOTS:
     void unstorableCopyStillCompletes();
     void tornCopyIsFetchedAgain_data();
     void tornCopyIsFetchedAgain();
+    void copyGoneBeforeItIsReadIsFetchedAgain();
+    void storageFormFolders();
+    void supersededVersionCopiesAreRemoved_data();
+    void supersededVersionCopiesAreRemoved();
     void cacheFoldersAreExcludedFromBackups();
     void encodedTraversalAsTheLoaderPassesIt_data();
     void encodedTraversalAsTheLoaderPassesIt();
@@ -417,6 +426,95 @@ void TestCache::tornCopyIsFetchedAgain()
     QCOMPARE(runLoad(third, url).bytes, module);
     QVERIFY(third.isServedFromCache());
     QCOMPARE(server.hits(QStringLiteral("/g/a.swf")), 2);
+}
+
+void TestCache::copyGoneBeforeItIsReadIsFetchedAgain()
+{
+    const QByteArray module(3000, 'm');
+    TestHttpServer server;
+    server.route(QStringLiteral("/g/a.swf"), TestHttpServer::Reply::ok(module));
+    const QUrl url = server.url(QStringLiteral("/g/a.swf?v=1"));
+    {
+        CachedUrlLoader first(root());
+        QVERIFY(runLoad(first, url).ok);
+    }
+    // Every pool thread is held, so the copy is found but not yet read when
+    // another reader (one that found it torn) removes it.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore started;
+    QSemaphore release;
+    for (int i = 0; i < threads; ++i) {
+        pool->start([&] {
+            started.release();
+            release.acquire();
+        });
+    }
+    started.acquire(threads);
+    auto unblock = qScopeGuard([&] { release.release(threads); });
+    CachedUrlLoader second(root());
+    const LoadOutcome again = runLoad(second, url, [&] {
+        QVERIFY(second.isServedFromCache());
+        QVERIFY(Cache::removeCopyAt(second.cachedPath()));
+        unblock.dismiss();
+        release.release(threads);
+    });
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.bytes, module);
+    QCOMPARE(server.hits(QStringLiteral("/g/a.swf")), 2);
+    QCOMPARE(second.cache().loadFromCache(url.toString()).value, module);
+}
+
+void TestCache::storageFormFolders()
+{
+    // The launcher names its cache folders in the runtime's storage form.
+    ScopedAppStorage storage(m_dir->path());
+    const QString games = m_dir->path() + QStringLiteral("/cache/games");
+    QCOMPARE(Cache::localFolder(QStringLiteral("app-storage:/cache/games")), games);
+    QCOMPARE(Cache::localFolder(games + QStringLiteral("/../games/")), games);
+    lobby::Cache folder(QStringLiteral("app-storage:/cache/games"));
+    QCOMPARE(folder.rootPath(), games);
+    QVERIFY(QFileInfo(games).isDir());
+    QFile kept(games + QStringLiteral("/kept.bin"));
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    folder.clear();
+    QVERIFY(!QFileInfo::exists(games));
+    QVERIFY(QFileInfo(m_dir->path() + QStringLiteral("/cache")).isDir());
+    // The URL cache takes the same form.
+    QCOMPARE(Cache(QStringLiteral("app-storage:/cache")).cachePath(), m_dir->path() + QStringLiteral("/cache"));
+}
+
+void TestCache::supersededVersionCopiesAreRemoved_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QStringList>("kept");
+    const QStringList others{"http://h/games/slots/a.swf?v=7", "http://h/games/slots/a.swf", "http://h/games/slots/a.swf?v=66",
+                             "http://h/games/slots/a.swf?v=6&t=1", "http://other/a.swf?x=v=6.txt"};
+    QTest::newRow("version 6") << "6"
+                               << QStringList{"http://h/games/slots/a.swf?v=6", "http://h/flex-frontend/main.swf?x=1&v=6",
+                                              "https://cdn:8443/deep/er/b.bin?v=6"}
+                               << others;
+    QTest::newRow("empty version") << "" << QStringList{"http://h/games/slots/a.swf?v="}
+                                   << QStringList{"http://h/games/slots/a.swf?v=6", "http://h/games/slots/a.swf"};
+}
+
+void TestCache::supersededVersionCopiesAreRemoved()
+{
+    QFETCH(QString, version);
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, kept);
+    Cache cache(root());
+    for (const QString &url : removed + kept)
+        QVERIFY2(cache.saveToCache("copy", url).ok(), qPrintable(url));
+    Cache::removeVersionCopies(root(), version).waitForFinished();
+    for (const QString &url : removed) {
+        QVERIFY2(!QFileInfo::exists(cache.getCachedPathFromUrl(url)), qPrintable(url));
+        QVERIFY2(!QFileInfo::exists(Cache::sealPathOf(cache.getCachedPathFromUrl(url))), qPrintable(url));
+    }
+    for (const QString &url : kept)
+        QVERIFY2(cache.isCachedResource(url), qPrintable(url));
 }
 
 void TestCache::cacheFoldersAreExcludedFromBackups()

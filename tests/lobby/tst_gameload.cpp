@@ -93,11 +93,13 @@ int reportersLeft(const QObject &loader)
 
 struct Load
 {
-    Load(GameServer &game, MovieEngine &engine, const QString &folder)
+    Load(GameServer &game, MovieEngine &engine, const QString &folder, const QString &mainSwf = QString(),
+         const QString &gamesLocation = QString())
         : host(&engine)
-        , loader(game.server.baseUrl().toString(), QString(), game.server.url("/games/slots/" + folder).toString())
+        , loader(game.server.baseUrl().toString(), mainSwf, game.server.url("/games/slots/" + folder).toString())
     {
         loader.setMovieHost(&host);
+        loader.setGamesLocation(gamesLocation);
         loader.addEventListener(GameResourceLoaderEvent::LOAD_COMPLETED, [this](Event &) { ++completed; });
         loader.addEventListener(GameResourceLoaderEvent::LOAD_FAILED, [this](Event &e) {
             ++failed;
@@ -131,6 +133,10 @@ private Q_SLOTS:
     void missingModuleFailsAndStoresNothing();
     void corruptCopyIsFetchedAgain_data();
     void corruptCopyIsFetchedAgain();
+    void downloadThatFailsToLoadIsNotKept_data();
+    void downloadThatFailsToLoadIsNotKept();
+    void filesComeFromTheGamesOriginsOnly_data();
+    void filesComeFromTheGamesOriginsOnly();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -253,6 +259,88 @@ void TestGameLoad::corruptCopyIsFetchedAgain()
     QVERIFY(again.run());
     QVERIFY2(again.completed == 1, qPrintable(again.failure));
     QCOMPARE(game.server.hits(path), 1);
+}
+
+void TestGameLoad::downloadThatFailsToLoadIsNotKept_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("description that is not XML") << "/games/slots/fruit/game.xml" << "fruit";
+    QTest::newRow("main movie that does not load") << "/flex-frontend/main.swf" << "flex-frontend";
+    QTest::newRow("type module that does not load") << "/games/slots/fruit/types.swf" << "fruit";
+    QTest::newRow("extra configuration that is not XML") << "/games/slots/fruit/extra.xml" << "fruit";
+}
+
+void TestGameLoad::downloadThatFailsToLoadIsNotKept()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    GameServer game;
+    // The server hands out a damaged file: neither XML nor a movie once decrypted.
+    game.serve(path, encrypt(folder, "<game><modules"));
+    MovieEngine engine;
+    Cache cache(cacheRoot());
+    const QString url = game.server.url(path + QStringLiteral("?v=0")).toString();
+    for (int start = 1; start <= 2; ++start) {
+        Load broken(game, engine, "fruit");
+        QVERIFY(broken.run());
+        QCOMPARE(broken.failed, 1);
+        QVERIFY(QTest::qWaitFor([&] { return reportersLeft(broken.loader) == 0; }, 10000));
+        PendingCacheWrites::instance().waitForAll();
+        QVERIFY(!cache.isCachedResource(url));
+        // Each start asks the server again instead of failing on a stored copy.
+        QCOMPARE(game.server.hits(path), start);
+    }
+}
+
+void TestGameLoad::filesComeFromTheGamesOriginsOnly_data()
+{
+    // "{abroad}" stands for the base URL of a second server: another origin.
+    QTest::addColumn<QString>("modules");
+    QTest::addColumn<QString>("mainSwf");
+    QTest::addColumn<bool>("abroadIsGamesLocation");
+    QTest::addColumn<bool>("loads");
+    const QString own = QStringLiteral("<swf name='m1' url='m1.bin'/>");
+    QTest::newRow("byte module from another origin")
+        << own + "<swf name='x' url='{abroad}games/slots/abroad/x.bin'/>" << "" << false << false;
+    QTest::newRow("code module from another origin")
+        << "<swf name='t' url='{abroad}games/slots/abroad/types.swf' mode='extractTypes'/>" << "" << false << false;
+    QTest::newRow("main movie from another origin") << own << "{abroad}flex-frontend/main.swf" << false << false;
+    QTest::newRow("code module from the games location")
+        << "<swf name='t' url='{abroad}games/slots/abroad/types.swf' mode='extractTypes'/>" << "" << true << true;
+    QTest::newRow("main movie from the games location") << own << "{abroad}flex-frontend/main.swf" << true << true;
+    QTest::newRow("modules from the server") << own << "" << false << true;
+}
+
+void TestGameLoad::filesComeFromTheGamesOriginsOnly()
+{
+    QFETCH(QString, modules);
+    QFETCH(QString, mainSwf);
+    QFETCH(bool, abroadIsGamesLocation);
+    QFETCH(bool, loads);
+    GameServer game;
+    GameServer abroad; // the same files on another port
+    const QString base = abroad.server.baseUrl().toString();
+    const QString prefix = base.endsWith(u'/') ? base : base + u'/';
+    abroad.serve("/games/slots/abroad/x.bin", encrypt("abroad", "x"));
+    abroad.serve("/games/slots/abroad/types.swf", encrypt("abroad", bundle("types.swf")));
+    game.serve("/games/slots/abroad/game.xml",
+               encrypt("abroad", "<game main='main.swf'><modules>" + QString(modules).replace("{abroad}", prefix).toUtf8()
+                                     + "</modules></game>"));
+    game.serve("/games/slots/abroad/m1.bin", encrypt("abroad", "module 1"));
+    MovieEngine engine;
+    const int abroadBefore = abroad.server.totalHits();
+    Load load(game, engine, "abroad", QString(mainSwf).replace("{abroad}", prefix),
+              abroadIsGamesLocation ? prefix + "games/" : QString());
+    QVERIFY(load.run());
+    QCOMPARE(load.completed, loads ? 1 : 0);
+    if (loads) {
+        QVERIFY2(load.failed == 0, qPrintable(load.failure));
+        return;
+    }
+    QVERIFY2(load.failure.contains("outside"), qPrintable(load.failure));
+    QVERIFY(QTest::qWaitFor([&] { return reportersLeft(load.loader) == 0; }, 10000));
+    QCOMPARE(abroad.server.totalHits(), abroadBefore); // never asked
 }
 
 QTEST_MAIN(TestGameLoad)

@@ -165,6 +165,7 @@ void TestResourceLoader::baseClassLimitIsOne()
 void TestResourceLoader::versionedUrls()
 {
     Harness h(3, QStringLiteral("flex-frontend/custom.swf"));
+    h.loader.setGamesLocation(QStringLiteral("https://cdn.example/games/"));
     h.loader.load();
     h.finish("game.xml", description(swf("abs", "https://cdn.example/pack/a.bin?x=1") + swf("rel", "sub/b.bin"),
                                      "main='ignored.swf'"));
@@ -354,6 +355,12 @@ void TestResourceLoader::failureEndsTheLoadOnce_data()
         << description(swf("a", "a.bin") + swf("p", "file:///etc/passwd")) << "" << QByteArray("m") << "securityError" << "http(s) only";
     QTest::newRow("description names app storage")
         << description(swf("p", "app-storage:/config.xml")) << "" << QByteArray("m") << "securityError" << "http(s) only";
+    QTest::newRow("description names another port")
+        << description(swf("a", "a.bin") + swf("p", "http://srv:8081/p.bin")) << "" << QByteArray("m") << "securityError" << "outside";
+    QTest::newRow("description names another scheme of its host")
+        << description(swf("p", "https://srv:8080/p.swf", "extractTypes")) << "" << QByteArray("m") << "securityError" << "outside";
+    QTest::newRow("description names another host")
+        << description(swf("p", "http://other:8080/p.bin")) << "" << QByteArray("m") << "securityError" << "outside";
 }
 
 void TestResourceLoader::failureEndsTheLoadOnce()

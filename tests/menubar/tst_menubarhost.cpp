@@ -14,6 +14,8 @@
 #include <QJSValue>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 void qml_register_types_Quaylight_Platform_Core();
@@ -245,6 +247,35 @@ private Q_SLOTS:
         f.host.setUp();
         f.host.start([] { return true; });
         f.host.answerBalance(true, DecimalAmount::fromInt(1), "EUR"); // all skipped without a bar
+    }
+
+    void barFromALocalFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("localFile"); // else a URL of an unknown scheme
+        QTest::newRow("a file the sandbox admits") << true;
+        QTest::newRow("app storage") << false;
+    }
+
+    void barFromALocalFileIsRefused()
+    {
+        QFETCH(bool, localFile);
+        Fixture f;
+        // The same bar on disk, in a folder modules may read (the cache).
+        QTemporaryDir cache;
+        QFile copy(cache.filePath("menu-bar.swf"));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(barBytes());
+        copy.close();
+        f.engine.setLocalRoots({cache.path()});
+        QSignalSpy failed(&f.host, &MenuBarHost::loadFailed);
+        QSignalSpy loaded(&f.host, &MenuBarHost::loaded);
+        const QUrl url = localFile ? QUrl::fromLocalFile(copy.fileName()) : QUrl("app-storage:/cache/menu-bar.swf");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Menu bar not loaded.*http\\(s\\) only"));
+        QCOMPARE(f.host.tryCreate(true, false, false, url), MenuBarHost::Decision::Creating);
+        QVERIFY(failed.wait(10000));
+        QVERIFY2(failed.first().first().toString().contains("http(s) only"), qPrintable(failed.first().first().toString()));
+        QCOMPARE(loaded.count(), 0);
+        QVERIFY(!f.host.menuBarObj());
     }
 
     void teardownDropsTheBar()

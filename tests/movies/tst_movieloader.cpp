@@ -72,6 +72,8 @@ private Q_SLOTS:
     void sandboxLimitsNetwork();
     void sandboxAdmits_data();
     void sandboxAdmits();
+    void sandboxNetworkRootMatchesSchemeHostAndPort_data();
+    void sandboxNetworkRootMatchesSchemeHostAndPort();
     void movieReachesOnlyItsOwnRoot();
     void importsOnlyListedQtModules();
     void loadsFromUrlWithinAllowedRoot();
@@ -315,6 +317,32 @@ void tst_MovieLoader::sandboxAdmits()
     QFETCH(QUrl, url);
     QFETCH(bool, admitted);
     MovieEngine engine;
+    QCOMPARE(engine.allows(url), admitted);
+}
+
+void tst_MovieLoader::sandboxNetworkRootMatchesSchemeHostAndPort_data()
+{
+    // Only compared, never requested.
+    QTest::addColumn<QUrl>("root");
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<bool>("admitted");
+    const QUrl https("https://127.0.0.1:8443/game/");
+    QTest::newRow("https under https") << https << QUrl("https://127.0.0.1:8443/game/a.png") << true;
+    QTest::newRow("http under https, same host and port") << https << QUrl("http://127.0.0.1:8443/game/a.png") << false;
+    QTest::newRow("https under http, same host and port")
+        << QUrl("http://127.0.0.1:8080/game/") << QUrl("https://127.0.0.1:8080/game/a.png") << false;
+    QTest::newRow("another port") << https << QUrl("https://127.0.0.1:8444/game/a.png") << false;
+    QTest::newRow("default port against an explicit one") << https << QUrl("https://127.0.0.1/game/a.png") << false;
+    QTest::newRow("ws under http") << QUrl("http://127.0.0.1:8080/") << QUrl("ws://127.0.0.1:8080/a.png") << false;
+}
+
+void tst_MovieLoader::sandboxNetworkRootMatchesSchemeHostAndPort()
+{
+    QFETCH(QUrl, root);
+    QFETCH(QUrl, url);
+    QFETCH(bool, admitted);
+    MovieEngine engine;
+    engine.setNetworkRoots({root});
     QCOMPARE(engine.allows(url), admitted);
 }
 

@@ -8,6 +8,7 @@
 #include "lobby/launcher/VerifyCacheEvent.h"
 #include "platform/AppStorage.h"
 #include "config/Config.h"
+#include "lobby/Cache.h"
 #include "utils/ErrorEvent.h"
 #include "utils/LauncherParams.h"
 
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void cacheVersions();
     void verifyClearsOnlyInsideTheCache_data();
     void verifyClearsOnlyInsideTheCache();
+    void versionChangeRemovesSupersededCopies();
     void keepAlivePings();
     void unloadAfterLoadFailureShowsIt();
     void deactivation_data();
@@ -685,6 +687,26 @@ void TestQuaylight::verifyClearsOnlyInsideTheCache()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside the app's cache"));
     m_app->launcher()->events()->dispatchEvent(event);
     QCOMPARE(!QFile::exists(kept), cleared);
+}
+
+void TestQuaylight::versionChangeRemovesSupersededCopies()
+{
+    Config stored;
+    stored.setFlexFrontendCacheVer(QStringLiteral("3"));
+    stored.setGameCacheVer(QStringLiteral("6"));
+    QCOMPARE(stored.saveMe(), QString());
+    // Copies as the caching loader stores them: by host, the version last.
+    Cache urls(AppStorage::cacheDirectory());
+    const QString oldGame = QStringLiteral("http://127.0.0.1/games/slots/fruit/a.swf?v=6");
+    const QString frontend = QStringLiteral("http://127.0.0.1/flex-frontend/main.swf?v=3");
+    QVERIFY(urls.saveToCache("old", oldGame).ok());
+    QVERIFY(urls.saveToCache("main", frontend).ok());
+    start(QStringLiteral("AND 32,0"), {link(sylvaraParams())});
+    QVERIFY(m_app->launcher());
+    VerifyCacheEvent games(QStringLiteral("app-storage:/cache/games"), QStringLiteral("7"));
+    m_app->launcher()->events()->dispatchEvent(games);
+    QTRY_VERIFY(!QFile::exists(urls.getCachedPathFromUrl(oldGame)));
+    QVERIFY(urls.isCachedResource(frontend)); // still the launcher's current release
 }
 
 void TestQuaylight::keepAlivePings()

@@ -164,6 +164,15 @@ void GameContainer::createChildren()
 
 ActiveContent *GameContainer::makeClip(const ClipSpec &spec, QString *error)
 {
+    // Clips come from where the game's files come from, never a local file.
+    if (m_loader && !spec.url.isEmpty()) {
+        if (const QString refused = m_loader->origins().refusal(QUrl(spec.url)); !refused.isEmpty()) {
+            qCWarning(lcLobby).noquote() << "Clip refused:" << refused;
+            if (error)
+                *error = refused;
+            return nullptr;
+        }
+    }
     return ActiveContent::load(spec.url, spec.options, nullptr, error);
 }
 

@@ -5,6 +5,7 @@
 #include "lobby/panels/Util.h"
 #include "platform/movies/Movie.h"
 #include "platform/movies/MovieEngine.h"
+#include "platform/LoggableUrl.h"
 #include "platform/movies/MovieLoader.h"
 #include "utils/ResourceManager.h"
 
@@ -46,6 +47,11 @@ void WinClip::show(const QUrl &url, const QString &name, const DecimalAmount &am
     m_formattedAmount = FormatterFactory::formatAmount(m_resources, amount, currency);
     if (!m_engine) {
         fail(QStringLiteral("no movie engine"));
+        return;
+    }
+    // The clip is code from the server: never a local file or another scheme.
+    if (const QString scheme = url.scheme().toLower(); scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        fail(QStringLiteral("refused to load %1: the clip is fetched over http(s) only").arg(loggableUrl(url)));
         return;
     }
     m_loader = new MovieLoader(m_engine, this);
@@ -144,7 +150,16 @@ void WinClip::fail(const QString &why)
 {
     qCWarning(lcLobby) << "Jackpot win clip not shown:" << why;
     // Reported on a later turn: never from inside the loader's own dispatch.
-    QMetaObject::invokeMethod(this, [this] { finish(true); }, Qt::QueuedConnection);
+    // A clip refused before any load began still lets the game go on.
+    const quint64 attempt = m_attempt;
+    QMetaObject::invokeMethod(this, [this, attempt] {
+        if (attempt != m_attempt)
+            return;
+        if (!m_loader && !m_holder)
+            Q_EMIT finished();
+        else
+            finish(true);
+    }, Qt::QueuedConnection);
 }
 
 void WinClip::close()
@@ -156,6 +171,7 @@ void WinClip::close()
 
 void WinClip::release()
 {
+    ++m_attempt;
     finish(false);
 }
 

@@ -28,6 +28,7 @@
 #include "platform/SoundSystem.h"
 #include "platform/gui/Stage.h"
 #include "platform/movies/MovieEngine.h"
+#include "platform/movies/LoadOrigins.h"
 #include "platform/movies/MovieLoader.h"
 #include "rpc/PlayerRemotingService.h"
 #include "sylvara/client/websocket/SylvaraClient.h"
@@ -515,12 +516,18 @@ void Launcher::loadLauncherSounds()
 {
     if (!m_sound)
         return;
-    const QString loaded = m_config->gameLoadFinishedSoundUrl();
-    const QString launched = m_config->gameLaunchedSoundUrl();
-    if (!loaded.isEmpty())
-        m_sound->load(QStringLiteral("gameLoadedSound"), QUrl(loaded));
-    if (!launched.isEmpty())
-        m_sound->load(QStringLiteral("gameLaunchedSound"), QUrl(launched));
+    // Sounds come from where game files come from: never a local file.
+    const LoadOrigins origins({QUrl(MvUrlUtils::rootUrl()), QUrl(getParam(QStringLiteral("gamesLocation")).toString())});
+    const auto load = [this, &origins](const QString &name, const QString &url) {
+        if (url.isEmpty())
+            return;
+        if (const QString refused = origins.refusal(QUrl(url)); !refused.isEmpty())
+            qCWarning(lcLauncher).noquote() << "Sound not loaded:" << refused;
+        else
+            m_sound->load(name, QUrl(url));
+    };
+    load(QStringLiteral("gameLoadedSound"), m_config->gameLoadFinishedSoundUrl());
+    load(QStringLiteral("gameLaunchedSound"), m_config->gameLaunchedSoundUrl());
 }
 
 void Launcher::playSound(const QString &name)

@@ -61,6 +61,7 @@ void Launcher::launchGame(const QString &contentPath)
     }
     m_loader = loader;
     loader->setGameUrl(loader->isCache() ? path : makeGameUrl(path));
+    loader->setGamesLocation(getParam(QStringLiteral("gamesLocation")).toString());
     loader->setUseAsyncDecrypt(m_config && m_config->useAsyncDecrypt() && !Platform::isFlashPlayerOutdated()
                                && RuntimeFacts::current().workersSupported());
     loader->setAppConfig(m_config);

@@ -7,6 +7,7 @@
 #include "config/CasinoAppConfig.h"
 #include "lobby/LobbyLogging.h"
 #include "platform/movies/MovieEngine.h"
+#include "platform/LoggableUrl.h"
 #include "platform/movies/MovieLoader.h"
 #include "utils/Helpers.h"
 #include "utils/RepeatTimer.h"
@@ -67,6 +68,15 @@ MenuBarHost::Decision MenuBarHost::tryCreate(bool profileSettled, bool developme
     m_autoHide = new RepeatTimer(kAutoHideMs, 1, this);
     connect(m_autoHide, &RepeatTimer::timer, this, [this] { setShown(false); });
 
+    // The bar is code from the server: never a local file or another scheme.
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        const QString text = QStringLiteral("Refused to load %1: the menu bar is fetched over http(s) only").arg(loggableUrl(url));
+        qCWarning(lcLobby).noquote() << "Menu bar not loaded:" << text;
+        // Reported on a later turn, like a failed load.
+        QMetaObject::invokeMethod(this, [this, text] { Q_EMIT loadFailed(text); }, Qt::QueuedConnection);
+        return Decision::Creating;
+    }
     m_loader = new MovieLoader(m_engine, this);
     m_loader->addEventListener(MovieLoader::INIT, [this](Event &) { onLoaded(); }, 0, this);
     m_loader->addEventListener(MovieLoader::IO_ERROR, [this](Event &event) {
