@@ -12,7 +12,7 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 
-Q_LOGGING_CATEGORY(lcDemoServer, "ql.demo.server")
+Q_LOGGING_CATEGORY(lcDemoServer, "quaylight.demo.server")
 
 namespace {
 constexpr qsizetype MaxMessageBytes = 64 * 1024;
