@@ -30,7 +30,9 @@ int main(int argc, char *argv[])
     }
     const auto restoreSilence = qScopeGuard([] { SoundSystem::setCurrent(nullptr); });
 
-    const QStringList arguments = app.arguments().mid(1);
+    // "--verbose" is the log's switch (read by the shell's logging set-up), not a link.
+    QStringList arguments = app.arguments().mid(1);
+    arguments.removeAll(QStringLiteral("--verbose"));
     QtShellRuntime runtime;
     Quaylight quaylight(&runtime);
 

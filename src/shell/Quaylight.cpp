@@ -76,9 +76,12 @@ void Quaylight::registerWireClasses()
 void Quaylight::initLogging()
 {
     qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{category} %{type}: %{message}"));
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n"
-                                                    "quaylight.transport.remoting=true\n"
-                                                    "quaylight.transport.messaging=true"));
+    // The remoting and messaging categories log from info up, as every
+    // category does; their debug lines (every record received) only with
+    // --verbose or QT_LOGGING_RULES, which Qt applies over these rules.
+    QLoggingCategory::setFilterRules(QCoreApplication::arguments().contains(QStringLiteral("--verbose"))
+                                         ? QStringLiteral("quaylight.*.debug=true")
+                                         : QStringLiteral("*.debug=false"));
 }
 
 QString Quaylight::getHttpSchemeFromWs(const QString &scheme)

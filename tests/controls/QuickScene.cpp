@@ -1,6 +1,7 @@
 #include "QuickScene.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QSGRendererInterface>
 #include <QtTest>
 
@@ -63,4 +64,22 @@ QImage QuickScene::grab(const QString &name)
         image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
     return image;
+}
+
+QString QuickScene::notLiteral(QQuickItem *text)
+{
+    if (!text)
+        return QStringLiteral("no text item");
+    const QString shown = text->property("text").toString();
+    const qreal expected = QFontMetricsF(text->property("font").value<QFont>()).horizontalAdvance(shown);
+    const qreal natural = text->implicitWidth();
+    if (qAbs(natural - expected) > qMax<qreal>(3, expected * 0.03))
+        return QStringLiteral("laid out %1 px wide, the characters take %2 px").arg(natural).arg(expected);
+    for (qreal x = 0; x < text->width(); x += 2) {
+        QString link;
+        QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, text->height() / 2));
+        if (!link.isEmpty())
+            return QStringLiteral("a link to %1 at x = %2").arg(link).arg(x);
+    }
+    return {};
 }

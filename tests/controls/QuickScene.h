@@ -40,6 +40,11 @@ public:
     // $QL_TEST_ARTIFACTS/<name>.png when a name is given).
     QImage grab(const QString &name = QString());
 
+    // Whether a Text item lays its text out as the characters they are: its
+    // natural width is the width of the whole text in its font (markup would
+    // drop its tags), and no point of it is a link. The reason when not.
+    static QString notLiteral(QQuickItem *text);
+
 private:
     MovieEngine m_movies;
     std::unique_ptr<QQuickWindow> m_window;

@@ -17,6 +17,8 @@
 #include "platform/EventDispatcher.h"
 #include "platform/movies/Movie.h"
 #include "platform/movies/MovieLoader.h"
+#include "sylvara/client/api/Jackpot.h"
+#include "sylvara/client/websocket/SylvaraEvent.h"
 
 #include <QQuickItem>
 #include <QtTest>
@@ -59,6 +61,25 @@ QPoint centreOf(QQuickItem *item)
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+// The item's place in the scene.
+QRectF sceneRect(QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Why a text field does not show its whole text inside its own box, or empty.
+QString notWhole(QQuickItem *text)
+{
+    if (text->property("truncated").toBool())
+        return QStringLiteral("\"%1\" is cut").arg(text->property("text").toString());
+    if (text->property("contentWidth").toReal() > text->width() + 0.5)
+        return QStringLiteral("\"%1\" is %2 px wide in a field of %3 px")
+            .arg(text->property("text").toString())
+            .arg(text->property("contentWidth").toReal())
+            .arg(text->width());
+    return {};
+}
+
 // The bar's button that shows label, or null.
 QQuickItem *buttonLabelled(QObject *bar, QLatin1String label)
 {
@@ -80,6 +101,10 @@ private Q_SLOTS:
     void barButtonsRaiseTheirCommands_data();
     void barButtonsRaiseTheirCommands();
     void barHidesAButtonOutOfTheLayout();
+    void barFitsItsWidth_data();
+    void barFitsItsWidth();
+    void barShowsAnExponentAmountWhole();
+    void barShowsServerTextAsWritten();
     void winClipHasItsNamedParts();
     void barWorksWithTheHost();
     void winClipWorksWithTheWinClip();
@@ -183,6 +208,129 @@ void TestDemoMovies::barHidesAButtonOutOfTheLayout()
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(close));
     QCOMPARE(closes, 0);
     QCOMPARE(loader.findChild("noticeText")->property("text").toString(), QStringLiteral("PLEASE WAIT"));
+}
+
+void TestDemoMovies::barFitsItsWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("phone, 480 px") << 480;
+    QTest::newRow("tablet, 1024 px") << 1024;
+    QTest::newRow("desktop, 1920 px") << 1920;
+}
+
+// A big balance, a big jackpot and every button: nothing covers anything,
+// nothing leaves the bar, and each amount shows whole.
+void TestDemoMovies::barFitsItsWidth()
+{
+    QFETCH(int, width);
+    QuickScene scene(width, 48);
+    MovieLoader loader(&scene.movies());
+    Movie *bar = loadInto(scene, loader, QStringLiteral("menu-bar.swf"));
+    QVERIFY(bar);
+    bar->setWidth(width);
+    auto *events = bar->property("events").value<EventDispatcher *>();
+    BalanceResponseEvent answer(*DecimalAmount::parse(u"1234567.89"), QStringLiteral("EUR"), true);
+    events->dispatchEvent(answer);
+    QVERIFY(QMetaObject::invokeMethod(bar, "setJackpot", Q_ARG(QVariant, 1.0), Q_ARG(QVariant, QStringLiteral("Demo Jackpot")),
+                                      Q_ARG(QVariant, 123456789), Q_ARG(QVariant, true)));
+    scene.grab(QStringLiteral("demo-menubar-%1").arg(width));
+
+    auto *balance = qobject_cast<QQuickItem *>(loader.findChild("balanceText"));
+    auto *amount = qobject_cast<QQuickItem *>(loader.findChild("jackpotAmount"));
+    auto *name = qobject_cast<QQuickItem *>(loader.findChild("jackpotName"));
+    QVERIFY(balance && amount && name);
+    QCOMPARE(balance->property("text").toString(), QStringLiteral("EUR 1,234,567.89"));
+    QCOMPARE(amount->property("text").toString(), QStringLiteral("EUR 1,234,567.89"));
+    QCOMPARE(name->property("text").toString(), QStringLiteral("DEMO JACKPOT"));
+    for (QQuickItem *text : {balance, amount, name}) {
+        const QString why = notWhole(text);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
+    // The boxes: each button, the balance, the ticker, the texts in them.
+    QList<QPair<QString, QRectF>> boxes;
+    for (const char *button : {"accountMenuButton", "gameMenuButton", "creditsDisplayModeButton", "muteButton",
+                               "stretchButton", "fullScreenButton"})
+        boxes.append({QString::fromLatin1(button), sceneRect(bar->property(button).value<QQuickItem *>())});
+    for (const char *label : {"MENU", "CLOSE"})
+        boxes.append({QString::fromLatin1(label), sceneRect(buttonLabelled(bar, QLatin1String(label)))});
+    boxes.append({QStringLiteral("balance"), sceneRect(qobject_cast<QQuickItem *>(loader.findChild("balanceBox")))});
+    boxes.append({QStringLiteral("ticker"), sceneRect(amount->parentItem())});
+    const QRectF whole(0, 0, width, 48);
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        QVERIFY2(whole.contains(boxes[i].second), qPrintable(boxes[i].first + QStringLiteral(" leaves the bar")));
+        for (qsizetype j = i + 1; j < boxes.size(); ++j)
+            QVERIFY2(!boxes[i].second.intersects(boxes[j].second),
+                     qPrintable(boxes[i].first + QStringLiteral(" covers ") + boxes[j].first));
+    }
+    QVERIFY(boxes.last().second.contains(sceneRect(amount)));
+    QVERIFY(boxes.last().second.contains(sceneRect(name)));
+    QVERIFY(boxes.at(boxes.size() - 2).second.contains(sceneRect(balance)));
+}
+
+// An amount in exponent form shows as the digits it stands for.
+void TestDemoMovies::barShowsAnExponentAmountWhole()
+{
+    QuickScene scene(1024, 48);
+    MovieLoader loader(&scene.movies());
+    Movie *bar = loadInto(scene, loader, QStringLiteral("menu-bar.swf"));
+    QVERIFY(bar);
+    bar->setWidth(1024);
+    auto *events = bar->property("events").value<EventDispatcher *>();
+    BalanceResponseEvent answer(*DecimalAmount::parse(u"1E+20"), QStringLiteral("EUR"), true);
+    events->dispatchEvent(answer);
+    auto *balance = qobject_cast<QQuickItem *>(loader.findChild("balanceText"));
+    QCOMPARE(balance->property("text").toString(), QStringLiteral("EUR 100,000,000,000,000,000,000.00"));
+    scene.grab(QStringLiteral("demo-menubar-exponent"));
+    const QString why = notWhole(balance);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+}
+
+// The jackpot's name and currency, and the name in the "JACKPOT WON" notice,
+// come from the server: markup in them shows as written and fetches nothing.
+void TestDemoMovies::barShowsServerTextAsWritten()
+{
+    TestHttpServer server;
+    server.route("/pixel.png", TestHttpServer::Reply::ok("", "image/png"));
+    const QString markup = QStringLiteral("<b>Mega</b><img src=\"%1\"><a href=\"%2\">x</a>")
+                               .arg(server.url("/pixel.png").toString(), server.url("/link").toString());
+    QuickScene scene(1920, 48);
+    scene.movies().setNetworkRoots({server.baseUrl()});
+    MovieLoader loader(&scene.movies());
+    Movie *bar = loadInto(scene, loader, QStringLiteral("menu-bar.swf"));
+    QVERIFY(bar);
+    bar->setWidth(1920);
+    auto *events = bar->property("events").value<EventDispatcher *>();
+    BalanceResponseEvent answer(*DecimalAmount::parse(u"10.00"), QStringLiteral("<i>EUR</i>"), true);
+    events->dispatchEvent(answer);
+    QVERIFY(QMetaObject::invokeMethod(bar, "setJackpot", Q_ARG(QVariant, 1.0), Q_ARG(QVariant, markup),
+                                      Q_ARG(QVariant, 100), Q_ARG(QVariant, true)));
+    scene.grab(QStringLiteral("demo-menubar-markup"));
+    for (const char *field : {"balanceText", "jackpotName", "jackpotAmount"}) {
+        const QString why = QuickScene::notLiteral(qobject_cast<QQuickItem *>(loader.findChild(field)));
+        QVERIFY2(why.isEmpty(), qPrintable(QString::fromLatin1(field) + QStringLiteral(": ") + why));
+    }
+
+    sylvara::client::Jackpot hit;
+    hit.setName(markup);
+    hit.setAmount(*DecimalAmount::parse(u"2500"));
+    hit.setCurrency(QStringLiteral("EUR"));
+    SylvaraEvent won(SylvaraEvent::JACKPOT, QVariant::fromValue<QObject *>(&hit));
+    events->dispatchEvent(won);
+    auto *notice = qobject_cast<QQuickItem *>(loader.findChild("noticeText"));
+    QCOMPARE(notice->property("text").toString(), QStringLiteral("JACKPOT WON: ") + markup + QStringLiteral(" EUR 2,500.00"));
+    scene.grab(QStringLiteral("demo-menubar-markup-notice"));
+    const QString why = QuickScene::notLiteral(notice);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+
+    // A picture asked for after the fields were drawn has come: theirs would have too.
+    server.route("/control.png", TestHttpServer::Reply::ok("", "image/png"));
+    QQuickItem *control = scene.create(QStringLiteral("Image { source: '%1' }").arg(server.url("/control.png").toString()).toUtf8());
+    QVERIFY(control);
+    QTRY_VERIFY_WITH_TIMEOUT(server.hits("/control.png") == 1 && control->property("status").toInt() != 2, 10000);
+    QCoreApplication::processEvents();
+    QCOMPARE(server.hits("/pixel.png"), 0);
+    QCOMPARE(server.hits("/link"), 0);
 }
 
 void TestDemoMovies::winClipHasItsNamedParts()

@@ -99,6 +99,7 @@ void TestDemoRound::demoGamePlaysRoundsThroughTheTransport()
     scene.grab(QStringLiteral("demo-game-ready"));
 
     QSignalSpy finished(game.root(), SIGNAL(roundFinished(QString,QString)));
+    DecimalAmount wins;
     QSignalSpy failed(game.root(), SIGNAL(roundFailed(QString)));
     for (int round = 1; round <= 3; ++round) {
         QVariant started;
@@ -108,7 +109,16 @@ void TestDemoRound::demoGamePlaysRoundsThroughTheTransport()
         QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
         // The balance shown is the server's, to the cent.
         QCOMPARE(game.root()->property("balanceText").toString(), server.balance());
+        // The win shown is what the server paid for the round: the features' wins came back.
+        const std::optional<DecimalAmount> shown = DecimalAmount::parse(finished.last().at(1).toString());
+        QVERIFY2(shown, qPrintable(finished.last().at(1).toString()));
+        QCOMPARE(shown->compareTo(server.seen().lastRoundWin), 0);
+        wins = wins + *shown;
     }
+    // Every round played its base game as a feature, and the seed's second round its free games too.
+    QVERIFY(server.seen().features > 3);
+    QVERIFY(server.seen().totalWin.signum() > 0);
+    QCOMPARE(wins.compareTo(server.seen().totalWin), 0);
     scene.grab(QStringLiteral("demo-game-played"));
     QCOMPARE(server.seen().roundsStarted, 3);
     QCOMPARE(server.seen().roundsEnded, 3);

@@ -14,15 +14,17 @@ namespace {
 // The demo server as scripts/demo runs it: the site and the game server on one port.
 struct DemoSite
 {
-    explicit DemoSite(int jackpotEvery = 0) : files(QStringLiteral(QL_DEMO_SITE)), game(options(jackpotEvery))
+    explicit DemoSite(int jackpotEvery = 0, quint32 seed = DemoGameServer::Options().seed)
+        : files(QStringLiteral(QL_DEMO_SITE)), game(options(jackpotEvery, seed))
     {
         files.listen(QHostAddress::LocalHost, 0);
         game.setSharedEndpoint(QStringLiteral("ws://127.0.0.1:%1/game").arg(files.port()));
         files.setUpgradeHandler([this](QTcpSocket *socket) { game.takeConnection(socket); });
     }
-    static DemoGameServer::Options options(int jackpotEvery = 0)
+    static DemoGameServer::Options options(int jackpotEvery = 0, quint32 seed = DemoGameServer::Options().seed)
     {
         DemoGameServer::Options o;
+        o.seed = seed;
         o.session = QStringLiteral("e2e session/1");
         o.sign = QStringLiteral("sig&n=2");
         o.jackpotPushMs = 0;
@@ -133,7 +135,7 @@ void TestLauncherDemo::aGameServerKilledMidRoundEndsTheSession()
 // it, the play statistics, and the idle countdown that ends the session.
 void TestLauncherDemo::theBarTheJackpotWinAndTheSessionWindows()
 {
-    DemoSite site(1); // every round wins the jackpot
+    DemoSite site(1, 16); // every round wins the jackpot; the first spin of seed 16 wins on its lines too
     Session session(site, QStringLiteral("conf-timers.xml"));
     const QString shots = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
     QObject *game = session.waitForGame();
@@ -160,7 +162,20 @@ void TestLauncherDemo::theBarTheJackpotWinAndTheSessionWindows()
 
     auto *statistics = launcher->findChild<QQuickItem *>(QStringLiteral("realtyStatWindow"));
     QTRY_VERIFY_WITH_TIMEOUT(statistics->isVisible(), 15000);
-    const QString text = launcher->findChild<QQuickItem *>(QStringLiteral("realtyInfoLabel"))->property("text").toString();
+    // The round's win, as the server paid it, is counted once its features ended
+    // (the window is filled anew every interval, so the next one shows it).
+    QVERIFY2(site.game.seen().totalWin.signum() > 0, "the seed's first round wins nothing");
+    const QString won = site.game.seen().totalWin.toString();
+    auto *info = launcher->findChild<QQuickItem *>(QStringLiteral("realtyInfoLabel"));
+    auto totalWinLine = [info] {
+        const QStringList lines = info->property("text").toString().split(u'\n');
+        for (const QString &line : lines)
+            if (line.startsWith(QLatin1String("Total win:")))
+                return line;
+        return QString();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(totalWinLine().contains(won), qPrintable(totalWinLine() + QStringLiteral(" lacks ") + won), 15000);
+    const QString text = info->property("text").toString();
     QVERIFY2(text.contains(QStringLiteral("Games played: 1")), qPrintable(text));
     session.host.view()->grabWindow().save(shots + QStringLiteral("/e2e-statistics.png"));
     QMetaObject::invokeMethod(launcher->findChild<QQuickItem *>(QStringLiteral("continueGameButton")), "clicked");

@@ -1,7 +1,12 @@
+#include "DemoFileServer.h"
+#include "DemoGameServer.h"
+
+#include "sylvara/client/api/WireClassRegistration.h"
 #include "support/TestHttpServer.h"
 
 #include <QJsonDocument>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -44,6 +49,8 @@ private Q_SLOTS:
     void linkRoadUnderPhoneOverride();
     void secondStartForwardsItsLink();
     void callbackKeepsSecretsOutOfTheLog();
+    void debugLinesOnlyWhenAskedFor_data();
+    void debugLinesOnlyWhenAskedFor();
 };
 
 void TestShellRoads::desktopLobbyDrivesTheApp()
@@ -171,6 +178,62 @@ void TestShellRoads::callbackKeepsSecretsOutOfTheLog()
     QVERIFY2(output.contains("opening the callback"), output.right(2000).constData());
     for (const QByteArray marker : {"TOKENMARK", "SESSIONMARK", "SIGNMARK", "COOKIEMARK"})
         QVERIFY2(!output.contains(marker), marker.constData());
+}
+
+void TestShellRoads::debugLinesOnlyWhenAskedFor_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("debugLines");
+    QTest::newRow("as installed") << QStringList() << QString() << false;
+    QTest::newRow("--verbose") << QStringList{QStringLiteral("--verbose")} << QString() << true;
+    QTest::newRow("logging rules") << QStringList() << QStringLiteral("quaylight.transport.*.debug=true") << true;
+}
+
+// A session that plays up to the game's first frame: the records it
+// received are logged line by line only when the user asks for debug lines.
+void TestShellRoads::debugLinesOnlyWhenAskedFor()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, rules);
+    QFETCH(bool, debugLines);
+    WireClassRegistration::registerAll();
+    QTemporaryDir dir;
+    DemoFileServer files(QStringLiteral(QL_DEMO_SITE));
+    QVERIFY(files.listen(QHostAddress::LocalHost, 0));
+    DemoGameServer::Options serverOptions;
+    serverOptions.jackpotPushMs = 0;
+    DemoGameServer game(serverOptions);
+    game.setSharedEndpoint(QStringLiteral("ws://127.0.0.1:%1/game").arg(files.port()));
+    files.setUpgradeHandler([&game](QTcpSocket *socket) { game.takeConnection(socket); });
+    const QVariantMap params{
+        {QStringLiteral("launchUrl"), game.endpoint() + QStringLiteral("?token=%1&sign=%2").arg(serverOptions.session, serverOptions.sign)},
+        {QStringLiteral("type"), QStringLiteral("SYLVARA")},
+        {QStringLiteral("content"), QStringLiteral("demo_orchard")}};
+
+    QProcessEnvironment env = environmentIn(dir);
+    env.insert(QStringLiteral("QL_PASS_PHRASE"), QStringLiteral(QL_DEMO_PHRASE));
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    if (!rules.isEmpty())
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(QStringLiteral(QUAYLIGHT_PROGRAM), QStringList{linkFor(params)} + options);
+    QVERIFY(app.waitForStarted());
+    const auto stop = qScopeGuard([&app] {
+        app.kill();
+        app.waitForFinished(10000);
+    });
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += app.readAll()).contains("the game's first frame is out")
+                                 || app.state() == QProcess::NotRunning, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!game.seen().clientInfo.isEmpty(), 20000);
+    ::kill(pid_t(app.processId()), SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(app.state() == QProcess::NotRunning, 40000);
+    output += app.readAll();
+    QVERIFY2(output.contains("the game's first frame is out"), output.constData());
+    QCOMPARE(output.contains(" debug: "), debugLines);
 }
 
 QTEST_GUILESS_MAIN(TestShellRoads)

@@ -10,7 +10,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcDemoLaunch, "ql.demo.launch")
+Q_LOGGING_CATEGORY(lcDemoLaunch, "quaylight.demo.launch")
 
 
 DemoDriver::DemoDriver(DemoHost *host, int rounds, const QString &screenshots, QObject *parent)

@@ -31,7 +31,10 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("demo-launch"));
-    QLoggingCategory::setFilterRules(QStringLiteral("ql.demo.launch.info=true"));
+    // Debug lines only when asked for (--verbose, or QT_LOGGING_RULES).
+    QLoggingCategory::setFilterRules(app.arguments().contains(QStringLiteral("--verbose"))
+                                         ? QStringLiteral("quaylight.*.debug=true")
+                                         : QStringLiteral("*.debug=false"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Hosts a Quaylight launcher in a window."));
@@ -46,7 +49,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption rounds(QStringLiteral("rounds"), QStringLiteral("Rounds to play headless."), QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption shots(QStringLiteral("screenshots"), QStringLiteral("Folder for the headless screenshots."), QStringLiteral("folder"), QStringLiteral("demo-screenshots"));
     const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds before a headless run gives up."), QStringLiteral("s"), QStringLiteral("120"));
-    parser.addOptions({server, endpoint, session, sign, content, params, headless, rounds, shots, timeout});
+    const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log debug lines too."));
+    parser.addOptions({server, endpoint, session, sign, content, params, headless, rounds, shots, timeout, verbose});
     parser.process(app);
 
     auto *launchValues = new LauncherParams(&app);

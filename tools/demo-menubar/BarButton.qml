@@ -2,21 +2,23 @@ import QtQuick
 
 // One button of the bar. The launcher hides and shows it through visible
 // and includeInLayout together; a button out of the layout takes no room.
+// Compact, it is a low, small-lettered button for a narrow bar.
 Item {
     id: button
     property string label
     property bool on: false
     property bool includeInLayout: true
+    property bool compact: false
     property color tint: "#2f5d8a"
     signal clicked()
 
-    width: includeInLayout ? Math.max(48, caption.implicitWidth + 14) : 0
-    height: 36
+    width: includeInLayout ? Math.max(compact ? 34 : 48, caption.implicitWidth + (compact ? 8 : 14)) : 0
+    height: compact ? 20 : 36
     opacity: enabled ? 1 : 0.4
 
     Rectangle {
         anchors.fill: parent
-        radius: 6
+        radius: button.compact ? 4 : 6
         border.color: button.on ? "#ffd34d" : "#6f8fb0"
         border.width: 1
         gradient: Gradient {
@@ -29,7 +31,7 @@ Item {
         anchors.centerIn: parent
         text: button.label
         color: button.on ? "#ffd34d" : "#e8f0ff"
-        font.pixelSize: 11
+        font.pixelSize: button.compact ? 9 : 11
         font.bold: true
     }
     MouseArea {

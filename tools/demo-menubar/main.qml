@@ -1,11 +1,16 @@
 import QtQuick
 import Quaylight.Platform
 import Quaylight.Platform.Core
+import Quaylight.Controls
 import Quaylight.Lobby
+import "Money.js" as Money
 
 // The demo menu bar: balance, jackpot ticker and the player's buttons. It
 // raises its commands on its events dispatcher and listens there for the
-// launcher's balance answers, jackpot hits and payments.
+// launcher's balance answers, jackpot hits and payments. Wide, it is one
+// row; on a narrow screen (a phone held upright) the buttons take the top
+// half and the balance and the ticker the bottom half. Every text from the
+// server is plain text, and an amount too long for its field shrinks to fit.
 Movie {
     id: bar
     objectName: "demoMenuBar"
@@ -35,6 +40,11 @@ Movie {
     property string balanceText: "-"
     property string currency: ""
     property string notice: ""
+
+    // Below this width the eight buttons, the balance and a readable ticker
+    // no longer share one row.
+    readonly property bool compact: width < 900
+    readonly property int margin: compact ? 4 : 8
 
     function setJackpot(id, name, amountInCents, flag) {
         ticker.update(id, name, amountInCents)
@@ -75,7 +85,8 @@ Movie {
         events.addEventListener("jackpot", function (event) {
             var hit = event.message
             if (hit)
-                tell("JACKPOT WON: " + hit.name + " " + (hit.amount ? hit.amount.toString() : "") + " " + (hit.currency || ""))
+                tell(("JACKPOT WON: " + (hit.name || "") + " "
+                      + Money.withCurrency(hit.currency || "", hit.amount ? Money.format(hit.amount.toString()) : "")).trim())
             raise(BarEvents.BALANCE)
         })
         events.addEventListener("payment", function (event) {
@@ -96,75 +107,29 @@ Movie {
     }
     Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 2; color: "#ffd34d" }
 
+    // The rows of buttons: beside the fields when wide, above them when narrow.
+    readonly property real buttonTop: compact ? 2 : (height - 36) / 2
     Row {
         id: left
-        anchors.left: parent.left
-        anchors.leftMargin: 8
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
-        BarButton { id: accountButton; label: "ACCOUNT"; onClicked: bar.tell("ACCOUNT") }
-        BarButton { id: gameButton; label: "GAMES"; onClicked: bar.tell("GAMES") }
-        Rectangle {
-            width: 132; height: 36; radius: 6
-            color: "#0a0f1a"; border.color: "#3c5a80"
-            Column {
-                anchors.centerIn: parent
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: bar.isMoney ? "BALANCE" : "CREDITS"
-                    color: "#8fb0d8"; font.pixelSize: 9; font.letterSpacing: 2
-                }
-                Text {
-                    objectName: "balanceText"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: (bar.isMoney && bar.currency ? bar.currency + " " : "") + bar.balanceText
-                    color: "#7dff9a"; font.pixelSize: 16; font.bold: true
-                }
-            }
-            MouseArea { anchors.fill: parent; onClicked: bar.raise(BarEvents.BALANCE) }
-        }
+        x: bar.margin
+        y: bar.buttonTop
+        spacing: bar.compact ? 3 : 4
+        BarButton { id: accountButton; compact: bar.compact; label: "ACCOUNT"; onClicked: bar.tell("ACCOUNT") }
+        BarButton { id: gameButton; compact: bar.compact; label: "GAMES"; onClicked: bar.tell("GAMES") }
     }
-
-    JackpotTicker {
-        id: ticker
-        anchors.left: left.right
-        anchors.leftMargin: 10
-        anchors.right: right.left
-        anchors.rightMargin: 10
-        anchors.verticalCenter: parent.verticalCenter
-        rotateSeconds: bar.param("jackpotRotateInterval", 5)
-    }
-
-    Rectangle {
-        visible: bar.notice !== ""
-        anchors.fill: ticker
-        radius: 8
-        color: "#d95240"
-        border.color: "#ffd34d"; border.width: 2
-        Text {
-            objectName: "noticeText"
-            anchors.centerIn: parent
-            width: parent.width - 12
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            text: bar.notice
-            color: "white"; font.pixelSize: 14; font.bold: true
-        }
-    }
-
     Row {
         id: right
-        anchors.right: parent.right
-        anchors.rightMargin: 8
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
-        BarButton { id: moneyButton; label: bar.isMoney ? "MONEY" : "CREDITS"; onClicked: bar.raise(BarEvents.CREDITS_DISPLAY_MODE) }
-        BarButton { id: soundButton; label: bar.isSoundOn ? "SOUND" : "MUTED"; on: !bar.isSoundOn; onClicked: bar.raise(BarEvents.MUTE) }
-        BarButton { id: fitButton; label: "FIT"; onClicked: bar.raise(BarEvents.STRETCH) }
-        BarButton { id: fullButton; label: "FULL"; onClicked: bar.raise(BarEvents.FULLSCREEN) }
-        BarButton { id: menuButton; label: "MENU"; on: bar.isMenu; onClicked: bar.raise(BarEvents.BAR_SHOW_HIDE) }
+        x: bar.width - bar.margin - width
+        y: bar.buttonTop
+        spacing: bar.compact ? 3 : 4
+        BarButton { id: moneyButton; compact: bar.compact; label: bar.isMoney ? "MONEY" : "CREDITS"; onClicked: bar.raise(BarEvents.CREDITS_DISPLAY_MODE) }
+        BarButton { id: soundButton; compact: bar.compact; label: bar.isSoundOn ? "SOUND" : "MUTED"; on: !bar.isSoundOn; onClicked: bar.raise(BarEvents.MUTE) }
+        BarButton { id: fitButton; compact: bar.compact; label: "FIT"; onClicked: bar.raise(BarEvents.STRETCH) }
+        BarButton { id: fullButton; compact: bar.compact; label: "FULL"; onClicked: bar.raise(BarEvents.FULLSCREEN) }
+        BarButton { id: menuButton; compact: bar.compact; label: "MENU"; on: bar.isMenu; onClicked: bar.raise(BarEvents.BAR_SHOW_HIDE) }
         BarButton {
             id: closeButton
+            compact: bar.compact
             label: "CLOSE"
             tint: "#8a2f2f"
             onClicked: {
@@ -173,6 +138,74 @@ Movie {
                 else
                     bar.raise(BarEvents.CLOSE)
             }
+        }
+    }
+
+    // The fields: after the left buttons when wide, the whole bottom half when narrow.
+    readonly property real fieldTop: compact ? 24 : (height - 36) / 2
+    readonly property real fieldHeight: compact ? height - 26 : 36
+    Rectangle {
+        id: balanceBox
+        objectName: "balanceBox"
+        x: bar.compact ? bar.margin : left.x + left.width + 4
+        y: bar.fieldTop
+        width: bar.compact ? Math.round((bar.width - 3 * bar.margin) * 0.42) : 170
+        height: bar.fieldHeight
+        radius: bar.compact ? 4 : 6
+        color: "#0a0f1a"; border.color: "#3c5a80"
+        Text {
+            id: balanceCaption
+            x: bar.compact ? 6 : (parent.width - width) / 2
+            y: bar.compact ? (parent.height - height) / 2 : 2
+            text: bar.isMoney ? "BALANCE" : "CREDITS"
+            color: "#8fb0d8"; font.pixelSize: bar.compact ? 8 : 9; font.letterSpacing: bar.compact ? 1 : 2
+        }
+        ServerText {
+            objectName: "balanceText"
+            x: bar.compact ? balanceCaption.x + balanceCaption.width + 6 : 6
+            width: parent.width - x - 6
+            y: bar.compact ? 0 : balanceCaption.y + balanceCaption.height
+            height: bar.compact ? parent.height : parent.height - y - 2
+            horizontalAlignment: bar.compact ? Text.AlignRight : Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: Money.withCurrency(bar.isMoney ? bar.currency : "",
+                                     bar.balanceText === "-" ? "-" : Money.format(bar.balanceText))
+            color: "#7dff9a"; font.pixelSize: bar.compact ? 13 : 16; font.bold: true
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 7
+            elide: Text.ElideRight
+        }
+        MouseArea { anchors.fill: parent; onClicked: bar.raise(BarEvents.BALANCE) }
+    }
+
+    JackpotTicker {
+        id: ticker
+        x: balanceBox.x + balanceBox.width + (bar.compact ? bar.margin : 10)
+        y: bar.fieldTop
+        width: (bar.compact ? bar.width - bar.margin : right.x - 10) - x
+        height: bar.fieldHeight
+        compact: bar.compact
+        rotateSeconds: bar.param("jackpotRotateInterval", 5)
+    }
+
+    Rectangle {
+        visible: bar.notice !== ""
+        anchors.fill: ticker
+        radius: bar.compact ? 4 : 8
+        color: "#d95240"
+        border.color: "#ffd34d"; border.width: 2
+        ServerText {
+            objectName: "noticeText"
+            anchors.centerIn: parent
+            width: parent.width - 12
+            height: parent.height
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 8
+            elide: Text.ElideRight
+            text: bar.notice
+            color: "white"; font.pixelSize: bar.compact ? 12 : 14; font.bold: true
         }
     }
 }

@@ -12,7 +12,7 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 
-Q_LOGGING_CATEGORY(lcDemoServer, "ql.demo.server")
+Q_LOGGING_CATEGORY(lcDemoServer, "quaylight.demo.server")
 
 namespace {
 constexpr qsizetype MaxMessageBytes = 64 * 1024;
@@ -184,7 +184,8 @@ void DemoGameServer::onMessage(QWebSocket *socket, const QByteArray &bytes)
     } else if (name == QLatin1String("END_GAME")) {
         result = endGame();
     } else if (name == QLatin1String("START_FEATURE")) {
-        result = startFeature();
+        auto *feature = payload.value<QObject *>();
+        result = startFeature(feature ? feature->property("name").toString() : QString(), &error);
     } else if (name == QLatin1String("STEP_FEATURE")) {
         result = stepFeature();
     } else if (name == QLatin1String("END_FEATURE")) {
@@ -377,7 +378,10 @@ QVariant DemoGameServer::startGame(const QVariant &payload, QString *errorCode)
 QVariant DemoGameServer::endGame()
 {
     if (m_round.open) {
-        m_balance = m_balance + credits((m_round.outcome.winCredits + m_round.featureWin) * m_round.betPerLine);
+        const DecimalAmount win = credits((m_round.outcome.winCredits + m_round.featureWin) * m_round.betPerLine);
+        m_balance = m_balance + win;
+        m_seen.totalWin = m_seen.totalWin + win;
+        m_seen.lastRoundWin = win;
         m_round.open = false;
     }
     QObject *response = record(QStringLiteral("sylvara.client.GameResponse"),
@@ -386,10 +390,21 @@ QVariant DemoGameServer::endGame()
     return QVariant::fromValue(response);
 }
 
-QVariant DemoGameServer::startFeature()
+// The round's features, in the order they were played: the base game (SLOT),
+// whose win is the spin's, then the free games when the spin awarded them.
+QVariant DemoGameServer::startFeature(const QString &featureId, QString *errorCode)
 {
+    const bool slot = featureId == QLatin1String("SLOT");
+    const bool free = featureId == QLatin1String("FREE_GAME") && m_round.outcome.freeGames;
+    if (!m_round.open || (!slot && !free)) {
+        *errorCode = QStringLiteral("GLE_Invalid_Feature");
+        return {};
+    }
     ++m_seen.features;
-    return QVariant::fromValue(featureState(QStringLiteral("FREE_GAME"), QStringLiteral("IN_PROGRESS"), 0, {}));
+    if (slot)
+        return QVariant::fromValue(featureState(featureId, QStringLiteral("FINISHED"), m_round.outcome.winCredits,
+                                                m_round.outcome.window));
+    return QVariant::fromValue(featureState(featureId, QStringLiteral("IN_PROGRESS"), 0, {}));
 }
 
 QVariant DemoGameServer::stepFeature()

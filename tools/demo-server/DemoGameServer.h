@@ -48,6 +48,8 @@ public:
         int features = 0;
         int balancePushes = 0;
         int jackpotHits = 0;
+        DecimalAmount totalWin;  // paid for the rounds' lines and free games (jackpots apart)
+        DecimalAmount lastRoundWin;
         bool verified() const { return rightSession > 0 && wrongSession == 0 && !clientInfo.isEmpty() && calls > 0; }
     };
 
@@ -103,7 +105,7 @@ private:
 
     QVariant startGame(const QVariant &payload, QString *errorCode);
     QVariant endGame();
-    QVariant startFeature();
+    QVariant startFeature(const QString &featureId, QString *errorCode);
     QVariant stepFeature();
     QVariant endFeature();
 

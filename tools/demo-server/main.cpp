@@ -47,7 +47,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("demo-server"));
-    QLoggingCategory::setFilterRules(QStringLiteral("ql.demo.server.info=true"));
+    // What the server saw, at info; debug lines only when asked for
+    // (--verbose, or QT_LOGGING_RULES, which Qt applies over these rules).
+    QLoggingCategory::setFilterRules(app.arguments().contains(QStringLiteral("--verbose"))
+                                         ? QStringLiteral("quaylight.*.debug=true")
+                                         : QStringLiteral("*.debug=false"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The Quaylight demo's web server and game server."));
@@ -62,7 +66,8 @@ int main(int argc, char **argv)
     const QCommandLineOption balance(QStringLiteral("balance"), QStringLiteral("Starting balance."), QStringLiteral("amount"), QStringLiteral("1000.00"));
     const QCommandLineOption readyFile(QStringLiteral("ready-file"), QStringLiteral("Where to write the addresses once listening."), QStringLiteral("path"));
     const QCommandLineOption jackpotEvery(QStringLiteral("jackpot-every"), QStringLiteral("Every Nth round wins the jackpot (0: never)."), QStringLiteral("rounds"), QStringLiteral("5"));
-    parser.addOptions({site, host, httpPort, wsPort, noGame, session, sign, balance, readyFile, jackpotEvery});
+    const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log debug lines too."));
+    parser.addOptions({site, host, httpPort, wsPort, noGame, session, sign, balance, readyFile, jackpotEvery, verbose});
     parser.process(app);
 
     if (!parser.isSet(site)) {

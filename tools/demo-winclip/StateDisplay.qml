@@ -1,4 +1,5 @@
 import QtQuick
+import Quaylight.Controls
 
 // One state of the close button: its plate first, its label second (the
 // launcher writes the label into the second child).
@@ -16,7 +17,7 @@ Item {
             GradientStop { position: 1; color: display.bottomColor }
         }
     }
-    Text {
+    ServerText {
         anchors.centerIn: parent
         text: "CONTINUE"
         color: "white"

@@ -38,6 +38,8 @@ Movie {
         style: Text.Outline; styleColor: "#7a2a00"
         scale: 1 + 0.06 * Math.sin(winClip.currentFrame / 4)
     }
+    // The launcher fills the name and the amount as markup made from escaped
+    // values, so a server's tags show as written here too.
     Text {
         objectName: "_jackpotNameText"
         anchors.horizontalCenter: parent.horizontalCenter

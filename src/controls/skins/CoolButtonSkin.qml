@@ -60,8 +60,8 @@ Item {
             width: labelDisplay.implicitWidth
             height: labelDisplay.implicitHeight
             visible: skin.isTextButton
-            Text { id: textShadow; objectName: "textShadow"; x: 1; y: 1; text: labelDisplay.text; font: labelDisplay.font; color: "#ffffff"; opacity: 0.7 * skin.textShadowStrength }
-            Text { id: labelDisplay; objectName: "labelDisplay"; color: "#1e2530"; font.pixelSize: 14; font.bold: true }
+            ServerText { id: textShadow; objectName: "textShadow"; x: 1; y: 1; text: labelDisplay.text; font: labelDisplay.font; color: "#ffffff"; opacity: 0.7 * skin.textShadowStrength }
+            ServerText { id: labelDisplay; objectName: "labelDisplay"; color: "#1e2530"; font.pixelSize: 14; font.bold: true }
         }
     }
     state: "up"

@@ -19,7 +19,7 @@ Item {
         strokeColor: "#5a5f66"
         strokeWidth: 1
     }
-    Text {
+    ServerText {
         id: labelDisplay
         objectName: "labelDisplay"
         anchors { right: parent.right; top: parent.top; margins: 6 }

@@ -26,7 +26,7 @@ Item {
     StateLoader { id: overLoader; partState: "over"; sourceComponent: StateImage { objectName: "overImage" } }
     StateLoader { id: downLoader; partState: "down"; sourceComponent: StateImage { objectName: "downImage" } }
     StateLoader { id: disabledLoader; partState: "disabled"; sourceComponent: StateImage { objectName: "disabledImage" } }
-    Text {
+    ServerText {
         id: labelDisplay
         objectName: "labelDisplay"
         anchors.centerIn: parent

@@ -72,7 +72,7 @@ Item {
         border.width: 1
     }
     Effect { target: bevelRect; kind: "SoftGlow"; objectName: "bevelGlowFilter"; settings: ({ color: "#ffffff", strength: 0.6 }) }
-    Text {
+    ServerText {
         id: labelDisplay
         objectName: "labelDisplay"
         anchors.centerIn: parent

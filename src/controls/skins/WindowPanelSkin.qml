@@ -58,7 +58,7 @@ Item {
                     }
                 }
             }
-            Text {
+            ServerText {
                 id: titleLabel
                 objectName: "mbTitleLabel"
                 anchors { left: parent.left; leftMargin: 14; right: closeClickGroup.left; verticalCenter: parent.verticalCenter }

@@ -21,11 +21,10 @@ Item {
         anchors.centerIn: parent
         width: parent.width - 24
         spacing: 8
-        Text {
+        ServerText {
             objectName: "hintLabel"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            textFormat: Text.PlainText
             text: qsTr("Loading the game...")
             color: "#f0f3f7"
             font.pixelSize: 15

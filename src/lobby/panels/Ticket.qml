@@ -27,11 +27,10 @@ Item {
         color: "#b0101820"
         border.width: 1
         border.color: "#e8c25a"
-        Text {
+        ServerText {
             id: ticketLabel
             objectName: "ticketLabel"
             anchors.centerIn: parent
-            textFormat: Text.PlainText
             color: ticket.rgb(ticket.color)
             font.pixelSize: ticket.fontSize > 0 ? ticket.fontSize : 14
             font.bold: true

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Quaylight.Controls
 import Quaylight.Lobby
 
 // The application's window: the launcher's place and the shell's own status
@@ -89,7 +90,7 @@ Window {
             height: 160
             fillMode: Image.PreserveAspectFit
         }
-        Text {
+        ServerText {
             objectName: "gameOverLabel"
             anchors.horizontalCenter: parent.horizontalCenter
             horizontalAlignment: Text.AlignHCenter

@@ -1,4 +1,5 @@
 import QtQuick
+import Quaylight.Controls
 
 // A message screen: a round badge picture above a centred text.
 Column {
@@ -27,7 +28,7 @@ Column {
             font.bold: true
         }
     }
-    Text {
+    ServerText {
         objectName: group.labelName
         width: parent.width
         horizontalAlignment: Text.AlignHCenter

@@ -1,11 +1,14 @@
 import QtQuick
 import Quaylight.Platform
 import Quaylight.Transport
+import Quaylight.Controls
 
 // Lucky Orchard: a five-reel, ten-line demo slot. It talks to the server
 // only through the transport the launcher hands it, with the wire's own
-// records: Slot_Betting_Parameters to start a round, FeatureID.FREE_GAME to
-// start the free games the server awards, Action for each free spin.
+// records. A round is: start game (Slot_Betting_Parameters), then each of
+// its features started and ended in turn, the base game (FeatureID.SLOT)
+// and, when awarded, the free games (FeatureID.FREE_GAME, an Action for each
+// free spin), then end game. Each feature's end brings the round's win so far.
 Movie {
     id: game
     objectName: "demoSlot"
@@ -31,7 +34,7 @@ Movie {
     property int freeGamesLeft: 0
     property var winningLines: []
     property var window: [[0, 1, 2], [3, 4, 5], [6, 0, 1], [2, 3, 4], [5, 6, 0]]
-    property var pendingFeature: null
+    property bool freeGamesAwarded: false
 
     // Raised when a round has ended and the balance is in (demo drivers wait on it).
     signal roundFinished(string balance, string win)
@@ -122,22 +125,40 @@ Movie {
         var features = featuresOf(result ? result.data : null)
         if (features.length > 0)
             showWindow(features[0])
-        pendingFeature = features.length > 1 ? features[1] : null
+        freeGamesAwarded = false
+        for (var i = 1; i < features.length; ++i)
+            if (features[i] && features[i].feature_id && features[i].feature_id.name === "FREE_GAME")
+                freeGamesAwarded = true
         stopTimer.reel = 0
         stopTimer.start()
     }
 
+    // The win of the round so far, from a feature's end or the round's end.
+    function showWin(item) {
+        try {
+            if (item && item.winAmount)
+                winText = item.winAmount.toString()
+        } catch (e) {
+            // A round without betting parameters has no win to show.
+        }
+    }
+
+    // The base game, played as the round's first feature.
     function reelsStopped() {
         if (winningLines.length > 0)
             message = winningLines.length === 1 ? "1 WINNING LINE" : winningLines.length + " WINNING LINES"
-        if (pendingFeature) {
-            var id = (typeof FeatureID !== "undefined" && FeatureID.FREE_GAME) ? FeatureID.FREE_GAME : pendingFeature.feature_id
-            pendingFeature = null
-            message = "FREE GAMES!"
-            transport.start_feature(id, function (event) { freeGamesLeft = 3; freeSpin() }, fault)
-            return
-        }
-        finish()
+        transport.start_feature(FeatureID.SLOT, function () {
+            transport.end_feature(function (event) {
+                showWin(event.result)
+                if (!freeGamesAwarded) {
+                    finish()
+                    return
+                }
+                freeGamesAwarded = false
+                message = "FREE GAMES!"
+                transport.start_feature(FeatureID.FREE_GAME, function () { freeGamesLeft = 3; freeSpin() }, fault)
+            }, fault)
+        }, fault)
     }
 
     function freeSpin() {
@@ -157,13 +178,7 @@ Movie {
         transport.end_game(function (event) {
             var result = event.result
             showBalance(result ? result.balance : undefined)
-            var item = result ? result.data : null
-            try {
-                if (item && item.winAmount)
-                    winText = item.winAmount.toString()
-            } catch (e) {
-                winText = "0.00"
-            }
+            showWin(result ? result.data : null)
             if (winningLines.length === 0 && message === "GOOD LUCK")
                 message = "PRESS SPIN"
             busy = false
@@ -197,7 +212,10 @@ Movie {
                 game.freeSpin()
                 return
             }
-            game.transport.end_feature(function () { game.finish() }, game.fault)
+            game.transport.end_feature(function (event) {
+                game.showWin(event.result)
+                game.finish()
+            }, game.fault)
         }
     }
 
@@ -321,10 +339,12 @@ Movie {
                 color: "#120a26"
                 border.color: "#8a6cff"; border.width: 2
                 Text { x: 14; y: 8; text: modelData.label; color: "#a99bdc"; font.pixelSize: 15; font.bold: true }
-                Text {
+                ServerText {
                     objectName: "display" + modelData.label
-                    anchors.right: parent.right; anchors.rightMargin: 14
+                    x: 14; width: parent.width - 28; height: 38
                     y: 28; text: modelData.value; color: "#ffffff"; font.pixelSize: 30; font.bold: true
+                    horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
+                    fontSizeMode: Text.HorizontalFit; minimumPixelSize: 10; elide: Text.ElideRight
                 }
             }
         }
@@ -343,7 +363,7 @@ Movie {
         Text { anchors.centerIn: parent; text: "SPIN"; color: "#5a1a00"; font.pixelSize: 34; font.bold: true }
         MouseArea { id: spinArea; anchors.fill: parent; onClicked: game.spin() }
     }
-    Text {
+    ServerText {
         anchors.horizontalCenter: frame.horizontalCenter
         y: frame.y + frame.height - 2
         text: game.message
