@@ -3,6 +3,7 @@
 #include "lobby/FormatterFactory.h"
 #include "lobby/LobbyLogging.h"
 #include "lobby/panels/Util.h"
+#include "platform/movies/LoadOrigins.h"
 #include "platform/movies/Movie.h"
 #include "platform/movies/MovieEngine.h"
 #include "platform/LoggableUrl.h"
@@ -50,7 +51,7 @@ void WinClip::show(const QUrl &url, const QString &name, const DecimalAmount &am
         return;
     }
     // The clip is code from the server: never a local file or another scheme.
-    if (const QString scheme = url.scheme().toLower(); scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+    if (!LoadOrigins::isWebScheme(url)) {
         fail(QStringLiteral("refused to load %1: the clip is fetched over http(s) only").arg(loggableUrl(url)));
         return;
     }

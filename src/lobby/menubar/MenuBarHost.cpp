@@ -6,6 +6,7 @@
 #include "amf/DecimalAmount.h"
 #include "config/CasinoAppConfig.h"
 #include "lobby/LobbyLogging.h"
+#include "platform/movies/LoadOrigins.h"
 #include "platform/movies/MovieEngine.h"
 #include "platform/LoggableUrl.h"
 #include "platform/movies/MovieLoader.h"
@@ -69,8 +70,7 @@ MenuBarHost::Decision MenuBarHost::tryCreate(bool profileSettled, bool developme
     connect(m_autoHide, &RepeatTimer::timer, this, [this] { setShown(false); });
 
     // The bar is code from the server: never a local file or another scheme.
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+    if (!LoadOrigins::isWebScheme(url)) {
         const QString text = QStringLiteral("Refused to load %1: the menu bar is fetched over http(s) only").arg(loggableUrl(url));
         qCWarning(lcLobby).noquote() << "Menu bar not loaded:" << text;
         // Reported on a later turn, like a failed load.

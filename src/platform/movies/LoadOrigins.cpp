@@ -36,12 +36,17 @@ bool LoadOrigins::allows(const QUrl &url) const
     return originOf(url, &origin) && m_origins.contains(origin);
 }
 
+bool LoadOrigins::isWebScheme(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
 QString LoadOrigins::refusal(const QUrl &url) const
 {
     if (allows(url))
         return QString();
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+    if (!isWebScheme(url))
         return QStringLiteral("Refused to load %1: game files are fetched over http(s) only").arg(loggableUrl(url));
     return QStringLiteral("Refused to load %1: it lies outside the server's, the games location's and the game's origins")
         .arg(loggableUrl(url));

@@ -20,6 +20,8 @@ public:
     bool isEmpty() const { return m_origins.isEmpty(); }
     // Why url is refused, for the one log line and the error ("" when allowed).
     QString refusal(const QUrl &url) const;
+    // http or https, the only schemes outside input may name for a load.
+    static bool isWebScheme(const QUrl &url);
 
 private:
     struct Origin
