@@ -19,6 +19,20 @@ DecimalAmount amount(const char *text)
     return *DecimalAmount::parse(QString::fromLatin1(text));
 }
 
+// A start-game result with a balance of 99.00 and slot betting parameters.
+void slotStartResult(QObject &owner, BalanceWrapper &result, int lines, int betPerLine, int extraBet, const char *denom)
+{
+    auto *bet = new Slot_Betting_Parameters(&owner);
+    bet->setNum_of_lines(lines);
+    bet->setBet_per_line(betPerLine);
+    bet->setExtra_bet(extraBet);
+    bet->setDenom(amount(denom));
+    auto *round = new Game_History_Item(&owner);
+    round->setBetting_param(bet);
+    result.balance = amount("99.00");
+    result.data = QVariant::fromValue<QObject *>(round);
+}
+
 } // namespace
 
 class tst_JsMessages : public QObject
@@ -62,16 +76,8 @@ void tst_JsMessages::startGameTotalBet()
     QFETCH(double, totalBet);
 
     QObject owner;
-    auto *bet = new Slot_Betting_Parameters(&owner);
-    bet->setNum_of_lines(lines);
-    bet->setBet_per_line(betPerLine);
-    bet->setExtra_bet(extraBet);
-    bet->setDenom(amount(denom.toLatin1().constData()));
-    auto *round = new Game_History_Item(&owner);
-    round->setBetting_param(bet);
     BalanceWrapper result;
-    result.balance = amount("99.00");
-    result.data = QVariant::fromValue<QObject *>(round);
+    slotStartResult(owner, result, lines, betPerLine, extraBet, denom.toLatin1().constData());
 
     const auto message = JsMessages::startGame(&result);
     QVERIFY2(message.ok(), qPrintable(message.error));
@@ -84,16 +90,8 @@ void tst_JsMessages::startGameTotalBet()
 void tst_JsMessages::startGame()
 {
     QObject owner;
-    auto *bet = new Slot_Betting_Parameters(&owner);
-    bet->setNum_of_lines(20);
-    bet->setBet_per_line(5);
-    bet->setExtra_bet(0);
-    bet->setDenom(amount("0.01"));
-    auto *round = new Game_History_Item(&owner);
-    round->setBetting_param(bet);
     BalanceWrapper result;
-    result.balance = amount("99.00");
-    result.data = QVariant::fromValue<QObject *>(round);
+    slotStartResult(owner, result, 20, 5, 0, "0.01");
 
     const auto message = JsMessages::startGame(&result);
     QVERIFY2(message.ok(), qPrintable(message.error));

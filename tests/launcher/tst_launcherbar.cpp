@@ -746,6 +746,9 @@ void TstLauncherBar::windowsShowWordsNotKeys_data()
     QTest::newRow("session countdown") << "idle" << "" << "" << "sessionExpiredWindow";
     QTest::newRow("play statistics") << "statistics" << "" << "" << "realtyStatWindow";
     QTest::newRow("start buttons") << "start panel" << "" << "" << "";
+    // The app's own locale has no bundles here: the English texts stand in.
+    QTest::newRow("statistics, German app") << "statistics de_DE" << "" << "" << "realtyStatWindow";
+    QTest::newRow("no funds, German app") << "refused de_DE" << "InsufficientFundsException" << "" << "closeGameWindow";
 }
 
 // Each window and label the launcher can open over a game shows words from
@@ -756,6 +759,8 @@ void TstLauncherBar::windowsShowWordsNotKeys()
     QFETCH(QString, code);
     QFETCH(QString, message);
     QFETCH(QString, window);
+    const bool german = road.endsWith(QLatin1String(" de_DE"));
+    road.remove(QLatin1String(" de_DE"));
 
     Params profile{{"barState", "off"}, {"sessionTimeout", "30"}, {"realtyCheckInterval", "45"}};
     if (road == QLatin1String("start panel"))
@@ -764,6 +769,8 @@ void TstLauncherBar::windowsShowWordsNotKeys()
     if (road == QLatin1String("no profile"))
         s->http.route("/conf.xml", TestHttpServer::Reply::withStatus(404));
     s->game.onCall("START_GAME", [&](const TestGameServer::Call &call) { s->game.replyError(call, code, message); });
+    if (german)
+        s->launch->setValue("airAppConfig", QVariantMap{{"locale", "de_DE"}, {"defaultLocale", "de_DE"}});
     s->start();
     if (road == QLatin1String("start panel")) {
         QVERIFY(s->waitFor([&] {

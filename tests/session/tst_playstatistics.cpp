@@ -46,7 +46,7 @@ private Q_SLOTS:
     void missingTextShowsItsKey()
     {
         PlayStatistics stats;
-        const ResourceManager rm;
+        const ResourceManager rm({QStringLiteral("xx_TEST")}); // a locale without the shipped English texts
         QCOMPARE(stats.text(&rm, "EUR"), QStringLiteral("REALTY_STATISTICS_CONTENT"));
     }
 
