@@ -58,11 +58,25 @@ void ProgressBar::commitProperties()
         m_animatedChanged = false;
         syncRepaintTimer();
     }
+    syncHatch();
+}
+
+void ProgressBar::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    RangeControl::itemChange(change, value);
+    if (change != ItemVisibleHasChanged || !isComponentComplete())
+        return;
+    syncRepaintTimer();
+    syncHatch();
+}
+
+void ProgressBar::syncHatch()
+{
     QObject *bar = skinPart(QStringLiteral("bar"));
     if (!bar)
         return;
     if (auto *fill = qobject_cast<HatchFill *>(bar->property("fill").value<QObject *>())) {
-        if (m_animated)
+        if (runs())
             fill->startPlayingHatch();
         else
             fill->stopPlayingHatch();
@@ -71,9 +85,9 @@ void ProgressBar::commitProperties()
 
 void ProgressBar::syncRepaintTimer()
 {
-    if (m_repaintTimer->isActive() == m_animated)
+    if (m_repaintTimer->isActive() == runs())
         return;
-    if (m_animated)
+    if (runs())
         m_repaintTimer->start();
     else
         m_repaintTimer->stop();

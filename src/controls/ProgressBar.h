@@ -9,7 +9,7 @@ class SchedulerTimer;
 
 // The hatch progress bar: a range from 0 to 1 whose `bar` part is filled with
 // scrolling stripes while isAnimatedBar is on (a 25 ms repaint timer here, the
-// fill's own 25 ms scroll timer there).
+// fill's own 25 ms scroll timer there), and only while it can be seen.
 class ProgressBar : public RangeControl
 {
     Q_OBJECT
@@ -39,10 +39,14 @@ protected:
     QStringList requiredSkinParts() const override { return skinPartNames(); }
     void commitProperties() override;
     void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
     QUrl defaultSkinUrl() const override { return controlsQml(QStringLiteral("HatchProgressBarSkin.qml")); }
 
 private:
     void syncRepaintTimer();
+    void syncHatch();
+    // Animated and visible: a hidden bar that scrolled would render for nothing.
+    bool runs() const { return m_animated && isVisible(); }
 
     SchedulerTimer *m_repaintTimer = nullptr;
     ProgressSubscription m_progress{this, [this](double loaded, double total) {

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void initTestCase() { QuickScene::registerTypes(); }
     void animationRunsBothTimers();
     void animatedFlagRaisesPropertyChange();
+    void hiddenBarRunsNoTimer_data();
+    void hiddenBarRunsNoTimer();
     void gradientSkinOnlyRepaints();
     void eventSourceDrivesTheRange();
     void trackAlphaDefaultsAndYields();
@@ -71,6 +73,42 @@ void tst_ProgressBars::animationRunsBothTimers()
     bar->validateNow();
     QVERIFY(!bar->isRepainting() && !fill->isPlaying());
     QCOMPARE(clock->activeTimerCount(), 0);
+}
+
+void tst_ProgressBars::hiddenBarRunsNoTimer_data()
+{
+    QTest::addColumn<bool>("hideHolder");
+    QTest::newRow("the bar hidden") << false;
+    QTest::newRow("what holds it hidden") << true;
+}
+
+// An animated bar that cannot be seen neither repaints nor scrolls, and
+// picks up again when it is shown.
+void tst_ProgressBars::hiddenBarRunsNoTimer()
+{
+    QFETCH(bool, hideHolder);
+    ScopedVirtualScheduler clock;
+    QuickScene scene;
+    QQuickItem *holder = scene.create("Item { ProgressBar { width: 200; height: 16; value: 0.5; isAnimatedBar: true } }");
+    QVERIFY2(holder, qPrintable(scene.lastError()));
+    auto *bar = qobject_cast<ProgressBar *>(holder->childItems().value(0));
+    QVERIFY(bar);
+    bar->validateNow();
+    auto *fill = qobject_cast<HatchFill *>(bar->skin()->findChild<QObject *>("bar")->property("fill").value<QObject *>());
+    QVERIFY(fill);
+    QVERIFY(bar->isRepainting() && fill->isPlaying());
+
+    (hideHolder ? holder : static_cast<QQuickItem *>(bar))->setVisible(false);
+    QVERIFY(!bar->isRepainting());
+    QVERIFY(!fill->isPlaying());
+    QCOMPARE(clock->activeTimerCount(), 0);
+    const int offset = fill->startOffset();
+    clock->advance(10 * HatchFill::TickMs);
+    QCOMPARE(fill->startOffset(), offset);
+
+    (hideHolder ? holder : static_cast<QQuickItem *>(bar))->setVisible(true);
+    QVERIFY(bar->isRepainting() && fill->isPlaying());
+    QVERIFY(bar->isAnimatedBar());
 }
 
 void tst_ProgressBars::animatedFlagRaisesPropertyChange()
