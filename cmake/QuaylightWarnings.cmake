@@ -14,14 +14,6 @@ if(QL_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# A fuzzing build instruments the whole tree, so the libraries a fuzz target
-# links report their coverage to libFuzzer and their faults to the sanitizers.
-if(QL_BUILD_FUZZERS)
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-        -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
-endif()
-
 # Every test links the project's static libraries, so their debug information
 # is repeated in each of some eighty programs: keep it compressed on disk.
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32)
