@@ -1,6 +1,12 @@
 # Strict warnings for the project's own code; third-party and generated code keep their own.
+# A warning stops the build only with QL_WERROR (CI turns it on), so a newer
+# compiler's new warning does not keep a plain build from finishing.
+option(QL_WERROR "Treat warnings in the project's own code as errors" OFF)
 function(ql_strict_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(QL_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 if(QL_SANITIZE)

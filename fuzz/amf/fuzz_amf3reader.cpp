@@ -2,6 +2,9 @@
 // DecodeError, never a crash, a hang or a huge allocation; whatever decodes
 // renders its record text (as a log line would) within its bound, and
 // writes back (or fails cleanly past the message limit) and decodes again.
+// Shared references let a few bytes stand for a message of megabytes; only a
+// small re-encoding is decoded again, so the target spends its time on the
+// reader's input rather than on re-reading its own large output.
 #include "AmfTestRecords.h"
 
 #include "amf/Amf3Reader.h"
@@ -13,6 +16,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+// The largest re-encoding read back: many times any input the target is
+// given (-max_len), far below what shared references can blow a message up to.
+constexpr qsizetype MaxReadBackBytes = 64 * 1024;
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -47,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (again) {
         if (again.bytes.size() > Amf3Writer::kMaxMessageBytes)
             std::abort();
+        if (again.bytes.size() > MaxReadBackBytes)
+            return 0;
         QObject owner2;
         if (!Amf3Reader::decode(again.bytes, &owner2))
             std::abort(); // our own output must always read back

@@ -64,6 +64,10 @@ public:
     // Runs the game's result handler (C++ or script) with the wrapped event.
     Q_INVOKABLE void callGameResultHandler(const QVariant &extra = QVariant()) const;
 
+protected:
+    // The wrapped event's getter shares its name with QObject's event handler; keep both.
+    using Event::event;
+
 private:
     QPointer<Event> m_event;
     RpcHandler m_gameResultHandler;

@@ -36,6 +36,9 @@ public:
     static QString channelUrl(const QString &endpoint, const QString &sessionId, const QString &sign);
 
 private:
+    // The fuzz target hands answers to onLaunchResponse as a reply would.
+    friend struct LaunchWalkerProbe;
+
     void onLaunchResponse(const HttpResponse &response);
     void openChannel(const QString &url);
     void onChannelLaunch(QObject *record);

@@ -109,8 +109,11 @@ void TestAmf3CrossCheck::initTestCase()
     if (!QFile::exists(m_dir + QStringLiteral("/node_modules/amf3-ts/package.json"))) {
         QProcess install;
         install.setWorkingDirectory(m_dir);
+        // Without a network (or a resolver) the registry fails fast and the
+        // check is skipped, instead of npm retrying for minutes.
         install.start(npm, {QStringLiteral("ci"), QStringLiteral("--no-audit"), QStringLiteral("--no-fund"),
-                            QStringLiteral("--ignore-scripts")});
+                            QStringLiteral("--ignore-scripts"), QStringLiteral("--prefer-offline"),
+                            QStringLiteral("--fetch-retries=1"), QStringLiteral("--fetch-timeout=20000")});
         if (!install.waitForFinished(180000) || install.exitCode() != 0)
             QSKIP(qPrintable(QStringLiteral("the npm registry could not provide the peer library: %1")
                                  .arg(QString::fromUtf8(install.readAllStandardError()).left(300))));

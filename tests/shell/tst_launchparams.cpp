@@ -20,7 +20,7 @@ QVariantMap parse(const QByteArray &json)
     return QJsonDocument::fromJson(json).toVariant().toMap();
 }
 
-const QByteArray BaseJson = R"({"launchUrl":"wss://gs.example:8443/game?token=a&sign=b","type":"SYLVARA"})";
+const QByteArray BaseJson = R"({"launchUrl":"wss://127.0.0.1:8443/game?token=a&sign=b","type":"SYLVARA"})";
 } // namespace
 
 class TestLaunchParams : public QObject
@@ -117,13 +117,13 @@ void TestLaunchParams::extraction()
 void TestLaunchParams::derivedFromLaunchUrl()
 {
     QObject owner;
-    const QByteArray json = R"({"launchUrl":"wss://gs.example:8443/game/ws?token=a&sign=b%2Bc",
+    const QByteArray json = R"({"launchUrl":"wss://127.0.0.1:8443/game/ws?token=a&sign=b%2Bc",
         "sessionId":"old","sign":"old","endpointUri":"wss://other/"})";
     const Checked<LauncherParams *> result = LaunchParamsReader::extractParams(linkFor(QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact)), &owner);
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(LaunchValues::text(result.value->value(QStringLiteral("sessionId"))), QStringLiteral("a"));
     QCOMPARE(LaunchValues::text(result.value->value(QStringLiteral("sign"))), QStringLiteral("b+c"));
-    QCOMPARE(LaunchValues::text(result.value->value(QStringLiteral("endpointUri"))), QStringLiteral("wss://gs.example:8443/game/ws"));
+    QCOMPARE(LaunchValues::text(result.value->value(QStringLiteral("endpointUri"))), QStringLiteral("wss://127.0.0.1:8443/game/ws"));
 
     // A query without token or sign leaves both without a value.
     LauncherParams bare(parse(R"({"launchUrl":"wss://gs/x?other=1"})"));
@@ -233,9 +233,9 @@ void TestLaunchParams::gamesLocation_data()
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QByteArray>("serverPart");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("android with server") << "AND 32,0" << QByteArray(R"(,"serverUrl":" https://lobby.example/ ")") << "https://lobby.example/games";
+    QTest::newRow("android with server") << "AND 32,0" << QByteArray(R"(,"serverUrl":" https://127.0.0.1/ ")") << "https://127.0.0.1/games";
     QTest::newRow("android without server") << "AND 32,0" << QByteArray() << "games";
-    QTest::newRow("ios with server") << "IOS 32,0" << QByteArray(R"(,"serverUrl":"https://lobby.example")") << "https://lobby.example/games-ios";
+    QTest::newRow("ios with server") << "IOS 32,0" << QByteArray(R"(,"serverUrl":"https://127.0.0.1")") << "https://127.0.0.1/games-ios";
     QTest::newRow("ios without server") << "IOS 32,0" << QByteArray() << "games-ios";
 }
 

@@ -13,6 +13,7 @@
 #include "utils/LauncherParams.h"
 
 #include "support/FakeRuntimeFacts.h"
+#include "support/RefusedPort.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
@@ -68,9 +69,17 @@ QString link(const QVariantMap &params)
     return QStringLiteral("dsklm2://launch?p=") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(json)));
 }
 
+// The game server of these launches: a loopback port nothing listens on, so
+// what the launcher asks of it is refused at once.
+QString gameServer()
+{
+    static const QString hostAndPort = QStringLiteral("127.0.0.1:%1").arg(refusedPort());
+    return hostAndPort;
+}
+
 QVariantMap sylvaraParams()
 {
-    return {{QStringLiteral("launchUrl"), QStringLiteral("wss://gs.example:8443/ws?token=tok&sign=sig")},
+    return {{QStringLiteral("launchUrl"), QStringLiteral("wss://%1/ws?token=tok&sign=sig").arg(gameServer())},
             {QStringLiteral("type"), QStringLiteral("SYLVARA")},
             {QStringLiteral("content"), QStringLiteral("games/demo")}};
 }
@@ -258,13 +267,13 @@ void TestQuaylight::desktopExitNotifiesLobbyBeforeExitUrl()
     QVariantMap params = sylvaraParams();
     params.insert(QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("locale"), QStringLiteral("en_US")}});
     params.insert(QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString());
-    params.insert(QStringLiteral("endpointUri"), QStringLiteral("wss://gs.example:8443/ws"));
+    params.insert(QStringLiteral("endpointUri"), QStringLiteral("wss://%1/ws").arg(gameServer()));
     master.send(QStringLiteral("launchGame"), {params});
     QTRY_VERIFY(m_app->launcher());
     master.send(QStringLiteral("closeGame"));
     QTRY_COMPARE(m_runtime->exits, QList<int>{0});
     QCOMPARE(order, QStringList{QStringLiteral("after")});
-    QCOMPARE(lobby.closedParams.value(QStringLiteral("serverUrl")).toString(), QStringLiteral("https://gs.example:8443"));
+    QCOMPARE(lobby.closedParams.value(QStringLiteral("serverUrl")).toString(), QStringLiteral("https://%1").arg(gameServer()));
     QVERIFY(!lobby.closedParams.contains(QStringLiteral("gameConfStorage")));
 }
 
@@ -276,7 +285,7 @@ void TestQuaylight::routingByType_data()
     const QVariantMap app{{QStringLiteral("locale"), QStringLiteral("ru_RU")}};
 
     QVariantMap sylvara = sylvaraParams();
-    sylvara.insert(QStringLiteral("endpointUri"), QStringLiteral("wss://gs.example:8443/ws"));
+    sylvara.insert(QStringLiteral("endpointUri"), QStringLiteral("wss://%1/ws").arg(gameServer()));
     sylvara.insert(QStringLiteral("airAppConfig"), app);
     QTest::newRow("sylvara") << sylvara << "launcher" << "";
 
@@ -318,7 +327,7 @@ void TestQuaylight::routingByType()
         QVERIFY(m_app->launcher());
         LauncherParams *p = m_app->launcherParams();
         QCOMPARE(m_app->launcher()->appParams(), p);
-        QCOMPARE(p->value(QStringLiteral("serverUrl")).toString(), QStringLiteral("https://gs.example:8443"));
+        QCOMPARE(p->value(QStringLiteral("serverUrl")).toString(), QStringLiteral("https://%1").arg(gameServer()));
         // The lobby's settings name no useCache, so the plain loader serves.
         QCOMPARE(p->value(QStringLiteral("loaderClass")).toString(), QStringLiteral("UrlBinaryLoader"));
         QVERIFY(qobject_cast<Config *>(p->value(QStringLiteral("gameConfStorage")).value<QObject *>()));

@@ -218,7 +218,7 @@ void GameContainer::watchCompletion(ActiveContent *clip, void (GameContainer::*o
     SchedulerTimer *wait = Scheduler::current().createTimer(this);
     wait->setSingleShot(true);
     wait->setInterval(ClipWaitMs);
-    connect(wait, &SchedulerTimer::timeout, this, [this, once, clip = QPointer<ActiveContent>(clip)] {
+    connect(wait, &SchedulerTimer::timeout, this, [once, clip = QPointer<ActiveContent>(clip)] {
         qCWarning(lcLobby) << "A loading-screen clip did not finish in time:" << (clip ? clip->url() : QString());
         once();
     });
