@@ -108,6 +108,8 @@ std::shared_ptr<Responder> HttpClient::send(const QString &method, const QString
     NetworkAccess::armTimeout(reply);
     NetworkAccess::armBodyLimit(reply);
     m_pending.insert(reply, Pending{responder, HttpResponse{}});
+    // The shared access manager may go first at the program's end, taking its replies along.
+    connect(reply, &QObject::destroyed, this, [this, reply] { m_pending.remove(reply); });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onMetaData(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
     return responder;

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void stalledRequestTimesOut();
     void slowButMovingTransferIsNotCut();
     void cancelStopsEveryPendingRequest();
+    void clientOutlivingTheAccessManagerEndsCleanly();
     void handlersRunInOrderOnce();
     void constructorWithUrlStartsAGet();
     void responseText();
@@ -342,6 +343,25 @@ void tst_HttpClient::cancelStopsEveryPendingRequest()
     clock->advance(10 * 60 * 1000);
     QVERIFY(Settling::postedEventsDelivered());
     QCOMPARE(got.responses.size(), 1);
+}
+
+// At the program's end the shared access manager (a child of the
+// application) may go before a client that still waits: its replies go with
+// it, and the client's own end must not touch them.
+void tst_HttpClient::clientOutlivingTheAccessManagerEndsCleanly()
+{
+    TestHttpServer server;
+    server.route("/stall", TestHttpServer::Reply::stall());
+    auto client = std::make_unique<HttpClient>();
+    Received got;
+    client->get(server.url("/stall").toString(), {got.handler()});
+    QTRY_COMPARE(server.hits("/stall"), 1);
+    QCOMPARE(client->pendingCount(), 1);
+    delete NetworkAccess::manager();
+    QCOMPARE(client->pendingCount(), 0);
+    client.reset();
+    QVERIFY(Settling::postedEventsDelivered());
+    QCOMPARE(got.responses.size(), 0);
 }
 
 void tst_HttpClient::handlersRunInOrderOnce()
