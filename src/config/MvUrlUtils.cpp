@@ -1,6 +1,6 @@
 #include "MvUrlUtils.h"
 
-#include "http/NetworkAccess.h"
+#include "platform/NetworkAccess.h"
 #include "utils/PathUtils.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "HttpClient.h"
 
-#include "http/NetworkAccess.h"
+#include "platform/NetworkAccess.h"
 #include "platform/LoggableUrl.h"
 #include "utils/FoundationLogging.h"
 #include "utils/UrlValue.h"

@@ -1,7 +1,7 @@
 #include "Config.h"
 
-#include "http/NetworkAccess.h"
 #include "platform/LoggableUrl.h"
+#include "platform/NetworkAccess.h"
 #include "utils/ErrorEvent.h"
 #include "utils/FoundationLogging.h"
 #include "utils/Helpers.h"
