@@ -1,6 +1,6 @@
 #include "SettingsDocument.h"
 
-#include <QXmlStreamReader>
+#include "utils/XmlNesting.h"
 
 namespace utils {
 
@@ -8,28 +8,6 @@ namespace {
 const QString kParams = QStringLiteral("params");
 const QString kParam = QStringLiteral("param");
 const QString kId = QStringLiteral("id");
-
-// One streaming pass; malformed XML is left to the tree parser, which
-// reports it with line and column.
-QString nestingError(const QString &text, int maxDepth)
-{
-    QXmlStreamReader reader(text);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth > maxDepth)
-                return QStringLiteral("Elements nest deeper than %1 levels").arg(maxDepth);
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    return {};
-}
 
 QString tooLarge(qint64 size, qint64 limit)
 {
@@ -65,7 +43,7 @@ Checked<SettingsDocument> SettingsDocument::parse(const QString &text, const Set
         return Checked<SettingsDocument>::failure(tooLarge(text.size(), limits.maxBytes));
     if (text.trimmed().isEmpty())
         return Checked<SettingsDocument>::success(SettingsDocument(QDomDocument()));
-    if (const QString why = nestingError(text, limits.maxDepth); !why.isEmpty())
+    if (const QString why = XmlNesting::check(text, limits.maxDepth); !why.isEmpty())
         return Checked<SettingsDocument>::failure(why);
     QDomDocument parsed;
     QString message;

@@ -19,6 +19,16 @@ public:
 };
 
 namespace {
+// "complete", or "ioError: <text>", as the profile raises them.
+void recordOutcomes(CasinoAppConfig &profile, QStringList &raised)
+{
+    for (const QString &type : {utils::Config::Complete, ErrorEvent::IoError})
+        profile.addEventListener(type, [&raised](Event &e) {
+            auto *error = qobject_cast<ErrorEvent *>(&e);
+            raised << (error ? e.type() + ": " + error->text() : e.type());
+        });
+}
+
 QString entry(const QString &id, const QString &value)
 {
     return QStringLiteral("<param id=\"%1\">%2</param>").arg(id, value.toHtmlEscaped());
@@ -536,11 +546,7 @@ void tst_CasinoAppConfig::profileOverItsCapIsRefusedAsItArrives()
                                              : TestHttpServer::Reply::closeDelimited(body));
     CasinoAppConfig profile;
     QStringList raised;
-    for (const QString &type : {utils::Config::Complete, ErrorEvent::IoError})
-        profile.addEventListener(type, [&](Event &e) {
-            auto *error = qobject_cast<ErrorEvent *>(&e);
-            raised << (error ? e.type() + ": " + error->text() : e.type());
-        });
+    recordOutcomes(profile, raised);
     profile.load(server.url("/conf.xml").toString());
     QTRY_COMPARE(raised.size(), 1);
     QCOMPARE(profile.isLoaded(), loads);
@@ -591,11 +597,7 @@ void tst_CasinoAppConfig::profileRedirectStaysInItsOrigin()
     server.route("/conf.xml", TestHttpServer::Reply::withStatus(302).header("Location", target.toEncoded()));
     CasinoAppConfig profile;
     QStringList raised;
-    for (const QString &type : {utils::Config::Complete, ErrorEvent::IoError})
-        profile.addEventListener(type, [&](Event &e) {
-            auto *error = qobject_cast<ErrorEvent *>(&e);
-            raised << (error ? e.type() + ": " + error->text() : e.type());
-        });
+    recordOutcomes(profile, raised);
     profile.load(server.url("/conf.xml").toString());
     QTRY_COMPARE(raised.size(), 1);
     QCOMPARE(other.totalHits(), 0);
