@@ -22,8 +22,24 @@ QStringList valueSetOf(const char *name)
 CasinoAppConfig::CasinoAppConfig(const QString &url, QObject *parent)
     : utils::Config(EN_LOCALE, parent)
 {
+    setDocumentRules(Limits, nullptr);
     if (!url.isEmpty())
         load(url);
+}
+
+Checked<utils::SettingsDocument> CasinoAppConfig::parseProfile(const QByteArray &bytes)
+{
+    return utils::SettingsDocument::parse(bytes, Limits);
+}
+
+QString CasinoAppConfig::refusal(const QUrl &url) const
+{
+    // The profile names the code the launcher runs: a local file or any
+    // other scheme is never read as one.
+    const QString scheme = url.scheme().toLower();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        return QStringLiteral("A profile is loaded over http(s) only");
+    return {};
 }
 
 const QList<ProfileKey> &CasinoAppConfig::keys()

@@ -54,9 +54,18 @@ public:
     static inline const QString FULL_SCREEN_BUTTON = QStringLiteral("full-screen");
     static constexpr int INFINITE_TIMEOUT = -1;
 
+    // A real profile is a few kilobytes: a larger one is refused as it
+    // arrives, before anything is parsed.
+    static constexpr utils::SettingsLimits Limits{1024 * 1024, 128};
+
     // A non-empty url starts load(url) at once; a failure to start shows
-    // only in isError, since no listener can be there yet.
+    // only in isError, since no listener can be there yet. The profile is
+    // loaded over http(s) only (any other URL fails inside load), and its
+    // redirects stay within the origin of the URL asked for.
     explicit CasinoAppConfig(const QString &url = QString(), QObject *parent = nullptr);
+
+    // The profile's bytes as a load reads them: a pure function for any thread.
+    static Checked<utils::SettingsDocument> parseProfile(const QByteArray &bytes);
 
     // The key table, in declaration order.
     static const QList<ProfileKey> &keys();
@@ -108,6 +117,10 @@ public:
     // The JSON reading of object keys: single quotes become double quotes;
     // text that does not parse is none.
     static QVariant parseObject(const QString &text);
+
+protected:
+    QString refusal(const QUrl &url) const override;
+    bool keepsRedirectsInOrigin() const override { return true; }
 
 private:
     QVariant readKey(const ProfileKey &key) const;

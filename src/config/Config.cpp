@@ -10,11 +10,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 Config::Config(const QString &url, QObject *parent)
     : utils::Config(EN_LOCALE, parent)
     , m_url(url.isEmpty() ? AppStorage::filePath(FileName) : url)
 {
+    setDocumentRules(Limits, &Config::unescapeEntries);
 }
 
 QString Config::localPath(const QString &path) const
@@ -79,9 +81,14 @@ QByteArray Config::serialized() const
     return text.toUtf8();
 }
 
-void Config::documentReplaced()
+Checked<utils::SettingsDocument> Config::parseLocal(const QByteArray &bytes)
 {
-    forEachEntry(configXml(), [](QDomElement &entry) {
+    return utils::SettingsDocument::parse(bytes, Limits, &Config::unescapeEntries);
+}
+
+void Config::unescapeEntries(QDomDocument &document)
+{
+    forEachEntry(document, [](QDomElement &entry) {
         if (entry.attribute(kEscaped) != QLatin1String("true"))
             return;
         entry.removeAttribute(kEscaped);
@@ -93,6 +100,11 @@ void Config::documentReplaced()
 QString Config::saveMe(const QString &path)
 {
     const QString target = localPath(path);
+    if (target == m_readAheadPath) {
+        // What was read ahead is the file as it was before this save.
+        m_readAhead = {};
+        m_readAheadPath.clear();
+    }
     QDir().mkpath(QFileInfo(target).absolutePath());
     QSaveFile file(target);
     const auto failure = [&](const QString &why) {
@@ -114,17 +126,62 @@ QString Config::saveMe(const QString &path)
     return QStringLiteral("");
 }
 
+Config::LocalRead Config::readLocal(const QString &path)
+{
+    LocalRead read;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.openError = file.errorString();
+        return read;
+    }
+    // One byte past the limit is enough to tell a file that is too large.
+    const QByteArray bytes = file.read(Limits.maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        read.openError = file.errorString();
+        return read;
+    }
+    read.parsed = parseLocal(bytes);
+    return read;
+}
+
+void Config::readAhead()
+{
+    const QString path = localPath(QString());
+    if (m_readAhead.isValid() && m_readAheadPath == path)
+        return;
+    m_readAheadPath = path;
+    m_readAhead = QtConcurrent::run([path] { return readLocal(path); });
+}
+
 QString Config::loadMeLocal(const QString &path)
 {
-    QFile file(localPath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    file.close();
-    createConfigXml(QString::fromUtf8(bytes));
+    const QString target = localPath(path);
+    LocalRead read;
+    if (m_readAhead.isValid() && target == m_readAheadPath) {
+        read = m_readAhead.result();
+        m_readAhead = {};
+        m_readAheadPath.clear();
+    } else {
+        read = readLocal(target);
+    }
+    if (!read.openError.isEmpty())
+        return read.openError;
+    if (!read.parsed.ok())
+        keepAside(target, read.parsed.error);
+    adoptParsed(read.parsed);
     return QStringLiteral("");
+}
+
+void Config::keepAside(const QString &path, const QString &why)
+{
+    const QString aside = path + BadSuffix;
+    QFile::remove(aside);
+    if (QFile::rename(path, aside))
+        qCWarning(lcFoundation).noquote() << "the settings file" << path << "cannot be read (" + why + "); kept aside as"
+                                          << aside;
+    else
+        qCWarning(lcFoundation).noquote() << "the settings file" << path << "cannot be read (" + why
+                                                 + ") and could not be kept aside";
 }
 
 void Config::loadMe(const QString &path)

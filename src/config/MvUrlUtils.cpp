@@ -1,5 +1,6 @@
 #include "MvUrlUtils.h"
 
+#include "platform/NetworkAccess.h"
 #include "utils/PathUtils.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,18 @@ QString MvUrlUtils::getResUrl(const QString &path)
 QString MvUrlUtils::makeResUrl(const QString &path)
 {
     return PathUtils::joinIfTailRel(rootUrl(), path);
+}
+
+Checked<QString> MvUrlUtils::profileUrl(const QString &name)
+{
+    const QString url = makeResUrl(name);
+    const QUrl target(url);
+    const QString scheme = target.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return Checked<QString>::failure(QStringLiteral("The profile is refused: it is loaded over http(s) only"));
+    if (!NetworkAccess::sameOrigin(target, QUrl(rootUrl())))
+        return Checked<QString>::failure(QStringLiteral("The profile is refused: it comes from the server root's origin only"));
+    return Checked<QString>::success(url);
 }
 
 Checked<QVariantMap> MvUrlUtils::parseUrlVars(const QString &url, const QStringList &required)

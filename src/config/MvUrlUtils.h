@@ -30,6 +30,12 @@ public:
     static QString makeUrl(const QString &a, const QString &b);
     static QString getResUrl(const QString &path);
     static QString makeResUrl(const QString &path);
+    // The URL of the profile named name (from a link or a page): name
+    // resolved by makeResUrl, taken only when it is an http(s) URL in the
+    // root URL's origin; otherwise a failure that says why. The profile
+    // names the code the launcher runs and is handed to it, so no road may
+    // point it at a local file or another host.
+    static Checked<QString> profileUrl(const QString &name);
 
     // The query variables of url, form-decoded; fails with
     // ParametersAbsentError without a "?" or when a required name is

@@ -1,8 +1,9 @@
 #include "HttpClient.h"
 
-#include "http/NetworkAccess.h"
+#include "platform/NetworkAccess.h"
 #include "platform/LoggableUrl.h"
 #include "utils/FoundationLogging.h"
+#include "utils/UrlValue.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -38,6 +39,22 @@ bool areSafeHeaders(const HttpHeaders &headers)
     return true;
 }
 
+// Headers that belong to the origin they are sent to.
+bool carriesCredentials(const HttpHeaders &headers)
+{
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (it.key().compare(QLatin1String("Cookie"), Qt::CaseInsensitive) == 0
+            || it.key().compare(QLatin1String("Authorization"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString logForm(const QUrl &url, const QStringList &secrets)
+{
+    return UrlValue::redact(NetworkAccess::logForm(url), secrets);
+}
+
 } // namespace
 
 HttpClient::HttpClient(QObject *parent)
@@ -57,24 +74,26 @@ HttpClient::~HttpClient()
 }
 
 std::shared_ptr<Responder> HttpClient::get(const QString &url, const QList<Responder::Handler> &handlers,
-                                           const HttpHeaders &headers, const QVariant &data)
+                                           const HttpHeaders &headers, const QVariant &data,
+                                           const QStringList &secrets)
 {
-    return send(METHOD_GET, url, handlers, headers, data);
+    return send(METHOD_GET, url, handlers, headers, data, secrets);
 }
 
 std::shared_ptr<Responder> HttpClient::post(const QString &url, const QList<Responder::Handler> &handlers,
-                                            const HttpHeaders &headers, const QVariant &data)
+                                            const HttpHeaders &headers, const QVariant &data,
+                                            const QStringList &secrets)
 {
-    return send(METHOD_POST, url, handlers, headers, data);
+    return send(METHOD_POST, url, handlers, headers, data, secrets);
 }
 
 std::shared_ptr<Responder> HttpClient::send(const QString &method, const QString &url,
                                             const QList<Responder::Handler> &handlers, const HttpHeaders &headers,
-                                            const QVariant &data)
+                                            const QVariant &data, const QStringList &secrets)
 {
     auto responder = std::make_shared<Responder>(handlers);
     if (!areSafeHeaders(headers)) {
-        refuse(responder, url);
+        refuse(responder, url, secrets);
         return responder;
     }
     QUrl target(url);
@@ -90,6 +109,9 @@ std::shared_ptr<Responder> HttpClient::send(const QString &method, const QString
     QNetworkRequest request(target);
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    const bool credentials = carriesCredentials(headers);
+    if (credentials)
+        NetworkAccess::keepRedirectsInOrigin(request);
 
     QNetworkReply *reply = nullptr;
     if (method == METHOD_POST) {
@@ -107,7 +129,9 @@ std::shared_ptr<Responder> HttpClient::send(const QString &method, const QString
     }
     NetworkAccess::armTimeout(reply);
     NetworkAccess::armBodyLimit(reply);
-    m_pending.insert(reply, Pending{responder, HttpResponse{}});
+    if (credentials)
+        NetworkAccess::armRedirectRule(reply);
+    m_pending.insert(reply, Pending{responder, HttpResponse{}, secrets});
     // The shared access manager may go first at the program's end, taking its replies along.
     connect(reply, &QObject::destroyed, this, [this, reply] { m_pending.remove(reply); });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onMetaData(reply); });
@@ -145,18 +169,17 @@ void HttpClient::onFinished(QNetworkReply *reply)
         pending.response.data = body.isEmpty() ? QStringLiteral("") : QString::fromUtf8(body);
     } else {
         // Failures take the same road: the handlers decide by statusCode.
-        const QString why = NetworkAccess::timedOut(reply)   ? NetworkAccess::TimeoutText
-                            : NetworkAccess::tooLarge(reply) ? NetworkAccess::TooLargeText
-                                                             : reply->errorString();
-        qCInfo(lcFoundation).noquote() << "HTTP request failed:" << loggableUrl(reply->url()) << why;
+        const QString why = NetworkAccess::errorText(reply);
+        qCInfo(lcFoundation).noquote() << "HTTP request failed:" << logForm(reply->url(), pending.secrets)
+                                       << UrlValue::redact(why, pending.secrets);
     }
     pending.responder->respond(pending.response);
 }
 
-void HttpClient::refuse(const std::shared_ptr<Responder> &responder, const QString &url)
+void HttpClient::refuse(const std::shared_ptr<Responder> &responder, const QString &url, const QStringList &secrets)
 {
     qCWarning(lcFoundation).noquote() << "HTTP request refused (a header holds a line break):"
-                                      << loggableUrl(QUrl(url));
+                                      << logForm(QUrl(url), secrets);
     m_refused.append(responder);
     // Answered later, like every failure: the caller may still add handlers.
     QMetaObject::invokeMethod(

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -20,6 +21,11 @@ using HttpHeaders = QMap<QString, QString>;
 // ends requests without calling them. A header whose name or value holds a
 // line break (CR, LF) or NUL is refused: nothing is sent and the handlers
 // get the failure (status 0, no body) on a later turn of the event loop.
+// A request that carries a cookie or credentials follows a redirect only
+// within the origin of its URL; a redirect elsewhere is refused as a
+// failure, so those headers never reach another host. The URL of a failed
+// request is logged without its query and without the values the caller
+// names as secrets (the session in a path, say).
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -41,10 +47,13 @@ public:
 
     // data: a QVariantMap of form variables (the query of a GET, the
     // url-encoded body of a POST), or a QByteArray/QString body, or none.
+    // secrets: values the URL was built from that no log line may show.
     std::shared_ptr<Responder> get(const QString &url, const QList<Responder::Handler> &handlers = {},
-                                   const HttpHeaders &headers = {}, const QVariant &data = {});
+                                   const HttpHeaders &headers = {}, const QVariant &data = {},
+                                   const QStringList &secrets = {});
     std::shared_ptr<Responder> post(const QString &url, const QList<Responder::Handler> &handlers = {},
-                                    const HttpHeaders &headers = {}, const QVariant &data = {});
+                                    const HttpHeaders &headers = {}, const QVariant &data = {},
+                                    const QStringList &secrets = {});
 
     // Stops every pending request; no handler runs for them.
     void cancel();
@@ -55,12 +64,13 @@ private:
     {
         std::shared_ptr<Responder> responder;
         HttpResponse response;
+        QStringList secrets;
     };
 
     std::shared_ptr<Responder> send(const QString &method, const QString &url,
                                     const QList<Responder::Handler> &handlers, const HttpHeaders &headers,
-                                    const QVariant &data);
-    void refuse(const std::shared_ptr<Responder> &responder, const QString &url);
+                                    const QVariant &data, const QStringList &secrets);
+    void refuse(const std::shared_ptr<Responder> &responder, const QString &url, const QStringList &secrets);
     void onMetaData(QNetworkReply *reply);
     void onFinished(QNetworkReply *reply);
 

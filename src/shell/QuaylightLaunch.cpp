@@ -198,6 +198,7 @@ void Quaylight::createLauncher(LauncherParams *params)
     params->setValue(LaunchKeys::LoaderClass, useCache ? QStringLiteral("CachedUrlLoader") : QStringLiteral("UrlBinaryLoader"));
 
     m_gameConfStorage = new Config(QString(), this);
+    m_gameConfStorage->readAhead(); // read on the pool while the profile loads
     params->setValue(LaunchKeys::GameConfStorage, QVariant::fromValue<QObject *>(m_gameConfStorage));
     emit launcherChanged();
 }

@@ -1,13 +1,15 @@
 #include "Config.h"
 
-#include "http/NetworkAccess.h"
 #include "platform/LoggableUrl.h"
+#include "platform/NetworkAccess.h"
 #include "utils/ErrorEvent.h"
 #include "utils/FoundationLogging.h"
 #include "utils/Helpers.h"
 #include "utils/PathUtils.h"
 
 #include <QDateTime>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -18,19 +20,6 @@
 namespace utils {
 
 namespace {
-const QString kParams = QStringLiteral("params");
-const QString kParam = QStringLiteral("param");
-const QString kId = QStringLiteral("id");
-
-QDomDocument initialDocument()
-{
-    QDomDocument document;
-    QDomElement root = document.createElement(QStringLiteral("config"));
-    root.appendChild(document.createElement(kParams));
-    document.appendChild(root);
-    return document;
-}
-
 QString urlWithoutQuery(const QString &url)
 {
     return loggableUrl(QUrl(url));
@@ -39,37 +28,27 @@ QString urlWithoutQuery(const QString &url)
 
 Config::Config(const QString &defaultLocale, QObject *parent)
     : EventDispatcher(parent)
-    , m_document(initialDocument())
     , m_defaultLocale(defaultLocale)
 {
 }
 
 Config::~Config() = default;
 
-QList<QDomElement> Config::paramsList() const
+void Config::setDocumentRules(const SettingsLimits &limits, SettingsDocument::Prepare prepare)
 {
-    QList<QDomElement> list;
-    for (QDomElement e = m_document.documentElement().firstChildElement(kParams); !e.isNull();
-         e = e.nextSiblingElement(kParams))
-        list.append(e);
-    return list;
+    m_limits = limits;
+    m_prepare = prepare;
 }
 
-QDomElement Config::findEntry(const QString &id) const
+QString Config::refusal(const QUrl &) const
 {
-    for (const QDomElement &params : paramsList()) {
-        for (QDomElement p = params.firstChildElement(kParam); !p.isNull(); p = p.nextSiblingElement(kParam)) {
-            if (p.attribute(kId) == id)
-                return p;
-        }
-    }
     return {};
 }
 
 QString Config::parameter(const QString &id, const QString &defValue) const
 {
     QString result = defValue.isNull() ? QStringLiteral("") : defValue;
-    const QDomElement entry = findEntry(id);
+    const QDomElement entry = m_document.entry(id);
     if (!entry.isNull() && !entry.text().isEmpty())
         result = entry.text();
     if (id == QLatin1String("locale") && result.isEmpty())
@@ -79,7 +58,7 @@ QString Config::parameter(const QString &id, const QString &defValue) const
 
 bool Config::paramExists(const QString &id) const
 {
-    const QDomElement entry = findEntry(id);
+    const QDomElement entry = m_document.entry(id);
     return !entry.isNull() && !entry.text().isEmpty();
 }
 
@@ -145,25 +124,12 @@ double Config::readNumber(const QString &text)
 void Config::setParameter(const QString &id, const QString &value)
 {
     const QString text = value.isNull() ? QStringLiteral("null") : value;
-    QDomElement entry = findEntry(id);
-    if (entry.isNull()) {
-        QList<QDomElement> params = paramsList();
-        if (params.isEmpty()) {
-            // A foreign or empty document: give it the shape of the initial one.
-            QDomElement root = m_document.documentElement();
-            if (root.isNull()) {
-                root = m_document.createElement(QStringLiteral("config"));
-                m_document.appendChild(root);
-            }
-            params.append(root.appendChild(m_document.createElement(kParams)).toElement());
-        }
-        entry = m_document.createElement(kParam);
-        entry.setAttribute(kId, id);
-        params.first().appendChild(entry);
-    }
+    QDomElement entry = m_document.entry(id);
+    if (entry.isNull())
+        entry = m_document.append(id);
     while (entry.hasChildNodes())
         entry.removeChild(entry.firstChild());
-    entry.appendChild(m_document.createTextNode(text));
+    entry.appendChild(entry.ownerDocument().createTextNode(text));
     Q_EMIT parametersChanged();
 }
 
@@ -185,11 +151,10 @@ void Config::setAsNum(const QString &id, double value)
 QVariantMap Config::extractParams() const
 {
     QVariantMap out;
-    const QList<QDomElement> params = paramsList();
-    if (params.isEmpty())
-        return out;
-    for (QDomElement p = params.first().firstChildElement(kParam); !p.isNull(); p = p.nextSiblingElement(kParam)) {
-        const QString key = p.attribute(kId, QStringLiteral(""));
+    const QDomElement params = configXml().documentElement().firstChildElement(QStringLiteral("params"));
+    const QString param = QStringLiteral("param");
+    for (QDomElement p = params.firstChildElement(param); !p.isNull(); p = p.nextSiblingElement(param)) {
+        const QString key = p.attribute(QStringLiteral("id"), QStringLiteral(""));
         if (!out.contains(key))
             out.insert(key, p.text());
     }
@@ -207,12 +172,22 @@ void Config::load(const QString &url)
                    ErrorEvent::RequestError);
         return;
     }
+    if (const QString why = refusal(target); !why.isEmpty()) {
+        m_isError = true;
+        raiseError(ErrorEvent::IoError, QStringLiteral("%1: %2").arg(why, urlWithoutQuery(url)),
+                   ErrorEvent::RequestError);
+        return;
+    }
     QNetworkRequest request(target);
+    if (keepsRedirectsInOrigin())
+        NetworkAccess::keepRedirectsInOrigin(request);
     QNetworkReply *reply = NetworkAccess::manager()->get(request);
     // Owned by the store: a store that goes away takes its requests along.
     reply->setParent(this);
     NetworkAccess::armTimeout(reply);
-    NetworkAccess::armBodyLimit(reply);
+    NetworkAccess::armBodyLimit(reply, qMin(m_limits.maxBytes, NetworkAccess::maxBodyBytes()));
+    if (keepsRedirectsInOrigin())
+        NetworkAccess::armRedirectRule(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
 }
 
@@ -226,6 +201,12 @@ void Config::onReplyFinished(QNetworkReply *reply)
         m_isError = true;
         raiseError(ErrorEvent::IoError, NetworkAccess::TimeoutText + QStringLiteral(": ") + where,
                    ErrorEvent::TimeoutError);
+        return;
+    }
+    if (NetworkAccess::redirectRefused(reply)) {
+        m_isError = true;
+        raiseError(ErrorEvent::IoError, NetworkAccess::RedirectRefusedText + QStringLiteral(": ") + where,
+                   ErrorEvent::RequestError);
         return;
     }
     if (NetworkAccess::tooLarge(reply)) {
@@ -242,41 +223,41 @@ void Config::onReplyFinished(QNetworkReply *reply)
     }
     if (error != QNetworkReply::NoError || (status != 0 && (status < 200 || status >= 300))) {
         m_isError = true;
-        const QString why = status >= 300 ? QStringLiteral("HTTP status %1").arg(status) : reply->errorString();
+        const QString why = status >= 300 ? QStringLiteral("HTTP status %1").arg(status) : NetworkAccess::errorText(reply);
         raiseError(ErrorEvent::IoError, QStringLiteral("Error loading %1: %2").arg(where, why),
                    ErrorEvent::NetworkError);
         return;
     }
-    createConfigXml(QString::fromUtf8(reply->readAll()));
+    // Parsed on the pool: a large or hostile document never stalls the loop.
+    // A store gone meanwhile drops the outcome.
+    const QByteArray body = reply->readAll();
+    const SettingsLimits limits = m_limits;
+    const SettingsDocument::Prepare prepareStep = m_prepare;
+    QtConcurrent::run([body, limits, prepareStep] { return SettingsDocument::parse(body, limits, prepareStep); })
+        .then(this, [this](const Checked<SettingsDocument> &parsed) { adoptParsed(parsed); });
 }
 
 const QDomDocument &Config::createConfigXml(const QString &text)
 {
-    if (text.trimmed().isEmpty()) {
-        // An empty text holds no entry: the current entries stay in force.
-        m_isLoaded = true;
-        Event complete(Complete);
-        dispatchEvent(complete);
-        return m_document;
-    }
-    QDomDocument parsed;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!parsed.setContent(text, &message, &line, &column)) {
+    adoptParsed(SettingsDocument::parse(text, m_limits, m_prepare));
+    return configXml();
+}
+
+void Config::adoptParsed(const Checked<SettingsDocument> &parsed)
+{
+    if (!parsed.ok()) {
         m_isError = true;
-        raiseError(ErrorEvent::IoError,
-                   QStringLiteral("Malformed XML at line %1, column %2: %3").arg(line).arg(column).arg(message),
-                   ErrorEvent::ParseError);
-        return m_document;
+        raiseError(ErrorEvent::IoError, parsed.error, ErrorEvent::ParseError);
+        return;
     }
-    m_document = parsed;
+    // An empty text holds no entry: the current entries stay in force.
+    if (!parsed.value.isNull()) {
+        m_document = parsed.value;
+        Q_EMIT parametersChanged();
+    }
     m_isLoaded = true;
-    documentReplaced();
-    Q_EMIT parametersChanged();
     Event complete(Complete);
     dispatchEvent(complete);
-    return m_document;
 }
 
 void Config::raiseError(const QString &type, const QString &text, int errorId)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/EventDispatcher.h"
+#include "utils/SettingsDocument.h"
 
 #include <QDomDocument>
+#include <QUrl>
 #include <QVariantMap>
 
 class QNetworkReply;
@@ -13,7 +15,11 @@ namespace utils {
 // <config><params><param id="KEY">VALUE</param>...</params></config>, with
 // typed reads that fall back to defaults, writes, and a load from a URL.
 // Raises "complete" after a successful parse, "ioError" and
-// "securityError" (ErrorEvent) after a failed load or parse.
+// "securityError" (ErrorEvent) after a failed load or parse. Entries are
+// indexed once per document, so a read costs the same with ten entries or
+// ten thousand. A document loaded from a URL is capped in size (the request
+// ends once the body passes the cap) and parsed on the thread pool; its
+// outcome is raised on this object's thread.
 class Config : public EventDispatcher
 {
     Q_OBJECT
@@ -40,7 +46,10 @@ public:
     QString locale() const { return asStr(QStringLiteral("locale"), EN_LOCALE); }
     void setLocale(const QString &locale) { setAsStr(QStringLiteral("locale"), locale); }
 
-    const QDomDocument &configXml() const { return m_document; }
+    const QDomDocument &configXml() const { return m_document.document(); }
+    // What a document may be before it is parsed (SettingsLimits' defaults
+    // unless a subclass sets its own).
+    const SettingsLimits &limits() const { return m_limits; }
 
     // The first entry of that id with a non-empty text, trimmed; else def.
     Q_INVOKABLE QString parameter(const QString &id, const QString &defValue = QString()) const;
@@ -63,7 +72,8 @@ public:
     // Every entry of the first params element; a repeated key keeps its first value.
     Q_INVOKABLE QVariantMap extractParams() const;
 
-    // Replaces the document from url (with "t" against caches), later.
+    // Replaces the document from url (with "t" against caches), later. A URL
+    // that refusal() names a reason for fails inside load.
     Q_INVOKABLE void load(const QString &url);
 
     // The text readings, shared with the profile's typed keys.
@@ -75,18 +85,28 @@ Q_SIGNALS:
     void parametersChanged();
 
 protected:
-    QList<QDomElement> paramsList() const;
-    // Parses text as the new document: "complete", or "ioError" keeping the old one.
+    QList<QDomElement> paramsList() const { return m_document.paramsList(); }
+    // Parses text as the new document now: "complete", or "ioError" keeping the old one.
     const QDomDocument &createConfigXml(const QString &text);
+    // Takes a parse's outcome as createConfigXml does.
+    void adoptParsed(const Checked<SettingsDocument> &parsed);
     void raiseError(const QString &type, const QString &text, int errorId);
-    // Hook for subclasses whose cached values follow the document.
-    virtual void documentReplaced() {}
+
+    // The rules of a subclass's documents: their limits, and the step run on
+    // each freshly parsed tree (on the parsing thread) before it is indexed.
+    void setDocumentRules(const SettingsLimits &limits, SettingsDocument::Prepare prepare);
+    SettingsDocument::Prepare prepare() const { return m_prepare; }
+    // Why load() must not request url; "" when it may. Any URL by default.
+    virtual QString refusal(const QUrl &url) const;
+    // Whether a redirect of a load must stay within its first URL's origin.
+    virtual bool keepsRedirectsInOrigin() const { return false; }
 
 private:
     void onReplyFinished(QNetworkReply *reply);
-    QDomElement findEntry(const QString &id) const;
 
-    QDomDocument m_document;
+    SettingsDocument m_document;
+    SettingsLimits m_limits;
+    SettingsDocument::Prepare m_prepare = nullptr;
     QString m_defaultLocale;
     bool m_isLoaded = false;
     bool m_isError = false;

@@ -11,6 +11,7 @@ class OpenProfile : public CasinoAppConfig
 {
 public:
     using CasinoAppConfig::CasinoAppConfig;
+    using CasinoAppConfig::createConfigXml;
     void use(const QString &params, const QString &extra = QString())
     {
         createConfigXml("<config><params>" + params + "</params>" + extra + "</config>");
@@ -18,6 +19,16 @@ public:
 };
 
 namespace {
+// "complete", or "ioError: <text>", as the profile raises them.
+void recordOutcomes(CasinoAppConfig &profile, QStringList &raised)
+{
+    for (const QString &type : {utils::Config::Complete, ErrorEvent::IoError})
+        profile.addEventListener(type, [&raised](Event &e) {
+            auto *error = qobject_cast<ErrorEvent *>(&e);
+            raised << (error ? e.type() + ": " + error->text() : e.type());
+        });
+}
+
 QString entry(const QString &id, const QString &value)
 {
     return QStringLiteral("<param id=\"%1\">%2</param>").arg(id, value.toHtmlEscaped());
@@ -168,6 +179,13 @@ private Q_SLOTS:
     void loadsFromTheServer();
     void failedLoadKeepsEveryDefault();
     void constructorFailureShowsOnlyInIsError();
+    void profileIsReadOverHttpOnly_data();
+    void profileIsReadOverHttpOnly();
+    void profileOverItsCapIsRefusedAsItArrives_data();
+    void profileOverItsCapIsRefusedAsItArrives();
+    void deeplyNestedProfileIsRefusedUnbuilt();
+    void profileRedirectStaysInItsOrigin_data();
+    void profileRedirectStaysInItsOrigin();
 };
 
 void tst_CasinoAppConfig::everyKeyIsAPropertyNamedAsTheKey()
@@ -462,6 +480,130 @@ void tst_CasinoAppConfig::constructorFailureShowsOnlyInIsError()
     CasinoAppConfig profile("not a url");
     QVERIFY(profile.isError());
     QCOMPARE(profile.gameOverMessage(), QString("Game Over"));
+}
+
+void tst_CasinoAppConfig::profileIsReadOverHttpOnly_data()
+{
+    QTest::addColumn<QString>("url"); // "{file}": a local profile that sets barState off
+    QTest::newRow("file URL") << "{file}";
+    QTest::newRow("file URL, upper case scheme") << "{FILE}";
+    QTest::newRow("data URL") << "data:text/xml,<config><params><param id='barState'>off</param></params></config>";
+    QTest::newRow("resource") << "qrc:/conf.xml";
+    QTest::newRow("ftp") << "ftp://127.0.0.1:1/conf.xml";
+    QTest::newRow("http without a host") << "http:///conf.xml";
+}
+
+void tst_CasinoAppConfig::profileIsReadOverHttpOnly()
+{
+    QFETCH(QString, url);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("conf.xml");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<config><params><param id=\"barState\">off</param></params></config>");
+    file.close();
+    url.replace("{file}", QUrl::fromLocalFile(path).toString());
+    url.replace("{FILE}", QUrl::fromLocalFile(path).toString().replace("file:", "FILE:"));
+
+    CasinoAppConfig profile;
+    QStringList raised;
+    for (const QString &type : {utils::Config::Complete, ErrorEvent::IoError, ErrorEvent::SecurityError})
+        profile.addEventListener(type, [&](Event &e) { raised << e.type(); });
+    profile.load(url);
+    // Refused inside load, before anything is read.
+    QCOMPARE(raised, QStringList({"ioError"}));
+    QVERIFY(profile.isError());
+    QCOMPARE(profile.barState(), QString("on"));
+    QCoreApplication::processEvents();
+    QCOMPARE(raised, QStringList({"ioError"}));
+    QCOMPARE(profile.barState(), QString("on"));
+}
+
+void tst_CasinoAppConfig::profileOverItsCapIsRefusedAsItArrives_data()
+{
+    // A real profile is a few kilobytes; a megabyte is refused however it is sent.
+    QTest::addColumn<int>("padding"); // bytes of white space inside the document
+    QTest::addColumn<int>("framing"); // 0 Content-Length, 1 chunked, 2 up to the close
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("64 KiB") << 64 * 1024 << 0 << true;
+    QTest::newRow("64 KiB, chunked") << 64 * 1024 << 1 << true;
+    QTest::newRow("2 MiB") << 2 * 1024 * 1024 << 0 << false;
+    QTest::newRow("2 MiB, chunked") << 2 * 1024 * 1024 << 1 << false;
+    QTest::newRow("2 MiB, up to the close") << 2 * 1024 * 1024 << 2 << false;
+    QTest::newRow("50 MiB") << 50 * 1024 * 1024 << 0 << false;
+}
+
+void tst_CasinoAppConfig::profileOverItsCapIsRefusedAsItArrives()
+{
+    QFETCH(int, padding);
+    QFETCH(int, framing);
+    QFETCH(bool, loads);
+    const QByteArray body = "<config><params><param id=\"barState\">off</param></params>" + QByteArray(padding, ' ')
+                            + "</config>";
+    TestHttpServer server;
+    server.route("/conf.xml", framing == 0   ? TestHttpServer::Reply::ok(body, "text/xml")
+                              : framing == 1 ? TestHttpServer::Reply::chunked(body)
+                                             : TestHttpServer::Reply::closeDelimited(body));
+    CasinoAppConfig profile;
+    QStringList raised;
+    recordOutcomes(profile, raised);
+    profile.load(server.url("/conf.xml").toString());
+    QTRY_COMPARE(raised.size(), 1);
+    QCOMPARE(profile.isLoaded(), loads);
+    QCOMPARE(profile.barState(), loads ? QString("off") : QString("on"));
+    if (!loads)
+        QVERIFY2(raised.first().startsWith("ioError: Response body too large"), qPrintable(raised.first()));
+}
+
+void tst_CasinoAppConfig::deeplyNestedProfileIsRefusedUnbuilt()
+{
+    // 10^5 nested elements (700 KB): refused before any tree is built.
+    QString deep = "<config><params><param id=\"barState\">off</param></params><gameXmlOverride>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</a>";
+    deep += "</gameXmlOverride></config>";
+    OpenProfile profile;
+    QStringList texts;
+    profile.addEventListener(ErrorEvent::IoError, [&](Event &e) { texts << static_cast<ErrorEvent &>(e).text(); });
+    profile.createConfigXml(deep);
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().contains("nest deeper"), qPrintable(texts.first()));
+    QCOMPARE(profile.barState(), QString("on"));
+    QVERIFY(profile.gameXmlOverride().isEmpty());
+    // As a pure function of the bytes, too.
+    const auto parsed = CasinoAppConfig::parseProfile(deep.toUtf8());
+    QVERIFY(!parsed.ok());
+    QVERIFY(CasinoAppConfig::parseProfile("<config><params/><gameXmlOverride><a><b/></a></gameXmlOverride></config>").ok());
+}
+
+void tst_CasinoAppConfig::profileRedirectStaysInItsOrigin_data()
+{
+    QTest::addColumn<bool>("toOtherOrigin");
+    QTest::newRow("to another port of the host") << true;
+    QTest::newRow("within the server") << false;
+}
+
+void tst_CasinoAppConfig::profileRedirectStaysInItsOrigin()
+{
+    QFETCH(bool, toOtherOrigin);
+    TestHttpServer server;
+    TestHttpServer other;
+    const QByteArray served = "<config><params><param id=\"barState\">off</param></params></config>";
+    other.route("/conf.xml", TestHttpServer::Reply::ok(served, "text/xml"));
+    server.route("/moved.xml", TestHttpServer::Reply::ok(served, "text/xml"));
+    const QUrl target = toOtherOrigin ? other.url("/conf.xml") : server.url("/moved.xml");
+    server.route("/conf.xml", TestHttpServer::Reply::withStatus(302).header("Location", target.toEncoded()));
+    CasinoAppConfig profile;
+    QStringList raised;
+    recordOutcomes(profile, raised);
+    profile.load(server.url("/conf.xml").toString());
+    QTRY_COMPARE(raised.size(), 1);
+    QCOMPARE(other.totalHits(), 0);
+    QCOMPARE(profile.barState(), toOtherOrigin ? QString("on") : QString("off"));
+    if (toOtherOrigin)
+        QVERIFY2(raised.first().startsWith("ioError: Redirect to another origin refused"), qPrintable(raised.first()));
 }
 
 QTEST_GUILESS_MAIN(tst_CasinoAppConfig)

@@ -36,8 +36,11 @@ private Q_SLOTS:
     void saveReplacesTheWholeFileAndLeavesNoTemporary();
     void failedSaveReportsAndKeepsTheFormerFile();
     void writeFailingMidwayLeavesTheFormerFileWhole();
-    void unusableFileKeepsDefaultsAndIsNotTouched_data();
-    void unusableFileKeepsDefaultsAndIsNotTouched();
+    void unusableFileKeepsDefaultsAndItsBytes_data();
+    void unusableFileKeepsDefaultsAndItsBytes();
+    void aFileKeptAsideReplacesAnOlderOne();
+    void readAheadGivesWhatAReadNowGives();
+    void aSaveDropsWhatWasReadAhead();
     void loadMeReadsTheFileThroughTheUrlLoader();
     void everyTextRoundTripsExactly_data();
     void everyTextRoundTripsExactly();
@@ -159,45 +162,131 @@ void tst_LocalConfig::writeFailingMidwayLeavesTheFormerFileWhole()
 #endif
 }
 
-void tst_LocalConfig::unusableFileKeepsDefaultsAndIsNotTouched_data()
+void tst_LocalConfig::unusableFileKeepsDefaultsAndItsBytes_data()
 {
     QTest::addColumn<QByteArray>("content"); // null: no file at all
     QTest::addColumn<bool>("loadFails");     // loadMeLocal returns an error
     QTest::addColumn<QString>("event");      // what it raises
-    QTest::newRow("missing") << QByteArray() << true << "";
-    QTest::newRow("empty") << QByteArray("") << false << "complete";
-    QTest::newRow("white space") << QByteArray(" \n\t ") << false << "complete";
-    QTest::newRow("malformed") << QByteArray("<config><params><param id=\"a\">") << false << "ioError";
-    QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe<\x01", 5) << false << "ioError";
+    QTest::addColumn<bool>("keptAside");     // moved to config.xml.bad, bytes whole
+    const QByteArray saved = "<config>\n  <params>\n    <param id=\"gameCacheVer\">7</param>\n"
+                             "    <param id=\"masterSoundVolume\">0.25</param>\n  </params>\n</config>\n";
+    QByteArray deep;
+    for (int i = 0; i < 40000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 40000; ++i)
+        deep += "</a>";
+    QTest::newRow("missing") << QByteArray() << true << "" << false;
+    QTest::newRow("empty") << QByteArray("") << false << "complete" << false;
+    QTest::newRow("white space") << QByteArray(" \n\t ") << false << "complete" << false;
+    QTest::newRow("malformed") << QByteArray("<config><params><param id=\"a\">") << false << "ioError" << true;
+    QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe<\x01", 5) << false << "ioError" << true;
+    QTest::newRow("truncated save") << saved.left(saved.size() / 2) << false << "ioError" << true;
+    QTest::newRow("nested 40000 deep") << deep << false << "ioError" << true;
+    QTest::newRow("5 MiB") << "<config><params><param id=\"gameCacheVer\">" + QByteArray(5 * 1024 * 1024, 'x')
+                                  + "</param></params></config>"
+                           << false << "ioError" << true;
 }
 
-void tst_LocalConfig::unusableFileKeepsDefaultsAndIsNotTouched()
+void tst_LocalConfig::unusableFileKeepsDefaultsAndItsBytes()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, loadFails);
     QFETCH(QString, event);
+    QFETCH(bool, keptAside);
     QVERIFY(AppStorage::ensureDirectory());
     Config config;
+    const QString aside = config.url() + ".bad";
     if (!content.isNull())
         writeAll(config.url(), content);
 
     QStringList raised;
     for (const QString &type : {utils::Config::Complete, ErrorEvent::IoError})
         config.addEventListener(type, [&](Event &e) { raised << e.type(); });
+    if (keptAside) {
+        // Said in the log, with where the bytes went.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read .* kept aside as .*config\\.xml\\.bad$"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ioError"));
+    }
     QCOMPARE(config.loadMeLocal().isEmpty(), !loadFails);
     QCOMPARE(raised, event.isEmpty() ? QStringList() : QStringList({event}));
 
     // Every read gives its default, and the first write lands in the store.
     QCOMPARE(config.gameCacheVer(), QString(""));
     QCOMPARE(config.asInt("masterSoundVolume", 70), 70);
-    QCOMPARE(QFileInfo::exists(config.url()), !content.isNull());
-    if (!content.isNull())
-        QCOMPARE(readAll(config.url()), content); // loading never writes
+    QCOMPARE(QFileInfo::exists(config.url()), !content.isNull() && !keptAside);
+    QCOMPARE(QFileInfo::exists(aside), keptAside);
+    if (keptAside)
+        QCOMPARE(readAll(aside), content);
+    else if (!content.isNull())
+        QCOMPARE(readAll(config.url()), content); // a usable file is never written by a load
     config.setGameCacheVer("5");
     QCOMPARE(config.saveMe(), QString(""));
     Config again;
     QCOMPARE(again.loadMeLocal(), QString(""));
     QCOMPARE(again.gameCacheVer(), QString("5"));
+    // The new file never overwrites what could not be read.
+    if (keptAside)
+        QCOMPARE(readAll(aside), content);
+}
+
+void tst_LocalConfig::aFileKeptAsideReplacesAnOlderOne()
+{
+    QVERIFY(AppStorage::ensureDirectory());
+    Config config;
+    const QString aside = config.url() + ".bad";
+    writeAll(aside, "an older unreadable file");
+    writeAll(config.url(), "<config><params>");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kept aside as"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ioError"));
+    QCOMPARE(config.loadMeLocal(), QString(""));
+    QCOMPARE(readAll(aside), QByteArray("<config><params>"));
+    QVERIFY(!QFileInfo::exists(config.url()));
+    // A second read finds no file: nothing more is moved.
+    QVERIFY(!config.loadMeLocal().isEmpty());
+    QCOMPARE(readAll(aside), QByteArray("<config><params>"));
+}
+
+void tst_LocalConfig::readAheadGivesWhatAReadNowGives()
+{
+    QVERIFY(AppStorage::ensureDirectory());
+    Config written;
+    written.setGameCacheVer("ahead");
+    written.setAsStr("name", QStringLiteral("a\u0001b")); // saved escaped
+    QCOMPARE(written.saveMe(), QString(""));
+    Config config;
+    config.readAhead();
+    int completes = 0;
+    config.addEventListener(utils::Config::Complete, [&](Event &) { ++completes; });
+    QCOMPARE(config.loadMeLocal(), QString(""));
+    QCOMPARE(completes, 1); // raised before loadMeLocal returned, as without the read ahead
+    QCOMPARE(config.gameCacheVer(), QString("ahead"));
+    QCOMPARE(config.asStr("name"), QStringLiteral("a\u0001b"));
+
+    Config now;
+    QCOMPARE(now.loadMeLocal(), QString(""));
+    QCOMPARE(config.extractParams(), now.extractParams());
+
+    // A file missing when read ahead fails the load as a read now does.
+    Config missing(AppStorage::filePath("none.xml"));
+    missing.readAhead();
+    QVERIFY(!missing.loadMeLocal().isEmpty());
+    QVERIFY(!missing.isLoaded());
+}
+
+void tst_LocalConfig::aSaveDropsWhatWasReadAhead()
+{
+    QVERIFY(AppStorage::ensureDirectory());
+    Config config;
+    writeAll(config.url(), "<config><params><param id=\"gameCacheVer\">before</param></params></config>");
+    config.readAhead();
+    config.setGameCacheVer("saved");
+    QCOMPARE(config.saveMe(), QString(""));
+    Config other;
+    other.setGameCacheVer("other");
+    QCOMPARE(other.saveMe(config.url()), QString(""));
+    // The load reads the file as it is now, not as it was read ahead.
+    QCOMPARE(config.loadMeLocal(), QString(""));
+    QCOMPARE(config.gameCacheVer(), QString("other"));
 }
 
 void tst_LocalConfig::loadMeReadsTheFileThroughTheUrlLoader()

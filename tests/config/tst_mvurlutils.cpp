@@ -12,6 +12,8 @@ private Q_SLOTS:
     void parseUrlVars();
     void rootUrlIsTakenFromAppUrlOnceThenKept();
     void resourceUrls();
+    void profileUrlIsHttpUnderTheRootsOrigin_data();
+    void profileUrlIsHttpUnderTheRootsOrigin();
     void appContext_data();
     void appContext();
     void extractJson_data();
@@ -78,6 +80,43 @@ void tst_MvUrlUtils::resourceUrls()
     // getResUrl joins even an absolute path.
     QCOMPARE(MvUrlUtils::getResUrl("https://x/conf.xml"), QString("https://srv/https://x/conf.xml"));
     QCOMPARE(MvUrlUtils::makeUrl("a", "b"), QString("a/b"));
+}
+
+void tst_MvUrlUtils::profileUrlIsHttpUnderTheRootsOrigin_data()
+{
+    // Only text is made here: nothing is requested.
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("url"); // "" when refused
+    const QString root = "https://srv:8443/casino/";
+    QTest::newRow("default name") << root << "conf.xml" << "https://srv:8443/casino/conf.xml";
+    QTest::newRow("other name") << root << "other.xml" << "https://srv:8443/casino/other.xml";
+    QTest::newRow("absolute, same origin") << root << "https://srv:8443/p/conf.xml" << "https://srv:8443/p/conf.xml";
+    QTest::newRow("absolute, host in other case") << root << "https://SRV:8443/conf.xml" << "https://SRV:8443/conf.xml";
+    QTest::newRow("default port written out") << "https://srv/" << "https://srv:443/conf.xml" << "https://srv:443/conf.xml";
+    QTest::newRow("file URL") << root << "file:///etc/passwd" << "";
+    // Not a URL to the path helpers: a name under the root, on the server.
+    QTest::newRow("file URL, upper case") << root << "FILE:///etc/passwd" << "https://srv:8443/casino/FILE:///etc/passwd";
+    QTest::newRow("storage path") << root << "app-storage:/config.xml" << "";
+    QTest::newRow("other host") << root << "https://other:8443/conf.xml" << "";
+    QTest::newRow("other port") << root << "https://srv:9443/conf.xml" << "";
+    QTest::newRow("other scheme") << root << "http://srv:8443/conf.xml" << "";
+    QTest::newRow("data URL") << root << "data:text/xml,<config/>" << "https://srv:8443/casino/data:text/xml,<config/>";
+    QTest::newRow("local root") << "file:///srv/site/" << "conf.xml" << "";
+    QTest::newRow("no root") << "" << "conf.xml" << "";
+}
+
+void tst_MvUrlUtils::profileUrlIsHttpUnderTheRootsOrigin()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, name);
+    QFETCH(QString, url);
+    MvUrlUtils::setRootUrl(root);
+    const Checked<QString> checked = MvUrlUtils::profileUrl(name);
+    QCOMPARE(checked.ok(), !url.isEmpty());
+    QCOMPARE(checked.value, url);
+    if (!checked.ok())
+        QVERIFY(checked.error.startsWith("The profile is refused"));
 }
 
 void tst_MvUrlUtils::appContext_data()

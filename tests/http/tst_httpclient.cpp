@@ -1,5 +1,6 @@
 #include "http/HttpClient.h"
 #include "http/NetworkAccess.h"
+#include "support/LogCapture.h"
 #include "support/Settling.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void headersWithLineBreaksAreRefused();
     void bodyOverTheCapIsAnIoFailure_data();
     void bodyOverTheCapIsAnIoFailure();
+    void failureLogShowsNoSecretOfItsUrl_data();
+    void failureLogShowsNoSecretOfItsUrl();
     void redirectGivesTheFinalUrl();
     void stalledRequestTimesOut();
     void slowButMovingTransferIsNotCut();
@@ -241,29 +244,73 @@ void tst_HttpClient::headersWithLineBreaksAreRefused()
 void tst_HttpClient::bodyOverTheCapIsAnIoFailure_data()
 {
     QTest::addColumn<int>("bodySize");
+    QTest::addColumn<int>("framing"); // 0 Content-Length, 1 chunked, 2 up to the close
     QTest::addColumn<bool>("delivered");
-    QTest::newRow("at the cap") << 4096 << true;
-    QTest::newRow("one byte over") << 4097 << false;
-    QTest::newRow("far over") << 1024 * 1024 << false;
+    const char *names[] = {"length", "chunked", "close-delimited"};
+    for (int framing = 0; framing < 3; ++framing) {
+        QTest::addRow("%s, at the cap", names[framing]) << 4096 << framing << true;
+        QTest::addRow("%s, one byte over", names[framing]) << 4097 << framing << false;
+        QTest::addRow("%s, far over", names[framing]) << 1024 * 1024 << framing << false;
+    }
 }
 
 void tst_HttpClient::bodyOverTheCapIsAnIoFailure()
 {
     QFETCH(int, bodySize);
+    QFETCH(int, framing);
     QFETCH(bool, delivered);
     const qint64 saved = NetworkAccess::maxBodyBytes();
     NetworkAccess::setMaxBodyBytes(4096);
     const auto restore = qScopeGuard([saved] { NetworkAccess::setMaxBodyBytes(saved); });
     TestHttpServer server;
-    server.route("/big", TestHttpServer::Reply::ok(QByteArray(bodySize, 'b')));
+    const QByteArray body(bodySize, 'b');
+    server.route("/big", framing == 0   ? TestHttpServer::Reply::ok(body)
+                         : framing == 1 ? TestHttpServer::Reply::chunked(body)
+                                        : TestHttpServer::Reply::closeDelimited(body));
     HttpClient client;
     Received got;
+    LogCapture log;
     client.get(server.url("/big").toString(), {got.handler()});
     QTRY_COMPARE(got.responses.size(), 1);
     QCOMPARE(got.responses.first().hasData(), delivered);
     if (delivered)
         QCOMPARE(got.responses.first().data.size(), bodySize);
+    else // refused by the cap, not failed for another reason
+        QVERIFY2(log.text().contains(NetworkAccess::TooLargeText), qPrintable(log.text()));
     QCOMPARE(client.pendingCount(), 0);
+}
+
+void tst_HttpClient::failureLogShowsNoSecretOfItsUrl_data()
+{
+    QTest::addColumn<QString>("path"); // where the session and sign sit
+    QTest::addColumn<int>("kind");     // 0 status 404, 1 dropped connection, 2 refused connection
+    const QString inPath = QStringLiteral("/check/SESSION-7f3a/x y/state?sign=SIGN-91c2");
+    const QString encoded = QStringLiteral("/check/SESSION-7f3a%2Fx%20y/state");
+    for (int kind = 0; kind < 3; ++kind) {
+        const char *names[] = {"404", "dropped", "refused"};
+        QTest::addRow("%s, in the path", names[kind]) << inPath << kind;
+        QTest::addRow("%s, encoded in the path", names[kind]) << encoded << kind;
+    }
+}
+
+void tst_HttpClient::failureLogShowsNoSecretOfItsUrl()
+{
+    QFETCH(QString, path);
+    QFETCH(int, kind);
+    TestHttpServer server;
+    server.routePrefix("/check/", kind == 0 ? TestHttpServer::Reply::withStatus(404, "no such session")
+                                            : TestHttpServer::Reply::drop());
+    const QString root = QStringLiteral("http://127.0.0.1:%1").arg(kind == 2 ? closedPort() : server.port());
+    HttpClient client;
+    Received got;
+    LogCapture log;
+    // The caller names the values the URL was built from.
+    client.get(root + path, {got.handler()}, {}, {}, {QStringLiteral("SESSION-7f3a/x y")});
+    QTRY_COMPARE(got.responses.size(), 1);
+    QVERIFY2(log.text().contains("HTTP request failed"), qPrintable(log.text()));
+    QVERIFY2(log.text().contains("/check/"), qPrintable(log.text()));
+    for (const char *secret : {"SESSION", "7f3a", "SIGN", "91c2"})
+        QVERIFY2(!log.text().contains(secret), qPrintable(log.text()));
 }
 
 void tst_HttpClient::redirectGivesTheFinalUrl()

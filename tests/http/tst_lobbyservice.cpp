@@ -21,6 +21,8 @@ private Q_SLOTS:
     void persistentHeadersReplaceTheCallers();
     void cookieGoesOnlyToTheLobbysOrigin();
     void cookieStaysOffTheSameHostAndPortUnderAnotherScheme();
+    void cookieNeverFollowsARedirectOutOfTheOrigin_data();
+    void cookieNeverFollowsARedirectOutOfTheOrigin();
     void unknownMethodSendsNothing();
     void failureStillReachesTheHandler();
     void cancelStopsThePendingCalls();
@@ -203,6 +205,55 @@ void tst_LobbyService::cookieStaysOffTheSameHostAndPortUnderAnotherScheme()
     QTRY_COMPARE(answers, 1);
     QCOMPARE(plain.hits("/exit"), 1);
     QVERIFY(!plain.lastRequest("/exit").hasHeader("cookie"));
+}
+
+void tst_LobbyService::cookieNeverFollowsARedirectOutOfTheOrigin_data()
+{
+    // The lobby's answers to its ping, hop by hop: "here:/p" stays on the
+    // lobby, "other:/p" goes to another port of the same host (another origin).
+    QTest::addColumn<QStringList>("hops");
+    QTest::addColumn<bool>("reachesTheEnd"); // the last hop answers and the ping succeeds
+    QTest::newRow("to another origin") << QStringList{"other:/steal"} << false;
+    QTest::newRow("within the lobby") << QStringList{"here:/lobby/pong"} << true;
+    QTest::newRow("within the lobby, then out") << QStringList{"here:/lobby/hop", "other:/steal"} << false;
+    QTest::newRow("within the lobby, relative") << QStringList{"/lobby/pong"} << true;
+}
+
+void tst_LobbyService::cookieNeverFollowsARedirectOutOfTheOrigin()
+{
+    QFETCH(QStringList, hops);
+    QFETCH(bool, reachesTheEnd);
+    TestHttpServer lobby;
+    TestHttpServer other;
+    const auto location = [&](const QString &hop) -> QByteArray {
+        if (hop.startsWith("here:"))
+            return lobby.url(hop.mid(5)).toEncoded();
+        if (hop.startsWith("other:"))
+            return other.url(hop.mid(6)).toEncoded();
+        return hop.toUtf8();
+    };
+    const auto pathOf = [](const QString &hop) { return hop.mid(hop.indexOf('/')); };
+    QString from = "/lobby/ping";
+    for (const QString &hop : hops) {
+        lobby.route(from, TestHttpServer::Reply::withStatus(302).header("Location", location(hop)));
+        from = pathOf(hop);
+    }
+    lobby.route(from, TestHttpServer::Reply::ok("pong"));
+    other.routePrefix("/", TestHttpServer::Reply::ok("stolen"));
+
+    LobbyService service(LobbyService::Kind::Service2);
+    service.setRootUrl(lobby.url("/").toString());
+    service.setPersistentHeaders({{"Cookie", "JSESSIONID=secret"}});
+    QList<HttpResponse> got;
+    service.ping([&](const HttpResponse &r) { got << r; });
+    QTRY_COMPARE(got.size(), 1);
+    // The other origin never sees a request of the ping, with or without the cookie.
+    QCOMPARE(other.totalHits(), 0);
+    QCOMPARE(got.first().hasData(), reachesTheEnd);
+    if (reachesTheEnd) {
+        QCOMPARE(got.first().data, QString("pong"));
+        QCOMPARE(lobby.lastRequest(from).header("cookie"), QByteArray("JSESSIONID=secret"));
+    }
 }
 
 void tst_LobbyService::unknownMethodSendsNothing()

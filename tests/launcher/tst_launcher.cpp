@@ -1,5 +1,6 @@
 #include "LauncherFixture.h"
 
+#include "support/LogCapture.h"
 #include "support/ScriptedPageBridge.h"
 #include "support/TestGameServer.h"
 #include "support/TestHttpServer.h"
@@ -28,6 +29,9 @@ private slots:
     void appParamsSetTheRootUrl();
     void startSetsTooltipsAndTouch_data();
     void startSetsTooltipsAndTouch();
+    void serviceCheckFailureLogsNoSession();
+    void appProfileComesOnlyFromTheServerRoot_data();
+    void appProfileComesOnlyFromTheServerRoot();
     void webProfileStaysUnderOrigin_data();
     void webProfileStaysUnderOrigin();
     void exitCodes_data();
@@ -264,6 +268,86 @@ void tst_Launcher::serviceCheckEncodesSession()
     launcher->start(&launch);
     QTRY_COMPARE(launcher->part("gameOverLabel")->property("text").toString(), Launcher::ServiceCheckFailedText);
     QCOMPARE(seen, QStringLiteral("s=a%26b%3Dc%20d"));
+}
+
+void tst_Launcher::serviceCheckFailureLogsNoSession()
+{
+    m_facts->installedApp = false;
+    TestHttpServer http;
+    // The session sits in the path, where no query cutting takes it out.
+    http.route("/conf.xml", TestHttpServer::Reply::ok(
+                                profileXml({{"checkServiceUrl", http.baseUrl().toString() + "check/{0}/state"}}), "text/xml"));
+    http.routePrefix("/check/", TestHttpServer::Reply::withStatus(404, "unknown session"));
+    MvUrlUtils::setAppUrl(http.url("/app/launcher.swf").toString());
+    LogCapture log;
+    auto launcher = makeLauncher();
+    LauncherParams launch({{"sessionId", "SESSION-5e1d 9"}});
+    launcher->start(&launch);
+    QTRY_COMPARE(launcher->part("gameOverLabel")->property("text").toString(), Launcher::ServiceCheckFailedText);
+    QCOMPARE(http.requests().last().rawPath, QStringLiteral("/check/SESSION-5e1d%209/state"));
+    QVERIFY2(log.text().contains("/check/"), qPrintable(log.text())); // the failure is logged
+    QVERIFY2(!log.text().contains("5e1d"), qPrintable(log.text()));
+}
+
+void tst_Launcher::appProfileComesOnlyFromTheServerRoot_data()
+{
+    QTest::addColumn<QString>("root");    // "{server}": the test's server
+    QTest::addColumn<QString>("profile"); // "{file}": a local profile; "{other}/x": another origin
+    QTest::addColumn<bool>("served");     // the server's profile is loaded
+    QTest::newRow("default name") << "{server}" << "" << true;
+    QTest::newRow("named under the root") << "{server}" << "conf.xml" << true;
+    QTest::newRow("absolute under the root") << "{server}" << "{server}conf.xml" << true;
+    QTest::newRow("local file") << "{server}" << "{file}" << false;
+    QTest::newRow("another origin") << "{server}" << "{other}/conf.xml" << false;
+    QTest::newRow("local root") << "{dir}" << "" << false;
+    QTest::newRow("local root, local file") << "{dir}" << "{file}" << false;
+}
+
+void tst_Launcher::appProfileComesOnlyFromTheServerRoot()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, profile);
+    QFETCH(bool, served);
+    m_facts->installedApp = true;
+    TestHttpServer http;
+    TestHttpServer other;
+    http.route("/conf.xml", TestHttpServer::Reply::ok(profileXml({{"gameOverMessage", "served"}}), "text/xml"));
+    other.routePrefix("/", TestHttpServer::Reply::ok(profileXml({{"gameOverMessage", "other"}}), "text/xml"));
+    QTemporaryDir dir;
+    QFile local(dir.filePath("conf.xml"));
+    QVERIFY(local.open(QIODevice::WriteOnly));
+    local.write(profileXml({{"gameOverMessage", "local"}}));
+    local.close();
+    const auto fill = [&](QString text) {
+        text.replace("{server}", http.baseUrl().toString());
+        text.replace("{other}", QStringLiteral("http://127.0.0.1:%1").arg(other.port()));
+        text.replace("{file}", QUrl::fromLocalFile(local.fileName()).toString());
+        text.replace("{dir}", QUrl::fromLocalFile(dir.path() + "/").toString());
+        return text;
+    };
+    TestGameServer game;
+    game.setSilent(true); // the session stays connecting
+    auto launcher = makeLauncher();
+    LauncherParams launch({{"serverUrl", fill(root)},
+                           {"sessionId", "s1"},
+                           {"sign", "x"},
+                           {"endpointUri", game.url(QStringLiteral("/game")).toString()},
+                           {"content", "demo_slot"}});
+    if (!profile.isEmpty())
+        launch.setValue("profile", fill(profile));
+    launcher->start(&launch);
+    if (served) {
+        QTRY_VERIFY(launcher->client() != nullptr);
+        QCOMPARE(http.hits("/conf.xml"), 1);
+        QCOMPARE(launcher->config()->gameOverMessage(), QStringLiteral("served"));
+    } else {
+        // The profile-error road: its window, and no profile read from anywhere.
+        QTRY_VERIFY(launcher->part("closeGameWindow")->isVisible());
+        QVERIFY(!launcher->config() || !launcher->config()->isLoaded());
+        QCOMPARE(launcher->config() ? launcher->config()->gameOverMessage() : QStringLiteral("Game Over"),
+                 QStringLiteral("Game Over"));
+    }
+    QCOMPARE(other.totalHits(), 0);
 }
 
 void tst_Launcher::webProfileStaysUnderOrigin_data()

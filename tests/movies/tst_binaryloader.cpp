@@ -2,8 +2,10 @@
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
+#include "platform/NetworkAccess.h"
 #include "platform/movies/BinaryLoader.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -63,6 +65,7 @@ private Q_SLOTS:
     void timeoutOffOrCancelledReportsNothing();
     void largeFilesAreRefused_data();
     void largeFilesAreRefused();
+    void loadersShareTheOneNetworkRoad();
 };
 
 void tst_BinaryLoader::reportsOneOutcome_data()
@@ -90,7 +93,7 @@ void tst_BinaryLoader::reportsOneOutcome()
     UrlBinaryLoader loader;
     Outcome out(loader);
     QSignalSpy progress(&loader, &BinaryLoader::progress);
-    const auto replies = Settling::repliesMadeBy(loader, [&] {
+    const auto replies = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
         loader.load(server.url(QStringLiteral("/game/a.bin?token=secret")));
     });
     QCOMPARE(replies.size(), 1);
@@ -121,7 +124,7 @@ void tst_BinaryLoader::stalledFetchTimesOut()
     server.route(QStringLiteral("/game/fast.bin"), TestHttpServer::Reply::ok("fast"));
     UrlBinaryLoader loader;
     Outcome out(loader);
-    const auto slow = Settling::repliesMadeBy(loader, [&] {
+    const auto slow = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
         loader.load(server.url(QStringLiteral("/game/slow.bin?token=secret")));
     });
     QVERIFY(waitForRequest(server, QStringLiteral("/game/slow.bin")));
@@ -155,7 +158,7 @@ void tst_BinaryLoader::bytesArrivingRestartTheTimeout()
     QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
     UrlBinaryLoader loader;
     Outcome out(loader);
-    const auto replies = Settling::repliesMadeBy(loader, [&] {
+    const auto replies = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
         loader.load(QUrl(QStringLiteral("http://127.0.0.1:%1/game/trickle.bin").arg(peer.serverPort())));
     });
     QCOMPARE(replies.size(), 1);
@@ -199,7 +202,7 @@ void tst_BinaryLoader::timeoutOffOrCancelledReportsNothing()
     server.route(QStringLiteral("/game/slow.bin"), TestHttpServer::Reply::stall());
     UrlBinaryLoader loader;
     Outcome out(loader);
-    const auto replies = Settling::repliesMadeBy(loader, [&] { loader.load(server.url(QStringLiteral("/game/slow.bin"))); });
+    const auto replies = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] { loader.load(server.url(QStringLiteral("/game/slow.bin"))); });
     QVERIFY(waitForRequest(server, QStringLiteral("/game/slow.bin")));
     if (cancel) {
         loader.cancel();
@@ -222,6 +225,12 @@ void tst_BinaryLoader::largeFilesAreRefused_data()
     QTest::newRow("one byte more") << TestHttpServer::Reply::ok(QByteArray(4097, 'v')) << true;
     // Refused on the announced length, before the body is there.
     QTest::newRow("announced larger, cut short") << TestHttpServer::Reply::truncate(QByteArray(200000, 'v')) << true;
+    // Without a length the body itself is counted as it arrives.
+    QTest::newRow("chunked, at the limit") << TestHttpServer::Reply::chunked(QByteArray(4096, 'v')) << false;
+    QTest::newRow("chunked, one byte more") << TestHttpServer::Reply::chunked(QByteArray(4097, 'v')) << true;
+    QTest::newRow("chunked, far over") << TestHttpServer::Reply::chunked(QByteArray(1024 * 1024, 'v')) << true;
+    QTest::newRow("up to the close, one byte more") << TestHttpServer::Reply::closeDelimited(QByteArray(4097, 'v')) << true;
+    QTest::newRow("up to the close, far over") << TestHttpServer::Reply::closeDelimited(QByteArray(1024 * 1024, 'v')) << true;
 }
 
 void tst_BinaryLoader::largeFilesAreRefused()
@@ -244,6 +253,28 @@ void tst_BinaryLoader::largeFilesAreRefused()
     }
     QCoreApplication::processEvents();
     QCOMPARE(out.reports(), 1);
+}
+
+void tst_BinaryLoader::loadersShareTheOneNetworkRoad()
+{
+    TestHttpServer server;
+    server.routePrefix("/clips/", TestHttpServer::Reply::ok("clip"));
+    // Two loaders made as the plain loader class makes them: no manager of
+    // their own, their requests go where every other request goes.
+    const BinaryLoaderFactory make = UrlBinaryLoader::factory();
+    QObject owner;
+    BinaryLoader *first = make(&owner);
+    BinaryLoader *second = make(&owner);
+    Outcome a(*first);
+    Outcome b(*second);
+    const auto made = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
+        first->load(server.url("/clips/a.flv"));
+        second->load(server.url("/clips/b.flv"));
+    });
+    QCOMPARE(made.size(), 2);
+    QVERIFY(owner.findChildren<QNetworkAccessManager *>().isEmpty());
+    QTRY_COMPARE(a.reports() + b.reports(), 2);
+    QCOMPARE(a.completes.size() + b.completes.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_BinaryLoader)

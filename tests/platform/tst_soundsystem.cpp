@@ -328,6 +328,12 @@ void tst_SoundSystem::dropsFailedLoad_data()
     QTest::newRow("larger than the cap") << "/huge.wav"
                                          << TestHttpServer::Reply::ok(wave(Fmt{}, QByteArray(4096, '\0')), "audio/wav")
                                          << "larger than 2048 bytes";
+    QTest::newRow("larger than the cap, chunked")
+        << "/huge-chunked.wav" << TestHttpServer::Reply::chunked(wave(Fmt{}, QByteArray(4096, '\0')))
+        << "larger than 2048 bytes";
+    QTest::newRow("larger than the cap, up to the close")
+        << "/huge-closed.wav" << TestHttpServer::Reply::closeDelimited(wave(Fmt{}, QByteArray(1024 * 1024, '\0')))
+        << "larger than 2048 bytes";
 }
 
 void tst_SoundSystem::dropsFailedLoad()

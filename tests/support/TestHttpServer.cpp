@@ -93,6 +93,22 @@ TestHttpServer::Reply TestHttpServer::Reply::truncate(const QByteArray &body)
     return r;
 }
 
+TestHttpServer::Reply TestHttpServer::Reply::chunked(const QByteArray &body)
+{
+    Reply r;
+    r.mode = Mode::Chunked;
+    r.body = body;
+    return r;
+}
+
+TestHttpServer::Reply TestHttpServer::Reply::closeDelimited(const QByteArray &body)
+{
+    Reply r;
+    r.mode = Mode::CloseDelimited;
+    r.body = body;
+    return r;
+}
+
 TestHttpServer::Reply &TestHttpServer::Reply::header(const QByteArray &name, const QByteArray &value)
 {
     headers.append({name, value});
@@ -291,20 +307,30 @@ void TestHttpServer::send(QTcpSocket *socket, const Request &request, const Repl
     }
 
     const bool close = !m_keepAlive || request.header("connection").toLower() == "close"
-                       || reply.mode == Mode::Truncate;
+                       || reply.mode == Mode::Truncate || reply.mode == Mode::CloseDelimited;
+    const bool chunked = reply.mode == Mode::Chunked;
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     bool hasLength = false;
     for (const auto &h : reply.headers) {
         out += h.first + ": " + h.second + "\r\n";
         hasLength = hasLength || h.first.toLower() == "content-length";
     }
-    if (!hasLength)
+    if (chunked)
+        out += "Transfer-Encoding: chunked\r\n";
+    else if (!hasLength && reply.mode != Mode::CloseDelimited)
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     out += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     out += "\r\n";
     const bool headOnly = request.method == "HEAD";
-    if (!headOnly)
+    if (!headOnly && chunked) {
+        for (qsizetype at = 0; at < reply.body.size(); at += 4096) {
+            const QByteArray piece = reply.body.mid(at, 4096);
+            out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+        }
+        out += "0\r\n\r\n";
+    } else if (!headOnly) {
         out += reply.mode == Mode::Truncate ? reply.body.left(reply.body.size() / 2) : reply.body;
+    }
     socket->write(out);
 
     if (close) {

@@ -29,7 +29,9 @@ class QTcpSocket;
 // (Drop) or send its headers and half of its body and then close (Truncate).
 // Connections are kept alive unless setKeepAlive(false) or the request asks
 // for "Connection: close". Hits and last requests are kept per request path
-// (without the query), also for paths served by a prefix route. Bytes that
+// (without the query), also for paths served by a prefix route. A body can
+// also go without a Content-Length: in chunks (Chunked) or up to the close
+// of the connection (CloseDelimited). Bytes that
 // are not an HTTP request (a TLS hello, say) get 400 and a closed connection
 // at once, so an https:// URL against this server fails its handshake.
 class TestHttpServer : public QObject
@@ -53,7 +55,7 @@ public:
         QString queryValue(const QString &name) const;
     };
 
-    enum class Mode { Answer, Stall, Drop, Truncate };
+    enum class Mode { Answer, Stall, Drop, Truncate, Chunked, CloseDelimited };
 
     struct Reply
     {
@@ -68,6 +70,8 @@ public:
         static Reply stall();
         static Reply drop();
         static Reply truncate(const QByteArray &body);
+        static Reply chunked(const QByteArray &body);
+        static Reply closeDelimited(const QByteArray &body);
         Reply &header(const QByteArray &name, const QByteArray &value);
         Reply &delayed(int ms);
     };

@@ -1,3 +1,4 @@
+#include "support/Settling.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 #include "http/NetworkAccess.h"
@@ -5,6 +6,8 @@
 #include "utils/Config.h"
 
 #include <QSslSocket>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <cmath>
@@ -44,7 +47,24 @@ public:
     using utils::Config::Config;
     using utils::Config::createConfigXml;
     using utils::Config::paramsList;
+    using utils::Config::setDocumentRules;
 };
+
+// Where the parse step of a load ran.
+QAtomicPointer<QThread> g_parsedOn;
+void notePreparingThread(QDomDocument &)
+{
+    g_parsedOn.storeRelease(QThread::currentThread());
+}
+
+// Holds a parse on its thread until the test lets it go.
+QSemaphore g_parseStarted;
+QSemaphore g_parseMayEnd;
+void holdTheParse(QDomDocument &)
+{
+    g_parseStarted.release();
+    g_parseMayEnd.acquire();
+}
 } // namespace
 
 class tst_SettingsStore : public QObject
@@ -71,6 +91,11 @@ private Q_SLOTS:
     void stalledLoadTimesOut();
     void failedTlsHandshakeIsASecurityError();
     void loadThatCannotStartFailsInsideLoad();
+    void loadIsParsedOffTheLoopAndReportedOnIt();
+    void storeGoneBeforeItsParseEndsHearsNothing();
+    void documentShapesRefusedBeforeAnyTree_data();
+    void documentShapesRefusedBeforeAnyTree();
+    void readsAfterWritesSeeTheFirstEntryOfEachId();
 };
 
 void tst_SettingsStore::lookup_data()
@@ -374,6 +399,102 @@ void tst_SettingsStore::loadThatCannotStartFailsInsideLoad()
     store.load("conf.xml");
     QCOMPARE(log.types, QStringList({"ioError", "ioError"}));
     QVERIFY(store.isError());
+}
+
+void tst_SettingsStore::loadIsParsedOffTheLoopAndReportedOnIt()
+{
+    TestHttpServer server;
+    server.route("/conf.xml", TestHttpServer::Reply::ok(doc(entry("k", "served")).toUtf8(), "text/xml"));
+    OpenStore store;
+    store.setDocumentRules(utils::SettingsLimits{}, &notePreparingThread);
+    g_parsedOn.storeRelease(nullptr);
+    QThread *reportedOn = nullptr;
+    store.addEventListener(utils::Config::Complete, [&](Event &) { reportedOn = QThread::currentThread(); });
+    store.load(server.url("/conf.xml").toString());
+    QTRY_VERIFY(reportedOn != nullptr);
+    QVERIFY(g_parsedOn.loadAcquire() != nullptr);
+    QVERIFY(g_parsedOn.loadAcquire() != QThread::currentThread());
+    QCOMPARE(reportedOn, QThread::currentThread());
+    QCOMPARE(store.asStr("k"), QString("served"));
+}
+
+void tst_SettingsStore::storeGoneBeforeItsParseEndsHearsNothing()
+{
+    TestHttpServer server;
+    server.route("/conf.xml", TestHttpServer::Reply::ok(doc(entry("k", "served")).toUtf8(), "text/xml"));
+    int heard = 0;
+    {
+        OpenStore store;
+        store.setDocumentRules(utils::SettingsLimits{}, &holdTheParse);
+        store.addEventListener(utils::Config::Complete, [&](Event &) { ++heard; });
+        store.load(server.url("/conf.xml").toString());
+        QTRY_COMPARE(g_parseStarted.available(), 1);
+        g_parseStarted.acquire();
+    }
+    g_parseMayEnd.release();
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(Settling::postedEventsDelivered());
+    QCOMPARE(heard, 0);
+}
+
+void tst_SettingsStore::documentShapesRefusedBeforeAnyTree_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxBytes");
+    QTest::addColumn<QString>("why"); // "" when it parses
+    const int mib = 1024 * 1024;
+    const auto nested = [](int depth, const QString &inner) {
+        return QString("<a>").repeated(depth) + inner + QString("</a>").repeated(depth);
+    };
+    QTest::newRow("10^5 nested under the root") << "<config>" + nested(100000, "") + "</config>" << mib << "nest deeper";
+    QTest::newRow("nested inside an entry") << doc("<param id=\"k\">" + nested(1000, "x") + "</param>") << mib << "nest deeper";
+    QTest::newRow("a few levels") << doc("<param id=\"k\">" + nested(8, "x") + "</param>") << mib << "";
+    QTest::newRow("under the size limit") << doc(entry("k", QString(900, 'v'))) << 1024 << "";
+    QTest::newRow("over the size limit") << doc(entry("k", QString(2000, 'v'))) << 1024 << "larger than 1024 bytes";
+    QTest::newRow("malformed and deep") << "<config>" + QString("<a>").repeated(100000) << mib << "nest deeper";
+}
+
+void tst_SettingsStore::documentShapesRefusedBeforeAnyTree()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxBytes);
+    QFETCH(QString, why);
+    OpenStore store;
+    store.setDocumentRules(utils::SettingsLimits{maxBytes, 128}, nullptr);
+    store.createConfigXml(doc(entry("k", "before")));
+    EventLog log(store);
+    store.createConfigXml(text);
+    if (why.isEmpty()) {
+        QCOMPARE(log.types, QStringList({"complete"}));
+        return;
+    }
+    QCOMPARE(log.types, QStringList({"ioError"}));
+    QVERIFY2(log.texts.value(0).contains(why), qPrintable(log.texts.value(0)));
+    QCOMPARE(store.asStr("k"), QString("before"));
+}
+
+void tst_SettingsStore::readsAfterWritesSeeTheFirstEntryOfEachId()
+{
+    // The index follows every way a document changes: a parse, a new
+    // entry, a rewritten one, a document that had no params at all.
+    OpenStore store;
+    store.createConfigXml("<config><params>" + entry("a", "1") + entry("a", "2") + "</params><params>"
+                          + entry("b", "3") + entry("a", "4") + "</params></config>");
+    QCOMPARE(store.asStr("a"), QString("1"));
+    QCOMPARE(store.asStr("b"), QString("3"));
+    store.setAsStr("a", "one");
+    store.setAsStr("c", "new");
+    QCOMPARE(store.asStr("a"), QString("one"));
+    QCOMPARE(store.asStr("c"), QString("new"));
+    QCOMPARE(store.paramsList().first().lastChildElement().attribute("id"), QString("c"));
+    store.createConfigXml(doc(entry("c", "replaced")));
+    QCOMPARE(store.asStr("a"), QString(""));
+    QCOMPARE(store.asStr("c"), QString("replaced"));
+    store.createConfigXml("<other/>");
+    QCOMPARE(store.asStr("c"), QString(""));
+    store.setAsStr("c", "again");
+    QCOMPARE(store.asStr("c"), QString("again"));
+    QCOMPARE(store.extractParams(), (QVariantMap{{"c", "again"}}));
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsStore)

@@ -137,12 +137,16 @@ void GameSettingsBinding::copyFromStore()
     if (!store || !m_settings)
         return;
     const QVariantMap params = store->extractParams();
-    QQmlPropertyMap *bag = m_settings->properties();
+    QVariantHash values;
+    values.reserve(params.size());
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         const QString text = it.value().toString();
         // "null" is what an absent value was written as: it reads back absent.
-        bag->insert(it.key(), text == QLatin1String("null") ? QVariant() : QVariant(text));
+        values.insert(it.key(), text == QLatin1String("null") ? QVariant() : QVariant(text));
     }
+    // One insert of them all: each single insert of a new key rebuilds the
+    // map's meta-object, which makes a file of many keys quadratic.
+    m_settings->properties()->insert(values);
 }
 
 void GameSettingsBinding::loadStored()

@@ -260,9 +260,17 @@ QString Launcher::getProfileFromUrl() const
 
 QString Launcher::configUrl() const
 {
+    // Every road takes the profile over http(s) from the root's origin; a
+    // refused one is "", whose load fails into the profile-error road.
+    const auto checked = [](const QString &name) {
+        const Checked<QString> url = MvUrlUtils::profileUrl(name);
+        if (!url.ok())
+            qCWarning(lcLauncher).noquote() << url.error;
+        return url.value;
+    };
     if (Platform::isAir()) {
         const QString name = getParam(QStringLiteral("profile"), DEFAULT_AIR_PROFILE).toString();
-        return MvUrlUtils::makeResUrl(name.isEmpty() ? DEFAULT_AIR_PROFILE : name);
+        return checked(name.isEmpty() ? DEFAULT_AIR_PROFILE : name);
     }
     QString name = getProfileFromUrl();
     // A profile from the page's query names the code to run and receives the
@@ -274,7 +282,7 @@ QString Launcher::configUrl() const
     if (name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
         || name.contains(QLatin1Char(':')))
         name.clear();
-    return MvUrlUtils::makeResUrl(name.isEmpty() ? DEFAULT_WEB_PROFILE : name);
+    return checked(name.isEmpty() ? DEFAULT_WEB_PROFILE : name);
 }
 
 // ---- start-up ----------------------------------------------------------
@@ -429,7 +437,7 @@ void Launcher::checkService(const std::function<void()> &onSuccess, const std::f
         onSuccess();
         return;
     }
-    // The session id goes into the URL encoded, and the URL is never logged.
+    // The session id goes into the URL encoded, and no log line shows it.
     const QString checkUrl = QString(url).replace(QLatin1String("{0}"), UrlValue::encode(sessionId()));
     if (!m_http)
         m_http = new HttpClient(this);
@@ -442,7 +450,8 @@ void Launcher::checkService(const std::function<void()> &onSuccess, const std::f
                         onSuccess();
                     else
                         onFailure();
-                }});
+                }},
+                {}, {}, {sessionId()});
 }
 
 void Launcher::runStartupChain()

@@ -1,6 +1,7 @@
 #include "BinaryLoader.h"
 
 #include "platform/LoggableUrl.h"
+#include "platform/NetworkAccess.h"
 #include "platform/Scheduler.h"
 #include "platform/TransferTimeout.h"
 
@@ -24,7 +25,7 @@ void UrlBinaryLoader::setMaxBytes(qint64 bytes)
 
 UrlBinaryLoader::UrlBinaryLoader(QNetworkAccessManager *manager, QObject *parent)
     : BinaryLoader(parent)
-    , m_manager(manager ? manager : new QNetworkAccessManager(this))
+    , m_manager(manager ? manager : NetworkAccess::manager())
 {
 }
 
@@ -63,6 +64,12 @@ void UrlBinaryLoader::load(const QUrl &url)
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         if (m_reply)
             checkSize(m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    // Progress reports are throttled by the transport, so a fast body without
+    // a length could pass them all: what is buffered is checked on arrival.
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+        if (m_reply)
+            checkSize(m_reply->bytesAvailable());
     });
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         checkSize(qMax(received, total));

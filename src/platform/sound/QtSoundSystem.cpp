@@ -1,6 +1,6 @@
 #include "QtSoundSystem.h"
 
-#include "http/NetworkAccess.h"
+#include "platform/NetworkAccess.h"
 #include "platform/LoggableUrl.h"
 #include "platform/sound/ScaledPcmDevice.h"
 #include "platform/sound/SoundLogging.h"
@@ -17,8 +17,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
-
-constexpr char kTooLarge[] = "ql_soundTooLarge";
 
 struct LoadResult
 {
@@ -124,27 +122,12 @@ void QtSoundSystem::fetchNetwork(const QString &name, quint64 id, const QUrl &ur
     QNetworkReply *reply = NetworkAccess::manager()->get(QNetworkRequest(url));
     NetworkAccess::armTimeout(reply);
     const qint64 cap = m_maxBytes;
-    const auto refuse = [reply] {
-        if (reply->property(kTooLarge).toBool())
-            return;
-        reply->setProperty(kTooLarge, true);
-        reply->abort();
-    };
-    // An announced length over the cap ends the request before the body comes.
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, refuse] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > cap)
-            refuse();
-    });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [cap, refuse](qint64 received, qint64) {
-        if (received > cap)
-            refuse();
-    });
+    NetworkAccess::armBodyLimit(reply, cap);
     connect(reply, &QNetworkReply::finished, this, [this, reply, name, id, url, cap] {
         reply->deleteLater();
         if (!isCurrent(name, id))
             return;
-        if (reply->property(kTooLarge).toBool()) {
+        if (NetworkAccess::tooLarge(reply)) {
             drop(name, url, QStringLiteral("larger than %1 bytes").arg(cap));
         } else if (NetworkAccess::timedOut(reply)) {
             drop(name, url, NetworkAccess::TimeoutText);
