@@ -11,6 +11,7 @@
 #include "platform/TransferTimeout.h"
 #include "platform/movies/Movie.h"
 #include "platform/movies/MovieEngine.h"
+#include "support/LogCapture.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
@@ -474,8 +475,13 @@ void tst_ActiveContent::videoIsFetchedUnderTheTimeOut()
     ActiveContent::Options o = opts();
     o.oldFashionFlv = oldFashion;
     QString error;
+    // Every line at every level: the clip's query (a session, say) is in none of them.
+    LogCapture log;
+    QLoggingCategory::setFilterRules(QStringLiteral("*=true"));
+    const auto restoreRules = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
     // A server that takes the request and never answers.
-    std::unique_ptr<ActiveContent> clip(ActiveContent::load(m_server.url("/clips/silent.flv").toString(), o, nullptr, &error));
+    std::unique_ptr<ActiveContent> clip(
+        ActiveContent::load(m_server.url("/clips/silent.flv").toString() + "?session=STALLMARK", o, nullptr, &error));
     QVERIFY(clip);
     ClipWatch watch(clip.get());
     QTRY_VERIFY(m_server.hasRequest("/clips/silent.flv"));
@@ -488,6 +494,9 @@ void tst_ActiveContent::videoIsFetchedUnderTheTimeOut()
     QTRY_COMPARE(watch.completes, 1);
     QVERIFY(clip->isError() && clip->isCompleted());
     QCOMPARE(watch.readies, 0);
+    clip.reset();
+    QVERIFY2(log.text().contains("silent.flv"), qPrintable(log.text()));
+    QVERIFY2(!log.text().contains("STALLMARK"), qPrintable(log.text()));
 }
 
 void tst_ActiveContent::failureArrivesAfterTheFactory_data()
