@@ -1,6 +1,6 @@
 // Decryption throughput: our RC4 against OpenSSL's on the same buffer.
-#include "lobby/Decryptor.h"
-#include "lobby/Rc4.h"
+#include "resources/Decryptor.h"
+#include "resources/Rc4.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>

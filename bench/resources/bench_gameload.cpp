@@ -3,11 +3,11 @@
 // included), and a bare QNetworkAccessManager fetching the same 20 files with
 // 3 in flight, for scale.
 #include "lobby/CachedUrlLoader.h"
-#include "lobby/Decryptor.h"
 #include "lobby/GameMovieHost.h"
 #include "lobby/GameResourceLoader.h"
 #include "lobby/GameResourceLoaderEvent.h"
-#include "lobby/PendingCacheWrites.h"
+#include "resources/Decryptor.h"
+#include "resources/PendingCacheWrites.h"
 #include "support/TestHttpServer.h"
 
 #include <benchmark/benchmark.h>

@@ -2,10 +2,10 @@
 
 #include "http/NetworkAccess.h"
 #include "lobby/LobbyLogging.h"
-#include "lobby/PendingCacheWrites.h"
-#include "lobby/ResourceLimits.h"
 #include "lobby/ResourceLoadedEvent.h"
 #include "platform/LoggableUrl.h"
+#include "resources/PendingCacheWrites.h"
+#include "resources/ResourceLimits.h"
 
 #include <QFile>
 #include <QFutureWatcher>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lobby/Cache.h"
 #include "platform/movies/BinaryLoader.h"
+#include "resources/Cache.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -1,8 +1,8 @@
 #include "lobby/GameConfig.h"
 
 #include "lobby/LobbyLogging.h"
-#include "lobby/LooseValues.h"
 #include "lobby/PropertyChangedEvent.h"
+#include "resources/LooseValues.h"
 
 GameConfig::GameConfig(QObject *parent)
     : GameConfig(static_cast<QQmlPropertyMap *>(nullptr), parent)

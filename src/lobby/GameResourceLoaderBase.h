@@ -1,13 +1,13 @@
 #pragma once
 
 #include "config/CasinoAppConfig.h"
-#include "lobby/Decryptor.h"
 #include "lobby/GameMovieHost.h"
-#include "lobby/GameDescription.h"
 #include "lobby/ModuleInfo.h"
 #include "platform/EventDispatcher.h"
 #include "platform/movies/BinaryLoader.h"
 #include "platform/movies/LoadOrigins.h"
+#include "resources/Decryptor.h"
+#include "resources/GameDescription.h"
 #include "utils/ErrorEvent.h"
 
 #include <QHash>

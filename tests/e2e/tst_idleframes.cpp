@@ -5,8 +5,8 @@
 #include "DemoFileServer.h"
 #include "DemoGameServer.h"
 
-#include "lobby/Decryptor.h"
 #include "lobby/launcher/Launcher.h"
+#include "resources/Decryptor.h"
 #include "shell/Quaylight.h"
 #include "shell/ShellRuntime.h"
 #include "platform/AppStorage.h"

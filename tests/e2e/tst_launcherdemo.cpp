@@ -2,9 +2,9 @@
 #include "DemoGameServer.h"
 #include "DemoHost.h"
 
-#include "lobby/Decryptor.h"
 #include "lobby/jackpot/WinClip.h"
 #include "lobby/launcher/Launcher.h"
+#include "resources/Decryptor.h"
 #include "utils/LauncherParams.h"
 
 #include <QQuickItem>

@@ -9,11 +9,11 @@
 #include "lobby/launcher/VerifyCacheEvent.h"
 #include "platform/gui/Stage.h"
 
-#include "lobby/Decryptor.h"
 #include "config/MvUrlUtils.h"
 #include "platform/AppStorage.h"
 #include "platform/SoundSystem.h"
 #include "platform/movies/MovieEngine.h"
+#include "resources/Decryptor.h"
 #include "support/FakeRuntimeFacts.h"
 #include "sylvara/client/api/WireClassRegistration.h"
 

@@ -1,10 +1,10 @@
-#include "lobby/Cache.h"
 #include "lobby/CachedUrlLoader.h"
-#include "lobby/LobbyCache.h"
-#include "lobby/PendingCacheWrites.h"
 #include "lobby/ResourceLoadedEvent.h"
 #include "platform/AppStorage.h"
 #include "platform/movies/BinaryLoader.h"
+#include "resources/Cache.h"
+#include "resources/LobbyCache.h"
+#include "resources/PendingCacheWrites.h"
 #include "support/FakeBackupExclusion.h"
 #include "support/TestHttpServer.h"
 

@@ -1,6 +1,6 @@
 #include "lobby/GameConfig.h"
-#include "lobby/LooseValues.h"
 #include "lobby/PropertyChangedEvent.h"
+#include "resources/LooseValues.h"
 
 #include <QQmlEngine>
 #include <QtTest>

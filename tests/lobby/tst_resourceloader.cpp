@@ -1,10 +1,10 @@
 #include "ScriptedGame.h"
 
-#include "lobby/Decryptor.h"
 #include "lobby/GameResourceLoader.h"
 #include "lobby/GameResourceLoaderEvent.h"
-#include "lobby/ResourceLimits.h"
 #include "lobby/TypeRegistry.h"
+#include "resources/Decryptor.h"
+#include "resources/ResourceLimits.h"
 #include "utils/ErrorEvent.h"
 #include "platform/movies/ProgressEvent.h"
 #include "support/FakeRuntimeFacts.h"

@@ -8,7 +8,7 @@
 #include "lobby/launcher/VerifyCacheEvent.h"
 #include "platform/AppStorage.h"
 #include "config/Config.h"
-#include "lobby/Cache.h"
+#include "resources/Cache.h"
 #include "utils/ErrorEvent.h"
 #include "utils/LauncherParams.h"
 

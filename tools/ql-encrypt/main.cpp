@@ -7,7 +7,7 @@
 // Without --phrase the phrase comes from the environment variable
 // QL_PASS_PHRASE; an empty phrase copies the file unchanged (no encryption).
 
-#include "lobby/Decryptor.h"
+#include "resources/Decryptor.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

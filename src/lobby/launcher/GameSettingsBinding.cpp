@@ -4,12 +4,12 @@
 
 #include "config/CasinoAppConfig.h"
 #include "lobby/GameConfig.h"
-#include "lobby/LooseValues.h"
 #include "lobby/PropertyChangedEvent.h"
 #include "platform/PageBridge.h"
 #include "platform/SoundSystem.h"
 #include "platform/gui/Stage.h"
 #include "config/Config.h"
+#include "resources/LooseValues.h"
 #include "utils/LauncherParams.h"
 #include "utils/Platform.h"
 

@@ -1,9 +1,9 @@
-#include "lobby/GameDescription.h"
+#include "resources/GameDescription.h"
 
 #include "config/MvUrlUtils.h"
-#include "lobby/LooseValues.h"
-#include "lobby/ResourceLimits.h"
-#include "lobby/XmlShape.h"
+#include "resources/LooseValues.h"
+#include "resources/ResourceLimits.h"
+#include "resources/XmlShape.h"
 #include "utils/PathUtils.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "lobby/DecryptEvents.h"
-#include "lobby/Decryptor.h"
-#include "lobby/Rc4.h"
 #include "amf/ClassAliasRegistry.h"
+#include "resources/DecryptEvents.h"
+#include "resources/Decryptor.h"
+#include "resources/Rc4.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "config/MvUrlUtils.h"
-#include "lobby/GameDescription.h"
-#include "lobby/XmlObjectDecoder.h"
+#include "resources/GameDescription.h"
+#include "resources/XmlObjectDecoder.h"
 
 #include <QtTest>
 

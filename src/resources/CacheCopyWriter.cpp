@@ -1,4 +1,4 @@
-#include "lobby/CacheCopyWriter.h"
+#include "resources/CacheCopyWriter.h"
 
 #include <QDir>
 #include <QFile>

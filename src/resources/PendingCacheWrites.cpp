@@ -1,7 +1,7 @@
-#include "lobby/PendingCacheWrites.h"
+#include "resources/PendingCacheWrites.h"
 
-#include "lobby/Cache.h"
-#include "lobby/LobbyLogging.h"
+#include "resources/Cache.h"
+#include "resources/ResourcesLogging.h"
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
@@ -67,7 +67,7 @@ void PendingCacheWrites::finish(const QString &path)
     const Checked<bool> saved = entry.watcher->future().result();
     entry.watcher->deleteLater();
     if (!saved.ok())
-        qCWarning(lcLobby) << "Not cached:" << entry.logName << saved.error;
+        qCWarning(lcResources) << "Not cached:" << entry.logName << saved.error;
     emit written(path, saved.ok());
     // On a later turn, as promised: a waiter may start the next write of
     // the same path.

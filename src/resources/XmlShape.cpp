@@ -1,4 +1,4 @@
-#include "lobby/XmlShape.h"
+#include "resources/XmlShape.h"
 
 #include "utils/XmlNesting.h"
 

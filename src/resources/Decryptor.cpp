@@ -1,8 +1,8 @@
-#include "lobby/Decryptor.h"
+#include "resources/Decryptor.h"
 
-#include "lobby/DecryptEvents.h"
-#include "lobby/Rc4.h"
 #include "amf/ClassAliasRegistry.h"
+#include "resources/DecryptEvents.h"
+#include "resources/Rc4.h"
 
 #include <QCryptographicHash>
 

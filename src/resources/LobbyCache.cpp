@@ -1,11 +1,11 @@
-#include "lobby/LobbyCache.h"
+#include "resources/LobbyCache.h"
 
-#include "lobby/Cache.h"
-#include "lobby/CacheCopyWriter.h"
-#include "lobby/LobbyLogging.h"
-#include "lobby/PendingCacheWrites.h"
 #include "platform/AppStorage.h"
 #include "platform/BackupExclusion.h"
+#include "resources/Cache.h"
+#include "resources/CacheCopyWriter.h"
+#include "resources/PendingCacheWrites.h"
+#include "resources/ResourcesLogging.h"
 #include "utils/PathUtils.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@ Cache::Cache(const QString &rootPath)
     : m_rootPath(::Cache::localFolder(rootPath))
 {
     if (QDir().mkpath(m_rootPath) && !BackupExclusion::current().exclude(m_rootPath))
-        qCWarning(lcLobby) << "The cache folder could not be excluded from device backups";
+        qCWarning(lcResources) << "The cache folder could not be excluded from device backups";
 }
 
 QString Cache::defaultRootPath()

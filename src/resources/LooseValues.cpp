@@ -1,4 +1,4 @@
-#include "lobby/LooseValues.h"
+#include "resources/LooseValues.h"
 
 #include "utils/Helpers.h"
 

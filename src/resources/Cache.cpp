@@ -1,11 +1,11 @@
-#include "lobby/Cache.h"
+#include "resources/Cache.h"
 
-#include "lobby/CacheCopyWriter.h"
-#include "lobby/LobbyLogging.h"
-#include "lobby/PendingCacheWrites.h"
-#include "lobby/ResourceLimits.h"
 #include "platform/AppStorage.h"
 #include "platform/BackupExclusion.h"
+#include "resources/CacheCopyWriter.h"
+#include "resources/PendingCacheWrites.h"
+#include "resources/ResourceLimits.h"
+#include "resources/ResourcesLogging.h"
 #include "utils/PathUtils.h"
 
 #include <QDir>
@@ -42,7 +42,7 @@ Cache::Cache(const QString &cachePath)
     : m_cachePath(localFolder(cachePath))
 {
     if (QDir().mkpath(m_cachePath) && !BackupExclusion::current().exclude(m_cachePath))
-        qCWarning(lcLobby) << "The cache folder could not be excluded from device backups";
+        qCWarning(lcResources) << "The cache folder could not be excluded from device backups";
 }
 
 QString Cache::defaultCachePath()

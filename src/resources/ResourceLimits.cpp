@@ -1,4 +1,4 @@
-#include "lobby/ResourceLimits.h"
+#include "resources/ResourceLimits.h"
 
 namespace {
 constexpr qint64 DefaultMaxFileBytes = qint64(256) * 1024 * 1024;

@@ -1,4 +1,4 @@
-#include "lobby/Rc4.h"
+#include "resources/Rc4.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
-#include "lobby/XmlObjectDecoder.h"
+#include "resources/XmlObjectDecoder.h"
 
-#include "lobby/ResourceLimits.h"
-#include "lobby/XmlShape.h"
+#include "resources/ResourceLimits.h"
+#include "resources/XmlShape.h"
 
 #include <QDomDocument>
 #include <QRegularExpression>

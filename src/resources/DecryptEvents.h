@@ -12,8 +12,6 @@ class DecryptEvent : public Event
     Q_OBJECT
     Q_PROPERTY(QVariant extra READ extra WRITE setExtra)
     Q_CLASSINFO("amfAlias", "com.kelto.marvane.DecryptEvent")
-    QML_ELEMENT
-    QML_UNCREATABLE("Raised by the decryptor")
 
 public:
     explicit DecryptEvent(const QString &type = QString(), const QVariant &extra = {}, QObject *parent = nullptr)
@@ -31,8 +29,6 @@ class DecryptResultEvent : public DecryptEvent
     Q_OBJECT
     Q_PROPERTY(QByteArray result READ result WRITE setResult)
     Q_CLASSINFO("amfAlias", "com.kelto.marvane.DecryptResultEvent")
-    QML_ELEMENT
-    QML_UNCREATABLE("Raised by the decryptor")
 
 public:
     static inline const QString RESULT = QStringLiteral("result");
@@ -52,8 +48,6 @@ class DecryptFaultEvent : public DecryptEvent
 {
     Q_OBJECT
     Q_CLASSINFO("amfAlias", "com.kelto.marvane.DecryptFaultEvent")
-    QML_ELEMENT
-    QML_UNCREATABLE("Raised by the decryptor")
 
 public:
     static inline const QString FAULT = QStringLiteral("fault");

@@ -1,0 +1,3 @@
+#include "resources/ResourcesLogging.h"
+
+Q_LOGGING_CATEGORY(lcResources, "quaylight.resources")
