@@ -1,6 +1,6 @@
 // The cache path of any URL a description may name: it is either empty
 // (not cached) or a path strictly inside the cache folder.
-#include "lobby/Cache.h"
+#include "resources/Cache.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The extra game configuration module: any bytes decode to a tree or to an
 // error, never a crash or unbounded recursion.
-#include "lobby/XmlObjectDecoder.h"
+#include "resources/XmlObjectDecoder.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 // The game description as a game server may send it (after decryption):
 // parsing and every reader must end cleanly, in time linear in the input.
-#include "lobby/GameDescription.h"
+#include "resources/GameDescription.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,7 @@
 #include "config/MvUrlUtils.h"
 #include "resources/LooseValues.h"
 #include "resources/ResourceLimits.h"
-#include "resources/XmlShape.h"
+#include "utils/XmlNesting.h"
 #include "utils/PathUtils.h"
 
 #include <QRegularExpression>
@@ -30,7 +30,7 @@ Checked<GameDescription> GameDescription::parse(const QByteArray &bytes)
     const QString text = QString::fromUtf8(bytes);
     if (text.trimmed().isEmpty())
         return Checked<GameDescription>::success(description);
-    if (const QString why = XmlShape::check(text, ResourceLimits::MaxXmlDepth, ResourceLimits::MaxXmlNodes); !why.isEmpty())
+    if (const QString why = XmlNesting::check(text, ResourceLimits::MaxXmlDepth, ResourceLimits::MaxXmlNodes); !why.isEmpty())
         return Checked<GameDescription>::failure(QStringLiteral("The game description is refused: %1").arg(why));
     QString message;
     int line = 0;

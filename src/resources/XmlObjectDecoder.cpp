@@ -1,7 +1,7 @@
 #include "resources/XmlObjectDecoder.h"
 
 #include "resources/ResourceLimits.h"
-#include "resources/XmlShape.h"
+#include "utils/XmlNesting.h"
 
 #include <QDomDocument>
 #include <QRegularExpression>
@@ -83,7 +83,7 @@ QVariant decode(const QByteArray &bytes, QString *error)
     const QString text = decoder.decode(bytes);
     // The recursion below is bounded too; this stops a deep file before
     // the far costlier tree is built.
-    if (const QString why = XmlShape::check(text, MaxDepth + 1, ResourceLimits::MaxXmlNodes); !why.isEmpty()) {
+    if (const QString why = XmlNesting::check(text, MaxDepth + 1, ResourceLimits::MaxXmlNodes); !why.isEmpty()) {
         if (error)
             *error = QStringLiteral("The extra game configuration is refused: %1").arg(why);
         return QVariant();
