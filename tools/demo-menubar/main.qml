@@ -168,8 +168,7 @@ Movie {
             height: bar.compact ? parent.height : parent.height - y - 2
             horizontalAlignment: bar.compact ? Text.AlignRight : Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            text: Money.withCurrency(bar.isMoney ? bar.currency : "",
-                                     bar.balanceText === "-" ? "-" : Money.format(bar.balanceText))
+            text: bar.balanceText === "-" ? "-" : Money.withCurrency(bar.isMoney ? bar.currency : "", Money.format(bar.balanceText))
             color: "#7dff9a"; font.pixelSize: bar.compact ? 13 : 16; font.bold: true
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 7
