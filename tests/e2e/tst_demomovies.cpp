@@ -123,6 +123,7 @@ void TestDemoMovies::barShowsBalanceAndJackpots()
     MovieLoader loader(&scene.movies());
     Movie *bar = loadInto(scene, loader, QStringLiteral("menu-bar.swf"));
     QVERIFY(bar);
+    QVERIFY(!bar->isPlaying()); // one still frame: no timeline ticking while the bar sits there
     auto *events = bar->property("events").value<EventDispatcher *>();
     QVERIFY(events);
 

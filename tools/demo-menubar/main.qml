@@ -16,6 +16,8 @@ Movie {
     objectName: "demoMenuBar"
     width: 960
     height: 48
+    // One frame and nothing drawn by frames: no timeline to tick while it sits idle.
+    autoPlay: false
 
     // --- what the launcher sets ---------------------------------------------
     property bool isNativeGame: false

@@ -15,6 +15,8 @@ Movie {
     width: 960
     height: 600
     focus: true
+    // One frame and nothing drawn by frames: no timeline to tick while it sits idle.
+    autoPlay: false
 
     // --- what the launcher hands over ---------------------------------------
     property var transport: null
