@@ -215,6 +215,9 @@ void TestDemoMovies::barFitsItsWidth_data()
 {
     QTest::addColumn<int>("width");
     QTest::newRow("phone, 480 px") << 480;
+    QTest::newRow("small tablet, 640 px") << 640;
+    QTest::newRow("narrowest one-row bar, 960 px") << 960;
+    QTest::newRow("widest two-row bar, 959 px") << 959;
     QTest::newRow("tablet, 1024 px") << 1024;
     QTest::newRow("desktop, 1920 px") << 1920;
 }

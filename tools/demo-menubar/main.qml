@@ -45,7 +45,7 @@ Movie {
 
     // Below this width the eight buttons, the balance and a readable ticker
     // no longer share one row.
-    readonly property bool compact: width < 900
+    readonly property bool compact: width < 960
     readonly property int margin: compact ? 4 : 8
 
     function setJackpot(id, name, amountInCents, flag) {
@@ -151,7 +151,9 @@ Movie {
         objectName: "balanceBox"
         x: bar.compact ? bar.margin : left.x + left.width + 4
         y: bar.fieldTop
-        width: bar.compact ? Math.round((bar.width - 3 * bar.margin) * 0.42) : 170
+        // Wide, the box grows for a long balance, up to a point; the text shrinks past it.
+        width: bar.compact ? Math.round((bar.width - 3 * bar.margin) * 0.42)
+                           : Math.max(160, Math.min(240, balanceValue.implicitWidth + 12))
         height: bar.fieldHeight
         radius: bar.compact ? 4 : 6
         color: "#0a0f1a"; border.color: "#3c5a80"
@@ -163,6 +165,7 @@ Movie {
             color: "#8fb0d8"; font.pixelSize: bar.compact ? 8 : 9; font.letterSpacing: bar.compact ? 1 : 2
         }
         ServerText {
+            id: balanceValue
             objectName: "balanceText"
             x: bar.compact ? balanceCaption.x + balanceCaption.width + 6 : 6
             width: parent.width - x - 6
