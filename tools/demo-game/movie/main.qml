@@ -186,6 +186,8 @@ Movie {
             busy = false
             roundsPlayed += 1
             roundFinished(balanceText, winText)
+            // Asked once the round is paid: the answer reaches the menu bar too.
+            transport.get_balance(function (answer) { showBalance(answer.result) }, null)
         }, fault)
     }
 
