@@ -67,6 +67,8 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
         env.insert(QStringLiteral("QL_STORAGE_DIR"), folder + QStringLiteral("/storage"));
         env.insert(QStringLiteral("QL_PASS_PHRASE"), QStringLiteral(DEMO_PHRASE));
+        // In a real window too: what is measured is the picture, not an audio device.
+        env.insert(QStringLiteral("QL_SOUND"), QStringLiteral("silent"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(program, arguments);
@@ -90,7 +92,9 @@ public:
         const QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired())
             pump(int(qMin<qint64>(50, qMax<qint64>(1, deadline.remainingTime()))));
-        return int(m_seen.mid(from).count("Frame rendered"));
+        // The software and basic loops say "Frame rendered with", the threaded one "frame rendered in".
+        const QByteArray lines = m_seen.mid(from);
+        return int(lines.count("Frame rendered with") + lines.count("frame rendered in"));
     }
     qint64 pid() const { return m_process.processId(); }
 

@@ -123,6 +123,7 @@ void TestDemoMovies::barShowsBalanceAndJackpots()
     MovieLoader loader(&scene.movies());
     Movie *bar = loadInto(scene, loader, QStringLiteral("menu-bar.swf"));
     QVERIFY(bar);
+    QVERIFY(!bar->isPlaying()); // one still frame: no timeline ticking while the bar sits there
     auto *events = bar->property("events").value<EventDispatcher *>();
     QVERIFY(events);
 
@@ -131,20 +132,20 @@ void TestDemoMovies::barShowsBalanceAndJackpots()
                                       Q_ARG(QVariant, 123456), Q_ARG(QVariant, true)));
     BalanceResponseEvent answer(*DecimalAmount::parse(u"987.65"), QStringLiteral("EUR"), true);
     events->dispatchEvent(answer);
-    QCOMPARE(loader.findChild("balanceText")->property("text").toString(), QStringLiteral("EUR 987.65"));
-    QCOMPARE(loader.findChild("jackpotAmount")->property("text").toString(), QStringLiteral("EUR 1,234.56"));
+    QCOMPARE(loader.findChild("balanceText")->property("text").toString(), QStringLiteral("987.65 EUR"));
+    QCOMPARE(loader.findChild("jackpotAmount")->property("text").toString(), QStringLiteral("1,234.56 EUR"));
     scene.grab(QStringLiteral("demo-menubar"));
 
     // A failed answer keeps the last balance and says so.
     BalanceResponseEvent failed;
     events->dispatchEvent(failed);
-    QCOMPARE(loader.findChild("balanceText")->property("text").toString(), QStringLiteral("EUR 987.65"));
+    QCOMPARE(loader.findChild("balanceText")->property("text").toString(), QStringLiteral("987.65 EUR"));
     QCOMPARE(loader.findChild("noticeText")->property("text").toString(), QStringLiteral("BALANCE UNAVAILABLE"));
 
     // The same jackpot again replaces its amount instead of adding a row.
     QVERIFY(QMetaObject::invokeMethod(bar, "setJackpot", Q_ARG(QVariant, 1.0), Q_ARG(QVariant, QStringLiteral("Mega")),
                                       Q_ARG(QVariant, -250), Q_ARG(QVariant, true)));
-    QCOMPARE(loader.findChild("jackpotAmount")->property("text").toString(), QStringLiteral("EUR -2.50"));
+    QCOMPARE(loader.findChild("jackpotAmount")->property("text").toString(), QStringLiteral("-2.50 EUR"));
     scene.grab(QStringLiteral("demo-menubar-notice"));
 }
 
@@ -214,6 +215,9 @@ void TestDemoMovies::barFitsItsWidth_data()
 {
     QTest::addColumn<int>("width");
     QTest::newRow("phone, 480 px") << 480;
+    QTest::newRow("small tablet, 640 px") << 640;
+    QTest::newRow("narrowest one-row bar, 960 px") << 960;
+    QTest::newRow("widest two-row bar, 959 px") << 959;
     QTest::newRow("tablet, 1024 px") << 1024;
     QTest::newRow("desktop, 1920 px") << 1920;
 }
@@ -239,8 +243,8 @@ void TestDemoMovies::barFitsItsWidth()
     auto *amount = qobject_cast<QQuickItem *>(loader.findChild("jackpotAmount"));
     auto *name = qobject_cast<QQuickItem *>(loader.findChild("jackpotName"));
     QVERIFY(balance && amount && name);
-    QCOMPARE(balance->property("text").toString(), QStringLiteral("EUR 1,234,567.89"));
-    QCOMPARE(amount->property("text").toString(), QStringLiteral("EUR 1,234,567.89"));
+    QCOMPARE(balance->property("text").toString(), QStringLiteral("1,234,567.89 EUR"));
+    QCOMPARE(amount->property("text").toString(), QStringLiteral("1,234,567.89 EUR"));
     QCOMPARE(name->property("text").toString(), QStringLiteral("DEMO JACKPOT"));
     for (QQuickItem *text : {balance, amount, name}) {
         const QString why = notWhole(text);
@@ -280,7 +284,7 @@ void TestDemoMovies::barShowsAnExponentAmountWhole()
     BalanceResponseEvent answer(*DecimalAmount::parse(u"1E+20"), QStringLiteral("EUR"), true);
     events->dispatchEvent(answer);
     auto *balance = qobject_cast<QQuickItem *>(loader.findChild("balanceText"));
-    QCOMPARE(balance->property("text").toString(), QStringLiteral("EUR 100,000,000,000,000,000,000.00"));
+    QCOMPARE(balance->property("text").toString(), QStringLiteral("100,000,000,000,000,000,000.00 EUR"));
     scene.grab(QStringLiteral("demo-menubar-exponent"));
     const QString why = notWhole(balance);
     QVERIFY2(why.isEmpty(), qPrintable(why));
@@ -318,7 +322,7 @@ void TestDemoMovies::barShowsServerTextAsWritten()
     SylvaraEvent won(SylvaraEvent::JACKPOT, QVariant::fromValue<QObject *>(&hit));
     events->dispatchEvent(won);
     auto *notice = qobject_cast<QQuickItem *>(loader.findChild("noticeText"));
-    QCOMPARE(notice->property("text").toString(), QStringLiteral("JACKPOT WON: ") + markup + QStringLiteral(" EUR 2,500.00"));
+    QCOMPARE(notice->property("text").toString(), QStringLiteral("JACKPOT WON: ") + markup + QStringLiteral(" 2,500.00 EUR"));
     scene.grab(QStringLiteral("demo-menubar-markup-notice"));
     const QString why = QuickScene::notLiteral(notice);
     QVERIFY2(why.isEmpty(), qPrintable(why));
@@ -381,7 +385,7 @@ void TestDemoMovies::barWorksWithTheHost()
     QVERIFY(bar->property("isNativeGame").toBool());
 
     host.answerBalance(true, *DecimalAmount::parse(u"42.50"), QStringLiteral("EUR"));
-    QTRY_COMPARE(bar->findChild<QObject *>("balanceText")->property("text").toString(), QStringLiteral("EUR 42.50"));
+    QTRY_COMPARE(bar->findChild<QObject *>("balanceText")->property("text").toString(), QStringLiteral("42.50 EUR"));
 
     QSignalSpy commands(&host, &MenuBarHost::command);
     QSignalSpy closes(&host, &MenuBarHost::closeRequested);

@@ -87,6 +87,8 @@ void TestDemoRound::demoGamePlaysRoundsThroughTheTransport()
     auto *item = qobject_cast<QQuickItem *>(game.root());
     QVERIFY(item);
     item->setParentItem(scene.window()->contentItem());
+    // Nothing of it is drawn by frames, so no timeline ticks while it waits.
+    QVERIFY(!game.root()->property("playing").toBool());
 
     QJSEngine *js = qjsEngine(game.root());
     QVERIFY(js);

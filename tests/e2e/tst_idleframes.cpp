@@ -2,8 +2,7 @@
 // application's own window and nothing moves, the window renders no frame.
 // Frames are counted with the window's own afterRendering signal over the
 // stretch of a fixture timer; only a change on screen may render one.
-#include "DemoFileServer.h"
-#include "DemoGameServer.h"
+#include "DemoSite.h"
 
 #include "lobby/launcher/Launcher.h"
 #include "resources/Decryptor.h"
@@ -13,7 +12,6 @@
 
 #include "support/FakeRuntimeFacts.h"
 
-#include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -29,20 +27,6 @@ public:
     void setKeepAwake(bool) override {}
     void exit(int) override {}
 };
-
-QObject *findByName(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QObject *found = findByName(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // The frames a window renders, counted as they are drawn.
 struct FrameCounter
@@ -90,26 +74,12 @@ void TestIdleFrames::anIdleGameRendersNoFrame()
     facts.versionText = QStringLiteral("LNX 6,4");
     Decryptor::ScopedPhrase phrase(QStringLiteral(QL_DEMO_PHRASE));
 
-    // The demo server as scripts/demo runs it, without its timed jackpot pushes:
-    // nothing from outside changes the screen while the test watches.
-    DemoFileServer files(QStringLiteral(QL_DEMO_SITE));
-    QVERIFY(files.listen(QHostAddress::LocalHost, 0));
-    DemoGameServer::Options options;
-    options.jackpotPushMs = 0;
-    DemoGameServer game(options);
-    game.setSharedEndpoint(QStringLiteral("ws://127.0.0.1:%1/game").arg(files.port()));
-    files.setUpgradeHandler([&game](QTcpSocket *socket) { game.takeConnection(socket); });
-
-    const QVariantMap params{
-        {QStringLiteral("type"), QStringLiteral("SYLVARA")},
-        {QStringLiteral("launchUrl"), game.endpoint() + QStringLiteral("?token=%1&sign=%2").arg(options.session, options.sign)},
-        {QStringLiteral("content"), QStringLiteral("demo_orchard")}};
-    const QString link = QStringLiteral("dsklm2://launch?params=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(QJsonDocument::fromVariant(params).toJson(QJsonDocument::Compact))));
+    DemoSite site;
+    QVERIFY(site.files.port() != 0);
 
     QuietRuntime runtime;
     Quaylight app(&runtime);
-    app.onInvoke({link});
+    app.onInvoke({site.link()});
     app.onAppComplete();
     QQuickWindow *window = app.window();
     QVERIFY(window);
@@ -118,7 +88,7 @@ void TestIdleFrames::anIdleGameRendersNoFrame()
     // has drawn it, the loading screen is gone.
     QObject *slot = nullptr;
     QVERIFY2(QTest::qWaitFor([&] {
-        slot = app.launcher() ? findByName(window->contentItem(), QStringLiteral("demoSlot")) : nullptr;
+        slot = app.launcher() ? app.launcher()->findChild<QObject *>(QStringLiteral("demoSlot")) : nullptr;
         return slot && slot->property("balanceText").toString() == QLatin1String("1000.00");
     }, 60000), "the demo game never came on stage");
     Launcher *launcher = app.launcher();
@@ -137,7 +107,7 @@ void TestIdleFrames::anIdleGameRendersNoFrame()
 
     // Something that does change the screen is drawn: the frames were not
     // merely unseen.
-    game.credit(QStringLiteral("5.00"));
+    site.game.credit(QStringLiteral("5.00"));
     QTRY_COMPARE_WITH_TIMEOUT(slot->property("balanceText").toString(), QStringLiteral("1005.00"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(counter.frames - grabbed > 0, 10000);
 }

@@ -142,7 +142,7 @@ void TestLauncherDemo::theBarTheJackpotWinAndTheSessionWindows()
     QVERIFY2(game, "the demo game never came on stage");
     Launcher *launcher = session.host.launcher();
     QTRY_VERIFY_WITH_TIMEOUT(launcher->menuBarObj(), 10000);
-    QObject *bar = launcher->menuBarObj();
+    QPointer<QObject> bar = launcher->menuBarObj();
     QTRY_COMPARE_WITH_TIMEOUT(bar->property("balanceText").toString(), QStringLiteral("1000.00"), 10000);
     QVERIFY(bar->property("started").toBool());
     session.host.view()->grabWindow().save(shots + QStringLiteral("/e2e-menu-bar.png"));
@@ -159,6 +159,8 @@ void TestLauncherDemo::theBarTheJackpotWinAndTheSessionWindows()
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
     QVERIFY(!clip->isShowing());
     QCOMPARE(site.game.seen().jackpotHits, 1);
+    // The bar shows the balance after the round, wins and jackpot paid.
+    QTRY_COMPARE_WITH_TIMEOUT(bar ? bar->property("balanceText").toString() : QString(), site.game.balance(), 10000);
 
     auto *statistics = launcher->findChild<QQuickItem *>(QStringLiteral("realtyStatWindow"));
     QTRY_VERIFY_WITH_TIMEOUT(statistics->isVisible(), 15000);

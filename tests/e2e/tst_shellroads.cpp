@@ -1,5 +1,4 @@
-#include "DemoFileServer.h"
-#include "DemoGameServer.h"
+#include "DemoSite.h"
 
 #include "sylvara/client/api/WireClassRegistration.h"
 #include "support/TestHttpServer.h"
@@ -199,17 +198,8 @@ void TestShellRoads::debugLinesOnlyWhenAskedFor()
     QFETCH(bool, debugLines);
     WireClassRegistration::registerAll();
     QTemporaryDir dir;
-    DemoFileServer files(QStringLiteral(QL_DEMO_SITE));
-    QVERIFY(files.listen(QHostAddress::LocalHost, 0));
-    DemoGameServer::Options serverOptions;
-    serverOptions.jackpotPushMs = 0;
-    DemoGameServer game(serverOptions);
-    game.setSharedEndpoint(QStringLiteral("ws://127.0.0.1:%1/game").arg(files.port()));
-    files.setUpgradeHandler([&game](QTcpSocket *socket) { game.takeConnection(socket); });
-    const QVariantMap params{
-        {QStringLiteral("launchUrl"), game.endpoint() + QStringLiteral("?token=%1&sign=%2").arg(serverOptions.session, serverOptions.sign)},
-        {QStringLiteral("type"), QStringLiteral("SYLVARA")},
-        {QStringLiteral("content"), QStringLiteral("demo_orchard")}};
+    DemoSite site;
+    QVERIFY(site.files.port() != 0);
 
     QProcessEnvironment env = environmentIn(dir);
     env.insert(QStringLiteral("QL_PASS_PHRASE"), QStringLiteral(QL_DEMO_PHRASE));
@@ -219,7 +209,7 @@ void TestShellRoads::debugLinesOnlyWhenAskedFor()
     QProcess app;
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(QStringLiteral(QUAYLIGHT_PROGRAM), QStringList{linkFor(params)} + options);
+    app.start(QStringLiteral(QUAYLIGHT_PROGRAM), QStringList{site.link()} + options);
     QVERIFY(app.waitForStarted());
     const auto stop = qScopeGuard([&app] {
         app.kill();
@@ -228,7 +218,7 @@ void TestShellRoads::debugLinesOnlyWhenAskedFor()
     QByteArray output;
     QTRY_VERIFY_WITH_TIMEOUT((output += app.readAll()).contains("the game's first frame is out")
                                  || app.state() == QProcess::NotRunning, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!game.seen().clientInfo.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!site.game.seen().clientInfo.isEmpty(), 20000);
     ::kill(pid_t(app.processId()), SIGTERM);
     QTRY_VERIFY_WITH_TIMEOUT(app.state() == QProcess::NotRunning, 40000);
     output += app.readAll();

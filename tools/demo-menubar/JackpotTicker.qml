@@ -56,8 +56,8 @@ Item {
     }
     // The amount takes what it needs (at most the whole field less a little
     // room for the name); the name has the rest.
-    readonly property real inner: width - 16
-    readonly property int gap: ticker.compact ? 6 : 10
+    readonly property real inner: width - 12
+    readonly property int gap: ticker.compact ? 6 : 8
     ServerText {
         id: nameText
         objectName: "jackpotName"
@@ -68,7 +68,7 @@ Item {
         verticalAlignment: Text.AlignVCenter
         text: ticker.shown ? ticker.shown.name.toUpperCase() : ""
         color: "#ffff7d"
-        font.pixelSize: ticker.compact ? 11 : 13; font.bold: true
+        font.pixelSize: ticker.compact ? 11 : 12; font.bold: true
         elide: Text.ElideRight
     }
     ServerText {
@@ -81,7 +81,7 @@ Item {
         verticalAlignment: Text.AlignVCenter
         text: ticker.shown ? Money.withCurrency(ticker.currency, ticker.amountText(ticker.shown.cents)) : ""
         color: "white"
-        font.pixelSize: ticker.compact ? 12 : 15; font.bold: true
+        font.pixelSize: ticker.compact ? 12 : 14; font.bold: true
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 7
         elide: Text.ElideRight

@@ -69,7 +69,8 @@ function fromCents(cents) {
     return (value < 0 && text !== "0" ? "-" : "") + group(whole.replace(/^0+(?=\d)/, "")) + "." + frac
 }
 
-// "EUR 1,234.50": the currency first, as the bar's fields show it.
+// "1,234.50 EUR": the currency code after the amount, as the launcher's
+// windows and the win clip show full amounts.
 function withCurrency(currency, amountText) {
-    return currency ? currency + " " + amountText : amountText
+    return currency ? amountText + " " + currency : amountText
 }

@@ -16,6 +16,8 @@ Movie {
     objectName: "demoMenuBar"
     width: 960
     height: 48
+    // One frame and nothing drawn by frames: no timeline to tick while it sits idle.
+    autoPlay: false
 
     // --- what the launcher sets ---------------------------------------------
     property bool isNativeGame: false
@@ -43,7 +45,7 @@ Movie {
 
     // Below this width the eight buttons, the balance and a readable ticker
     // no longer share one row.
-    readonly property bool compact: width < 900
+    readonly property bool compact: width < 960
     readonly property int margin: compact ? 4 : 8
 
     function setJackpot(id, name, amountInCents, flag) {
@@ -149,7 +151,9 @@ Movie {
         objectName: "balanceBox"
         x: bar.compact ? bar.margin : left.x + left.width + 4
         y: bar.fieldTop
-        width: bar.compact ? Math.round((bar.width - 3 * bar.margin) * 0.42) : 170
+        // Wide, the box grows for a long balance, up to a point; the text shrinks past it.
+        width: bar.compact ? Math.round((bar.width - 3 * bar.margin) * 0.42)
+                           : Math.max(160, Math.min(240, balanceValue.implicitWidth + 12))
         height: bar.fieldHeight
         radius: bar.compact ? 4 : 6
         color: "#0a0f1a"; border.color: "#3c5a80"
@@ -161,6 +165,7 @@ Movie {
             color: "#8fb0d8"; font.pixelSize: bar.compact ? 8 : 9; font.letterSpacing: bar.compact ? 1 : 2
         }
         ServerText {
+            id: balanceValue
             objectName: "balanceText"
             x: bar.compact ? balanceCaption.x + balanceCaption.width + 6 : 6
             width: parent.width - x - 6
@@ -168,8 +173,7 @@ Movie {
             height: bar.compact ? parent.height : parent.height - y - 2
             horizontalAlignment: bar.compact ? Text.AlignRight : Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            text: Money.withCurrency(bar.isMoney ? bar.currency : "",
-                                     bar.balanceText === "-" ? "-" : Money.format(bar.balanceText))
+            text: bar.balanceText === "-" ? "-" : Money.withCurrency(bar.isMoney ? bar.currency : "", Money.format(bar.balanceText))
             color: "#7dff9a"; font.pixelSize: bar.compact ? 13 : 16; font.bold: true
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 7

@@ -15,6 +15,8 @@ Movie {
     width: 960
     height: 600
     focus: true
+    // One frame and nothing drawn by frames: no timeline to tick while it sits idle.
+    autoPlay: false
 
     // --- what the launcher hands over ---------------------------------------
     property var transport: null
@@ -184,6 +186,8 @@ Movie {
             busy = false
             roundsPlayed += 1
             roundFinished(balanceText, winText)
+            // Asked once the round is paid: the answer reaches the menu bar too.
+            transport.get_balance(function (answer) { showBalance(answer.result) }, null)
         }, fault)
     }
 
