@@ -13,6 +13,8 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+#include <utility>
+
 WinClip::WinClip(MovieEngine *engine, QObject *parent)
     : QObject(parent)
     , m_engine(engine)
@@ -42,6 +44,8 @@ QString WinClip::fallbackMarkup(const QString &name, const QString &formattedAmo
 void WinClip::show(const QUrl &url, const QString &name, const DecimalAmount &amount, const QString &currency)
 {
     release();
+    m_open = true;
+    ++m_show;
     m_name = name;
     m_formattedAmount = FormatterFactory::formatAmount(m_resources, amount, currency);
     if (!m_engine) {
@@ -143,8 +147,13 @@ bool WinClip::eventFilter(QObject *watched, QEvent *event)
 void WinClip::fail(const QString &why)
 {
     qCWarning(lcLobby) << "Jackpot win clip not shown:" << why;
-    // Reported on a later turn: never from inside the loader's own dispatch.
-    QMetaObject::invokeMethod(this, [this] { finish(true); }, Qt::QueuedConnection);
+    // Reported on a later turn: never from inside the loader's own dispatch
+    // (or the show call); a later show is not ended by it.
+    const quint64 show = m_show;
+    QMetaObject::invokeMethod(this, [this, show] {
+        if (show == m_show)
+            finish(true);
+    }, Qt::QueuedConnection);
 }
 
 void WinClip::close()
@@ -161,7 +170,8 @@ void WinClip::release()
 
 void WinClip::finish(bool notify)
 {
-    if (!m_loader && !m_holder)
+    // A show that never got a loader (no engine) still has to end.
+    if (!std::exchange(m_open, false))
         return;
     if (m_keyWindow)
         m_keyWindow->removeEventFilter(this);

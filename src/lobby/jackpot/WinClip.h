@@ -71,4 +71,6 @@ private:
     QString m_name;
     QString m_formattedAmount;
     bool m_showing = false;
+    bool m_open = false; // from show() until finished or released
+    quint64 m_show = 0;
 };
