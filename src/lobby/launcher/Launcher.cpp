@@ -4,6 +4,7 @@
 
 #include "GameSettingsBinding.h"
 #include "LauncherLogging.h"
+#include "UnansweredCalls.h"
 #include "VerifyCacheEvent.h"
 
 #include "config/CasinoAppConfig.h"
@@ -67,6 +68,7 @@ Launcher::Launcher(QQuickItem *parent)
     , m_sessionTimeout(new SessionTimeout(this))
     , m_statisticsTimer(new StatisticsTimer(this))
     , m_statistics(new PlayStatistics(this))
+    , m_unanswered(new UnansweredCalls(UnansweredCallMs, this))
 {
     setFlag(ItemIsFocusScope);
     // English texts of the windows, for a profile without its own bundle.
@@ -77,6 +79,18 @@ Launcher::Launcher(QQuickItem *parent)
          {QStringLiteral("NO_DEFAULT_BET_TITLE"), QStringLiteral("Game unavailable")},
          {QStringLiteral("NO_DEFAULT_BET_MESSAGE"), QStringLiteral("This game has no valid default bet.")},
          {QStringLiteral("PROFILE_LOAD_FAILED_TITLE"), QStringLiteral("Game unavailable")},
+         {QStringLiteral("CONNECTION_LOST_TITLE"), QStringLiteral("Connection lost")},
+         {QStringLiteral("CONNECTION_LOST_MESSAGE"),
+          QStringLiteral("The connection to the game server was lost. The game has ended.")},
+         {QStringLiteral("CONNECTION_FAILED_MESSAGE"),
+          QStringLiteral("The game server could not be reached. Please try again later.")},
+         {QStringLiteral("GAME_LOAD_FAILED_TITLE"), QStringLiteral("Game unavailable")},
+         {QStringLiteral("GAME_LOAD_FAILED_MESSAGE"), QStringLiteral("The game could not be loaded:")},
+         {QStringLiteral("GAME_START_FAILED_TITLE"), QStringLiteral("Game unavailable")},
+         {QStringLiteral("GAME_START_FAILED_MESSAGE"), QStringLiteral("The game could not be started:")},
+         {QStringLiteral("SERVER_NOT_ANSWERING_TITLE"), QStringLiteral("Waiting for the server")},
+         {QStringLiteral("SERVER_NOT_ANSWERING_MESSAGE"),
+          QStringLiteral("The game server has not answered for a while. You can keep waiting, or end the game.")},
          {QStringLiteral("PROFILE_LOAD_FAILED_MESSAGE"),
           QStringLiteral("The game's settings could not be loaded. Please try again later.")},
          {QStringLiteral("SESSION_EXPIRED_MESSAGE"), QStringLiteral("Your session is about to expire.")},
@@ -91,6 +105,8 @@ Launcher::Launcher(QQuickItem *parent)
     connect(m_sessionTimeout, &SessionTimeout::countdownTimeChanged, this, &Launcher::updateSessionExpiredBox);
     connect(m_sessionTimeout, &SessionTimeout::countdownFinished, this, &Launcher::closeGame);
     connect(m_statisticsTimer, &StatisticsTimer::due, this, &Launcher::showRealtyStat);
+    connect(m_unanswered, &UnansweredCalls::overdue, this, &Launcher::onCallsOverdue);
+    connect(m_unanswered, &UnansweredCalls::caughtUp, this, &Launcher::onCallsCaughtUp);
 }
 
 Launcher::~Launcher()
@@ -408,7 +424,7 @@ void Launcher::onConfigLoadError()
     qCWarning(lcLauncher) << "the profile could not be loaded";
     setPreloader(false);
     showCloseGameWindow(resourceText(QStringLiteral("PROFILE_LOAD_FAILED_TITLE")),
-                        resourceText(QStringLiteral("PROFILE_LOAD_FAILED_MESSAGE")), EXIT_ERR_COMMON);
+                        resourceText(QStringLiteral("PROFILE_LOAD_FAILED_MESSAGE")), EXIT_ERR_COMMON, EXIT_ERR_COMMON);
 }
 
 void Launcher::checkService(const std::function<void()> &onSuccess, const std::function<void()> &onFailure)
@@ -449,7 +465,9 @@ void Launcher::runStartupChain()
         createSylvaraImpl();
     } catch (const std::exception &error) {
         qCWarning(lcLauncher) << "start-up failed:" << error.what();
-        closeGame();
+        failSession(QStringLiteral("GAME_START_FAILED_TITLE"),
+                    resourceText(QStringLiteral("GAME_START_FAILED_MESSAGE")) + QLatin1Char('\n')
+                        + QString::fromUtf8(error.what()));
     }
 }
 

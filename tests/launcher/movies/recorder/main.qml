@@ -25,6 +25,10 @@ Movie {
                              function (event, extra) { outcomes = outcomes.concat(["result:" + extra]) },
                              function (event) { outcomes = outcomes.concat(["fault"]) })
     }
+    function askBalance() {
+        transport.get_balance(function (event) { outcomes = outcomes.concat(["balance"]) },
+                              function (event) { outcomes = outcomes.concat(["fault"]) })
+    }
     function keyboardEnable(enabled) { record("keyboardEnable:" + enabled) }
     function setBalance(amount) { record("setBalance"); balances = balances.concat([amount.toString()]) }
     function set_modules(modules) { record("set_modules") }
