@@ -59,8 +59,7 @@ bool isInside(const QString &path, const QString &folder)
 void Quaylight::failLaunch()
 {
     qCWarning(lcShell) << "the game launch failed";
-    showError(GameLaunchFailedText);
-    exitApp();
+    failAndExit(GameLaunchFailedText);
 }
 
 void Quaylight::launchGame(LauncherParams *params)
@@ -204,9 +203,10 @@ void Quaylight::wireLauncher()
     }, 0, this);
 
     auto unload = std::make_shared<EventDispatcher::ListenerId>(0);
-    *unload = events->addEventListener(GameUnloadedEvent::UNLOADED, [this, events, unload, loadFailed](Event &) {
+    *unload = events->addEventListener(GameUnloadedEvent::UNLOADED, [this, events, unload, loadFailed](Event &e) {
         events->removeEventListener(*unload);
         events->removeEventListener(*loadFailed);
+        noteExitStatus(static_cast<GameUnloadedEvent &>(e).exitStatus());
         if (m_errorWhileLoading.isValid())
             showLaunchFailed(m_errorWhileLoading.toString());
         destroyLauncher();

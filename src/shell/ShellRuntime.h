@@ -15,6 +15,10 @@ public:
     virtual void setKeepAwake(bool keepAwake) = 0;
     // Ends the process with code; also when the event loop has not run yet.
     virtual void exit(int code) = 0;
+    // The last resort of the exit: ends the process with code after ms even
+    // when the event loop never gets there (a long computation on it, or a
+    // worker thread the shutdown would wait for).
+    virtual void armExitWatchdog(int ms, int code) = 0;
 };
 
 // The real runtime: the desktop's URL handler, and the application's exit
@@ -25,4 +29,5 @@ public:
     void openUrl(const QUrl &url, const QString &windowName) override;
     void setKeepAwake(bool keepAwake) override;
     void exit(int code) override;
+    void armExitWatchdog(int ms, int code) override;
 };

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void desktopLobbyDrivesTheApp();
     void linkRoadUnderPhoneOverride();
     void secondStartForwardsItsLink();
+    void exitThatTricklesStillEnds();
 };
 
 void TestShellRoads::desktopLobbyDrivesTheApp()
@@ -93,13 +94,16 @@ void TestShellRoads::linkRoadUnderPhoneOverride()
     // The first keep-alive ping comes 30 s after the start; the launcher
     // itself may end the session before, which ends the app through its exit.
     QTRY_VERIFY_WITH_TIMEOUT(server.hits(QStringLiteral("/lobby/ping")) > 0 || app.state() == QProcess::NotRunning, 45000);
-    if (app.state() != QProcess::NotRunning) {
+    // A session that failed by itself (no game server there) ends the app
+    // as a failure; one the signal ended, as an orderly close.
+    const bool endedByItself = app.state() == QProcess::NotRunning;
+    if (!endedByItself) {
         QCOMPARE(server.lastRequest(QStringLiteral("/lobby/ping")).header("cookie"), QByteArray("sid=7"));
         ::kill(pid_t(app.processId()), SIGTERM);
     }
     QTRY_VERIFY_WITH_TIMEOUT(app.state() == QProcess::NotRunning, 40000);
     const QByteArray output = app.readAll();
-    QVERIFY2(app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0, output.constData());
+    QVERIFY2(app.exitStatus() == QProcess::NormalExit && app.exitCode() == (endedByItself ? 1 : 0), output.constData());
     QCOMPARE(server.hits(QStringLiteral("/exit")), 1);
     // The link and its secrets stay out of the log.
     QVERIFY(!output.contains("tok"));
@@ -137,6 +141,37 @@ void TestShellRoads::secondStartForwardsItsLink()
     QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning, 40000);
     QCOMPARE(server.hits(QStringLiteral("/exit-second")), 1);
     QCOMPARE(server.hits(QStringLiteral("/exit-first")), 0);
+}
+
+// An exit URL that answers a byte at a time: a signal during the exit ends
+// the app, and without one the exit's own deadline does.
+void TestShellRoads::exitThatTricklesStillEnds()
+{
+    for (const bool signalAgain : {true, false}) {
+        QTemporaryDir dir;
+        TestHttpServer server;
+        server.route(QStringLiteral("/exit"), TestHttpServer::Reply::trickle(QByteArray(100000, 'x'), 200));
+        const QVariantMap params{{QStringLiteral("launchUrl"), QStringLiteral("ws://127.0.0.1:1/ws?token=t&sign=s")},
+                                 {QStringLiteral("type"), QStringLiteral("SYLVARA")},
+                                 {QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString()}};
+        QProcess app;
+        app.setProcessEnvironment(environmentIn(dir, QStringLiteral("AND")));
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(QStringLiteral(QUAYLIGHT_PROGRAM), {linkFor(params)});
+        QVERIFY(app.waitForStarted());
+        // Its handlers are in place once it listens for a second start.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("run/instance#com.kelto.Quaylight")))
+                                     || app.state() == QProcess::NotRunning, 20000);
+        QVERIFY(app.state() != QProcess::NotRunning);
+        ::kill(pid_t(app.processId()), SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(server.hits(QStringLiteral("/exit")) == 1 || app.state() == QProcess::NotRunning, 30000);
+        QVERIFY2(server.hits(QStringLiteral("/exit")) == 1, app.readAll().constData());
+        if (signalAgain && app.state() != QProcess::NotRunning)
+            ::kill(pid_t(app.processId()), SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(app.state() == QProcess::NotRunning, 60000);
+        const QByteArray output = app.readAll();
+        QVERIFY2(app.exitStatus() == QProcess::NormalExit, output.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestShellRoads)

@@ -26,7 +26,8 @@ class QTcpSocket;
 // Exact routes win over prefix routes, the longest prefix over shorter ones;
 // a path with no route gets 404. A reply can answer after a delay (a QTimer,
 // nothing sleeps), never answer (Stall), close the connection without a word
-// (Drop) or send its headers and half of its body and then close (Truncate).
+// (Drop), send its headers and half of its body and then close (Truncate),
+// or send its headers and then one byte of its body every trickleMs (Trickle).
 // Connections are kept alive unless setKeepAlive(false) or the request asks
 // for "Connection: close". Hits and last requests are kept per request path
 // (without the query), also for paths served by a prefix route. Bytes that
@@ -53,7 +54,7 @@ public:
         QString queryValue(const QString &name) const;
     };
 
-    enum class Mode { Answer, Stall, Drop, Truncate };
+    enum class Mode { Answer, Stall, Drop, Truncate, Trickle };
 
     struct Reply
     {
@@ -61,6 +62,7 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
         int delayMs = 0;
+        int trickleMs = 0;
         Mode mode = Mode::Answer;
 
         static Reply ok(const QByteArray &body, const QByteArray &contentType = "text/plain");
@@ -68,6 +70,7 @@ public:
         static Reply stall();
         static Reply drop();
         static Reply truncate(const QByteArray &body);
+        static Reply trickle(const QByteArray &body, int everyMs);
         Reply &header(const QByteArray &name, const QByteArray &value);
         Reply &delayed(int ms);
     };

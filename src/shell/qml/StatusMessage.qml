@@ -8,6 +8,7 @@ Column {
     property string badge
     property color badgeColor
     property bool includeInLayout: false
+    signal tapped()
 
     visible: false
     spacing: 20
@@ -32,7 +33,9 @@ Column {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 20
     }
+    TapHandler { onTapped: group.tapped() }
 }
