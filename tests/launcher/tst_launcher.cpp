@@ -730,6 +730,12 @@ void tst_Launcher::unansweredCallIsShown()
     QVERIFY(window->isVisible());
     QCOMPARE(window->property("title").toString(), QStringLiteral("Waiting for the server"));
     QVERIFY(!launcher->part("serverSlowInfoLabel")->property("text").toString().isEmpty());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QString dir = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    QVERIFY(m_window->grabWindow().save(dir + "/launcher-server-not-answering.png"));
+    m_window->hide();
     // Long after, the answer comes: the game hears it and the window goes.
     clock->advance(120000);
     QVERIFY(root->property("outcomes").toStringList().isEmpty());

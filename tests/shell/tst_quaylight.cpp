@@ -745,6 +745,10 @@ void TestQuaylight::failureMessageEndsOnDismiss()
     QCOMPARE(labelText(QStringLiteral("errorLabel")), Quaylight::GameLaunchFailedText);
     QVERIFY(m_runtime->exits.isEmpty());
     QVERIFY(!lobby.heard.contains(QStringLiteral("launcherClosed")));
+    QVERIFY(QTest::qWaitForWindowExposed(m_app->window()));
+    const QString dir = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    QVERIFY(m_app->window()->grabWindow().save(dir + QStringLiteral("/shell-launch-failed.png")));
     // The player has read it: the exit follows, and the lobby hears of it.
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(m_app->window(), &key);
