@@ -50,10 +50,10 @@ public:
     static constexpr int KeepAliveIntervalMs = 30000;
     // The exit sequence's one deadline: the lobby's notice and the exit URL
     // get this long in all, then the app ends whatever is still pending.
-    static constexpr int ExitDeadlineMs = 10000;
+    static constexpr int ExitDeadlineMs = 5000;
     // Past the deadline, how long the process may still take to end before
     // it is ended without its shutdown (a blocked event loop, a busy worker).
-    static constexpr int ExitGraceMs = 5000;
+    static constexpr int ExitGraceMs = 3000;
     // How long a failure's message stays up before the exit goes on by itself.
     static constexpr int FailureShowMs = 10000;
 

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void linkRoadUnderPhoneOverride();
     void secondStartForwardsItsLink();
     void exitThatTricklesStillEnds();
+    void desktopExitEndsAfterLauncherClosed();
 };
 
 void TestShellRoads::desktopLobbyDrivesTheApp()
@@ -172,6 +173,35 @@ void TestShellRoads::exitThatTricklesStillEnds()
         const QByteArray output = app.readAll();
         QVERIFY2(app.exitStatus() == QProcess::NormalExit, output.constData());
     }
+}
+
+// Once the lobby has heard "launcherClosed" the app ends, also when its
+// exit URL answers a byte at a time.
+void TestShellRoads::desktopExitEndsAfterLauncherClosed()
+{
+    QTemporaryDir dir;
+    TestHttpServer server;
+    server.route(QStringLiteral("/exit"), TestHttpServer::Reply::trickle(QByteArray(100000, 'x'), 200));
+    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::stall());
+    QFile paramsFile(dir.filePath(QStringLiteral("params.json")));
+    QVERIFY(paramsFile.open(QIODevice::WriteOnly));
+    paramsFile.write(QJsonDocument::fromVariant(QVariantMap{
+        {QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString()},
+        {QStringLiteral("endpointUri"), QStringLiteral("ws://127.0.0.1:%1/ws").arg(server.port())}}).toJson());
+    paramsFile.close();
+
+    QProcess lobby;
+    lobby.setProcessEnvironment(environmentIn(dir));
+    lobby.setProcessChannelMode(QProcess::MergedChannels);
+    lobby.start(QStringLiteral(DEMO_LOBBY_PROGRAM),
+                {QStringLiteral("--quaylight"), QStringLiteral(QUAYLIGHT_PROGRAM), QStringLiteral("--params"),
+                 paramsFile.fileName(), QStringLiteral("--close-after-ms"), QStringLiteral("1500"),
+                 QStringLiteral("--timeout-ms"), QStringLiteral("90000")});
+    QTRY_VERIFY_WITH_TIMEOUT(lobby.state() == QProcess::NotRunning, 120000);
+    const QByteArray output = lobby.readAll();
+    QVERIFY2(output.contains("launcherClosed"), output.constData());
+    QVERIFY2(output.contains("quaylight ended with 0"), output.constData());
+    QCOMPARE(server.hits(QStringLiteral("/exit")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestShellRoads)
