@@ -169,6 +169,7 @@ void Quaylight::createWindow()
         delete root;
         return;
     }
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership); // the app outlives its window
     window->setProperty("shell", QVariant::fromValue<QObject *>(this));
     if (auto *logo = element(QStringLiteral("gameOverImage")))
         logo->setProperty("source", QUrl(QStringLiteral("qrc:/Quaylight/Shell/qml/logo.png")));
