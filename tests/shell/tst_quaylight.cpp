@@ -646,7 +646,7 @@ void TestQuaylight::signalDuringExitEndsIt()
 {
     ScopedVirtualScheduler clock;
     TestHttpServer server;
-    server.route(QStringLiteral("/exit"), TestHttpServer::Reply::stall());
+    server.route(QStringLiteral("/exit"), TestHttpServer::Reply::trickle(QByteArray(4096, 'x'), 20));
     start(QStringLiteral("AND 32,0"), {link(phoneParams(server))});
     TerminationSignal termination;
     connect(&termination, &TerminationSignal::terminated, m_app.get(), &Quaylight::terminate);
