@@ -715,6 +715,8 @@ void tst_Launcher::unansweredCallIsShown()
     GameSite site(movieBundle("recorder.swf"));
     QList<TestGameServer::Call> held;
     site.game.onCall("GET_BALANCE", [&](const TestGameServer::Call &call) { held << call; });
+    // The launcher's own client information needs no answer: it is never the player's concern.
+    site.game.onCall("CLIENT_INFO", [](const TestGameServer::Call &) {});
     auto launcher = makeLauncher();
     EventLog log;
     log.watch(*launcher);
@@ -722,6 +724,7 @@ void tst_Launcher::unansweredCallIsShown()
     QObject *root = handedOverRecorder(*launcher, log);
     QVERIFY2(root, "the game did not load");
     QQuickItem *window = launcher->part("serverSlowWindow");
+    QTRY_COMPARE(site.game.callsOf("CLIENT_INFO").size(), 1);
     QMetaObject::invokeMethod(root, "askBalance");
     QTRY_COMPARE(held.size(), 1);
     clock->advance(30000 - 1);

@@ -32,6 +32,8 @@
 #include "utils/Platform.h"
 #include "utils/UrlValue.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 template<class T>
@@ -265,8 +267,12 @@ void Launcher::sendClientInfo()
     m_clientInfoSent = true;
     auto *info = new sylvara::client::ClientInfo(this);
     info->setData(Platform::info());
-    if (auto *service = qobject_cast<PlayerRemotingService *>(m_service.data()))
+    if (auto *service = qobject_cast<PlayerRemotingService *>(m_service.data())) {
+        // The server need not answer it: no reason to tell the player it is slow.
+        m_unanswered->setWatching(false);
+        const auto watchAgain = qScopeGuard([this] { m_unanswered->setWatching(true); });
         service->postClientInfo(info, RpcHandler(), RpcHandler());
+    }
 }
 
 void Launcher::disconnectSession()

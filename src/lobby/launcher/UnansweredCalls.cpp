@@ -10,6 +10,8 @@ UnansweredCalls::UnansweredCalls(int waitMs, QObject *parent)
 
 quint64 UnansweredCalls::started()
 {
+    if (!m_watching)
+        return 0;
     const quint64 id = ++m_next;
     SchedulerTimer *timer = Scheduler::current().createTimer(this);
     timer->setSingleShot(true);

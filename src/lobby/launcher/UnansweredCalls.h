@@ -21,12 +21,16 @@ class UnansweredCalls : public QObject
 public:
     explicit UnansweredCalls(int waitMs, QObject *parent = nullptr);
 
+    // 0 (and no clock) while not watching.
     quint64 started();
     void answered(quint64 id);
     bool isOverdue() const { return m_overdue; }
     int waitingCount() const { return int(m_waiting.size()); }
     // The teardown: forgets every call and reports nothing more.
     void clear();
+    // Calls started while off are not watched (the launcher's own
+    // client information, which a server need not answer).
+    void setWatching(bool on) { m_watching = on; }
 
 Q_SIGNALS:
     void overdue();
@@ -37,6 +41,7 @@ private:
     quint64 m_next = 0;
     int m_waitMs;
     bool m_overdue = false;
+    bool m_watching = true;
 };
 
 // A game-server client whose calls are watched: the answer (result or
