@@ -36,9 +36,10 @@ int main(int argc, char *argv[])
     QtShellRuntime runtime;
     Quaylight quaylight(&runtime);
 
-    // A terminated app still says goodbye to its lobby.
+    // A terminated app still says goodbye to its lobby; a signal during that
+    // goodbye ends it at once.
     TerminationSignal termination;
-    QObject::connect(&termination, &TerminationSignal::terminated, &quaylight, &Quaylight::exitApp);
+    QObject::connect(&termination, &TerminationSignal::terminated, &quaylight, &Quaylight::terminate);
 
     // A second start hands its link to the running one and ends.
     InstanceForwarder forwarder(Quaylight::ApplicationId);

@@ -10,6 +10,7 @@
 #include "amf/ClassAliasRegistry.h"
 #include "interprocess/BiDirLocalConnection.h"
 #include "lobby/launcher/Launcher.h"
+#include "platform/Scheduler.h"
 #include "platform/movies/MovieEngine.h"
 #include "sylvara/client/api/WireClassRegistration.h"
 #include "utils/Helpers.h"
@@ -122,8 +123,10 @@ void Quaylight::onInvoke(const QStringList &arguments)
         // The link itself is never logged: it carries the session.
         qCWarning(lcShell).noquote() << "the launch link is unusable:" << result.error;
         // A later start's broken link is anyone's to send: it must not end a running game.
-        if (first)
+        if (first) {
+            noteExitStatus(Launcher::EXIT_ERR_COMMON);
             exitApp();
+        }
         return;
     }
     if (!result.value)
@@ -195,6 +198,8 @@ void Quaylight::createWindow()
         delete root;
         return;
     }
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership); // the app outlives its window
+    window->setProperty("shell", QVariant::fromValue<QObject *>(this));
     if (auto *logo = element(QStringLiteral("gameOverImage")))
         logo->setProperty("source", QUrl(QStringLiteral("qrc:/Quaylight/Shell/qml/logo.png")));
     m_window->installEventFilter(this);
@@ -220,12 +225,10 @@ void Quaylight::runPlatformBranch()
                 launchGameOnDesktop();
             }
         } else {
-            showInfo(UnknownPlatformText);
-            exitApp();
+            failAndExit(UnknownPlatformText, true);
         }
     } catch (const std::exception &error) {
-        showError(UnableToLaunchText + QString::fromUtf8(error.what()));
-        exitApp();
+        failAndExit(UnableToLaunchText + QString::fromUtf8(error.what()));
     }
 }
 
@@ -287,6 +290,13 @@ bool Quaylight::eventFilter(QObject *watched, QEvent *event)
         && onBackKey(static_cast<QKeyEvent *>(event)->key())) {
         event->accept(); // the system must not close the app by itself
         return true;
+    }
+    if (watched == m_window && event->type() == QEvent::KeyPress && m_failureHold && m_failureHold->isActive()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            dismissMessage();
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -48,6 +48,14 @@ public:
     static inline const QString NoLocalChannelText = QStringLiteral(
         "The local inter-process channel this app needs is not supported here; the app cannot continue.");
     static constexpr int KeepAliveIntervalMs = 30000;
+    // The exit sequence's one deadline: the lobby's notice and the exit URL
+    // get this long in all, then the app ends whatever is still pending.
+    static constexpr int ExitDeadlineMs = 5000;
+    // Past the deadline, how long the process may still take to end before
+    // it is ended without its shutdown (a blocked event loop, a busy worker).
+    static constexpr int ExitGraceMs = 3000;
+    // How long a failure's message stays up before the exit goes on by itself.
+    static constexpr int FailureShowMs = 10000;
 
     // runtime is not owned and must outlive the application.
     explicit Quaylight(ShellRuntime *runtime, QObject *parent = nullptr);
@@ -111,6 +119,16 @@ public:
     void destroyLauncher();
     void startKeepAlive(LauncherParams *params);
     void exitApp();
+    // A failure of the shell's roads: its message on the error (or info)
+    // screen until the player dismisses it or FailureShowMs pass, then the
+    // exit, which ends the process with a non-zero code.
+    void failAndExit(const QString &text, bool asInfo = false);
+    // The player dismissed the message screen.
+    Q_INVOKABLE void dismissMessage();
+    // SIGTERM or SIGINT: the orderly exit, or, once it has begun, the end now.
+    void terminate();
+    // The code the process ends with: 0, or the failure's code.
+    int exitStatus() const;
 
     // From the desktop lobby's channel.
     void onChannelLaunchGame(const QVariantList &arguments);
@@ -144,6 +162,7 @@ private:
     void openCallback();
     void requestExitUrl();
     void finishExit();
+    void noteExitStatus(int status);
 
     ShellRuntime *m_runtime;
     MovieEngine *m_movieEngine = nullptr;
@@ -160,6 +179,9 @@ private:
     QPointer<LobbyWebView> m_webView;
     QPointer<Config> m_gameConfStorage;
     SchedulerTimer *m_keepAlive = nullptr;
+    SchedulerTimer *m_exitDeadline = nullptr;
+    SchedulerTimer *m_failureHold = nullptr;
+    int m_exitStatus = 0;
 
     QVariant m_errorWhileLoading;
     bool m_isFirstInvoke = true;

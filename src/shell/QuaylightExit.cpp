@@ -9,6 +9,7 @@
 #include "ShellRuntime.h"
 
 #include "http/LobbyService.h"
+#include "platform/Scheduler.h"
 #include "interprocess/BiDirLocalConnection.h"
 #include "utils/LauncherParams.h"
 #include "utils/Platform.h"
@@ -22,8 +23,19 @@ void Quaylight::exitApp()
     if (m_exiting)
         return;
     m_exiting = true;
+    if (m_failureHold)
+        m_failureHold->stop();
     emit exitingChanged();
     qCInfo(lcShell) << "exiting";
+    // Every step below may wait on a peer; none may keep the process alive.
+    m_exitDeadline = Scheduler::current().createTimer(this);
+    m_exitDeadline->setSingleShot(true);
+    connect(m_exitDeadline, &SchedulerTimer::timeout, this, [this] {
+        qCWarning(lcShell) << "the exit did not complete in time; the app ends now";
+        finishExit();
+    });
+    m_exitDeadline->start(ExitDeadlineMs);
+    m_runtime->armExitWatchdog(ExitDeadlineMs + ExitGraceMs, exitStatus());
 
     if (Platform::isMobile() || m_linkRoad) {
         if (Platform::isIOS())
@@ -98,5 +110,56 @@ void Quaylight::finishExit()
 {
     if (std::exchange(m_finished, true))
         return;
-    m_runtime->exit(0);
+    if (m_exitDeadline)
+        m_exitDeadline->stop();
+    // A request still running (the exit URL past the deadline, a ping) ends
+    // here, while its network access still exists.
+    LobbyService::casinoService3().cancel();
+    LobbyService::casinoService2().cancel();
+    m_runtime->exit(exitStatus());
+}
+
+void Quaylight::noteExitStatus(int status)
+{
+    if (m_exitStatus == 0)
+        m_exitStatus = status;
+}
+
+int Quaylight::exitStatus() const
+{
+    // A session that failed and is still on screen ends the app with its code.
+    if (m_exitStatus == 0 && m_launcher)
+        return m_launcher->exitStatus();
+    return m_exitStatus;
+}
+
+void Quaylight::failAndExit(const QString &text, bool asInfo)
+{
+    noteExitStatus(Launcher::EXIT_ERR_COMMON);
+    if (asInfo)
+        showInfo(text);
+    else
+        showError(text);
+    if (m_exiting || m_failureHold)
+        return;
+    m_failureHold = Scheduler::current().createTimer(this);
+    m_failureHold->setSingleShot(true);
+    connect(m_failureHold, &SchedulerTimer::timeout, this, &Quaylight::exitApp);
+    m_failureHold->start(FailureShowMs);
+}
+
+void Quaylight::dismissMessage()
+{
+    if (m_failureHold && m_failureHold->isActive())
+        exitApp();
+}
+
+void Quaylight::terminate()
+{
+    if (!m_exiting) {
+        exitApp();
+        return;
+    }
+    qCInfo(lcShell) << "terminated during the exit; the app ends now";
+    finishExit();
 }

@@ -72,8 +72,7 @@ bool Quaylight::isGameServerEndpoint(const QVariant &endpoint)
 void Quaylight::failLaunch()
 {
     qCWarning(lcShell) << "the game launch failed";
-    showError(GameLaunchFailedText);
-    exitApp();
+    failAndExit(GameLaunchFailedText);
 }
 
 void Quaylight::launchGame(LauncherParams *params)
@@ -228,9 +227,10 @@ void Quaylight::wireLauncher()
     }, 0, this);
 
     auto unload = std::make_shared<EventDispatcher::ListenerId>(0);
-    *unload = events->addEventListener(GameUnloadedEvent::UNLOADED, [this, events, unload, loadFailed](Event &) {
+    *unload = events->addEventListener(GameUnloadedEvent::UNLOADED, [this, events, unload, loadFailed](Event &e) {
         events->removeEventListener(*unload);
         events->removeEventListener(*loadFailed);
+        noteExitStatus(static_cast<GameUnloadedEvent &>(e).exitStatus());
         if (m_errorWhileLoading.isValid())
             showLaunchFailed(m_errorWhileLoading.toString());
         destroyLauncher();

@@ -10,6 +10,10 @@
 #include <QDesktopServices>
 #include <QMetaObject>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 ShellRuntime::~ShellRuntime() = default;
 
 void QtShellRuntime::openUrl(const QUrl &url, const QString &windowName)
@@ -51,4 +55,14 @@ void QtShellRuntime::exit(int code)
     if (!app)
         return;
     QMetaObject::invokeMethod(app, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+}
+
+void QtShellRuntime::armExitWatchdog(int ms, int code)
+{
+    // A thread of its own: nothing on the event loop can hold it up. Once
+    // the process ends normally it goes with it.
+    std::thread([ms, code] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        std::_Exit(code);
+    }).detach();
 }

@@ -21,6 +21,10 @@ public:
     virtual QString frameworkVersion() const;
     // Ends the process with code; also when the event loop has not run yet.
     virtual void exit(int code) = 0;
+    // The last resort of the exit: ends the process with code after ms even
+    // when the event loop never gets there (a long computation on it, or a
+    // worker thread the shutdown would wait for).
+    virtual void armExitWatchdog(int ms, int code) = 0;
 };
 
 // The real runtime: the desktop's URL handler, and the application's exit
@@ -35,6 +39,7 @@ public:
     // The platform's idle mode (src/platform), made on first use.
     void setKeepAwake(bool keepAwake) override;
     void exit(int code) override;
+    void armExitWatchdog(int ms, int code) override;
 
 private:
     std::unique_ptr<SleepMode> m_sleepMode;

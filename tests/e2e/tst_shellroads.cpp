@@ -50,6 +50,8 @@ private Q_SLOTS:
     void callbackKeepsSecretsOutOfTheLog();
     void debugLinesOnlyWhenAskedFor_data();
     void debugLinesOnlyWhenAskedFor();
+    void exitThatTricklesStillEnds();
+    void desktopExitEndsAfterLauncherClosed();
 };
 
 void TestShellRoads::desktopLobbyDrivesTheApp()
@@ -100,13 +102,16 @@ void TestShellRoads::linkRoadUnderPhoneOverride()
     // The first keep-alive ping comes 30 s after the start; the launcher
     // itself may end the session before, which ends the app through its exit.
     QTRY_VERIFY_WITH_TIMEOUT(server.hits(QStringLiteral("/lobby/ping")) > 0 || app.state() == QProcess::NotRunning, 45000);
-    if (app.state() != QProcess::NotRunning) {
+    // A session that failed by itself (no game server there) ends the app
+    // as a failure; one the signal ended, as an orderly close.
+    const bool endedByItself = app.state() == QProcess::NotRunning;
+    if (!endedByItself) {
         QCOMPARE(server.lastRequest(QStringLiteral("/lobby/ping")).header("cookie"), QByteArray("sid=7"));
         ::kill(pid_t(app.processId()), SIGTERM);
     }
     QTRY_VERIFY_WITH_TIMEOUT(app.state() == QProcess::NotRunning, 40000);
     const QByteArray output = app.readAll();
-    QVERIFY2(app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0, output.constData());
+    QVERIFY2(app.exitStatus() == QProcess::NormalExit && app.exitCode() == (endedByItself ? 1 : 0), output.constData());
     QCOMPARE(server.hits(QStringLiteral("/exit")), 1);
     // The link and its secrets stay out of the log.
     QVERIFY(!output.contains("tok"));
@@ -224,6 +229,66 @@ void TestShellRoads::debugLinesOnlyWhenAskedFor()
     output += app.readAll();
     QVERIFY2(output.contains("the game's first frame is out"), output.constData());
     QCOMPARE(output.contains(" debug: "), debugLines);
+}
+
+// An exit URL that answers a byte at a time: a signal during the exit ends
+// the app, and without one the exit's own deadline does.
+void TestShellRoads::exitThatTricklesStillEnds()
+{
+    for (const bool signalAgain : {true, false}) {
+        QTemporaryDir dir;
+        TestHttpServer server;
+        server.route(QStringLiteral("/exit"), TestHttpServer::Reply::trickle(QByteArray(100000, 'x'), 200));
+        const QVariantMap params{{QStringLiteral("launchUrl"), QStringLiteral("ws://127.0.0.1:1/ws?token=t&sign=s")},
+                                 {QStringLiteral("type"), QStringLiteral("SYLVARA")},
+                                 {QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString()}};
+        QProcess app;
+        app.setProcessEnvironment(environmentIn(dir, QStringLiteral("AND")));
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(QStringLiteral(QUAYLIGHT_PROGRAM), {linkFor(params)});
+        QVERIFY(app.waitForStarted());
+        // Its handlers are in place once it listens for a second start.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("run/instance#com.kelto.Quaylight")))
+                                     || app.state() == QProcess::NotRunning, 20000);
+        QVERIFY(app.state() != QProcess::NotRunning);
+        ::kill(pid_t(app.processId()), SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(server.hits(QStringLiteral("/exit")) == 1 || app.state() == QProcess::NotRunning, 30000);
+        QVERIFY2(server.hits(QStringLiteral("/exit")) == 1, app.readAll().constData());
+        if (signalAgain && app.state() != QProcess::NotRunning)
+            ::kill(pid_t(app.processId()), SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(app.state() == QProcess::NotRunning, 60000);
+        const QByteArray output = app.readAll();
+        QVERIFY2(app.exitStatus() == QProcess::NormalExit, output.constData());
+    }
+}
+
+// Once the lobby has heard "launcherClosed" the app ends, also when its
+// exit URL answers a byte at a time.
+void TestShellRoads::desktopExitEndsAfterLauncherClosed()
+{
+    QTemporaryDir dir;
+    TestHttpServer server;
+    server.route(QStringLiteral("/exit"), TestHttpServer::Reply::trickle(QByteArray(100000, 'x'), 200));
+    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::stall());
+    QFile paramsFile(dir.filePath(QStringLiteral("params.json")));
+    QVERIFY(paramsFile.open(QIODevice::WriteOnly));
+    paramsFile.write(QJsonDocument::fromVariant(QVariantMap{
+        {QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString()},
+        {QStringLiteral("endpointUri"), QStringLiteral("ws://127.0.0.1:%1/ws").arg(server.port())}}).toJson());
+    paramsFile.close();
+
+    QProcess lobby;
+    lobby.setProcessEnvironment(environmentIn(dir));
+    lobby.setProcessChannelMode(QProcess::MergedChannels);
+    lobby.start(QStringLiteral(DEMO_LOBBY_PROGRAM),
+                {QStringLiteral("--quaylight"), QStringLiteral(QUAYLIGHT_PROGRAM), QStringLiteral("--params"),
+                 paramsFile.fileName(), QStringLiteral("--close-after-ms"), QStringLiteral("1500"),
+                 QStringLiteral("--timeout-ms"), QStringLiteral("90000")});
+    QTRY_VERIFY_WITH_TIMEOUT(lobby.state() == QProcess::NotRunning, 120000);
+    const QByteArray output = lobby.readAll();
+    QVERIFY2(output.contains("launcherClosed"), output.constData());
+    QVERIFY2(output.contains("quaylight ended with 0"), output.constData());
+    QCOMPARE(server.hits(QStringLiteral("/exit")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestShellRoads)

@@ -202,21 +202,32 @@ private Q_SLOTS:
     void unusableClipsStillFinish_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("missing close button") << "clipbroken";
-        QTest::newRow("not found") << "missing";
+        QTest::addColumn<bool>("engine");
+        QTest::newRow("missing close button") << "clipbroken" << true;
+        QTest::newRow("not found") << "missing" << true;
+        QTest::newRow("no engine to show it with") << "clip" << false;
     }
 
     void unusableClipsStillFinish()
     {
         QFETCH(QString, name);
+        QFETCH(bool, engine);
         ClipFixture f;
-        QSignalSpy finished(&f.winClip, &WinClip::finished);
-        QSignalSpy showing(&f.winClip, &WinClip::showingChanged);
-        f.winClip.show(f.server.url("/flex-frontend/" + name + ".swf"), "Grand", dec("1"), "EUR");
+        WinClip engineless(nullptr);
+        WinClip &winClip = engine ? f.winClip : engineless;
+        winClip.setGroup(f.group);
+        QSignalSpy finished(&winClip, &WinClip::finished);
+        QSignalSpy showing(&winClip, &WinClip::showingChanged);
+        winClip.show(f.server.url("/flex-frontend/" + name + ".swf"), "Grand", dec("1"), "EUR");
+        // Never from inside the show call itself.
+        QCOMPARE(finished.count(), 0);
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(showing.count(), 0);
-        QVERIFY(!f.winClip.isActive());
+        QVERIFY(!winClip.isActive());
+        // A release afterwards reports nothing more.
+        winClip.release();
+        QCOMPARE(finished.count(), 1);
     }
 
     void clipFromALocalFileIsRefused()

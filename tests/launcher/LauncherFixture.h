@@ -65,6 +65,7 @@ struct EventLog
 {
     QStringList types;
     QList<int> exitCodes;
+    QList<int> exitStatuses;
     QStringList verifyPaths;
     QStringList verifyVersions;
 
@@ -74,8 +75,10 @@ struct EventLog
                                     GameUnloadedEvent::UNLOADED, VerifyCacheEvent::VERIFY}) {
             launcher.events()->addEventListener(type, [this](Event &event) {
                 types << event.type();
-                if (auto *unloaded = qobject_cast<GameUnloadedEvent *>(&event))
+                if (auto *unloaded = qobject_cast<GameUnloadedEvent *>(&event)) {
                     exitCodes << unloaded->exitCode();
+                    exitStatuses << unloaded->exitStatus();
+                }
                 if (auto *verify = qobject_cast<VerifyCacheEvent *>(&event)) {
                     verifyPaths << verify->cachePath();
                     verifyVersions << verify->cacheVersion();

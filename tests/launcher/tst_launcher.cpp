@@ -7,11 +7,14 @@
 #include "support/VirtualScheduler.h"
 
 #include "lobby/GameConfig.h"
+#include "lobby/session/SessionTimeout.h"
 #include "sylvara/client/api/Balance.h"
 #include "lobby/GameResourceLoaderEvent.h"
 #include "controls/ToolTipStyle.h"
 #include "utils/LauncherParams.h"
 
+#include <QQmlContext>
+#include <QQmlPropertyMap>
 #include <QtTest>
 
 class tst_Launcher : public QObject, private LauncherTestBed
@@ -45,6 +48,13 @@ private slots:
     void renderFailureWindows();
     void soundsComeFromTheGamesOriginsOnly_data();
     void soundsComeFromTheGamesOriginsOnly();
+    void uncompiledMainMovieFails();
+    void gameEndsSessionInsideCall_data();
+    void gameEndsSessionInsideCall();
+    void sessionTimeoutEndsWithTheGame();
+    void failureRoadsShowTheirText_data();
+    void failureRoadsShowTheirText();
+    void unansweredCallIsShown();
 
 };
 
@@ -471,7 +481,11 @@ void tst_Launcher::gameOverLabelAfterDelay()
     EventLog log;
     log.watch(*launcher);
     launcher->start(&launch);
-    QTRY_COMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+    QQuickItem *window = launcher->part("closeGameWindow");
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(window->property("title").toString(), QStringLiteral("Connection lost"));
+    QCOMPARE(launcher->part("closeGameInfoLabel")->property("text").toString(),
+             QStringLiteral("The game server could not be reached. Please try again later."));
     QQuickItem *label = launcher->part("gameOverLabel");
     QCOMPARE(label->property("text").toString(), QStringLiteral("<i>Bye</i>"));
     QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
@@ -479,6 +493,15 @@ void tst_Launcher::gameOverLabelAfterDelay()
     QVERIFY(!label->isVisible());
     clock->advance(1);
     QVERIFY(label->isVisible());
+    // Unread, the failure ends the session by itself after 10 s.
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
+    clock->advance(10000 - Launcher::GameOverDelayMs - 1);
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
+    clock->advance(1);
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+    QCOMPARE(log.exitCodes, QList<int>{0});
+    QCOMPARE(log.exitStatuses, QList<int>{1});
+    QVERIFY(!window->isVisible());
 }
 
 void tst_Launcher::failedConnectionUnloadsOnce()
@@ -496,10 +519,18 @@ void tst_Launcher::failedConnectionUnloadsOnce()
     launcher->start(&launch);
     QTRY_VERIFY(launcher->service() != nullptr);
     QVERIFY(launcher->gameContainer() != nullptr);
-    // The server goes away mid-session: the launcher ends it, once.
+    // The server goes away mid-session: the launcher ends it, once, and
+    // says so until the player has read it.
     game.dropConnection();
-    QTRY_COMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+    QQuickItem *window = launcher->part("closeGameWindow");
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(launcher->part("closeGameInfoLabel")->property("text").toString(),
+             QStringLiteral("The connection to the game server was lost. The game has ended."));
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
+    QMetaObject::invokeMethod(window, "hide");
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
     QCOMPARE(log.exitCodes, QList<int>{0});
+    QCOMPARE(log.exitStatuses, QList<int>{1});
     QCOMPARE(launcher->service(), nullptr);
     QCOMPARE(launcher->gameContainer(), nullptr);
     QCOMPARE(launcher->client(), nullptr);
@@ -626,6 +657,304 @@ void tst_Launcher::renderFailureWindows()
     const QImage window = m_window->grabWindow();
     window.save(dir + "/launcher-close-window.png");
     QVERIFY(second->part("closeGameWindow")->isVisible());
+}
+
+namespace {
+// A game site on loopback: the profile, a description and the main movie.
+struct GameSite
+{
+    explicit GameSite(const QByteArray &mainMovie, const QByteArray &profile = profileXml({}))
+    {
+        http.route("/conf.xml", TestHttpServer::Reply::ok(profile, "text/xml"));
+        http.route("/games/slots/one/game.xml",
+                   TestHttpServer::Reply::ok(encrypt("one", "<game main='main.swf'><modules/></game>"),
+                                             "application/octet-stream"));
+        http.route("/flex-frontend/main.swf",
+                   TestHttpServer::Reply::ok(encrypt("flex-frontend", mainMovie), "application/octet-stream"));
+        game.onCall("CLIENT_INFO", [this](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
+    }
+    LauncherParams *params()
+    {
+        return new LauncherParams({{"serverUrl", http.baseUrl().toString()},
+                                   {"endpointUri", game.url(QStringLiteral("/game")).toString()},
+                                   {"currency", "EUR"},
+                                   {"content", "slots_one"}},
+                                  &owner);
+    }
+    Decryptor::ScopedPhrase phrase{Phrase};
+    TestHttpServer http;
+    TestGameServer game;
+    QObject owner;
+};
+
+// Dismisses whatever window asks the player to end, as a player would.
+void dismissEndWindows(Launcher &launcher)
+{
+    for (const char *name : {"closeGameWindow"}) {
+        QQuickItem *window = launcher.part(name);
+        if (window && window->isVisible())
+            QMetaObject::invokeMethod(window, "hide");
+    }
+}
+} // namespace
+
+// A main movie whose documents do not compile fails the load in order.
+void tst_Launcher::uncompiledMainMovieFails()
+{
+    GameSite site(movieBundle("uncompiled.swf"));
+    auto launcher = makeLauncher();
+    EventLog log;
+    log.watch(*launcher);
+    launcher->start(site.params());
+    QTRY_VERIFY_WITH_TIMEOUT(log.count(Launcher::LOAD_FAILED) == 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((dismissEndWindows(*launcher), log.count(GameUnloadedEvent::UNLOADED) == 1), 20000);
+    QCOMPARE(launcher->gameContainer(), nullptr);
+    // Whatever the load left behind goes on the next turns, without harm.
+    QTRY_VERIFY(!site.game.hasClient());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+}
+
+// Every way a game can end its session, from inside every call the
+// launcher makes into it: the session ends once, in order, and nothing of
+// it runs on.
+void tst_Launcher::gameEndsSessionInsideCall_data()
+{
+    QTest::addColumn<QString>("endIn");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("exitCode"); // -1: the game asked for the no-configuration window
+    const QStringList handOver{"set_unload_handler", "set_transport", "set_modules", "set_sounds",
+                               "set_load_complete", "loadComplete", "initialized", "keyboardEnable"};
+    const QStringList later{"close", "canClose", "setBalance"};
+    for (const QString &call : handOver + later) {
+        QTest::addRow("unload(0) in %s", qPrintable(call)) << call << "unload:0" << 0;
+        QTest::addRow("unload(1) in %s", qPrintable(call)) << call << "unload:1" << 1;
+        // Asked during the player's close, the question is moot: the close goes on.
+        QTest::addRow("unload(2) in %s", qPrintable(call)) << call << "unload:2" << (call == "close" ? 0 : -1);
+        if (call != "set_unload_handler") // the transport comes after it
+            QTest::addRow("disconnect in %s", qPrintable(call)) << call << "disconnect" << 0;
+    }
+}
+
+void tst_Launcher::gameEndsSessionInsideCall()
+{
+    QFETCH(QString, endIn);
+    QFETCH(QString, how);
+    QFETCH(int, exitCode);
+    GameSite site(movieBundle("ender.swf"), profileXml({{"sessionTimeout", "600"}}));
+    auto launcher = makeLauncher();
+    EventLog log;
+    log.watch(*launcher);
+    QQmlPropertyMap plan;
+    plan.insert("endIn", endIn);
+    plan.insert("how", how);
+    plan.insert("calls", QStringList());
+    const auto calls = [&plan] { return plan.value("calls").toStringList(); };
+    m_engine->rootContext()->setContextProperty("enderPlan", &plan);
+    const auto forgetPlan = qScopeGuard([this] { m_engine->rootContext()->setContextProperty("enderPlan", nullptr); });
+    launcher->start(site.params());
+    QTRY_VERIFY_WITH_TIMEOUT(calls().contains("set_unload_handler"), 20000);
+    QPointer<QObject> root;
+    if (launcher->gameContainer())
+        root = launcher->gameContainer()->findChild<QObject *>("enderGame", Qt::FindChildrenRecursively);
+
+    // The calls that come after the hand-over, made the way the launcher makes them.
+    if (endIn == "close" || endIn == "canClose" || endIn == "setBalance")
+        QTRY_VERIFY_WITH_TIMEOUT(calls().contains("initialized"), 15000);
+    if (endIn == "close") {
+        launcher->closeGame();
+    } else if (endIn == "canClose") {
+        launcher->canCloseGame();
+    } else if (endIn == "setBalance") {
+        QTRY_VERIFY(site.game.hasClient());
+        auto *balance = qobject_cast<sylvara::client::Balance *>(site.game.record("sylvara.client.Balance"));
+        balance->setBalance(*DecimalAmount::parse(u"3.00"));
+        balance->setCurrency("EUR");
+        site.game.push(QVariant::fromValue<QObject *>(balance));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(calls().contains("after:" + endIn), 15000);
+
+    if (exitCode < 0) {
+        // Only a question to the player: the session ends when they answer.
+        QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
+        QTRY_VERIFY(launcher->part("closeGameWindow")->isVisible());
+        QMetaObject::invokeMethod(launcher->part("closeGameWindow"), "hide");
+        exitCode = 0;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT((dismissEndWindows(*launcher), log.count(GameUnloadedEvent::UNLOADED) == 1), 15000);
+    QCOMPARE(log.exitCodes, QList<int>{exitCode});
+    QVERIFY(launcher->isGameUnloaded());
+    QCOMPARE(launcher->gameContainer(), nullptr);
+    QCOMPARE(launcher->service(), nullptr);
+    // Nothing of the session is left running: no timer to end it again.
+    QVERIFY(!launcher->sessionTimeout()->isArmed());
+    QTRY_VERIFY(!site.game.hasClient());
+    QTRY_VERIFY(root.isNull());
+    launcher->closeGame();
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+}
+
+namespace {
+// The recorder game's root, once the launcher has handed it over.
+QObject *handedOverRecorder(Launcher &launcher, const EventLog &log)
+{
+    QPointer<QObject> root;
+    const auto found = [&] {
+        if (!root && launcher.gameContainer())
+            root = launcher.gameContainer()->findChild<QObject *>("recorderGame", Qt::FindChildrenRecursively);
+        return (root && root->property("calls").toStringList().contains("set_load_complete"))
+               || log.count(GameUnloadedEvent::UNLOADED) > 0;
+    };
+    if (!QTest::qWaitFor(found, 20000))
+        return nullptr;
+    return root;
+}
+} // namespace
+
+// Each failure road tears the session down at once and shows why, in plain
+// text, until the player dismisses it; then the host hears of the end,
+// marked as a failure.
+void tst_Launcher::failureRoadsShowTheirText_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text"); // the start of the shown text
+    QTest::addColumn<QString>("detail"); // a part of it that names the cause
+    QTest::newRow("download truncated") << "truncated" << "Game unavailable" << "The game could not be loaded:" << "";
+    QTest::newRow("movie without the contract") << "contract" << "Game unavailable" << "The game could not be started:"
+                                                << "missing: canClose";
+    QTest::newRow("movie that does not compile") << "uncompiled" << "Game unavailable"
+                                                 << "The game could not be loaded:" << "NoSuchTypeAnywhere";
+    QTest::newRow("connection lost") << "lost" << "Connection lost"
+                                     << "The connection to the game server was lost." << "";
+}
+
+void tst_Launcher::failureRoadsShowTheirText()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, detail);
+    GameSite site(movieBundle(road == "contract"     ? "oneframe.swf"
+                              : road == "uncompiled" ? "uncompiled.swf"
+                                                     : "recorder.swf"));
+    if (road == "truncated")
+        site.http.route("/flex-frontend/main.swf",
+                        TestHttpServer::Reply::truncate(encrypt("flex-frontend", movieBundle("recorder.swf"))));
+    auto launcher = makeLauncher();
+    EventLog log;
+    log.watch(*launcher);
+    launcher->start(site.params());
+    if (road == "lost") {
+        QVERIFY(handedOverRecorder(*launcher, log));
+        site.game.dropConnection();
+    }
+    QQuickItem *window = launcher->part("closeGameWindow");
+    QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 20000);
+    QCOMPARE(window->property("title").toString(), title);
+    QQuickItem *label = launcher->part("closeGameInfoLabel");
+    const QString shown = label->property("text").toString();
+    QVERIFY2(shown.startsWith(text), qPrintable(shown));
+    QVERIFY2(shown.contains(detail), qPrintable(shown));
+    QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
+    // The game and its connection are gone already.
+    QCOMPARE(launcher->gameContainer(), nullptr);
+    QCOMPARE(launcher->service(), nullptr);
+    QTRY_VERIFY(!site.game.hasClient());
+
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QString dir = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    QVERIFY(m_window->grabWindow().save(dir + "/launcher-failure-" + road + ".png"));
+    m_window->hide();
+
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
+    QMetaObject::invokeMethod(window, "hide");
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+    QCOMPARE(log.exitStatuses, QList<int>{Launcher::EXIT_ERR_COMMON});
+}
+
+
+// A closed game leaves no idle clock behind: far past the profile's
+// session time-out nothing asks for the session window or a second close.
+void tst_Launcher::sessionTimeoutEndsWithTheGame()
+{
+    ScopedVirtualScheduler clock;
+    GameSite site(movieBundle("recorder.swf"),
+                  profileXml({{"sessionTimeout", "5"}, {"sessionCountdownInterval", "2"}}));
+    auto launcher = makeLauncher();
+    EventLog log;
+    log.watch(*launcher);
+    launcher->start(site.params());
+    QObject *root = handedOverRecorder(*launcher, log);
+    QVERIFY2(root, "the game did not load");
+    QVERIFY(launcher->sessionTimeout()->isArmed());
+    launcher->closeGame();
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+    QCOMPARE(log.count(Launcher::GAME_CLOSE_REQUEST), 1);
+    for (int second = 0; second < 20; ++second) {
+        clock->advance(1000);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(log.count(Launcher::GAME_CLOSE_REQUEST), 1);
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+    QVERIFY(!launcher->part("sessionExpiredWindow")->isVisible());
+}
+
+// A call the server leaves unanswered: after 30 s the player is told and
+// may end the game; the call itself runs on, and its late answer arrives.
+void tst_Launcher::unansweredCallIsShown()
+{
+    ScopedVirtualScheduler clock;
+    GameSite site(movieBundle("recorder.swf"));
+    QList<TestGameServer::Call> held;
+    site.game.onCall("GET_BALANCE", [&](const TestGameServer::Call &call) { held << call; });
+    // The launcher's own client information needs no answer: it is never the player's concern.
+    site.game.onCall("CLIENT_INFO", [](const TestGameServer::Call &) {});
+    auto launcher = makeLauncher();
+    EventLog log;
+    log.watch(*launcher);
+    launcher->start(site.params());
+    QObject *root = handedOverRecorder(*launcher, log);
+    QVERIFY2(root, "the game did not load");
+    QQuickItem *window = launcher->part("serverSlowWindow");
+    QTRY_COMPARE(site.game.callsOf("CLIENT_INFO").size(), 1);
+    QMetaObject::invokeMethod(root, "askBalance");
+    QTRY_COMPARE(held.size(), 1);
+    clock->advance(30000 - 1);
+    QVERIFY(!window->isVisible());
+    clock->advance(1);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->property("title").toString(), QStringLiteral("Waiting for the server"));
+    QVERIFY(!launcher->part("serverSlowInfoLabel")->property("text").toString().isEmpty());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QString dir = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    QVERIFY(m_window->grabWindow().save(dir + "/launcher-server-not-answering.png"));
+    m_window->hide();
+    // Long after, the answer comes: the game hears it and the window goes.
+    clock->advance(120000);
+    QVERIFY(root->property("outcomes").toStringList().isEmpty());
+    site.game.reply(held.first(), QVariant::fromValue(site.game.record(
+                                      "sylvara.client.Balance", {{"balance", QVariant::fromValue(*DecimalAmount::parse(u"1.00"))},
+                                                                 {"currency", "EUR"}})));
+    QTRY_COMPARE(root->property("outcomes").toStringList(), QStringList{"balance"});
+    QVERIFY(!window->isVisible());
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
+
+    // Unanswered again, the player ends the game from the window.
+    QMetaObject::invokeMethod(root, "askBalance");
+    QTRY_COMPARE(held.size(), 2);
+    clock->advance(30000);
+    QVERIFY(window->isVisible());
+    auto *end = launcher->part("serverSlowEndButton");
+    QVERIFY(end);
+    QMetaObject::invokeMethod(end, "clicked");
+    QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
+    QCOMPARE(log.exitCodes, QList<int>{0});
+    QVERIFY(!window->isVisible());
 }
 
 QTEST_MAIN(tst_Launcher)

@@ -24,6 +24,7 @@ public:
     void openUrl(const QUrl &url, const QString &) override { opened << url; }
     void setKeepAwake(bool) override {}
     void exit(int) override { ++exits; }
+    void armExitWatchdog(int, int) override {}
 };
 
 QByteArray encodedJson(const QVariantMap &params)

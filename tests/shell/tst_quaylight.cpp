@@ -1,5 +1,6 @@
 #include "shell/Quaylight.h"
 #include "shell/ShellRuntime.h"
+#include "shell/TerminationSignal.h"
 
 #include "interprocess/BiDirLocalConnection.h"
 #include "lobby/GameResourceLoaderEvent.h"
@@ -18,11 +19,14 @@
 #include "support/VirtualScheduler.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QJsonDocument>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QUrlQuery>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 // What the shell asked of the runtime.
@@ -37,6 +41,8 @@ public:
     void openUrl(const QUrl &url, const QString &window) override { opened.append({url, window}); }
     void setKeepAwake(bool on) override { keepAwake.append(on); }
     void exit(int code) override { exits.append(code); }
+    void armExitWatchdog(int ms, int code) override { watchdogs.append({ms, code}); }
+    QList<QPair<int, int>> watchdogs;
 };
 
 // The desktop lobby's side of the channel, recording what it hears.
@@ -122,9 +128,17 @@ private Q_SLOTS:
     void deactivation_data();
     void deactivation();
     void statusScreensRender();
+    void exitHasOneDeadline();
+    void signalDuringExitEndsIt();
+    void exitWatchdogEndsABlockedProcess();
+    void failureRoadsEndNonZero_data();
+    void failureRoadsEndNonZero();
+    void failureMessageEndsOnDismiss();
 
 private:
     Quaylight &start(const QString &platform, const QStringList &invoke = {});
+    // The desktop lobby asks for a launch with nothing to negotiate with.
+    void startDesktopLaunchWithoutUrl();
     QString labelText(const QString &name) const { return m_app->element(name)->property("text").toString(); }
     bool shown(const QString &name) const { return m_app->element(name)->property("visible").toBool(); }
 
@@ -164,13 +178,30 @@ Quaylight &TestQuaylight::start(const QString &platform, const QStringList &invo
     return *m_app;
 }
 
+void TestQuaylight::startDesktopLaunchWithoutUrl()
+{
+    LobbySide lobby;
+    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
+    master.setOwnDomain(Quaylight::LobbyProgramId);
+    master.listen();
+    start(QStringLiteral("LNX 6,4"));
+    master.send(QStringLiteral("launchGame"),
+                {QVariantMap{{QStringLiteral("type"), QStringLiteral("OTHER")},
+                             {QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("locale"), QStringLiteral("en_US")}}}}});
+    QTRY_VERIFY(m_app->launcherParams());
+}
+
 void TestQuaylight::unknownPlatformIsRefused()
 {
+    ScopedVirtualScheduler clock;
     start(QStringLiteral("MAC 32,0"));
     QVERIFY(shown(QStringLiteral("infoGroup")));
     QCOMPARE(labelText(QStringLiteral("infoLabel")), QStringLiteral("Unknown platform we are running on!"));
+    // The player reads it first; then the app ends, as a failure.
+    QVERIFY(!m_app->isExiting());
+    clock->advance(Quaylight::FailureShowMs);
     QVERIFY(m_app->isExiting());
-    QCOMPARE(m_runtime->exits, QList<int>{0});
+    QCOMPARE(m_runtime->exits, QList<int>{1});
 }
 
 void TestQuaylight::frameworkVersion_data()
@@ -267,13 +298,16 @@ void TestQuaylight::desktopExitNotifiesLobbyBeforeExitUrl()
     QVariantMap params = sylvaraParams();
     params.insert(QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("locale"), QStringLiteral("en_US")}});
     params.insert(QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString());
-    params.insert(QStringLiteral("endpointUri"), QStringLiteral("wss://%1/ws").arg(gameServer()));
+    // The game's server is this one, on loopback: its profile never comes, so the session runs on.
+    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::stall());
+    params.insert(QStringLiteral("endpointUri"), QStringLiteral("ws://127.0.0.1:%1/ws").arg(server.port()));
     master.send(QStringLiteral("launchGame"), {params});
     QTRY_VERIFY(m_app->launcher());
     master.send(QStringLiteral("closeGame"));
     QTRY_COMPARE(m_runtime->exits, QList<int>{0});
     QCOMPARE(order, QStringList{QStringLiteral("after")});
-    QCOMPARE(lobby.closedParams.value(QStringLiteral("serverUrl")).toString(), QStringLiteral("https://%1").arg(gameServer()));
+    QCOMPARE(lobby.closedParams.value(QStringLiteral("serverUrl")).toString(),
+             QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
     QVERIFY(!lobby.closedParams.contains(QStringLiteral("gameConfStorage")));
 }
 
@@ -316,6 +350,7 @@ void TestQuaylight::routingByType()
     QFETCH(QVariantMap, params);
     QFETCH(QString, outcome);
     QFETCH(QString, walkerUrl);
+    ScopedVirtualScheduler clock;
     LobbySide lobby;
     const auto channel = lobbyChannel(lobby);
     BiDirLocalConnection &master = *channel;
@@ -338,8 +373,12 @@ void TestQuaylight::routingByType()
         QCOMPARE(m_app->launchWalker()->url(), walkerUrl);
     } else {
         QVERIFY(!m_app->launcher());
-        QTRY_VERIFY(m_app->isExiting());
         QCOMPARE(labelText(QStringLiteral("errorLabel")), QStringLiteral("Game launch failed"));
+        QVERIFY(shown(QStringLiteral("errorGroup")));
+        QVERIFY(!m_app->isExiting());
+        clock->advance(Quaylight::FailureShowMs);
+        QVERIFY(m_app->isExiting());
+        QTRY_COMPARE(m_runtime->exits, QList<int>{1});
     }
 }
 
@@ -799,6 +838,155 @@ void TestQuaylight::statusScreensRender()
     m_app->showGameOver();
     QVERIFY(m_app->window()->grabWindow().save(dir + QStringLiteral("/shell-gameover.png")));
     QCOMPARE(labelText(QStringLiteral("gameOverLabel")), QStringLiteral("The game is over!\nPlease, use home button to close the app."));
+}
+
+namespace {
+// A phone's link road to a game server on loopback whose profile never
+// comes (the session runs on), with its exit URL.
+QVariantMap phoneParams(TestHttpServer &server)
+{
+    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::stall());
+    return {{QStringLiteral("launchUrl"), QStringLiteral("ws://127.0.0.1:%1/ws?token=tok&sign=sig").arg(server.port())},
+            {QStringLiteral("type"), QStringLiteral("SYLVARA")},
+            {QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString()}};
+}
+} // namespace
+
+// An exit URL that answers a byte at a time keeps its transfer alive; the
+// exit ends at its one deadline all the same.
+void TestQuaylight::exitHasOneDeadline()
+{
+    ScopedVirtualScheduler clock;
+    TestHttpServer server;
+    server.route(QStringLiteral("/exit"), TestHttpServer::Reply::trickle(QByteArray(4096, 'x'), 20));
+    start(QStringLiteral("AND 32,0"), {link(phoneParams(server))});
+    m_app->exitApp();
+    QTRY_COMPARE(server.hits(QStringLiteral("/exit")), 1);
+    clock->advance(Quaylight::ExitDeadlineMs - 1);
+    QCoreApplication::processEvents();
+    QVERIFY(m_runtime->exits.isEmpty());
+    clock->advance(1);
+    QCOMPARE(m_runtime->exits, QList<int>{0});
+    QCOMPARE(m_runtime->watchdogs, (QList<QPair<int, int>>{{Quaylight::ExitDeadlineMs + Quaylight::ExitGraceMs, 0}}));
+}
+
+// SIGTERM through the production handler: once the exit has begun, the
+// next one ends the app without waiting for anything.
+void TestQuaylight::signalDuringExitEndsIt()
+{
+    ScopedVirtualScheduler clock;
+    TestHttpServer server;
+    server.route(QStringLiteral("/exit"), TestHttpServer::Reply::trickle(QByteArray(4096, 'x'), 20));
+    start(QStringLiteral("AND 32,0"), {link(phoneParams(server))});
+    TerminationSignal termination;
+    connect(&termination, &TerminationSignal::terminated, m_app.get(), &Quaylight::terminate);
+    ::raise(SIGTERM);
+    QTRY_VERIFY(m_app->isExiting());
+    QTRY_COMPARE(server.hits(QStringLiteral("/exit")), 1);
+    QVERIFY(m_runtime->exits.isEmpty());
+    ::raise(SIGTERM);
+    QTRY_COMPARE(m_runtime->exits, QList<int>{0});
+    clock->advance(Quaylight::ExitDeadlineMs);
+    QCOMPARE(m_runtime->exits, QList<int>{0});
+}
+
+// The production runtime's last resort: a process whose loop never runs
+// again still ends, with the code it was given.
+void TestQuaylight::exitWatchdogEndsABlockedProcess()
+{
+    QProcess probe;
+    probe.start(QStringLiteral(EXIT_WATCHDOG_PROBE));
+    QVERIFY(probe.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(probe.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode(), 3);
+}
+
+// Every failure road ends the process with a non-zero code after its
+// message has been up for the bounded time; a session the player or the
+// lobby ended ends it with 0.
+void TestQuaylight::failureRoadsEndNonZero_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("held"); // the message stays up until the bound
+    QTest::newRow("unknown platform") << "platform" << 1 << true;
+    QTest::newRow("launch without app settings") << "launch" << 1 << true;
+    QTest::newRow("unusable link") << "link" << 1 << false;
+    QTest::newRow("session failed") << "failed" << 1 << false;
+    QTest::newRow("game found no configuration") << "noconfig" << 2 << false;
+    QTest::newRow("game ended with an error") << "error" << 1 << false;
+    QTest::newRow("player closed the game") << "closed" << 0 << false;
+    QTest::newRow("lobby closed the game") << "lobby" << 0 << false;
+}
+
+void TestQuaylight::failureRoadsEndNonZero()
+{
+    QFETCH(QString, road);
+    QFETCH(int, status);
+    QFETCH(bool, held);
+    ScopedVirtualScheduler clock;
+    QVariantMap params = sylvaraParams();
+    params.insert(QStringLiteral("launchUrl"), QStringLiteral("ws://127.0.0.1:1/ws?token=tok&sign=sig"));
+    params.insert(QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("locale"), QStringLiteral("en_US")}});
+    if (road == "platform") {
+        start(QStringLiteral("MAC 10,0"));
+        QCOMPARE(labelText(QStringLiteral("infoLabel")), Quaylight::UnknownPlatformText);
+    } else if (road == "launch") {
+        startDesktopLaunchWithoutUrl();
+        QVERIFY(shown(QStringLiteral("errorGroup")));
+        QCOMPARE(labelText(QStringLiteral("errorLabel")), Quaylight::GameLaunchFailedText);
+    } else if (road == "link") {
+        params.insert(QStringLiteral("airAppConfig"), 5);
+        start(QStringLiteral("LNX 6,4"), {link(params)});
+    } else {
+        start(QStringLiteral("AND 32,0"), {link(params)});
+        QVERIFY(m_app->launcher());
+        if (road == "lobby") {
+            m_app->onChannelCloseGame();
+        } else {
+            const int code = road == "error" ? 1 : 0;
+            const int exitStatus = road == "failed" ? 1 : road == "noconfig" ? 2 : road == "error" ? 1 : 0;
+            GameUnloadedEvent unloaded(code, exitStatus, road == "failed" ? QStringLiteral("lost") : QString());
+            m_app->launcher()->events()->dispatchEvent(unloaded);
+        }
+    }
+    if (held) {
+        clock->advance(Quaylight::FailureShowMs - 1);
+        QVERIFY(m_runtime->exits.isEmpty());
+        QVERIFY(!m_app->isExiting());
+        clock->advance(1);
+    }
+    QTRY_COMPARE(m_runtime->exits, QList<int>{status});
+}
+
+void TestQuaylight::failureMessageEndsOnDismiss()
+{
+    ScopedVirtualScheduler clock;
+    LobbySide lobby;
+    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
+    master.setOwnDomain(Quaylight::LobbyProgramId);
+    master.listen();
+    start(QStringLiteral("LNX 6,4"));
+    master.send(QStringLiteral("launchGame"),
+                {QVariantMap{{QStringLiteral("type"), QStringLiteral("OTHER")},
+                             {QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("locale"), QStringLiteral("en_US")}}}}});
+    QTRY_VERIFY(shown(QStringLiteral("errorGroup")));
+    QCOMPARE(labelText(QStringLiteral("errorLabel")), Quaylight::GameLaunchFailedText);
+    QVERIFY(m_runtime->exits.isEmpty());
+    QVERIFY(!lobby.heard.contains(QStringLiteral("launcherClosed")));
+    QVERIFY(QTest::qWaitForWindowExposed(m_app->window()));
+    const QString dir = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    QVERIFY(m_app->window()->grabWindow().save(dir + QStringLiteral("/shell-launch-failed.png")));
+    // The player has read it: the exit follows, and the lobby hears of it.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_app->window(), &key);
+    QVERIFY(m_app->isExiting());
+    QTRY_COMPARE(m_runtime->exits, QList<int>{1});
+    QTRY_VERIFY(lobby.heard.contains(QStringLiteral("launcherClosed")));
+    clock->advance(Quaylight::FailureShowMs);
+    QCOMPARE(m_runtime->exits, QList<int>{1});
 }
 
 QTEST_MAIN(TestQuaylight)

@@ -1,5 +1,8 @@
 #include "TestHttpServer.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -106,6 +109,15 @@ TestHttpServer::Reply TestHttpServer::Reply::closeDelimited(const QByteArray &bo
     Reply r;
     r.mode = Mode::CloseDelimited;
     r.body = body;
+    return r;
+}
+
+TestHttpServer::Reply TestHttpServer::Reply::trickle(const QByteArray &body, int everyMs)
+{
+    Reply r;
+    r.mode = Mode::Trickle;
+    r.body = body;
+    r.trickleMs = everyMs;
     return r;
 }
 
@@ -328,10 +340,25 @@ void TestHttpServer::send(QTcpSocket *socket, const Request &request, const Repl
             out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
         }
         out += "0\r\n\r\n";
-    } else if (!headOnly) {
+    } else if (!headOnly && reply.mode != Mode::Trickle) {
         out += reply.mode == Mode::Truncate ? reply.body.left(reply.body.size() / 2) : reply.body;
     }
     socket->write(out);
+    if (reply.mode == Mode::Trickle && !headOnly) {
+        // One byte per tick on a timer of the socket's own: it stops with it.
+        it->busy = true;
+        auto *timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = reply.body] {
+            if (*sent >= body.size()) {
+                timer->stop();
+                return;
+            }
+            socket->write(body.mid((*sent)++, 1));
+        });
+        timer->start(std::max(1, reply.trickleMs));
+        return;
+    }
 
     if (close) {
         socket->disconnectFromHost();

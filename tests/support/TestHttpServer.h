@@ -26,7 +26,8 @@ class QTcpSocket;
 // Exact routes win over prefix routes, the longest prefix over shorter ones;
 // a path with no route gets 404. A reply can answer after a delay (a QTimer,
 // nothing sleeps), never answer (Stall), close the connection without a word
-// (Drop) or send its headers and half of its body and then close (Truncate).
+// (Drop), send its headers and half of its body and then close (Truncate),
+// or send its headers and then one byte of its body every trickleMs (Trickle).
 // Connections are kept alive unless setKeepAlive(false) or the request asks
 // for "Connection: close". Hits and last requests are kept per request path
 // (without the query), also for paths served by a prefix route. A body can
@@ -55,7 +56,7 @@ public:
         QString queryValue(const QString &name) const;
     };
 
-    enum class Mode { Answer, Stall, Drop, Truncate, Chunked, CloseDelimited };
+    enum class Mode { Answer, Stall, Drop, Truncate, Chunked, CloseDelimited, Trickle };
 
     struct Reply
     {
@@ -63,6 +64,7 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
         int delayMs = 0;
+        int trickleMs = 0;
         Mode mode = Mode::Answer;
 
         static Reply ok(const QByteArray &body, const QByteArray &contentType = "text/plain");
@@ -72,6 +74,7 @@ public:
         static Reply truncate(const QByteArray &body);
         static Reply chunked(const QByteArray &body);
         static Reply closeDelimited(const QByteArray &body);
+        static Reply trickle(const QByteArray &body, int everyMs);
         Reply &header(const QByteArray &name, const QByteArray &value);
         Reply &delayed(int ms);
     };

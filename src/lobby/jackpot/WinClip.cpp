@@ -3,10 +3,10 @@
 #include "lobby/FormatterFactory.h"
 #include "lobby/LobbyLogging.h"
 #include "lobby/panels/Util.h"
+#include "platform/LoggableUrl.h"
 #include "platform/movies/LoadOrigins.h"
 #include "platform/movies/Movie.h"
 #include "platform/movies/MovieEngine.h"
-#include "platform/LoggableUrl.h"
 #include "platform/movies/MovieLoader.h"
 #include "utils/ResourceManager.h"
 
@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+
+#include <utility>
 
 WinClip::WinClip(MovieEngine *engine, QObject *parent)
     : QObject(parent)
@@ -44,6 +46,8 @@ QString WinClip::fallbackMarkup(const QString &name, const QString &formattedAmo
 void WinClip::show(const QUrl &url, const QString &name, const DecimalAmount &amount, const QString &currency)
 {
     release();
+    m_open = true;
+    ++m_show;
     m_name = name;
     m_formattedAmount = FormatterFactory::formatAmount(m_resources, amount, currency);
     if (!m_engine) {
@@ -150,15 +154,11 @@ bool WinClip::eventFilter(QObject *watched, QEvent *event)
 void WinClip::fail(const QString &why)
 {
     qCWarning(lcLobby) << "Jackpot win clip not shown:" << why;
-    // Reported on a later turn: never from inside the loader's own dispatch.
-    // A clip refused before any load began still lets the game go on.
-    const quint64 attempt = m_attempt;
-    QMetaObject::invokeMethod(this, [this, attempt] {
-        if (attempt != m_attempt)
-            return;
-        if (!m_loader && !m_holder)
-            Q_EMIT finished();
-        else
+    // Reported on a later turn: never from inside the loader's own dispatch
+    // (or the show call); a later show is not ended by it.
+    const quint64 show = m_show;
+    QMetaObject::invokeMethod(this, [this, show] {
+        if (show == m_show)
             finish(true);
     }, Qt::QueuedConnection);
 }
@@ -172,13 +172,13 @@ void WinClip::close()
 
 void WinClip::release()
 {
-    ++m_attempt;
     finish(false);
 }
 
 void WinClip::finish(bool notify)
 {
-    if (!m_loader && !m_holder)
+    // A show that never got a loader (no engine) still has to end.
+    if (!std::exchange(m_open, false))
         return;
     if (m_keyWindow)
         m_keyWindow->removeEventFilter(this);

@@ -71,5 +71,6 @@ private:
     QString m_name;
     QString m_formattedAmount;
     bool m_showing = false;
-    quint64 m_attempt = 0; // each show() and release(); a late failure of an earlier one is dropped
+    bool m_open = false; // from show() until finished or released
+    quint64 m_show = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "GameSettingsBinding.h"
 #include "LauncherLogging.h"
+#include "UnansweredCalls.h"
 #include "VerifyCacheEvent.h"
 
 #include "config/CasinoAppConfig.h"
@@ -80,12 +81,15 @@ Launcher::Launcher(QQuickItem *parent)
     , m_sessionTimeout(new SessionTimeout(this))
     , m_statisticsTimer(new StatisticsTimer(this))
     , m_statistics(new PlayStatistics(this))
+    , m_unanswered(new UnansweredCalls(UnansweredCallMs, this))
 {
     setFlag(ItemIsFocusScope);
     connect(m_sessionTimeout, &SessionTimeout::expired, this, &Launcher::onSessionExpired);
     connect(m_sessionTimeout, &SessionTimeout::countdownTimeChanged, this, &Launcher::updateSessionExpiredBox);
     connect(m_sessionTimeout, &SessionTimeout::countdownFinished, this, &Launcher::closeGame);
     connect(m_statisticsTimer, &StatisticsTimer::due, this, &Launcher::showRealtyStat);
+    connect(m_unanswered, &UnansweredCalls::overdue, this, &Launcher::onCallsOverdue);
+    connect(m_unanswered, &UnansweredCalls::caughtUp, this, &Launcher::onCallsCaughtUp);
 }
 
 Launcher::~Launcher()
@@ -427,7 +431,7 @@ void Launcher::onConfigLoadError()
     qCWarning(lcLauncher) << "the profile could not be loaded";
     setPreloader(false);
     showCloseGameWindow(resourceText(QStringLiteral("PROFILE_LOAD_FAILED_TITLE")),
-                        resourceText(QStringLiteral("PROFILE_LOAD_FAILED_MESSAGE")), EXIT_ERR_COMMON);
+                        resourceText(QStringLiteral("PROFILE_LOAD_FAILED_MESSAGE")), EXIT_ERR_COMMON, EXIT_ERR_COMMON);
 }
 
 void Launcher::checkService(const std::function<void()> &onSuccess, const std::function<void()> &onFailure)
@@ -469,7 +473,9 @@ void Launcher::runStartupChain()
         createSylvaraImpl();
     } catch (const std::exception &error) {
         qCWarning(lcLauncher) << "start-up failed:" << error.what();
-        closeGame();
+        failSession(QStringLiteral("GAME_START_FAILED_TITLE"),
+                    resourceText(QStringLiteral("GAME_START_FAILED_MESSAGE")) + QLatin1Char('\n')
+                        + QString::fromUtf8(error.what()));
     }
 }
 

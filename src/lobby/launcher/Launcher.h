@@ -37,10 +37,12 @@ class PageBridge;
 class PlayerServiceEvent;
 class SylvaraEvent;
 class ResourceManager;
+class SchedulerTimer;
 class PlayStatistics;
 class SessionTimeout;
 class StatisticsTimer;
 class TapWatcher;
+class UnansweredCalls;
 class WinClip;
 class SoundSystem;
 class Stage;
@@ -82,6 +84,11 @@ public:
     static constexpr int EXIT_ERR_COMMON = 1;
     static constexpr int EXIT_ERR_NO_CONFIG = 2;
     static constexpr int GameOverDelayMs = 3000;
+    // How long a window that ends the session on a failure waits for the
+    // player before the session ends by itself.
+    static constexpr int FailureShowMs = 10000;
+    // How long a game-server call may go unanswered before the player is told.
+    static constexpr int UnansweredCallMs = 30000;
 
     static inline const QString SoundInitFailedText = QStringLiteral("Sound init failed, please check hardware");
     static inline const QString ServiceCheckFailedText = QStringLiteral("Service check failed");
@@ -132,6 +139,9 @@ public:
     GameContainer *gameContainer() const { return m_container; }
     bool isGameUnloaded() const { return m_gameUnloaded; }
     bool isClientReady() const { return m_isClientReady; }
+    // What the process should end with so far: 0, or the code of the
+    // session's failure (EXIT_ERR_COMMON, EXIT_ERR_NO_CONFIG).
+    int exitStatus() const { return m_exitStatus; }
 
     Q_INVOKABLE static bool isJackpotHit(QObject *action);
     Q_INVOKABLE static bool isJackpotUpdate(QObject *action);
@@ -160,6 +170,7 @@ public:
     SessionTimeout *sessionTimeout() const { return m_sessionTimeout; }
     StatisticsTimer *statisticsTimer() const { return m_statisticsTimer; }
     PlayStatistics *statistics() const { return m_statistics; }
+    UnansweredCalls *unansweredCalls() const { return m_unanswered; }
     // What the bar's close predicate answers: the game allows it and no
     // jackpot win clip is showing.
     bool canCloseGame() const;
@@ -252,9 +263,22 @@ private:
     void onSessionExpired();
     void updateSessionExpiredBox();
     void showRealtyStat();
+    // A game-server call has waited long for its answer, or all are in again.
+    void onCallsOverdue();
+    void onCallsCaughtUp();
 
     // Unload.
-    void showCloseGameWindow(const QString &title, const QString &text, int exitCode = EXIT_OK);
+    // A window whose dismissal ends the session with exitCode; exitStatus is
+    // the failure it reports (0 for none: no time bound then).
+    void showCloseGameWindow(const QString &title, const QString &text, int exitCode = EXIT_OK, int exitStatus = 0);
+    // A failure that ends the session at once: the teardown runs now, the
+    // player reads why, and the host hears of the end after that.
+    void failSession(const QString &titleKey, const QString &text);
+    void noteFailure(const QString &titleKey, const QString &text);
+    void noteExitStatus(int status);
+    void raiseUnloaded();
+    // The game wrapper goes on a later turn: a call into it may be on the stack.
+    void releaseGame();
     void showResourceWindow(const QString &key);
     void showNoMoneyWindow(const QString &faultMessage);
     void teardownSession();
@@ -296,6 +320,7 @@ private:
     SessionTimeout *m_sessionTimeout = nullptr;
     StatisticsTimer *m_statisticsTimer = nullptr;
     PlayStatistics *m_statistics = nullptr;
+    UnansweredCalls *m_unanswered = nullptr;
     struct HeldStartGame
     {
         QPointer<PlayerServiceEvent> event;
@@ -324,5 +349,16 @@ private:
     bool m_resourcesLoadedDone = false;
     bool m_clientInfoSent = false;
     bool m_tornDown = false;
+    bool m_clientOpened = false;
     int m_closeWindowExitCode = EXIT_OK;
+    int m_closeWindowStatus = 0;
+    SchedulerTimer *m_closeWindowBound = nullptr;
+    int m_exitStatus = 0;
+    struct Failure
+    {
+        QString title;
+        QString text; // null: none
+    } m_failure;
+    bool m_failureShown = false; // the torn-down session waits for the player
+    int m_unloadedCode = EXIT_OK;
 };

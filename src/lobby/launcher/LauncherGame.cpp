@@ -115,9 +115,15 @@ void Launcher::onResourcesLoadFailed(const QVariant &extra)
         copy = QVariant::fromValue<QObject *>(new ErrorEvent(error->type(), error->text(), error->errorId(), this));
     else if (!extra.value<QObject *>())
         copy = extra;
+    QString detail;
+    if (auto *error = qobject_cast<ErrorEvent *>(copy.value<QObject *>()))
+        detail = error->text();
+    else
+        detail = copy.toString();
     GameResourceLoaderEvent failed(LOAD_FAILED, copy);
     m_events->dispatchEvent(failed);
-    closeGame();
+    failSession(QStringLiteral("GAME_LOAD_FAILED_TITLE"),
+                resourceText(QStringLiteral("GAME_LOAD_FAILED_MESSAGE")) + QLatin1Char('\n') + detail);
 }
 
 void Launcher::dropLoader()
@@ -138,35 +144,63 @@ void Launcher::onGameLoaded()
     if (m_tornDown)
         return;
     setPreloader(true);
+    // The game cannot run: say so and end the session in order.
+    const auto failHandOver = [this](const std::exception &error) {
+        qCWarning(lcLauncher) << "hand-over failed:" << error.what();
+        if (m_tornDown)
+            return;
+        setPreloader(false);
+        noteFailure(QStringLiteral("GAME_START_FAILED_TITLE"),
+                    resourceText(QStringLiteral("GAME_START_FAILED_MESSAGE")) + QLatin1Char('\n')
+                        + QString::fromUtf8(error.what()));
+        unloadHandler(EXIT_ERR_COMMON);
+    };
     try {
         QObject *application = m_loader ? m_loader->gameApplication() : nullptr;
         m_game = std::make_unique<game_module>(application);
-        game_module *game = m_game.get(); // the game may call back before the last set-up call returns
-        m_gameUnloaded = false;
-        if (m_page && m_page->available())
-            m_page->call(QStringLiteral("onLoadComplete"), {});
-        QPointer<Launcher> self(this);
-        game->set_unload_handler(
-            [self](int code) {
-                if (self)
-                    self->unloadHandler(code);
-            },
-            this);
-        game->set_transport(m_service);
-        game->set_modules(m_loader->getModules());
-        game->set_sounds(m_loader->getSounds());
-        game->set_load_complete([self] { return self ? self->onGameLoadComplete() : QVariant(); },
-                                [self](const QVariant &settings) {
-                                    return self ? self->onGameInitialized(settings) : QVariant();
-                                },
-                                this);
     } catch (const std::exception &error) {
-        qCWarning(lcLauncher) << "hand-over failed:" << error.what();
-        m_game.reset();
-        // The game cannot run: say so and end the session in order.
-        setPreloader(false);
-        unloadHandler(EXIT_ERR_COMMON);
+        failHandOver(error);
         return;
+    }
+    // The game may end the session from inside any of these calls: the
+    // wrapper stays valid until the call returns, and once the session is
+    // gone no further step runs.
+    game_module *game = m_game.get();
+    m_gameUnloaded = false;
+    if (m_page && m_page->available())
+        m_page->call(QStringLiteral("onLoadComplete"), {});
+    QPointer<Launcher> self(this);
+    const QVariant modules = m_loader->getModules();
+    const QVariant sounds = m_loader->getSounds();
+    const std::function<void()> setUp[] = {
+        [&] {
+            game->set_unload_handler(
+                [self](int code) {
+                    if (self)
+                        self->unloadHandler(code);
+                },
+                this);
+        },
+        [&] { game->set_transport(m_service); },
+        [&] { game->set_modules(modules); },
+        [&] { game->set_sounds(sounds); },
+        [&] {
+            game->set_load_complete([self] { return self ? self->onGameLoadComplete() : QVariant(); },
+                                    [self](const QVariant &settings) {
+                                        return self ? self->onGameInitialized(settings) : QVariant();
+                                    },
+                                    this);
+        },
+    };
+    for (const auto &step : setUp) {
+        try {
+            step();
+        } catch (const std::exception &error) {
+            failHandOver(error);
+            return;
+        }
+        if (m_tornDown || m_game.get() != game)
+            return;
     }
     if (m_container)
         m_container->forceActiveFocus();
@@ -191,7 +225,6 @@ void Launcher::onGameLoaded()
     m_sessionTimeout->setProfile(m_config);
     m_sessionTimeout->arm();
     playSound(QStringLiteral("gameLaunchedSound"));
-    QPointer<Launcher> self(this);
     Scheduler::callNextFrame(this, [self] {
         if (self && !self->m_tornDown)
             self->startMenuBar();

@@ -4,6 +4,7 @@
 
 #include "GameSettingsBinding.h"
 #include "LauncherLogging.h"
+#include "UnansweredCalls.h"
 
 #include "config/CasinoAppConfig.h"
 #include "game/game_service/game_module.h"
@@ -30,6 +31,8 @@
 #include "sylvara/client/websocket/SylvaraEvent.h"
 #include "utils/Platform.h"
 #include "utils/UrlValue.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -62,9 +65,9 @@ void Launcher::createSylvaraImpl()
     const bool pageGateway = !Platform::isMobile() && m_page && m_page->available();
     SylvaraClient *client = nullptr;
     if (pageGateway)
-        client = new SylvaraClientJSGateway(endpoint(), m_page, this);
+        client = new WatchedClient<SylvaraClientJSGateway>(m_unanswered, endpoint(), m_page, this);
     else
-        client = new SylvaraClientImpl(endpoint(), 10000, this);
+        client = new WatchedClient<SylvaraClientImpl>(m_unanswered, endpoint(), 10000, this);
     m_client = client;
     auto listen = [&](const QString &type, std::function<void(SylvaraEvent &)> reaction) {
         m_clientListeners.append(client->addEventListener(
@@ -83,8 +86,15 @@ void Launcher::createSylvaraImpl()
         onJackpotMessage(e, recordOf<sylvara::client::Jackpot>(e.message()));
     });
     listen(SylvaraEvent::PAYMENT, [this](SylvaraEvent &e) { onPaymentMessage(e); });
-    listen(SylvaraEvent::CLOSE, [this](SylvaraEvent &) { closeGame(); });
-    listen(SylvaraEvent::FAIL, [this](SylvaraEvent &) { closeGame(); });
+    // The end of the connection while the launcher still listens is never
+    // the player's doing: the session fails and says so.
+    const auto lost = [this](SylvaraEvent &) {
+        failSession(QStringLiteral("CONNECTION_LOST_TITLE"),
+                    resourceText(m_clientOpened ? QStringLiteral("CONNECTION_LOST_MESSAGE")
+                                                : QStringLiteral("CONNECTION_FAILED_MESSAGE")));
+    };
+    listen(SylvaraEvent::CLOSE, lost);
+    listen(SylvaraEvent::FAIL, lost);
     emit sessionChanged();
     client->open();
 }
@@ -93,6 +103,7 @@ void Launcher::onClientOpen()
 {
     if (m_tornDown)
         return;
+    m_clientOpened = true;
     createPlayerRemotingService();
     launchGame(getParam(QStringLiteral("content")).toString());
 }
@@ -254,12 +265,17 @@ void Launcher::sendClientInfo()
     m_clientInfoSent = true;
     auto *info = new sylvara::client::ClientInfo(this);
     info->setData(Platform::info());
-    if (auto *service = qobject_cast<PlayerRemotingService *>(m_service.data()))
+    if (auto *service = qobject_cast<PlayerRemotingService *>(m_service.data())) {
+        // The server need not answer it: no reason to tell the player it is slow.
+        m_unanswered->setWatching(false);
+        const auto watchAgain = qScopeGuard([this] { m_unanswered->setWatching(true); });
         service->postClientInfo(info, RpcHandler(), RpcHandler());
+    }
 }
 
 void Launcher::disconnectSession()
 {
+    m_unanswered->clear();
     if (m_client) {
         for (quint64 id : std::as_const(m_clientListeners))
             m_client->removeEventListener(id);

@@ -24,13 +24,19 @@
 
 #include <QQuickItem>
 
+#include <memory>
+#include <utility>
+
 void Launcher::closeGame()
 {
     Event request(GAME_CLOSE_REQUEST);
     m_events->dispatchEvent(request);
     if (m_game) {
+        // Valid for the whole call: a game that ends the session from inside
+        // close() sees its wrapper go only on a later turn.
+        game_module *game = m_game.get();
         try {
-            m_game->close();
+            game->close();
         } catch (const std::exception &error) {
             qCInfo(lcLauncher) << "game close failed:" << error.what();
         }
@@ -41,8 +47,10 @@ void Launcher::closeGame()
 void Launcher::unloadHandler(int exitCode)
 {
     if (exitCode == EXIT_ERR_NO_CONFIG) {
+        if (m_tornDown)
+            return; // nothing left to ask about
         showCloseGameWindow(resourceText(QStringLiteral("NO_CONFIG_TITLE")),
-                            resourceText(QStringLiteral("NO_CONFIG_MESSAGE")));
+                            resourceText(QStringLiteral("NO_CONFIG_MESSAGE")), EXIT_OK, EXIT_ERR_NO_CONFIG);
         return;
     }
     if (m_config)
@@ -55,6 +63,9 @@ void Launcher::unloadHandler(int exitCode)
         return;
     m_tornDown = true;
     m_gameUnloaded = true;
+    m_unloadedCode = exitCode;
+    if (exitCode == EXIT_ERR_COMMON)
+        noteExitStatus(EXIT_ERR_COMMON);
     setPreloader(false);
     if (SchedulerTimer *timer = Scheduler::current().createTimer(this)) {
         timer->setSingleShot(true);
@@ -67,15 +78,58 @@ void Launcher::unloadHandler(int exitCode)
     }
     if (m_page && m_page->available())
         m_page->call(QStringLiteral("closeGame"), {});
-    GameUnloadedEvent unloaded(exitCode == EXIT_ERR_COMMON ? EXIT_ERR_COMMON : exitCode == EXIT_OK ? EXIT_OK : exitCode);
+    if (!m_failure.text.isNull()) {
+        // The host ends the app on the event: the player reads why first.
+        m_failureShown = true;
+        showCloseGameWindow(m_failure.title, m_failure.text, EXIT_OK, m_exitStatus ? m_exitStatus : EXIT_ERR_COMMON);
+        return;
+    }
+    raiseUnloaded();
+}
+
+void Launcher::raiseUnloaded()
+{
+    GameUnloadedEvent unloaded(m_unloadedCode, m_exitStatus, m_failure.text);
     m_events->dispatchEvent(unloaded);
+}
+
+void Launcher::noteExitStatus(int status)
+{
+    if (m_exitStatus == 0)
+        m_exitStatus = status;
+}
+
+void Launcher::noteFailure(const QString &titleKey, const QString &text)
+{
+    if (m_tornDown || !m_failure.text.isNull())
+        return; // the first failure is the one the player reads
+    qCWarning(lcLauncher).noquote() << "the session fails:" << text;
+    m_failure = {resourceText(titleKey), text};
+    noteExitStatus(EXIT_ERR_COMMON);
+}
+
+void Launcher::failSession(const QString &titleKey, const QString &text)
+{
+    if (m_tornDown)
+        return;
+    noteFailure(titleKey, text);
+    closeGame();
+}
+
+void Launcher::releaseGame()
+{
+    if (!m_game)
+        return;
+    std::shared_ptr<game_module> game(std::move(m_game));
+    QMetaObject::invokeMethod(this, [game] {}, Qt::QueuedConnection);
 }
 
 void Launcher::teardownSession()
 {
-    // Listeners go at once; objects go after the dispatch that got us here.
+    // Listeners go at once; objects go after the dispatch (or the call into
+    // the game) that got us here.
     disconnectSession();
-    m_game.reset();
+    releaseGame();
     if (m_container) {
         for (quint64 id : std::as_const(m_containerListeners))
             m_container->events()->removeEventListener(id);
@@ -98,25 +152,54 @@ void Launcher::teardownSession()
             held.event->deleteLater();
     }
     m_heldStartGames.clear();
-    for (const char *window : {"sessionExpiredWindow", "realtyStatWindow"}) {
+    for (const char *window : {"sessionExpiredWindow", "realtyStatWindow", "serverSlowWindow"}) {
         if (QQuickItem *item = part(window))
             item->setVisible(false);
     }
 }
 
-void Launcher::showCloseGameWindow(const QString &title, const QString &text, int exitCode)
+void Launcher::showCloseGameWindow(const QString &title, const QString &text, int exitCode, int exitStatus)
 {
     m_closeWindowExitCode = exitCode;
+    m_closeWindowStatus = exitStatus;
     if (QQuickItem *label = part("closeGameInfoLabel"))
         label->setProperty("text", text);
-    if (QQuickItem *window = part("closeGameWindow")) {
+    QQuickItem *window = part("closeGameWindow");
+    if (window) {
         window->setProperty("title", title);
         QMetaObject::invokeMethod(window, "show");
     }
+    if (m_closeWindowBound)
+        m_closeWindowBound->stop();
+    if (exitStatus == 0)
+        return;
+    noteExitStatus(exitStatus); // also when the app ends before the player answers
+    // A failure is not left on the screen for ever: the session ends anyway.
+    if (!m_closeWindowBound) {
+        m_closeWindowBound = Scheduler::current().createTimer(this);
+        m_closeWindowBound->setSingleShot(true);
+        connect(m_closeWindowBound, &SchedulerTimer::timeout, this, [this] {
+            QQuickItem *shown = part("closeGameWindow");
+            if (shown && shown->isVisible())
+                QMetaObject::invokeMethod(shown, "hide");
+            else
+                onCloseGameWindowClosed();
+        });
+    }
+    m_closeWindowBound->start(FailureShowMs);
 }
 
 void Launcher::onCloseGameWindowClosed()
 {
+    if (m_closeWindowBound)
+        m_closeWindowBound->stop();
+    if (std::exchange(m_failureShown, false)) {
+        raiseUnloaded();
+        return;
+    }
+    if (m_tornDown)
+        return;
+    noteExitStatus(m_closeWindowStatus);
     if (m_closeWindowExitCode == EXIT_OK) {
         closeGame();
         return;

@@ -178,6 +178,32 @@ Item {
         }
     }
 
+    // A game-server call has long gone unanswered: wait on, or end the game.
+    WindowPanel {
+        objectName: "serverSlowWindow"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 40, 400)
+        height: 190
+        visible: false
+        Column {
+            anchors.fill: parent
+            anchors.margins: 14
+            spacing: 14
+            Text {
+                objectName: "serverSlowInfoLabel"
+                width: parent.width
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                color: "#1c2026"
+                font.pixelSize: 16
+            }
+            WindowButton {
+                objectName: "serverSlowEndButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+        }
+    }
+
     // The small close button in the corner.
     Rectangle {
         objectName: "closeButton"

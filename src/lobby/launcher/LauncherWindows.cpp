@@ -4,6 +4,7 @@
 
 #include "LauncherLogging.h"
 
+#include "controls/ImageButton.h"
 #include "lobby/session/PlayStatistics.h"
 #include "lobby/session/SessionTimeout.h"
 #include "utils/ResourceManager.h"
@@ -32,6 +33,28 @@ void Launcher::connectViewParts()
         connect(button, SIGNAL(clicked()), this, SLOT(closeGame()));
     if (QQuickItem *button = part("continueGameButton"))
         connect(button, SIGNAL(clicked()), this, SLOT(onContinueGameClicked()));
+    if (auto *button = qobject_cast<ImageButton *>(part("serverSlowEndButton")))
+        connect(button, &ImageButton::clicked, this, &Launcher::closeGame);
+}
+
+void Launcher::onCallsOverdue()
+{
+    if (m_tornDown)
+        return;
+    QQuickItem *window = part("serverSlowWindow");
+    if (!window)
+        return;
+    // The player may wait on (the window's close area) or end the game.
+    window->setProperty("title", resourceText(QStringLiteral("SERVER_NOT_ANSWERING_TITLE")));
+    setText(part("serverSlowInfoLabel"), resourceText(QStringLiteral("SERVER_NOT_ANSWERING_MESSAGE")));
+    setText(part("serverSlowEndButton"), resourceText(QStringLiteral("END_GAME_BUTTON_LABEL")));
+    QMetaObject::invokeMethod(window, "show");
+}
+
+void Launcher::onCallsCaughtUp()
+{
+    if (QQuickItem *window = part("serverSlowWindow"))
+        QMetaObject::invokeMethod(window, "hide");
 }
 
 void Launcher::onSessionExpired()

@@ -163,10 +163,12 @@ void MovieLoader::registerBundle(const ReadBundle &read, quint64 generation)
     m_component = new QQmlComponent(m_engine->engine(), QUrl(resourceRoot().toString() + m_manifest.root),
                                     QQmlComponent::Asynchronous, this);
     if (m_component->isLoading())
+        // Queued: what the outcome leads to (a failed load torn down, this
+        // loader unloaded) must not run inside the component's own signal.
         connect(m_component, &QQmlComponent::statusChanged, this, [this, generation] {
             if (generation == m_generation && m_component && !m_component->isLoading())
                 createRoot();
-        });
+        }, Qt::QueuedConnection);
     else
         createRoot();
 }

@@ -14,6 +14,8 @@ Window {
     title: "Quaylight"
 
     property alias launcherHost: launcherHost
+    // The application, set by it: a tap on a message dismisses it.
+    property var shell: null
 
     // Made in this engine, so the launcher and its modules share its types.
     function createLauncher() {
@@ -65,6 +67,7 @@ Window {
         labelName: "infoLabel"
         badge: "i"
         badgeColor: "#2f7bd9"
+        onTapped: if (root.shell) root.shell.dismissMessage()
     }
 
     StatusMessage {
@@ -75,6 +78,7 @@ Window {
         labelName: "errorLabel"
         badge: "!"
         badgeColor: "#d93a2f"
+        onTapped: if (root.shell) root.shell.dismissMessage()
     }
 
     Column {

@@ -9,6 +9,7 @@ Column {
     property string badge
     property color badgeColor
     property bool includeInLayout: false
+    signal tapped()
 
     visible: false
     spacing: 20
@@ -33,7 +34,9 @@ Column {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 20
     }
+    TapHandler { onTapped: group.tapped() }
 }

@@ -34,6 +34,10 @@ Movie {
         transport.end_game(function (event) { outcomes = outcomes.concat(["endGame"]) },
                            function (event) { outcomes = outcomes.concat(["fault"]) })
     }
+    function askBalance() {
+        transport.get_balance(function (event) { outcomes = outcomes.concat(["balance"]) },
+                              function (event) { outcomes = outcomes.concat(["fault"]) })
+    }
     function keyboardEnable(enabled) { record("keyboardEnable:" + enabled) }
     function setBalance(amount) { record("setBalance"); balances = balances.concat([amount.toString()]) }
     function set_modules(modules) { record("set_modules") }
