@@ -26,6 +26,7 @@ public:
     void openUrl(const QUrl &, const QString &) override {}
     void setKeepAwake(bool) override {}
     void exit(int) override {}
+    void armExitWatchdog(int, int) override {}
 };
 
 // The frames a window renders, counted as they are drawn.
