@@ -625,12 +625,13 @@ void TestQuaylight::endpointMustBeWebSocket()
         params.insert(QStringLiteral("type"), QStringLiteral("SYLVARA"));
         params.insert(QStringLiteral("endpointUri"), endpoint);
     }
+    ScopedVirtualScheduler clock;
     LobbySide lobby;
     const auto channel = lobbyChannel(lobby);
     BiDirLocalConnection &master = *channel;
     start(QStringLiteral("LNX 6,4"));
     master.send(QStringLiteral("launchGame"), {params});
-    QTRY_VERIFY(m_app->launcher() || m_app->isExiting());
+    QTRY_VERIFY(m_app->launcher() || shown(QStringLiteral("errorGroup")));
     if (launches) {
         QVERIFY(!m_app->isExiting());
         QCOMPARE(m_app->launcherParams()->value(QStringLiteral("serverUrl")).toString(),
@@ -639,6 +640,9 @@ void TestQuaylight::endpointMustBeWebSocket()
     } else {
         QVERIFY(!m_app->launcher());
         QCOMPARE(labelText(QStringLiteral("errorLabel")), QStringLiteral("Game launch failed"));
+        // The refusal is read, then the app ends as a failure.
+        clock->advance(Quaylight::FailureShowMs);
+        QTRY_COMPARE(m_runtime->exits, QList<int>{1});
     }
 }
 
