@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -233,8 +234,14 @@ void Config::onReplyFinished(QNetworkReply *reply)
     const QByteArray body = reply->readAll();
     const SettingsLimits limits = m_limits;
     const SettingsDocument::Prepare prepareStep = m_prepare;
-    QtConcurrent::run([body, limits, prepareStep] { return SettingsDocument::parse(body, limits, prepareStep); })
-        .then(this, [this](const Checked<SettingsDocument> &parsed) { adoptParsed(parsed); });
+    // The watcher is the store's child: it goes with the store, and with it the outcome.
+    auto *watcher = new QFutureWatcher<Checked<SettingsDocument>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        adoptParsed(watcher->result());
+    });
+    watcher->setFuture(
+        QtConcurrent::run([body, limits, prepareStep] { return SettingsDocument::parse(body, limits, prepareStep); }));
 }
 
 const QDomDocument &Config::createConfigXml(const QString &text)
