@@ -51,9 +51,11 @@ std::shared_ptr<RepeatTimer> scheduleTask(std::function<void()> task, int delayM
             run();
     });
     if (context) {
-        QObject::connect(context, &QObject::destroyed, raw, [raw] {
+        // A task whose context is gone holds on to nothing, whatever its clock says.
+        QObject::connect(context, &QObject::destroyed, raw, [raw, self] {
             QObject::disconnect(raw, &RepeatTimer::timerComplete, raw, nullptr);
             raw->stop();
+            self->reset();
         });
     }
     raw->start();

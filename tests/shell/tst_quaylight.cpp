@@ -163,6 +163,9 @@ void TestQuaylight::init()
 void TestQuaylight::cleanup()
 {
     m_app.reset();
+    // What the app let go on a later turn (timers of its exit among them) goes
+    // now, as the event loop would have seen to it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_storage.reset();
     m_dir.reset();
     m_runtime.reset();

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void scheduleTaskStoppedTimerLivesOnlyWithItsHandle_data();
     void scheduleTaskStoppedTimerLivesOnlyWithItsHandle();
     void scheduleTaskWithContextDiesWithIt();
+    void scheduleTaskOutlivingItsClockGoesWithItsContext();
     void repeatTimerCountsAndCompletes();
     void nullTimersAreIgnored();
     void resourceTextsFollowTheLocaleChain_data();
@@ -181,6 +182,22 @@ void tst_Helpers::scheduleTaskStoppedTimerLivesOnlyWithItsHandle()
     QVERIFY(watched.isNull());
     clock->advance(1000);
     QCOMPARE(runs, 0);
+}
+
+// A task left running when its clock went (a test's virtual clock, say)
+// still goes with its context, whoever dropped the handle.
+void tst_Helpers::scheduleTaskOutlivingItsClockGoesWithItsContext()
+{
+    std::weak_ptr<RepeatTimer> left;
+    auto *context = new QObject;
+    {
+        ScopedVirtualScheduler clock;
+        left = utils::scheduleTask([] {}, 100, context);
+        QVERIFY(!left.expired()); // a running task holds itself
+    }
+    delete context;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(left.expired());
 }
 
 void tst_Helpers::scheduleTaskWithContextDiesWithIt()
