@@ -28,8 +28,9 @@ MovieEngine::MovieEngine(QQmlEngine *engine, QObject *parent)
     , m_interceptor(std::make_unique<MovieUrlInterceptor>(m_policy))
     , m_networkFactory(std::make_unique<MovieNetworkAccessFactory>(m_policy))
 {
-    m_rootKey = MovieRootKey::load(MovieRootKey::defaultPath(), &m_rootKeyStored);
-    keepCompiledMovies(m_rootKeyStored);
+    bool stored = false;
+    m_rootKey = MovieRootKey::load(MovieRootKey::defaultPath(), &stored);
+    keepCompiledMovies(stored);
     if (!engine) {
         m_ownedEngine = std::make_unique<QQmlEngine>();
         engine = m_ownedEngine.get();

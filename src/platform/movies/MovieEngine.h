@@ -56,8 +56,6 @@ public:
     static QString rootFor(const QByteArray &key, const QByteArray &bundleDigest);
     // The digest of a bundle's bytes (thread-safe: a pool thread computes it).
     static QByteArray digestOf(const QByteArray &bundle);
-    // Whether the key comes from the app's storage (roots are stable between starts).
-    bool hasStoredRootKey() const { return m_rootKeyStored; }
 
     // The MovieEngine that configured engine, if any.
     static MovieEngine *of(QQmlEngine *engine);
@@ -69,5 +67,4 @@ private:
     std::unique_ptr<QQmlEngine> m_ownedEngine; // destroyed before the gate above
     QPointer<QQmlEngine> m_engine;
     QByteArray m_rootKey;
-    bool m_rootKeyStored = false;
 };
