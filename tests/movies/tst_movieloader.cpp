@@ -5,9 +5,16 @@
 #include "platform/movies/Movie.h"
 #include "platform/movies/MovieEngine.h"
 #include "platform/movies/MovieLoader.h"
+#include "platform/movies/MovieRootKey.h"
 
+#include "platform/AppStorage.h"
+
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
+#include <QScopeGuard>
 #include <QLibraryInfo>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -49,6 +56,24 @@ struct LoadWatch
     QString error;
 };
 
+// What Qt's disk cache says while documents are compiled or read back.
+QStringList &diskCacheMessages()
+{
+    static QStringList messages;
+    return messages;
+}
+
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordDiskCache(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (context.category && QByteArray(context.category) == "qt.qml.diskcache") {
+        diskCacheMessages() << text;
+        return;
+    }
+    g_previousHandler(type, context, text);
+}
+
 QByteArray pngBytes()
 {
     QFile f(QStringLiteral(QL_TEST_MOVIE_SOURCES "/sandbox/dot.png"));
@@ -79,6 +104,18 @@ private Q_SLOTS:
     void loadsFromUrlWithinAllowedRoot();
     void typeModuleRegistersItsTypes();
     void configuresTheLaunchersOwnEngine();
+    void rootKeyIsStoredOnce_data();
+    void rootKeyIsStoredOnce();
+    void rootKeyThatCannotBeStoredServesOneRun();
+    void rootFollowsContentAndKey();
+    void movieLoadedTwiceSharesItsRoot();
+    void movieCannotReachAnotherMoviesFiles_data();
+    void movieCannotReachAnotherMoviesFiles();
+    void compiledMovieIsKeptBetweenStarts();
+
+private:
+    QTemporaryDir m_storage;  // the key, as the app's storage keeps it
+    QTemporaryDir m_compiled; // Qt's compiled documents
 };
 
 void tst_MovieLoader::configuresTheLaunchersOwnEngine()
@@ -103,6 +140,10 @@ void tst_MovieLoader::initTestCase()
 {
     // Script reads of local and resource files on, as a hostile module would wish: the gate must still hold.
     qputenv("QML_XHR_ALLOW_FILE_READ", "1");
+    // Compiled documents and the key go to folders of this run, before the first compile.
+    QVERIFY(m_storage.isValid() && m_compiled.isValid());
+    qputenv("QML_DISK_CACHE_PATH", QFile::encodeName(m_compiled.path()));
+    AppStorage::setDirectory(m_storage.path());
     qml_register_types_Quaylight_Platform();
 }
 
@@ -461,6 +502,248 @@ void tst_MovieLoader::typeModuleRegistersItsTypes()
     std::unique_ptr<QObject> reel(user.create());
     QVERIFY2(reel, qPrintable(user.errorString()));
     QCOMPARE(reel->property("symbols").toInt(), 7);
+}
+
+void tst_MovieLoader::rootKeyIsStoredOnce_data()
+{
+    QTest::addColumn<QByteArray>("content"); // what the file holds before; "-" for no file
+    QTest::addColumn<bool>("kept");          // whether that content is the key
+    const QByteArray valid = QByteArray(32, '\x5a').toHex();
+    QTest::newRow("no file") << QByteArray("-") << false;
+    QTest::newRow("a stored key") << valid << true;
+    QTest::newRow("a stored key with its line end") << valid + '\n' << true;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("too short") << valid.left(62) << false;
+    QTest::newRow("not hex") << QByteArray(64, 'g') << false;
+    QTest::newRow("too long") << valid + valid << false;
+}
+
+void tst_MovieLoader::rootKeyIsStoredOnce()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("storage/movie-roots.key");
+    if (content != "-") {
+        QVERIFY(QDir().mkpath(dir.filePath("storage")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    } else {
+        QCOMPARE(MovieRootKey::defaultPath(), AppStorage::filePath("movie-roots.key"));
+    }
+    if (content != "-" && !kept)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("movie root key is unreadable"));
+    bool stored = false;
+    const QByteArray key = MovieRootKey::load(path, &stored);
+    QVERIFY(stored);
+    QCOMPARE(key.size(), 32);
+    if (kept)
+        QCOMPARE(key, QByteArray(32, '\x5a'));
+    else
+        QVERIFY(key != QByteArray(32, '\x5a'));
+    // The next start reads the same key; only its owner can.
+    bool again = false;
+    QCOMPARE(MovieRootKey::load(path, &again), key);
+    QVERIFY(again);
+    if (!kept)
+        QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void tst_MovieLoader::rootKeyThatCannotBeStoredServesOneRun()
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("storage"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the storage folder should be
+    blocker.close();
+    const QString path = dir.filePath("storage/movie-roots.key");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be stored"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be stored"));
+    bool stored = true;
+    const QByteArray first = MovieRootKey::load(path, &stored);
+    QVERIFY(!stored);
+    const QByteArray second = MovieRootKey::load(path, &stored);
+    QCOMPARE(first.size(), 32);
+    QVERIFY(first != second);
+}
+
+void tst_MovieLoader::rootFollowsContentAndKey()
+{
+    QTemporaryDir otherStorage;
+    const auto restore = qScopeGuard([this] { AppStorage::setDirectory(m_storage.path()); });
+    auto rootOf = [](const QByteArray &bytes) {
+        MovieEngine engine; // a start of its own, with its own QML engine
+        MovieLoader loader(&engine);
+        LoadWatch watch(loader);
+        loader.loadBytes(bytes);
+        if (!QTest::qWaitFor([&] { return watch.settled(); }) || watch.inits != 1)
+            return QString();
+        return loader.resourceRoot().toString();
+    };
+    const QString first = rootOf(bundle("timeline.swf"));
+    QVERIFY(first.startsWith("qrc:/ql-movie/"));
+    QCOMPARE(rootOf(bundle("timeline.swf")), first);
+    const QString otherContent = rootOf(bundle("oneframe.swf"));
+    QVERIFY(!otherContent.isEmpty() && otherContent != first);
+    AppStorage::setDirectory(otherStorage.path()); // another installation, another key
+    const QString otherKey = rootOf(bundle("timeline.swf"));
+    QVERIFY(!otherKey.isEmpty() && otherKey != first);
+
+    // The same rule, without a load.
+    const QByteArray digest = MovieEngine::digestOf(bundle("timeline.swf"));
+    const QByteArray key = MovieRootKey::random();
+    QCOMPARE(MovieEngine::rootFor(key, digest), MovieEngine::rootFor(key, digest));
+    QVERIFY(MovieEngine::rootFor(key, digest) != MovieEngine::rootFor(MovieRootKey::random(), digest));
+    QVERIFY(MovieEngine::rootFor(key, digest) != MovieEngine::rootFor(key, MovieEngine::digestOf(bundle("oneframe.swf"))));
+}
+
+void tst_MovieLoader::movieLoadedTwiceSharesItsRoot()
+{
+    MovieEngine engine;
+    MovieLoader first(&engine);
+    MovieLoader second(&engine);
+    LoadWatch firstWatch(first);
+    LoadWatch secondWatch(second);
+    first.loadBytes(bundle("sandbox.swf"));
+    second.loadBytes(bundle("sandbox.swf"));
+    QTRY_VERIFY(firstWatch.settled() && secondWatch.settled());
+    QVERIFY2(first.root() && second.root(), qPrintable(firstWatch.error + secondWatch.error));
+    const QString root = first.resourceRoot().toString();
+    QCOMPARE(second.resourceRoot().toString(), root);
+
+    // One going leaves the other its files.
+    QPointer<QObject> gone = first.root();
+    first.unload();
+    QTRY_VERIFY(gone.isNull());
+    QVERIFY(engine.allows(QUrl(root + "dot.png")));
+    second.root()->setProperty("externalUrl", QUrl(root + "dot.png"));
+    QTRY_COMPARE(second.root()->property("imageStatus").toInt(), ImageReady);
+    QVERIFY(QFile::exists(QLatin1Char(':') + QUrl(root).path() + "main.qml"));
+
+    gone = second.root();
+    second.unload();
+    QTRY_VERIFY(gone.isNull());
+    QTRY_VERIFY(!engine.allows(QUrl(root + "dot.png")));
+    QTRY_VERIFY(!QFile::exists(QLatin1Char(':') + QUrl(root).path() + "main.qml"));
+}
+
+void tst_MovieLoader::movieCannotReachAnotherMoviesFiles_data()
+{
+    // What a movie could try to reach another's files by: roots made from the
+    // content alone, or with a secret other than this installation's, an
+    // unloaded movie's real root, the listing of the roots, the key and the
+    // compiled documents.
+    QTest::addColumn<QString>("target");
+    QTest::newRow("the loaded movie's digest") << "digest";
+    QTest::newRow("its digest keyed with nothing") << "empty key";
+    QTest::newRow("its digest keyed with another secret") << "other key";
+    QTest::newRow("its digest, numbered as before") << "numbered";
+    QTest::newRow("an unloaded movie's own root") << "unloaded";
+    QTest::newRow("the list of roots") << "listing";
+    QTest::newRow("the root key") << "key file";
+    QTest::newRow("a compiled document") << "compiled";
+}
+
+void tst_MovieLoader::movieCannotReachAnotherMoviesFiles()
+{
+    QFETCH(QString, target);
+    MovieEngine engine;
+    engine.setLocalRoots({AppStorage::cacheDirectory()}); // as the launcher admits its cache
+    MovieLoader other(&engine);
+    LoadWatch otherWatch(other);
+    other.loadBytes(bundle("timeline.swf"));
+    MovieLoader gone(&engine);
+    LoadWatch goneWatch(gone);
+    gone.loadBytes(bundle("oneframe.swf"));
+    MovieLoader loader(&engine);
+    LoadWatch watch(loader);
+    loader.loadBytes(bundle("sandbox.swf"));
+    QTRY_VERIFY(watch.settled() && otherWatch.settled() && goneWatch.settled());
+    QObject *root = loader.root();
+    QVERIFY2(root && other.root() && gone.root(), qPrintable(watch.error + otherWatch.error + goneWatch.error));
+    const QString goneRoot = gone.resourceRoot().toString();
+    QPointer<QObject> goneObject = gone.root();
+    gone.unload();
+    QTRY_VERIFY(goneObject.isNull());
+
+    const QByteArray digest = MovieEngine::digestOf(bundle("timeline.swf"));
+    const auto keyed = [&](const QByteArray &key) {
+        return "qrc:/ql-movie/"
+               + QMessageAuthenticationCode::hash(digest, key, QCryptographicHash::Sha256).toHex().left(32) + "/";
+    };
+    QString url;
+    if (target == "digest")
+        url = "qrc:/ql-movie/" + digest.toHex().left(32) + "/parts/Reel.qml";
+    else if (target == "empty key")
+        url = keyed(QByteArray()) + "parts/Reel.qml";
+    else if (target == "other key")
+        url = keyed(MovieRootKey::random()) + "parts/Reel.qml";
+    else if (target == "numbered")
+        url = "qrc:/ql-movie/1-" + digest.toHex().left(32) + "/parts/Reel.qml";
+    else if (target == "unloaded")
+        url = goneRoot + "main.qml";
+    else if (target == "listing")
+        url = "qrc:/ql-movie/";
+    else if (target == "key file")
+        url = QUrl::fromLocalFile(MovieRootKey::defaultPath()).toString();
+    else if (target == "compiled") {
+        const QStringList compiled = QDir(m_compiled.path()).entryList({"*.qmlc"}, QDir::Files);
+        QVERIFY(!compiled.isEmpty());
+        url = QUrl::fromLocalFile(m_compiled.filePath(compiled.first())).toString();
+    }
+    QVERIFY(QFileInfo::exists(MovieRootKey::defaultPath()));
+    QVERIFY2(!engine.allows(QUrl(url)), qPrintable(url));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module URL refused"));
+    root->setProperty("externalDocument", QUrl(url));
+    QTRY_COMPARE(root->property("documentStatus").toInt(), LoaderError);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module network access refused"));
+    QMetaObject::invokeMethod(root, "fetchText", Q_ARG(QVariant, url));
+    QTRY_VERIFY(root->property("fetched").toString().startsWith("error"));
+    // The movie under its own root still reads its own files.
+    root->setProperty("externalUrl", QUrl(loader.resourceRoot().toString() + "dot.png"));
+    QTRY_COMPARE(root->property("imageStatus").toInt(), ImageReady);
+}
+
+void tst_MovieLoader::compiledMovieIsKeptBetweenStarts()
+{
+    QTemporaryDir storage; // an installation whose movies were never compiled
+    AppStorage::setDirectory(storage.path());
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qml.diskcache.debug=true"));
+    diskCacheMessages().clear();
+    g_previousHandler = qInstallMessageHandler(recordDiskCache);
+    const auto restore = qScopeGuard([this] {
+        qInstallMessageHandler(g_previousHandler);
+        QLoggingCategory::setFilterRules(QString());
+        AppStorage::setDirectory(m_storage.path());
+    });
+    const QStringList before = QDir(m_compiled.path()).entryList({"*.qmlc"}, QDir::Files);
+    auto start = [] {
+        MovieEngine engine; // a start of its own: a new QML engine compiles or reads back
+        MovieLoader loader(&engine);
+        LoadWatch watch(loader);
+        loader.loadBytes(bundle("timeline.swf"));
+        if (!QTest::qWaitFor([&] { return watch.settled(); }) || watch.inits != 1)
+            return QString();
+        return loader.resourceRoot().toString();
+    };
+    const QString root = start();
+    QVERIFY(!root.isEmpty());
+    // Compiled in the first start: nothing to read back, so it was written.
+    auto missedFor = [&] {
+        int missed = 0;
+        for (const QString &message : std::as_const(diskCacheMessages()))
+            missed += message.contains("Error loading") && message.contains(root);
+        return missed;
+    };
+    QCOMPARE(missedFor(), 2); // main.qml and parts/Reel.qml
+    const QStringList after = QDir(m_compiled.path()).entryList({"*.qmlc"}, QDir::Files);
+    QCOMPARE(after.size(), before.size() + 2);
+
+    diskCacheMessages().clear();
+    QCOMPARE(start(), root);
+    QVERIFY2(diskCacheMessages().isEmpty(), qPrintable(diskCacheMessages().join('\n')));
+    QCOMPARE(QDir(m_compiled.path()).entryList({"*.qmlc"}, QDir::Files), after);
 }
 
 QTEST_MAIN(tst_MovieLoader)

@@ -1,29 +1,36 @@
 #include "MovieEngine.h"
 
 #include "BinaryLoader.h"
+#include "MovieRootKey.h"
 
 #include <QCryptographicHash>
-#include <QRandomGenerator>
+#include <QMessageAuthenticationCode>
 
 namespace {
 const char *const EngineProperty = "_quaylightMovieEngine";
 
-// Every movie root is new (see nextRoot), so compiled copies written to
-// disk would never be read again and would only pile up. The launcher's own
-// QML is compiled into the program and does not depend on that cache.
-void disableMovieDiskCache()
+// Qt keeps the movies' compiled QML in its own cache folder (the standard
+// cache location's "qmlcache", which the gate never admits), named by the
+// document's URL, and uses it while the movie's root stays the same. Without
+// a stored key every root is new in each start, so the copies would never be
+// read again and would only pile up: the cache is then left off. Qt reads
+// the setting once, at the first compile in the process.
+void keepCompiledMovies(bool rootsStable)
 {
-    if (!qEnvironmentVariableIsSet("QML_DISABLE_DISK_CACHE"))
+    if (!rootsStable && !qEnvironmentVariableIsSet("QML_DISABLE_DISK_CACHE"))
         qputenv("QML_DISABLE_DISK_CACHE", "1");
 }
 }
 
 MovieEngine::MovieEngine(QQmlEngine *engine, QObject *parent)
     : QObject(parent)
-    , m_policy((disableMovieDiskCache(), std::make_shared<MovieSandboxPolicy>()))
+    , m_policy(std::make_shared<MovieSandboxPolicy>())
     , m_interceptor(std::make_unique<MovieUrlInterceptor>(m_policy))
     , m_networkFactory(std::make_unique<MovieNetworkAccessFactory>(m_policy))
 {
+    bool stored = false;
+    m_rootKey = MovieRootKey::load(MovieRootKey::defaultPath(), &stored);
+    keepCompiledMovies(stored);
     if (!engine) {
         m_ownedEngine = std::make_unique<QQmlEngine>();
         engine = m_ownedEngine.get();
@@ -74,22 +81,18 @@ void MovieEngine::addImportFolder(const QString &folder)
 
 QByteArray MovieEngine::digestOf(const QByteArray &bundle)
 {
-    return QCryptographicHash::hash(bundle, QCryptographicHash::Sha256).toHex().left(32);
+    return QCryptographicHash::hash(bundle, QCryptographicHash::Sha256);
 }
 
-QString MovieEngine::nextRoot(const QByteArray &bundle)
+QString MovieEngine::rootFor(const QByteArray &key, const QByteArray &bundleDigest)
 {
-    return nextRootFor(digestOf(bundle));
+    const QByteArray mac = QMessageAuthenticationCode::hash(bundleDigest, key, QCryptographicHash::Sha256);
+    return QStringLiteral("/ql-movie/") + QString::fromLatin1(mac.toHex().left(32));
 }
 
-QString MovieEngine::nextRootFor(const QByteArray &digest)
+QString MovieEngine::acquireRoot(const QByteArray &bundleDigest)
 {
-    quint64 secret[2];
-    QRandomGenerator::system()->fillRange(secret);
-    const QByteArray random = QByteArray(reinterpret_cast<const char *>(secret), sizeof secret).toHex();
-    const QString root = QStringLiteral("/ql-movie/%1-%2-%3")
-                             .arg(m_nextRoot++)
-                             .arg(QString::fromLatin1(digest), QString::fromLatin1(random));
+    const QString root = rootFor(m_rootKey, bundleDigest);
     m_policy->addMovieRoot(root);
     return root;
 }

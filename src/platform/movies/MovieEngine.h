@@ -43,15 +43,18 @@ public:
     // time-out. Owned by parent.
     BinaryLoader *makeLoader(QObject *parent) const;
 
-    // A fresh resource root for one loaded movie
-    // ("/ql-movie/7-<digest>-<random>"), admitted by the sandbox until
-    // releaseRoot(). The digest keeps another bundle's compiled code from
-    // ever being served for it; the random part keeps every other movie from
-    // naming it, since the gate cannot tell which movie asks for a URL.
-    QString nextRoot(const QByteArray &bundle);
-    QString nextRootFor(const QByteArray &digest);
+    // The resource root of a movie with these bytes ("/ql-movie/<32 hex>"),
+    // admitted by the sandbox until every acquireRoot() of it is released.
+    // The root is the bundle's digest keyed with the installation's secret
+    // (MovieRootKey): the same bytes get the same root in every start, so
+    // the engine's disk cache keeps their compiled QML, another bundle never
+    // gets it, and no other movie can work it out, since the gate cannot
+    // tell which movie asks for a URL.
+    QString acquireRoot(const QByteArray &bundleDigest);
     void releaseRoot(const QString &root);
-    // The digest part of a root (thread-safe: a pool thread computes it).
+    // The root that key and digest make (thread-safe, pure).
+    static QString rootFor(const QByteArray &key, const QByteArray &bundleDigest);
+    // The digest of a bundle's bytes (thread-safe: a pool thread computes it).
     static QByteArray digestOf(const QByteArray &bundle);
 
     // The MovieEngine that configured engine, if any.
@@ -63,5 +66,5 @@ private:
     std::unique_ptr<MovieNetworkAccessFactory> m_networkFactory;
     std::unique_ptr<QQmlEngine> m_ownedEngine; // destroyed before the gate above
     QPointer<QQmlEngine> m_engine;
-    int m_nextRoot = 1;
+    QByteArray m_rootKey;
 };

@@ -149,7 +149,7 @@ void MovieLoader::registerBundle(const ReadBundle &read, quint64 generation)
     m_manifest = read.bundle->manifest();
     m_typeNames = read.bundle->typeNames();
     m_bytes = read.bytes;
-    m_resourceRoot = m_engine->nextRootFor(read.digest);
+    m_resourceRoot = m_engine->acquireRoot(read.digest);
     if (!QResource::registerResource(reinterpret_cast<const uchar *>(m_bytes.constData()), m_resourceRoot)) {
         m_engine->releaseRoot(m_resourceRoot);
         m_resourceRoot.clear();

@@ -36,7 +36,7 @@ private:
 };
 
 // Loads one compiled movie into the shared engine: registers its bytes under
-// a fresh resource root, creates its root document there and raises "init"
+// the resource root its content and the installation's key make, creates its root document there and raises "init"
 // once the root object exists, or "ioError" with the reason. unload() stops
 // the movie and releases the resource once its objects are gone.
 class MovieLoader : public EventDispatcher
@@ -63,7 +63,7 @@ public:
     QObject *findChild(const QString &name) const;
     const MovieManifest &manifest() const { return m_manifest; }
     QStringList typeNames() const { return m_typeNames; }
-    // "qrc:/ql-movie/N-<digest>/" while the resource is registered.
+    // "qrc:/ql-movie/<keyed digest>/" while the resource is registered.
     QUrl resourceRoot() const;
     QString errorString() const { return m_error; }
 

@@ -174,13 +174,15 @@ void MovieSandboxPolicy::setAllowedQmlModules(const QStringList &modules)
 void MovieSandboxPolicy::addMovieRoot(const QString &root)
 {
     QMutexLocker lock(&m_lock);
-    m_movieRoots.insert(QDir::cleanPath(root));
+    ++m_movieRoots[QDir::cleanPath(root)];
 }
 
 void MovieSandboxPolicy::removeMovieRoot(const QString &root)
 {
     QMutexLocker lock(&m_lock);
-    m_movieRoots.remove(QDir::cleanPath(root));
+    const auto it = m_movieRoots.find(QDir::cleanPath(root));
+    if (it != m_movieRoots.end() && --it.value() <= 0)
+        m_movieRoots.erase(it);
 }
 
 // Called with the lock held.
@@ -232,7 +234,8 @@ bool MovieSandboxPolicy::allowsResource(const QString &path) const
         if (clean.startsWith(root))
             return true;
     }
-    for (const QString &root : m_movieRoots) {
+    for (auto it = m_movieRoots.cbegin(); it != m_movieRoots.cend(); ++it) {
+        const QString &root = it.key();
         if (clean == root || clean.startsWith(root + QLatin1Char('/')))
             return true;
     }

@@ -2,7 +2,7 @@
 
 #include <QList>
 #include <QMutex>
-#include <QSet>
+#include <QHash>
 #include <QStringList>
 #include <QUrl>
 #include <QtQml/QQmlAbstractUrlInterceptor>
@@ -13,7 +13,8 @@
 // What module code may reach, asked for every URL the shared engine loads
 // or a module's network access requests:
 // - qrc: the resource roots of the movies loaded now (each registered under
-//   a root that holds a random part, so no movie can name another's), the
+//   a root keyed with the installation's secret, so no movie can name
+//   another's), the
 //   launcher's own QML (its modules and shared skins, "/Quaylight/" unless
 //   set), and Qt's compiled-in QML of the allowed modules;
 // - file: the allowed QML modules under Qt's import folder, the launcher's
@@ -46,7 +47,9 @@ public:
     void setAllowedQmlModules(const QStringList &modules);
     static QStringList defaultQmlModules();
 
-    // The resource root of a movie loaded now ("/ql-movie/3-..."), and its end.
+    // The resource root of a movie loaded now ("/ql-movie/..."), and its
+    // end. A movie loaded twice shares its root: the root stays admitted
+    // until each add has its remove.
     void addMovieRoot(const QString &root);
     void removeMovieRoot(const QString &root);
 
@@ -72,7 +75,7 @@ private:
     QStringList m_launcherResources;
     QStringList m_modules;        // "QtQuick/Controls" and the like
     QStringList m_moduleTrees;    // the same, sub-modules included
-    QSet<QString> m_movieRoots;
+    QHash<QString, int> m_movieRoots; // root, movies loaded under it
 };
 
 class MovieUrlInterceptor final : public QQmlAbstractUrlInterceptor
