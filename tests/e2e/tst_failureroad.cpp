@@ -59,7 +59,8 @@ void TestFailureRoad::launcherShowsWhyThenEndsAsAFailure()
     QCOMPARE(window->property("title").toString(), QStringLiteral("Connection lost"));
     const QString text = label->property("text").toString();
     QVERIFY2(text.contains(QStringLiteral("game server could not be reached")), qPrintable(text));
-    host.view()->grabWindow().save(ShotsFolder + QStringLiteral("/e2e-game-server-off.png"));
+    QDir().mkpath(ShotsFolder);
+    QVERIFY(host.view()->grabWindow().save(ShotsFolder + QStringLiteral("/e2e-game-server-off.png")));
 
     // The message stays up for the whole bound, then the session ends by
     // itself, as a failure.
