@@ -14,15 +14,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The demo with its game server switched off: the demo server serves the
-// profile and the game's files, but nothing answers the WebSocket. The player
-// must read why the game cannot run, and the session must end as a failure.
+// The demo with its game server switched off (the demo server serves the
+// profile and the game's files, but nothing answers the WebSocket) or one
+// that drops the connection: the player must read why the game cannot run,
+// and the session must end as a failure.
 class TestFailureRoad : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void launcherShowsWhyThenEndsAsAFailure();
+    void demoLobbyRoadEndsNonZeroAfterTheMessage_data();
     void demoLobbyRoadEndsNonZeroAfterTheMessage();
 };
 
@@ -74,10 +76,24 @@ void TestFailureRoad::launcherShowsWhyThenEndsAsAFailure()
     QCOMPARE(launcher->exitStatus(), 1); // the general error
 }
 
+void TestFailureRoad::demoLobbyRoadEndsNonZeroAfterTheMessage_data()
+{
+    QTest::addColumn<QStringList>("serverOptions");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("game server switched off") << QStringList{QStringLiteral("--no-game-server")}
+                                              << QStringLiteral("game server could not be reached");
+    QTest::newRow("connection dropped in the game")
+        << QStringList{QStringLiteral("--drop-after-ms"), QStringLiteral("3000")}
+        << QStringLiteral("connection to the game server was lost");
+}
+
 // The whole demo road as scripts/demo --failure runs it: the demo server
-// without its game server, the demo lobby and quaylight, each its own process.
+// without its game server (or one that drops the connection), the demo lobby
+// and quaylight, each its own process.
 void TestFailureRoad::demoLobbyRoadEndsNonZeroAfterTheMessage()
 {
+    QFETCH(QStringList, serverOptions);
+    QFETCH(QString, why);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -94,8 +110,8 @@ void TestFailureRoad::demoLobbyRoadEndsNonZeroAfterTheMessage()
     server.setProcessEnvironment(env);
     const QString ready = dir.filePath(QStringLiteral("ready.json"));
     server.start(QStringLiteral(DEMO_SERVER_PROGRAM),
-                 {QStringLiteral("--site"), QStringLiteral(QL_DEMO_SITE), QStringLiteral("--no-game-server"),
-                  QStringLiteral("--ready-file"), ready});
+                 QStringList{QStringLiteral("--site"), QStringLiteral(QL_DEMO_SITE), QStringLiteral("--ready-file"), ready}
+                     + serverOptions);
     QVERIFY(server.waitForStarted());
     const auto stopServer = qScopeGuard([&server] {
         server.terminate();
@@ -106,17 +122,19 @@ void TestFailureRoad::demoLobbyRoadEndsNonZeroAfterTheMessage()
     QFile readyFile(ready);
     QVERIFY(readyFile.open(QIODevice::ReadOnly));
     const QVariantMap addresses = QJsonDocument::fromJson(readyFile.readAll()).toVariant().toMap();
-    // Switched off: it names no game-server endpoint.
-    QVERIFY(!addresses.contains(QStringLiteral("endpoint")));
     const QUrl web(addresses.value(QStringLiteral("http")).toString());
     QVERIFY(web.port() > 0);
+    // Switched off, it names no game-server endpoint: the launcher is sent
+    // where it would answer.
+    const QString endpoint = addresses.value(QStringLiteral("endpoint"), switchedOffEndpoint(quint16(web.port()))).toString();
+    QCOMPARE(addresses.contains(QStringLiteral("endpoint")), !serverOptions.contains(QStringLiteral("--no-game-server")));
 
     QProcess lobby;
     lobby.setProcessEnvironment(env);
     lobby.setProcessChannelMode(QProcess::MergedChannels);
     lobby.start(QStringLiteral(DEMO_LOBBY_PROGRAM),
                 {QStringLiteral("--quaylight"), QStringLiteral(QUAYLIGHT_PROGRAM), QStringLiteral("--endpoint"),
-                 switchedOffEndpoint(quint16(web.port())), QStringLiteral("--content"), QStringLiteral("demo_orchard"),
+                 endpoint, QStringLiteral("--content"), QStringLiteral("demo_orchard"),
                  QStringLiteral("--expect-failure"), QStringLiteral("--timeout-ms"), QStringLiteral("90000")});
     QVERIFY(lobby.waitForStarted());
     const auto stopLobby = qScopeGuard([&lobby] {
@@ -127,7 +145,7 @@ void TestFailureRoad::demoLobbyRoadEndsNonZeroAfterTheMessage()
     QTRY_VERIFY_WITH_TIMEOUT(lobby.state() == QProcess::NotRunning, 120000);
     const QString output = QString::fromUtf8(lobby.readAll());
     QVERIFY2(lobby.exitStatus() == QProcess::NormalExit && lobby.exitCode() == 0, qPrintable(output));
-    QVERIFY2(output.contains(QStringLiteral("game server could not be reached")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("the session fails: ")) && output.contains(why), qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral("demo-lobby: launcherClosed")), qPrintable(output));
     const QRegularExpressionMatch ended = QRegularExpression(QStringLiteral("quaylight ended with (-?\\d+)")).match(output);
     QVERIFY2(ended.hasMatch(), qPrintable(output));
