@@ -70,9 +70,14 @@ void DemoLobby::ready()
 void DemoLobby::launcherClosed(const QVariantList &arguments)
 {
     Q_UNUSED(arguments);
-    m_closed = true;
+    if (std::exchange(m_closed, true))
+        return;
     std::puts("demo-lobby: launcherClosed");
     std::fflush(stdout);
+    if (m_ended) {
+        settle();
+        return;
+    }
     // quaylight ends by itself once it has told us; give it a moment.
     QTimer::singleShot(10000, this, [this] {
         if (m_process.state() != QProcess::NotRunning) {
@@ -87,7 +92,24 @@ void DemoLobby::onProcessFinished(int exitCode)
 {
     std::printf("demo-lobby: quaylight ended with %d\n", exitCode);
     std::fflush(stdout);
-    finish(m_closed ? 0 : 1);
+    m_ended = true;
+    m_exitCode = exitCode;
+    if (m_closed) {
+        settle();
+        return;
+    }
+    // Its last message may still wait in the channel's socket when the
+    // process is already gone: it is read before the run is judged.
+    QTimer::singleShot(LastMessageGraceMs, this, [this] { settle(); });
+}
+
+void DemoLobby::settle()
+{
+    if (!m_closed)
+        std::fputs("demo-lobby: quaylight ended without telling the lobby launcherClosed\n", stderr);
+    else if (m_expectFailure && m_exitCode == 0)
+        std::fputs("demo-lobby: quaylight ended as if the game had run; a failure was expected\n", stderr);
+    finish(m_closed && (!m_expectFailure || m_exitCode != 0) ? 0 : 1);
 }
 
 void DemoLobby::finish(int code)

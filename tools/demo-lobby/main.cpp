@@ -4,10 +4,13 @@
 //
 //   demo-lobby --quaylight <path> --endpoint ws://127.0.0.1:PORT/ws
 //              [--session s] [--sign x] [--content games/demo] [--params file.json]
-//              [--close-after-ms N] [--timeout-ms N] [-- quaylight arguments...]
+//              [--close-after-ms N] [--timeout-ms N] [--expect-failure]
+//              [-- quaylight arguments...]
 //
-// Exit code: 0 once quaylight said "launcherClosed" and ended, 1 when it
-// ended without, 2 for bad options, 3 when --timeout-ms ran out.
+// Exit code: 0 once quaylight said "launcherClosed" and ended (with
+// --expect-failure: and ended with a non-zero code, as a failed session
+// does), 1 when it ended otherwise, 2 for bad options, 3 when --timeout-ms
+// ran out.
 
 #include "DemoLobby.h"
 
@@ -34,7 +37,9 @@ int main(int argc, char **argv)
     const QCommandLineOption paramsFile(QStringLiteral("params"), QStringLiteral("A JSON object merged over the built parameters."), QStringLiteral("file"));
     const QCommandLineOption closeAfter(QStringLiteral("close-after-ms"), QStringLiteral("Send \"closeGame\" this long after the launch."), QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption timeout(QStringLiteral("timeout-ms"), QStringLiteral("Give up after this long (0: never)."), QStringLiteral("ms"), QStringLiteral("0"));
-    parser.addOptions({quaylight, endpoint, session, sign, content, paramsFile, closeAfter, timeout});
+    const QCommandLineOption expectFailure(QStringLiteral("expect-failure"),
+                                           QStringLiteral("Succeed only when quaylight ends with a non-zero code."));
+    parser.addOptions({quaylight, endpoint, session, sign, content, paramsFile, closeAfter, timeout, expectFailure});
     parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("Passed on to quaylight."));
     parser.process(app);
 
@@ -69,6 +74,7 @@ int main(int argc, char **argv)
     }
 
     DemoLobby lobby(params);
+    lobby.setExpectFailure(parser.isSet(expectFailure));
     QObject::connect(&lobby, &DemoLobby::finished, &app, [](int code) { QCoreApplication::exit(code); });
     lobby.start(parser.value(quaylight), parser.positionalArguments(), parser.value(closeAfter).toInt(),
                 parser.value(timeout).toInt());

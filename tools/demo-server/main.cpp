@@ -2,7 +2,7 @@
 //
 //   demo-server --site <folder> [--host 127.0.0.1] [--port 0] [--ws-port <port>]
 //               [--no-game-server] [--session s] [--sign x] [--balance 1000.00]
-//               [--ready-file <path>] [--jackpot-every 5]
+//               [--ready-file <path>] [--jackpot-every 5] [--drop-after-ms N]
 //
 // The files and the game server share one port, as on a real game server
 // (ws://host:port/game), unless --ws-port gives the game server its own.
@@ -10,7 +10,9 @@
 // the web root and the game-server endpoint (also written to --ready-file),
 // logs what it serves and every call, and on exit (SIGINT/SIGTERM or
 // --exit-after-rounds) logs what it saw: whether the client information and
-// the calls came with the expected session and signature.
+// the calls came with the expected session and signature. --drop-after-ms
+// plays a crashed game server: each connection is dropped, without a closing
+// handshake, that long after it was made.
 
 #include "DemoFileServer.h"
 #include "DemoGameServer.h"
@@ -25,6 +27,7 @@
 #include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -66,8 +69,11 @@ int main(int argc, char **argv)
     const QCommandLineOption balance(QStringLiteral("balance"), QStringLiteral("Starting balance."), QStringLiteral("amount"), QStringLiteral("1000.00"));
     const QCommandLineOption readyFile(QStringLiteral("ready-file"), QStringLiteral("Where to write the addresses once listening."), QStringLiteral("path"));
     const QCommandLineOption jackpotEvery(QStringLiteral("jackpot-every"), QStringLiteral("Every Nth round wins the jackpot (0: never)."), QStringLiteral("rounds"), QStringLiteral("5"));
+    const QCommandLineOption dropAfter(QStringLiteral("drop-after-ms"),
+                                       QStringLiteral("Drop each game connection this long after it was made (0: never)."),
+                                       QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log debug lines too."));
-    parser.addOptions({site, host, httpPort, wsPort, noGame, session, sign, balance, readyFile, jackpotEvery, verbose});
+    parser.addOptions({site, host, httpPort, wsPort, noGame, session, sign, balance, readyFile, jackpotEvery, dropAfter, verbose});
     parser.process(app);
 
     if (!parser.isSet(site)) {
@@ -103,6 +109,17 @@ int main(int argc, char **argv)
             files.setUpgradeHandler([&game](QTcpSocket *socket) { game->takeConnection(socket); });
         }
         ready.insert(QStringLiteral("endpoint"), game->endpoint());
+        // At most a day: a bound, and well inside a timer's range.
+        const int dropAfterMs = qBound(0, parser.value(dropAfter).toInt(), 24 * 3600 * 1000);
+        if (dropAfterMs > 0) {
+            DemoGameServer *server = game.get();
+            QObject::connect(server, &DemoGameServer::clientConnected, server, [server, dropAfterMs] {
+                QTimer::singleShot(dropAfterMs, server, [server] {
+                    qCInfo(lcDemoServer) << "Dropping the game connection, as a crashed server would";
+                    server->dropClient();
+                });
+            });
+        }
     }
 
     const QByteArray line = QJsonDocument(ready).toJson(QJsonDocument::Compact);
