@@ -2,6 +2,7 @@
 
 #include "lobby/LobbyLogging.h"
 #include "lobby/LooseValues.h"
+#include "utils/BoolReads.h"
 #include "lobby/PropertyChangedEvent.h"
 
 GameConfig::GameConfig(QObject *parent)
@@ -94,7 +95,7 @@ void GameConfig::dispatchPropertyChangedEvent(const QString &name)
 
 bool GameConfig::readBool(const QString &key) const
 {
-    return LooseValues::toBool(getProperty(key));
+    return utils::lenientBool(getProperty(key));
 }
 
 bool GameConfig::isFullscreen() const { return readBool(FullscreenKey); }

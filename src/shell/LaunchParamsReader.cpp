@@ -1,6 +1,6 @@
 #include "LaunchParamsReader.h"
 
-#include "LaunchKeys.h"
+#include "utils/LaunchKeys.h"
 
 #include "config/MvUrlUtils.h"
 #include "utils/LauncherParams.h"

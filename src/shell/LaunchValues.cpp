@@ -2,32 +2,7 @@
 
 #include "utils/LauncherParams.h"
 
-#include <QtMath>
-
 namespace LaunchValues {
-
-bool isTrue(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-        return false;
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return value.toDouble() != 0 && !qIsNaN(value.toDouble());
-    case QMetaType::QString:
-        return !value.toString().isEmpty();
-    default:
-        if (value.metaType().flags().testFlag(QMetaType::PointerToQObject))
-            return value.value<QObject *>() != nullptr;
-        return !value.isNull();
-    }
-}
 
 QString text(const QVariant &value)
 {
@@ -48,11 +23,6 @@ QString text(const QVariant &value)
 QString text(const LauncherParams &params, const QString &key)
 {
     return text(params.value(key));
-}
-
-bool isTrue(const LauncherParams &params, const QString &key)
-{
-    return isTrue(params.value(key));
 }
 
 namespace {

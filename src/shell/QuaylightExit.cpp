@@ -2,7 +2,8 @@
 
 #include "Quaylight.h"
 
-#include "LaunchKeys.h"
+#include "utils/LaunchKeys.h"
+#include "utils/BoolReads.h"
 #include "LaunchValues.h"
 #include "LaunchWalker.h"
 #include "ShellLogging.h"
@@ -68,7 +69,7 @@ void Quaylight::openCallback()
         return;
     }
     QString url = target;
-    if (LaunchValues::isTrue(*m_params, LaunchKeys::CallbackPassParams) && !settings.isEmpty())
+    if (utils::isTruthy(m_params->value(LaunchKeys::CallbackPassParams)) && !settings.isEmpty())
         url += (url.contains(QLatin1Char('?')) ? QStringLiteral("&params=") : QStringLiteral("?params="))
                + UrlValue::encode(settings);
     const QString window = m_params->contains(LaunchKeys::CallbackWindow)

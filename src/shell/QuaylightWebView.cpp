@@ -2,7 +2,7 @@
 
 #include "Quaylight.h"
 
-#include "LaunchKeys.h"
+#include "utils/LaunchKeys.h"
 #include "LaunchParamsReader.h"
 #include "LobbyWebView.h"
 #include "ShellLogging.h"

@@ -9,6 +9,7 @@
 #include "platform/AppStorage.h"
 #include "config/Config.h"
 #include "lobby/Cache.h"
+#include "lobby/CachedUrlLoader.h"
 #include "utils/ErrorEvent.h"
 #include "utils/LauncherParams.h"
 
@@ -66,6 +67,17 @@ QString link(const QVariantMap &params)
 {
     const QByteArray json = QJsonDocument::fromVariant(params).toJson(QJsonDocument::Compact);
     return QStringLiteral("dsklm2://launch?p=") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(json)));
+}
+
+// The class of loader that the launch parameters' loader kind makes.
+QByteArray loaderKind(const LauncherParams *params)
+{
+    const BinaryLoaderFactory factory = params->loaderClass();
+    if (!factory)
+        return {};
+    QObject owner;
+    const BinaryLoader *loader = factory(&owner);
+    return loader ? QByteArray(loader->metaObject()->className()) : QByteArray();
 }
 
 QVariantMap sylvaraParams()
@@ -320,8 +332,11 @@ void TestQuaylight::routingByType()
         QCOMPARE(m_app->launcher()->appParams(), p);
         QCOMPARE(p->value(QStringLiteral("serverUrl")).toString(), QStringLiteral("https://gs.example:8443"));
         // The lobby's settings name no useCache, so the plain loader serves.
-        QCOMPARE(p->value(QStringLiteral("loaderClass")).toString(), QStringLiteral("UrlBinaryLoader"));
-        QVERIFY(qobject_cast<Config *>(p->value(QStringLiteral("gameConfStorage")).value<QObject *>()));
+        QCOMPARE(loaderKind(p), QByteArray("UrlBinaryLoader"));
+        QVERIFY(p->gameConfStorage());
+        // The in-process entries never travel as launch values.
+        QVERIFY(!p->contains(QStringLiteral("loaderClass")));
+        QVERIFY(!p->contains(QStringLiteral("gameConfStorage")));
         QVERIFY(!shown(QStringLiteral("preloaderIndicator")));
     } else if (outcome == QLatin1String("walker")) {
         QVERIFY(!m_app->launcher());
@@ -637,7 +652,7 @@ void TestQuaylight::cacheVersions()
     start(QStringLiteral("AND 32,0"), {link(sylvaraParams())});
     QVERIFY(m_app->launcher());
     // Validated phone parameters default useCache to true: the caching loader.
-    QCOMPARE(m_app->launcherParams()->value(QStringLiteral("loaderClass")).toString(), QStringLiteral("CachedUrlLoader"));
+    QCOMPARE(loaderKind(m_app->launcherParams()), QByteArray("CachedUrlLoader"));
     VerifyCacheEvent flexEvent(flex, profileFlex);
     m_app->launcher()->events()->dispatchEvent(flexEvent);
     VerifyCacheEvent gamesEvent(games, profileGames);
