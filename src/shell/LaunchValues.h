@@ -16,8 +16,4 @@ namespace LaunchValues {
 QString text(const QVariant &value);
 QString text(const LauncherParams &params, const QString &key);
 
-// A value as JSON allows it: in-process objects and other odd kinds are
-// dropped from maps and lists and become null at the top.
-QVariant jsonSafe(const QVariant &value);
-
 } // namespace LaunchValues

@@ -11,7 +11,7 @@
 #include "interprocess/BiDirLocalConnection.h"
 #include "lobby/launcher/Launcher.h"
 #include "platform/movies/MovieEngine.h"
-#include "sylvara/client/api/WireClassRegistration.h"
+#include "transport/WireClassRegistration.h"
 #include "utils/Helpers.h"
 #include "utils/LauncherParams.h"
 #include "platform/RuntimeFacts.h"

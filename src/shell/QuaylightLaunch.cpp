@@ -2,8 +2,6 @@
 
 #include "Quaylight.h"
 
-#include "utils/LaunchKeys.h"
-#include "utils/BoolReads.h"
 #include "LaunchValues.h"
 #include "LaunchWalker.h"
 #include "ShellLogging.h"
@@ -25,8 +23,10 @@
 #include "platform/Scheduler.h"
 #include "platform/movies/BinaryLoader.h"
 #include "config/Config.h"
-#include "utils/LauncherParams.h"
+#include "utils/BoolReads.h"
 #include "utils/Helpers.h"
+#include "utils/LaunchKeys.h"
+#include "utils/LauncherParams.h"
 #include "utils/PathUtils.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "DemoFileServer.h"
 #include "DemoGameServer.h"
 
-#include "sylvara/client/api/WireClassRegistration.h"
+#include "transport/WireClassRegistration.h"
 #include "support/TestHttpServer.h"
 
 #include <QJsonDocument>

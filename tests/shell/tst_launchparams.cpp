@@ -44,7 +44,6 @@ private Q_SLOTS:
     void gamesLocation_data();
     void gamesLocation();
     void trimmingReachesEveryDepth();
-    void jsonSafeLeavesInProcessObjectsOut();
 };
 
 void TestLaunchParams::decodeUriComponent_data()
@@ -262,21 +261,6 @@ void TestLaunchParams::trimmingReachesEveryDepth()
     QCOMPARE(list.at(0).toString(), QStringLiteral("a"));
     QCOMPARE(list.at(1).toMap().value(QStringLiteral("b")).toString(), QStringLiteral("c"));
     QCOMPARE(params.value(QStringLiteral("number")).toInt(), 5);
-}
-
-void TestLaunchParams::jsonSafeLeavesInProcessObjectsOut()
-{
-    QObject storage;
-    LauncherParams params(parse(R"({"a":"x","airAppConfig":{"locale":"en_US"}})"));
-    params.setValue(QStringLiteral("gameConfStorage"), QVariant::fromValue<QObject *>(&storage));
-    QVariantMap nested = params.value(QStringLiteral("airAppConfig")).toMap();
-    nested.insert(QStringLiteral("obj"), QVariant::fromValue<QObject *>(&storage));
-    params.setValue(QStringLiteral("airAppConfig"), nested);
-
-    const QVariantMap back = LaunchValues::jsonSafe(params.toVariantMap()).toMap();
-    QCOMPARE(back.value(QStringLiteral("a")).toString(), QStringLiteral("x"));
-    QVERIFY(!back.contains(QStringLiteral("gameConfStorage")));
-    QCOMPARE(back.value(QStringLiteral("airAppConfig")).toMap().keys(), QStringList{QStringLiteral("locale")});
 }
 
 QTEST_GUILESS_MAIN(TestLaunchParams)

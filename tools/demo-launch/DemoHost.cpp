@@ -4,7 +4,7 @@
 #include "lobby/launcher/GameUnloadedEvent.h"
 #include "lobby/launcher/Launcher.h"
 #include "platform/movies/MovieEngine.h"
-#include "sylvara/client/api/WireClassRegistration.h"
+#include "transport/WireClassRegistration.h"
 #include "utils/LaunchKeys.h"
 #include "utils/LauncherParams.h"
 
