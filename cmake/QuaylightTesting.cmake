@@ -18,11 +18,3 @@ function(ql_add_test name)
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QL_TEST_ARTIFACTS=${PROJECT_BINARY_DIR}/test-artifacts;QL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
-
-# ql_add_library(<target> <folders...>): a static library whose sources come from
-# the CMakeLists.txt of each folder (each adds its files with target_sources).
-function(ql_add_library target)
-    add_library(${target} STATIC)
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    ql_strict_warnings(${target})
-endfunction()
