@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+class Config;
+
 // The launch parameters of one session: a dynamic key/value object filled by
 // the host (command line, launch link, lobby) and read by the launcher at the
 // moment of use. Values may be texts, numbers, booleans, nested maps and
@@ -15,8 +17,6 @@
 // process, the loader kind ("loaderClass") and the local settings file
 // ("gameConfStorage"), are typed members beside the values and never part
 // of the JSON.
-class Config;
-
 class LauncherParams : public QObject
 {
     Q_OBJECT
