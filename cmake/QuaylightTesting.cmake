@@ -44,20 +44,3 @@ function(ql_add_test name)
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${ARG_TIMEOUT}000;QL_TEST_ARTIFACTS=${PROJECT_BINARY_DIR}/test-artifacts;QL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
-
-# ql_add_library(<target> <folders...>): a static library whose sources come from
-# the CMakeLists.txt of each folder (each adds its files with target_sources).
-# In a fuzzing build the libraries carry the fuzzer's coverage and the
-# sanitizers, so a fuzz target that links them fuzzes the shipped code; the
-# programs that link them get the sanitizers' run-time, and the rest of the
-# tree (tests, tools) is compiled as usual.
-function(ql_add_library target)
-    add_library(${target} STATIC)
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    ql_strict_warnings(${target})
-    if(QL_BUILD_FUZZERS)
-        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
-            -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-        target_link_options(${target} INTERFACE -fsanitize=address,undefined)
-    endif()
-endfunction()

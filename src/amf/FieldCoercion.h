@@ -27,6 +27,8 @@ double toReal(const QVariant &value, double fallback = 0.0);
 DecimalAmount toDecimal(const QVariant &value);
 // A QObject of that class or a subclass; anything else is nullptr.
 QObject *toObject(const QVariant &value, const QMetaObject *cls);
+// A boolean as it is; any other kind, the text "true" and the number 1 too,
+// reads false. (Looser reads of settings and launch values: utils/BoolReads.h.)
 bool toBool(const QVariant &value);
 // An AMF3 array (dense, or with an associative part) as decoded; else none.
 QVariant toArray(const QVariant &value);

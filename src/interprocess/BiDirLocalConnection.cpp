@@ -1,6 +1,6 @@
 #include "BiDirLocalConnection.h"
 
-#include "shell/ShellLogging.h"
+#include "InterprocessLogging.h"
 #include "platform/Scheduler.h"
 #include "utils/Helpers.h"
 
@@ -81,7 +81,7 @@ void BiDirLocalConnection::startServer(bool afterStaleRemoval)
         probeHolder();
         return;
     }
-    qCWarning(lcShell) << "local channel: cannot listen on" << receivingAddress() << m_server->errorString();
+    qCWarning(lcInterprocess) << "local channel: cannot listen on" << receivingAddress() << m_server->errorString();
     emit statusError(int(m_server->serverError()));
 }
 
@@ -108,7 +108,7 @@ void BiDirLocalConnection::probeHolder()
             emit asyncError(receivingAddress() + QStringLiteral(" cannot be taken over"));
             return;
         }
-        qCInfo(lcShell) << "local channel: removing a stale socket" << receivingAddress();
+        qCInfo(lcInterprocess) << "local channel: removing a stale socket" << receivingAddress();
         QLocalServer::removeServer(path);
         startServer(true);
     });
@@ -120,7 +120,7 @@ void BiDirLocalConnection::onNewConnection()
     while (m_server && m_server->hasPendingConnections()) {
         QLocalSocket *socket = m_server->nextPendingConnection();
         if (!LocalFrames::peerIsSameUser(*socket) || !makeRoom()) {
-            qCWarning(lcShell) << "local channel: refused a peer on" << receivingAddress();
+            qCWarning(lcInterprocess) << "local channel: refused a peer on" << receivingAddress();
             socket->abort();
             socket->deleteLater();
             continue;
@@ -131,7 +131,7 @@ void BiDirLocalConnection::onNewConnection()
         incoming.silence->setSingleShot(true);
         incoming.silence->setInterval(m_silentPeerTimeoutMs);
         connect(incoming.silence, &SchedulerTimer::timeout, this, [this, socket] {
-            qCWarning(lcShell) << "local channel: dropping a peer that never spoke on" << receivingAddress();
+            qCWarning(lcInterprocess) << "local channel: dropping a peer that never spoke on" << receivingAddress();
             dropIncoming(socket);
         });
         incoming.silence->start();
@@ -154,7 +154,7 @@ bool BiDirLocalConnection::makeRoom()
     QLocalSocket *oldest = LocalFrames::oldestEntry(m_incoming, [](const Incoming &peer) { return bool(peer.silence); });
     if (!oldest)
         return false;
-    qCWarning(lcShell) << "local channel: a silent peer gives its place to a new one on" << receivingAddress();
+    qCWarning(lcInterprocess) << "local channel: a silent peer gives its place to a new one on" << receivingAddress();
     dropIncoming(oldest);
     return true;
 }
@@ -182,7 +182,7 @@ void BiDirLocalConnection::onIncomingData(QLocalSocket *socket)
             return;
         const std::optional<LocalFrames::Frame> frame = reader->reader.next();
         if (reader->reader.failed()) {
-            qCWarning(lcShell) << "local channel: dropping a peer:" << reader->reader.error();
+            qCWarning(lcInterprocess) << "local channel: dropping a peer:" << reader->reader.error();
             dropIncoming(socket);
             return;
         }
@@ -216,7 +216,7 @@ void BiDirLocalConnection::dispatch(const LocalFrames::Frame &frame)
             return;
         }
     }
-    qCInfo(lcShell) << "local channel: no handler for" << frame.method;
+    qCInfo(lcInterprocess) << "local channel: no handler for" << frame.method;
 }
 
 void BiDirLocalConnection::send(const QString &methodName)
@@ -233,11 +233,11 @@ void BiDirLocalConnection::enqueue(const LocalFrames::Frame &frame)
 {
     const QByteArray bytes = LocalFrames::encode(frame);
     if (bytes.isEmpty()) {
-        qCWarning(lcShell) << "local channel: message" << frame.method << "is too large to send";
+        qCWarning(lcInterprocess) << "local channel: message" << frame.method << "is too large to send";
         return;
     }
     if (m_outbox.size() + bytes.size() > qsizetype(LocalFrames::MaxFrameBytes) * 4) {
-        qCWarning(lcShell) << "local channel: nobody takes our messages; dropping" << frame.method;
+        qCWarning(lcInterprocess) << "local channel: nobody takes our messages; dropping" << frame.method;
         return;
     }
     ensureSender();
@@ -265,7 +265,7 @@ void BiDirLocalConnection::ensureSender()
     QLocalSocket *sender = m_sender;
     connect(sender, &QLocalSocket::connected, this, [this, sender] {
         if (!LocalFrames::peerIsSameUser(*sender)) {
-            qCWarning(lcShell) << "local channel: the peer on" << sendingAddress() << "is another user's";
+            qCWarning(lcInterprocess) << "local channel: the peer on" << sendingAddress() << "is another user's";
             dropSender();
             return;
         }

@@ -1,6 +1,6 @@
 #include "InstanceForwarder.h"
 
-#include "shell/ShellLogging.h"
+#include "InterprocessLogging.h"
 #include "platform/Scheduler.h"
 #include "utils/Helpers.h"
 
@@ -28,7 +28,7 @@ void InstanceForwarder::start(const QStringList &arguments)
 {
     const Checked<QString> dir = LocalFrames::socketDirectory();
     if (!dir.ok()) {
-        qCWarning(lcShell).noquote() << "no forwarding of later starts:" << dir.error;
+        qCWarning(lcInterprocess).noquote() << "no forwarding of later starts:" << dir.error;
         QMetaObject::invokeMethod(this, &InstanceForwarder::primary, Qt::QueuedConnection);
         return;
     }
@@ -46,7 +46,7 @@ void InstanceForwarder::start(const QStringList &arguments)
     connect(probe, &QLocalSocket::connected, this, [this, probe, frame, connected] {
         if (!LocalFrames::peerIsSameUser(*probe)) {
             probe->abort();
-            qCWarning(lcShell) << "the instance socket belongs to another user; running on our own";
+            qCWarning(lcInterprocess) << "the instance socket belongs to another user; running on our own";
             m_settled = true;
             emit primary();
             return;
@@ -85,7 +85,7 @@ void InstanceForwarder::settleFailed(const QString &why)
 {
     if (std::exchange(m_settled, true))
         return;
-    qCWarning(lcShell).noquote() << "the link was not handed over:" << why;
+    qCWarning(lcInterprocess).noquote() << "the link was not handed over:" << why;
     emit failed(why);
 }
 
@@ -104,7 +104,7 @@ void InstanceForwarder::becomePrimary(bool removeStale)
     m_server->setMaxPendingConnections(MaxIncomingConnections);
     connect(m_server, &QLocalServer::newConnection, this, &InstanceForwarder::onNewConnection);
     if (!QFileInfo(m_path).exists() && !m_server->listen(m_path))
-        qCWarning(lcShell) << "later starts cannot reach this one:" << m_server->errorString();
+        qCWarning(lcInterprocess) << "later starts cannot reach this one:" << m_server->errorString();
     emit primary();
 }
 
@@ -113,7 +113,7 @@ void InstanceForwarder::onNewConnection()
     while (m_server && m_server->hasPendingConnections()) {
         QLocalSocket *socket = m_server->nextPendingConnection();
         if (!LocalFrames::peerIsSameUser(*socket) || !makeRoom()) {
-            qCWarning(lcShell) << "a later start was refused on the instance socket";
+            qCWarning(lcInterprocess) << "a later start was refused on the instance socket";
             socket->abort();
             socket->deleteLater();
             continue;
@@ -124,7 +124,7 @@ void InstanceForwarder::onNewConnection()
         silence->setSingleShot(true);
         silence->setInterval(m_silentPeerTimeoutMs);
         connect(silence, &SchedulerTimer::timeout, this, [this, socket] {
-            qCWarning(lcShell) << "dropping a later start that never handed over its link";
+            qCWarning(lcInterprocess) << "dropping a later start that never handed over its link";
             dropIncoming(socket);
         });
         silence->start();

@@ -1,6 +1,6 @@
 #include "LocalFrames.h"
 
-#include "shell/LaunchValues.h"
+#include "utils/JsonSafe.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +28,7 @@ QByteArray encode(const Frame &frame)
 {
     QJsonObject body{{MethodKey, frame.method}};
     if (frame.hasArguments)
-        body.insert(ArgumentsKey, QJsonArray::fromVariantList(LaunchValues::jsonSafe(frame.arguments).toList()));
+        body.insert(ArgumentsKey, QJsonArray::fromVariantList(utils::jsonSafe(frame.arguments).toList()));
     const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
     if (quint32(json.size()) > MaxFrameBytes)
         return {};

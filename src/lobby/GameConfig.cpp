@@ -1,6 +1,7 @@
 #include "lobby/GameConfig.h"
 
 #include "lobby/LobbyLogging.h"
+#include "utils/BoolReads.h"
 #include "lobby/PropertyChangedEvent.h"
 #include "resources/LooseValues.h"
 
@@ -94,7 +95,7 @@ void GameConfig::dispatchPropertyChangedEvent(const QString &name)
 
 bool GameConfig::readBool(const QString &key) const
 {
-    return LooseValues::toBool(getProperty(key));
+    return utils::lenientBool(getProperty(key));
 }
 
 bool GameConfig::isFullscreen() const { return readBool(FullscreenKey); }

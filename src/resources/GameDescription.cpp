@@ -3,6 +3,7 @@
 #include "config/MvUrlUtils.h"
 #include "resources/LooseValues.h"
 #include "resources/ResourceLimits.h"
+#include "utils/Helpers.h"
 #include "utils/XmlNesting.h"
 #include "utils/PathUtils.h"
 
@@ -136,12 +137,12 @@ QString GameDescription::offset(const QString &element, const QString &attribute
 }
 
 QString GameDescription::loadingClipUrl() const { return clipParam(LoadingClip, QStringLiteral("url"), QStringLiteral("logo.png")); }
-bool GameDescription::loadingClipOverriden() const { return LooseValues::parseBool(clipParam(LoadingClip, QStringLiteral("overriden"), QStringLiteral("false"))); }
+bool GameDescription::loadingClipOverriden() const { return utils::parseBool(clipParam(LoadingClip, QStringLiteral("overriden"), QStringLiteral("false"))); }
 double GameDescription::loadingClipMaxScale() const { return toNumber(clipParam(LoadingClip, QStringLiteral("maxScale"), QStringLiteral("2"))); }
 bool GameDescription::loadingClipFullscreen() const { return isOne(clipParam(LoadingClip, QStringLiteral("fullscreen"), QStringLiteral("0"))); }
 bool GameDescription::loadingClipLoop() const { return isOne(clipParam(LoadingClip, QStringLiteral("loop"), QStringLiteral("1"))); }
 QString GameDescription::readyClipUrl() const { return clipParam(ReadyClip, QStringLiteral("url"), QString()); }
-bool GameDescription::readyClipOverriden() const { return LooseValues::parseBool(clipParam(ReadyClip, QStringLiteral("overriden"), QStringLiteral("false"))); }
+bool GameDescription::readyClipOverriden() const { return utils::parseBool(clipParam(ReadyClip, QStringLiteral("overriden"), QStringLiteral("false"))); }
 bool GameDescription::readyClipFullscreen() const { return isOne(clipParam(ReadyClip, QStringLiteral("fullscreen"), QStringLiteral("0"))); }
 double GameDescription::readyClipMaxScale() const { return toNumber(clipParam(ReadyClip, QStringLiteral("maxScale"), QStringLiteral("2"))); }
 bool GameDescription::launchGameOnReadyComplete() const { return isOne(clipParam(ReadyClip, QStringLiteral("launchGameOnComplete"), QStringLiteral("1"))); }

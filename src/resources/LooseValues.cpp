@@ -1,7 +1,5 @@
 #include "resources/LooseValues.h"
 
-#include "utils/Helpers.h"
-
 #include <QJSValue>
 #include <QObject>
 
@@ -30,11 +28,6 @@ double toNumber(const QVariant &v)
 }
 } // namespace
 
-bool parseBool(const QString &text)
-{
-    return utils::parseBool(text);
-}
-
 bool isAbsent(const QVariant &value)
 {
     const QVariant v = unwrap(value);
@@ -62,22 +55,6 @@ bool isNumber(const QVariant &value)
     default:
         return false;
     }
-}
-
-bool toBool(const QVariant &value)
-{
-    const QVariant v = unwrap(value);
-    if (isAbsent(v))
-        return false;
-    if (isBool(v))
-        return v.toBool();
-    if (isText(v))
-        return parseBool(v.toString());
-    if (isNumber(v)) {
-        const double d = v.toDouble();
-        return d != 0.0 && !std::isnan(d);
-    }
-    return true;
 }
 
 double textToNumber(const QString &text)

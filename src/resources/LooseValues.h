@@ -7,13 +7,7 @@
 // page cookies, booleans and numbers from the accessors, objects from a game.
 namespace LooseValues {
 
-// "1", "true", "yes" (any case) are true; "0", "false", "no" and "" false;
-// any other text true.
-bool parseBool(const QString &text);
-
-// A stored value as a boolean: absent false, texts by parseBool, numbers true
-// unless 0 or not-a-number, objects true.
-bool toBool(const QVariant &value);
+// A stored value as a boolean is utils::lenientBool (utils/BoolReads.h).
 
 // The whole text (white space around ignored) as a number: a decimal number or
 // "0x" with hexadecimal digits; "" reads 0; anything else not-a-number.

@@ -1,8 +1,7 @@
 #include "LaunchParamsReader.h"
 
-#include "LaunchKeys.h"
-
 #include "config/MvUrlUtils.h"
+#include "utils/LaunchKeys.h"
 #include "utils/LauncherParams.h"
 #include "utils/PathUtils.h"
 #include "utils/Platform.h"

@@ -2,32 +2,7 @@
 
 #include "utils/LauncherParams.h"
 
-#include <QtMath>
-
 namespace LaunchValues {
-
-bool isTrue(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-        return false;
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return value.toDouble() != 0 && !qIsNaN(value.toDouble());
-    case QMetaType::QString:
-        return !value.toString().isEmpty();
-    default:
-        if (value.metaType().flags().testFlag(QMetaType::PointerToQObject))
-            return value.value<QObject *>() != nullptr;
-        return !value.isNull();
-    }
-}
 
 QString text(const QVariant &value)
 {
@@ -48,57 +23,6 @@ QString text(const QVariant &value)
 QString text(const LauncherParams &params, const QString &key)
 {
     return text(params.value(key));
-}
-
-bool isTrue(const LauncherParams &params, const QString &key)
-{
-    return isTrue(params.value(key));
-}
-
-namespace {
-bool isJsonKind(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-    case QMetaType::QString:
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::QVariantMap:
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
-
-QVariant jsonSafe(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QVariantMap) {
-        QVariantMap out;
-        const QVariantMap in = value.toMap();
-        for (auto it = in.cbegin(); it != in.cend(); ++it) {
-            if (isJsonKind(it.value()))
-                out.insert(it.key(), jsonSafe(it.value()));
-        }
-        return out;
-    }
-    if (value.typeId() == QMetaType::QVariantList) {
-        QVariantList out;
-        const QVariantList in = value.toList();
-        for (const QVariant &item : in) {
-            if (isJsonKind(item))
-                out.append(jsonSafe(item));
-        }
-        return out;
-    }
-    return isJsonKind(value) ? value : QVariant::fromValue(nullptr);
 }
 
 } // namespace LaunchValues

@@ -1,7 +1,8 @@
 #include "LobbyWebView.h"
 
-#include "LaunchKeys.h"
 #include "ShellLogging.h"
+
+#include "utils/LaunchKeys.h"
 
 #include <QDesktopServices>
 #include <QQmlComponent>
@@ -24,8 +25,6 @@ LobbyWebView::LobbyWebView(QQmlEngine *engine, QQuickItem *stage, QObject *paren
     m_view->setProperty("gate", QVariant::fromValue<QObject *>(this));
     m_view->setParentItem(stage);
     m_view->setZ(1000); // above the application's own display
-    connect(m_view, SIGNAL(appLinkRequested(QString)), this, SLOT(onNavigation(QString)));
-    connect(m_view, SIGNAL(pageFinished(bool,QString)), this, SLOT(onLoadFinished(bool,QString)));
     // The web engine hands links of schemes it does not know to the desktop's
     // URL handlers: ours is the one for the app's own scheme.
     QDesktopServices::setUrlHandler(LaunchKeys::UriScheme, this, "onSchemeUrl");
@@ -62,7 +61,7 @@ void LobbyWebView::load(const QString &url)
         m_view->setProperty("url", QUrl(url));
 }
 
-void LobbyWebView::onNavigation(const QString &url)
+void LobbyWebView::appLinkRequested(const QString &url)
 {
     emit linkCaught(url);
 }
@@ -72,7 +71,7 @@ void LobbyWebView::onSchemeUrl(const QUrl &url)
     emit linkCaught(QString::fromUtf8(url.toEncoded()));
 }
 
-void LobbyWebView::onLoadFinished(bool ok, const QString &url)
+void LobbyWebView::pageFinished(bool ok, const QString &url)
 {
     if (ok) {
         emit loaded();

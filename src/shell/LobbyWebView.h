@@ -39,6 +39,11 @@ public:
     static Navigation navigationFor(const QString &url);
     Q_INVOKABLE int navigationVerdict(const QString &url) const { return navigationFor(url); }
 
+    // Reports of the page (it calls them on its gate): a caught link of the
+    // app's scheme, and the end of a main-frame load.
+    Q_INVOKABLE void appLinkRequested(const QString &url);
+    Q_INVOKABLE void pageFinished(bool ok, const QString &url);
+
 Q_SIGNALS:
     void loaded();
     // The page itself failed; text is the failing URL.
@@ -47,8 +52,7 @@ Q_SIGNALS:
     void linkCaught(const QString &text);
 
 private Q_SLOTS:
-    void onNavigation(const QString &url);
-    void onLoadFinished(bool ok, const QString &url);
+    // Called by name from the desktop's URL handlers.
     void onSchemeUrl(const QUrl &url);
 
 private:

@@ -12,7 +12,7 @@
 #include "lobby/launcher/Launcher.h"
 #include "platform/Scheduler.h"
 #include "platform/movies/MovieEngine.h"
-#include "sylvara/client/api/WireClassRegistration.h"
+#include "transport/WireClassRegistration.h"
 #include "utils/Helpers.h"
 #include "utils/LauncherParams.h"
 #include "platform/RuntimeFacts.h"

@@ -2,7 +2,6 @@
 
 #include "Quaylight.h"
 
-#include "LaunchKeys.h"
 #include "LaunchValues.h"
 #include "LaunchWalker.h"
 #include "ShellLogging.h"
@@ -11,6 +10,9 @@
 #include "http/LobbyService.h"
 #include "platform/Scheduler.h"
 #include "interprocess/BiDirLocalConnection.h"
+#include "utils/BoolReads.h"
+#include "utils/JsonSafe.h"
+#include "utils/LaunchKeys.h"
 #include "utils/LauncherParams.h"
 #include "utils/Platform.h"
 #include "utils/UrlValue.h"
@@ -44,7 +46,7 @@ void Quaylight::exitApp()
     } else if ((Platform::isWindows() || Platform::isLinux()) && m_localConn && m_params) {
         // The lobby hears of the close before anything else can end us.
         m_localConn->send(QStringLiteral("launcherClosed"),
-                          {LaunchValues::jsonSafe(m_params->toVariantMap())});
+                          {utils::jsonSafe(m_params->toVariantMap())});
         QPointer<Quaylight> self(this);
         m_localConn->whenFlushed([self] {
             if (self)
@@ -64,11 +66,11 @@ void Quaylight::openCallback()
     if (appConfig.typeId() == QMetaType::QVariantMap) {
         QVariantMap config = appConfig.toMap();
         if (m_params->contains(LaunchKeys::Cookies)) {
-            config.insert(LaunchKeys::Cookies, LaunchValues::jsonSafe(m_params->value(LaunchKeys::Cookies)));
+            config.insert(LaunchKeys::Cookies, utils::jsonSafe(m_params->value(LaunchKeys::Cookies)));
             m_params->setValue(LaunchKeys::AirAppConfig, config);
         }
         settings = QString::fromUtf8(
-            QJsonDocument(QJsonObject::fromVariantMap(LaunchValues::jsonSafe(config).toMap())).toJson(QJsonDocument::Compact));
+            QJsonDocument(QJsonObject::fromVariantMap(utils::jsonSafe(config).toMap())).toJson(QJsonDocument::Compact));
     }
 
     const QString target = LaunchValues::text(*m_params, LaunchKeys::CallbackTarget);
@@ -80,7 +82,7 @@ void Quaylight::openCallback()
         return;
     }
     QString url = target;
-    if (LaunchValues::isTrue(*m_params, LaunchKeys::CallbackPassParams) && !settings.isEmpty())
+    if (utils::isTruthy(m_params->value(LaunchKeys::CallbackPassParams)) && !settings.isEmpty())
         url += (url.contains(QLatin1Char('?')) ? QStringLiteral("&params=") : QStringLiteral("?params="))
                + UrlValue::encode(settings);
     const QString window = m_params->contains(LaunchKeys::CallbackWindow)

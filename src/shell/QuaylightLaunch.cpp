@@ -2,7 +2,6 @@
 
 #include "Quaylight.h"
 
-#include "LaunchKeys.h"
 #include "LaunchValues.h"
 #include "LaunchWalker.h"
 #include "ShellLogging.h"
@@ -24,8 +23,10 @@
 #include "platform/movies/BinaryLoader.h"
 #include "config/Config.h"
 #include "resources/Cache.h"
-#include "utils/LauncherParams.h"
+#include "utils/BoolReads.h"
 #include "utils/Helpers.h"
+#include "utils/LaunchKeys.h"
+#include "utils/LauncherParams.h"
 #include "utils/PathUtils.h"
 
 #include <QDir>
@@ -88,7 +89,7 @@ void Quaylight::launchGame(LauncherParams *params)
     const QVariantMap config = appConfig.toMap();
     m_resources.setLocaleChain({LaunchValues::text(config.value(LaunchKeys::Locale)),
                                 LaunchValues::text(config.value(LaunchKeys::DefaultLocale))});
-    m_runtime->setKeepAwake(LaunchValues::isTrue(config.value(LaunchKeys::StayActive)));
+    m_runtime->setKeepAwake(utils::isTruthy(config.value(LaunchKeys::StayActive)));
 
     const QString type = LaunchValues::text(*params, LaunchKeys::Type);
     if (type == LaunchKeys::TypeSylvara) {
@@ -171,7 +172,7 @@ void Quaylight::createLauncher(LauncherParams *params)
     utils::hideElement(element(QStringLiteral("infoGroup")));
     utils::hideElement(element(QStringLiteral("errorGroup")));
 
-    const bool slotMachine = LaunchValues::isTrue(appConfigOf(*params).value(LaunchKeys::IsSlotMachine));
+    const bool slotMachine = utils::isTruthy(appConfigOf(*params).value(LaunchKeys::IsSlotMachine));
     if (slotMachine && m_window)
         m_window->showFullScreen();
 
@@ -190,15 +191,15 @@ void Quaylight::createLauncher(LauncherParams *params)
     // The caching loader unless the lobby turned it off.
     const QVariant appConfig = params->value(LaunchKeys::AirAppConfig);
     const bool useCache = !params->contains(LaunchKeys::AirAppConfig)
-                          || LaunchValues::isTrue(appConfig.toMap().value(LaunchKeys::UseCache));
+                          || utils::isTruthy(appConfig.toMap().value(LaunchKeys::UseCache));
     const BinaryLoaderFactory loader = useCache ? CachedUrlLoader::factory() : UrlBinaryLoader::factory();
     GameResourceLoaderBase::setLoaderClass(loader);
     ActiveContent::setLoaderClass(loader);
-    params->setValue(LaunchKeys::LoaderClass, useCache ? QStringLiteral("CachedUrlLoader") : QStringLiteral("UrlBinaryLoader"));
+    params->setLoaderClass(loader);
 
     m_gameConfStorage = new Config(QString(), this);
     m_gameConfStorage->readAhead(); // read on the pool while the profile loads
-    params->setValue(LaunchKeys::GameConfStorage, QVariant::fromValue<QObject *>(m_gameConfStorage));
+    params->setGameConfStorage(m_gameConfStorage);
     emit launcherChanged();
 }
 
@@ -216,7 +217,7 @@ void Quaylight::wireLauncher()
     *menuBar = events->addEventListener(Launcher::MENU_BAR_LOADED, [this, events, menuBar](Event &) {
         events->removeEventListener(*menuBar);
         const bool slotMachine = m_params
-            && LaunchValues::isTrue(appConfigOf(*m_params).value(LaunchKeys::IsSlotMachine));
+            && utils::isTruthy(appConfigOf(*m_params).value(LaunchKeys::IsSlotMachine));
         QObject *bar = m_launcher ? m_launcher->property("menuBarObj").value<QObject *>() : nullptr;
         QObject *button = bar ? bar->property("fullScreenButton").value<QObject *>() : nullptr;
         if (!button)

@@ -2,12 +2,12 @@
 
 #include "Quaylight.h"
 
-#include "LaunchKeys.h"
 #include "LaunchParamsReader.h"
 #include "LobbyWebView.h"
 #include "ShellLogging.h"
 
 #include "utils/Helpers.h"
+#include "utils/LaunchKeys.h"
 #include "utils/LauncherParams.h"
 #include "utils/Platform.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sylvara/client/api/WireClassRegistration.h"
+#include "transport/WireClassRegistration.h"
 
 // Enters the classes of a registry's list that the alias table does not
 // hold yet, each with its codec hooks. An alias already taken keeps its

@@ -1,5 +1,7 @@
 #include "LauncherParams.h"
 
+#include "config/Config.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -28,6 +30,16 @@ void LauncherParams::setValue(const QString &key, const QVariant &value)
         return;
     m_values.insert(key, value);
     emit changed(key);
+}
+
+Config *LauncherParams::gameConfStorage() const
+{
+    return static_cast<Config *>(m_gameConfStorage.data());
+}
+
+void LauncherParams::setGameConfStorage(Config *storage)
+{
+    m_gameConfStorage = storage;
 }
 
 bool LauncherParams::contains(const QString &key) const

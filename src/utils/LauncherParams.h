@@ -1,14 +1,22 @@
 #pragma once
 
+#include "platform/BinaryLoaderFactory.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
+class Config;
+
 // The launch parameters of one session: a dynamic key/value object filled by
 // the host (command line, launch link, lobby) and read by the launcher at the
 // moment of use. Values may be texts, numbers, booleans, nested maps and
-// QObject pointers (a settings store, a ready-made loader).
+// QObject pointers (a ready-made loader). The two entries the shell adds in
+// process, the loader kind ("loaderClass") and the local settings file
+// ("gameConfStorage"), are typed members beside the values and never part
+// of the JSON.
 class LauncherParams : public QObject
 {
     Q_OBJECT
@@ -27,6 +35,13 @@ public:
 
     QVariantMap toVariantMap() const { return m_values; }
 
+    // Empty until the shell chooses the loader of every download.
+    BinaryLoaderFactory loaderClass() const { return m_loaderClass; }
+    void setLoaderClass(BinaryLoaderFactory factory) { m_loaderClass = std::move(factory); }
+    // The store the launcher keeps the game settings in; not owned.
+    Config *gameConfStorage() const;
+    void setGameConfStorage(Config *storage);
+
     // JSON carries the plain values only; object pointers are left out.
     QByteArray toJson() const;
     // Replaces nothing on malformed input: returns false and sets error.
@@ -38,4 +53,6 @@ signals:
 
 private:
     QVariantMap m_values;
+    BinaryLoaderFactory m_loaderClass;
+    QPointer<QObject> m_gameConfStorage;
 };

@@ -198,12 +198,14 @@ class TestAllKinds : public WireRecord
     Q_PROPERTY(double g_real READ g_real WRITE set_g_real)
     Q_PROPERTY(QString h_text READ h_text WRITE set_h_text)
     Q_PROPERTY(ArrayCollection *i_collection READ i_collection WRITE set_i_collection)
+    Q_PROPERTY(bool j_flag READ j_flag WRITE set_j_flag)
     QL_TEST_FIELD(DecimalAmount, a_amount, set_a_amount)
     QL_TEST_FIELD(QVariant, b_any, set_b_any)
     QL_TEST_FIELD(int, e_int, set_e_int)
     QL_TEST_FIELD(QVariantList, f_list, set_f_list)
     QL_TEST_FIELD(double, g_real, set_g_real)
     QL_TEST_FIELD(QString, h_text, set_h_text)
+    QL_TEST_FIELD(bool, j_flag, set_j_flag)
 public:
     using WireRecord::WireRecord;
     TestBalance *c_record() const { return m_record; }

@@ -98,6 +98,13 @@ void TestWireRecord::fieldCoercion_data()
     row("plain list as decoded", "f_list", hx("09 03 01 04 01"), QVariantList{1});
     row("plain list from text is empty", "f_list", hx("06 03") + "x", QVariantList{});
     row("untyped as decoded", "b_any", hx("09 03 01 04 01"), QVariantList{1});
+    // A boolean field takes only a boolean: a text or a number is of
+    // another kind and reads as false, whatever it says.
+    row("flag takes true", "j_flag", hx("03"), true);
+    row("flag takes false", "j_flag", hx("02"), false);
+    row("flag from text true is false", "j_flag", hx("06 09") + "true", false);
+    row("flag from 1 is false", "j_flag", hx("04 01"), false);
+    row("flag from null is false", "j_flag", hx("01"), false);
 }
 
 void TestWireRecord::fieldCoercion()

@@ -6,7 +6,7 @@
 
 #include "sylvara/client/websocket/SylvaraClientImpl.h"
 #include "sylvara/client/websocket/SylvaraEvent.h"
-#include "sylvara/client/api/WireClassRegistration.h"
+#include "transport/WireClassRegistration.h"
 
 #include <QtTest>
 

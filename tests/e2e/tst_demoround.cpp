@@ -7,7 +7,7 @@
 #include "sylvara/client/websocket/SylvaraClientImpl.h"
 #include "sylvara/client/websocket/SylvaraEvent.h"
 #include "sylvara/client/api/ClientInfo.h"
-#include "sylvara/client/api/WireClassRegistration.h"
+#include "transport/WireClassRegistration.h"
 
 #include <QFile>
 #include <QJSEngine>

@@ -1,6 +1,6 @@
 #include "DemoSite.h"
 
-#include "sylvara/client/api/WireClassRegistration.h"
+#include "transport/WireClassRegistration.h"
 #include "support/TestHttpServer.h"
 
 #include <QJsonDocument>

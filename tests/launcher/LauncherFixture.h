@@ -15,7 +15,7 @@
 #include "platform/movies/MovieEngine.h"
 #include "resources/Decryptor.h"
 #include "support/FakeRuntimeFacts.h"
-#include "sylvara/client/api/WireClassRegistration.h"
+#include "transport/WireClassRegistration.h"
 
 #include <QQmlEngine>
 #include <QQuickWindow>

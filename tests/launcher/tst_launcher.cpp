@@ -11,6 +11,8 @@
 #include "sylvara/client/api/Balance.h"
 #include "lobby/GameResourceLoaderEvent.h"
 #include "controls/ToolTipStyle.h"
+#include "controls/media/ActiveContent.h"
+#include "platform/movies/BinaryLoader.h"
 #include "utils/LauncherParams.h"
 
 #include <QQmlContext>
@@ -55,6 +57,7 @@ private slots:
     void failureRoadsShowTheirText_data();
     void failureRoadsShowTheirText();
     void unansweredCallIsShown();
+    void loaderKindComesFromTheLaunchParameters();
 
 };
 
@@ -955,6 +958,33 @@ void tst_Launcher::unansweredCallIsShown()
     QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
     QCOMPARE(log.exitCodes, QList<int>{0});
     QVERIFY(!window->isVisible());
+}
+
+// The loader kind the host puts in the launch parameters fetches the
+// loading screen's clips.
+void tst_Launcher::loaderKindComesFromTheLaunchParameters()
+{
+    struct ResetLoaderClass
+    {
+        ~ResetLoaderClass() { ActiveContent::setLoaderClass({}); }
+    } reset;
+    TestHttpServer http;
+    http.route("/conf.xml", TestHttpServer::Reply::ok(profileXml({{"barState", "off"}}), "text/xml"));
+    TestGameServer game;
+    int made = 0;
+    LauncherParams launch({{"serverUrl", http.baseUrl().toString()},
+                           {"endpointUri", game.url(QStringLiteral("/game")).toString()},
+                           {"sessionId", "s"},
+                           {"sign", "x"},
+                           {"content", "slots_rec"}});
+    launch.setLoaderClass([&made](QObject *parent) -> BinaryLoader * {
+        ++made;
+        return new UrlBinaryLoader(nullptr, parent);
+    });
+    auto launcher = makeLauncher();
+    launcher->start(&launch);
+    // The preloading clip is the container's first download.
+    QTRY_VERIFY_WITH_TIMEOUT(made > 0, 10000);
 }
 
 QTEST_MAIN(tst_Launcher)

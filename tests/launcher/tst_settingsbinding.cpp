@@ -116,7 +116,8 @@ void tst_SettingsBinding::storedValuesReadBack()
     file.close();
 
     Config store(path);
-    LauncherParams params({{"gameConfStorage", QVariant::fromValue<QObject *>(&store)}});
+    LauncherParams params;
+    params.setGameConfStorage(&store);
     GameSettingsBinding binding(&params, nullptr, &m_sound);
     GameConfig *settings = binding.create(nullptr);
     QCOMPARE(settings->isFullscreen(), fullscreen);
@@ -128,7 +129,8 @@ void tst_SettingsBinding::changesAreStoredOnce()
 {
     const QString path = m_dir->filePath("config.xml");
     Config store(path);
-    LauncherParams params({{"gameConfStorage", QVariant::fromValue<QObject *>(&store)}});
+    LauncherParams params;
+    params.setGameConfStorage(&store);
     GameSettingsBinding binding(&params, nullptr, &m_sound);
     GameConfig *settings = binding.create(nullptr);
     settings->setIsSound(false);
@@ -148,7 +150,8 @@ void tst_SettingsBinding::objectsAreNotStored()
 {
     const QString path = m_dir->filePath("config.xml");
     Config store(path);
-    LauncherParams params({{"gameConfStorage", QVariant::fromValue<QObject *>(&store)}});
+    LauncherParams params;
+    params.setGameConfStorage(&store);
     GameSettingsBinding binding(&params, nullptr, &m_sound);
     GameConfig *settings = binding.create(nullptr);
     settings->setProperty("layout", QVariantMap{{"x", 1}});

@@ -6,7 +6,7 @@
 
 #include "amf/Amf3Reader.h"
 #include "amf/Amf3Writer.h"
-#include "sylvara/client/api/WireClassRegistration.h"
+#include "transport/WireClassRegistration.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -44,9 +44,6 @@ private Q_SLOTS:
     void gamesLocation_data();
     void gamesLocation();
     void trimmingReachesEveryDepth();
-    void truthTest_data();
-    void truthTest();
-    void jsonSafeLeavesInProcessObjectsOut();
 };
 
 void TestLaunchParams::decodeUriComponent_data()
@@ -264,45 +261,6 @@ void TestLaunchParams::trimmingReachesEveryDepth()
     QCOMPARE(list.at(0).toString(), QStringLiteral("a"));
     QCOMPARE(list.at(1).toMap().value(QStringLiteral("b")).toString(), QStringLiteral("c"));
     QCOMPARE(params.value(QStringLiteral("number")).toInt(), 5);
-}
-
-void TestLaunchParams::truthTest_data()
-{
-    QTest::addColumn<QVariant>("value");
-    QTest::addColumn<bool>("expected");
-    QTest::newRow("absent") << QVariant() << false;
-    QTest::newRow("null") << QVariant::fromValue(nullptr) << false;
-    QTest::newRow("false") << QVariant(false) << false;
-    QTest::newRow("zero") << QVariant(0) << false;
-    QTest::newRow("zero real") << QVariant(0.0) << false;
-    QTest::newRow("empty text") << QVariant(QStringLiteral("")) << false;
-    QTest::newRow("true") << QVariant(true) << true;
-    QTest::newRow("text false") << QVariant(QStringLiteral("false")) << true;
-    QTest::newRow("text 0") << QVariant(QStringLiteral("0")) << true;
-    QTest::newRow("number") << QVariant(2) << true;
-    QTest::newRow("empty object") << QVariant(QVariantMap()) << true;
-}
-
-void TestLaunchParams::truthTest()
-{
-    QFETCH(QVariant, value);
-    QFETCH(bool, expected);
-    QCOMPARE(LaunchValues::isTrue(value), expected);
-}
-
-void TestLaunchParams::jsonSafeLeavesInProcessObjectsOut()
-{
-    QObject storage;
-    LauncherParams params(parse(R"({"a":"x","airAppConfig":{"locale":"en_US"}})"));
-    params.setValue(QStringLiteral("gameConfStorage"), QVariant::fromValue<QObject *>(&storage));
-    QVariantMap nested = params.value(QStringLiteral("airAppConfig")).toMap();
-    nested.insert(QStringLiteral("obj"), QVariant::fromValue<QObject *>(&storage));
-    params.setValue(QStringLiteral("airAppConfig"), nested);
-
-    const QVariantMap back = LaunchValues::jsonSafe(params.toVariantMap()).toMap();
-    QCOMPARE(back.value(QStringLiteral("a")).toString(), QStringLiteral("x"));
-    QVERIFY(!back.contains(QStringLiteral("gameConfStorage")));
-    QCOMPARE(back.value(QStringLiteral("airAppConfig")).toMap().keys(), QStringList{QStringLiteral("locale")});
 }
 
 QTEST_GUILESS_MAIN(TestLaunchParams)

@@ -9,6 +9,7 @@
 #include "lobby/launcher/VerifyCacheEvent.h"
 #include "platform/AppStorage.h"
 #include "config/Config.h"
+#include "lobby/CachedUrlLoader.h"
 #include "resources/Cache.h"
 #include "utils/ErrorEvent.h"
 #include "utils/LauncherParams.h"
@@ -81,6 +82,17 @@ QString gameServer()
 {
     static const QString hostAndPort = QStringLiteral("127.0.0.1:%1").arg(refusedPort());
     return hostAndPort;
+}
+
+// The class of loader that the launch parameters' loader kind makes.
+QByteArray loaderKind(const LauncherParams *params)
+{
+    const BinaryLoaderFactory factory = params->loaderClass();
+    if (!factory)
+        return {};
+    QObject owner;
+    const BinaryLoader *loader = factory(&owner);
+    return loader ? QByteArray(loader->metaObject()->className()) : QByteArray();
 }
 
 QVariantMap sylvaraParams()
@@ -367,8 +379,11 @@ void TestQuaylight::routingByType()
         QCOMPARE(m_app->launcher()->appParams(), p);
         QCOMPARE(p->value(QStringLiteral("serverUrl")).toString(), QStringLiteral("https://%1").arg(gameServer()));
         // The lobby's settings name no useCache, so the plain loader serves.
-        QCOMPARE(p->value(QStringLiteral("loaderClass")).toString(), QStringLiteral("UrlBinaryLoader"));
-        QVERIFY(qobject_cast<Config *>(p->value(QStringLiteral("gameConfStorage")).value<QObject *>()));
+        QCOMPARE(loaderKind(p), QByteArray("UrlBinaryLoader"));
+        QVERIFY(p->gameConfStorage());
+        // The in-process entries never travel as launch values.
+        QVERIFY(!p->contains(QStringLiteral("loaderClass")));
+        QVERIFY(!p->contains(QStringLiteral("gameConfStorage")));
         QVERIFY(!shown(QStringLiteral("preloaderIndicator")));
     } else if (outcome == QLatin1String("walker")) {
         QVERIFY(!m_app->launcher());
@@ -692,7 +707,7 @@ void TestQuaylight::cacheVersions()
     start(QStringLiteral("AND 32,0"), {link(sylvaraParams())});
     QVERIFY(m_app->launcher());
     // Validated phone parameters default useCache to true: the caching loader.
-    QCOMPARE(m_app->launcherParams()->value(QStringLiteral("loaderClass")).toString(), QStringLiteral("CachedUrlLoader"));
+    QCOMPARE(loaderKind(m_app->launcherParams()), QByteArray("CachedUrlLoader"));
     VerifyCacheEvent flexEvent(flex, profileFlex);
     m_app->launcher()->events()->dispatchEvent(flexEvent);
     VerifyCacheEvent gamesEvent(games, profileGames);

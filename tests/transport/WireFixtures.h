@@ -11,7 +11,7 @@
 #include "sylvara/client/api/GameResponse.h"
 #include "sylvara/client/api/Jackpot.h"
 #include "sylvara/client/api/JackpotAction.h"
-#include "sylvara/client/api/WireClassRegistration.h"
+#include "transport/WireClassRegistration.h"
 
 namespace WireFixtures {
 

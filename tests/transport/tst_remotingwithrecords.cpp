@@ -12,7 +12,7 @@
 #include "support/TestLaunchChannelServer.h"
 #include "sylvara/client/websocket/SylvaraClientImpl.h"
 #include "sylvara/client/websocket/SylvaraEvent.h"
-#include "sylvara/client/api/WireClassRegistration.h"
+#include "transport/WireClassRegistration.h"
 
 #include <QJSEngine>
 #include <QtTest>

@@ -9,7 +9,7 @@
 #include "amf/WireRecord.h"
 #include "logic/api/RecordError.h"
 #include "logic/api/ToString.h"
-#include "sylvara/client/api/WireClassRegistration.h"
+#include "transport/WireClassRegistration.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,7 +4,8 @@
 #include "lobby/launcher/GameUnloadedEvent.h"
 #include "lobby/launcher/Launcher.h"
 #include "platform/movies/MovieEngine.h"
-#include "sylvara/client/api/WireClassRegistration.h"
+#include "transport/WireClassRegistration.h"
+#include "utils/LaunchKeys.h"
 #include "utils/LauncherParams.h"
 
 #include <QQmlEngine>
@@ -78,17 +79,17 @@ void DemoHost::fillLaunchValues(LauncherParams *params, QString root, const QStr
 {
     if (!root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
-    params->setValue(QStringLiteral("type"), QStringLiteral("SYLVARA"));
-    params->setValue(QStringLiteral("serverUrl"), root);
-    params->setValue(QStringLiteral("gamesLocation"), root + QStringLiteral("games"));
-    params->setValue(QStringLiteral("endpointUri"), endpoint);
-    params->setValue(QStringLiteral("sessionId"), session);
-    params->setValue(QStringLiteral("sign"), sign);
-    params->setValue(QStringLiteral("content"), content);
-    if (!params->contains(QStringLiteral("currency")))
-        params->setValue(QStringLiteral("currency"), QStringLiteral("EUR"));
-    if (!params->contains(QStringLiteral("profile")))
-        params->setValue(QStringLiteral("profile"), QStringLiteral("conf.xml"));
+    params->setValue(LaunchKeys::Type, LaunchKeys::TypeSylvara);
+    params->setValue(LaunchKeys::ServerUrl, root);
+    params->setValue(LaunchKeys::GamesLocation, root + QStringLiteral("games"));
+    params->setValue(LaunchKeys::EndpointUri, endpoint);
+    params->setValue(LaunchKeys::SessionId, session);
+    params->setValue(LaunchKeys::Sign, sign);
+    params->setValue(LaunchKeys::Content, content);
+    if (!params->contains(LaunchKeys::Currency))
+        params->setValue(LaunchKeys::Currency, QStringLiteral("EUR"));
+    if (!params->contains(LaunchKeys::Profile))
+        params->setValue(LaunchKeys::Profile, LaunchKeys::DefaultProfile);
     MvUrlUtils::setRootUrl(root);
 }
 

@@ -17,7 +17,7 @@
 #include "DemoFileServer.h"
 #include "DemoGameServer.h"
 
-#include "sylvara/client/api/WireClassRegistration.h"
+#include "transport/WireClassRegistration.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -10,15 +10,15 @@
 #include "platform/gui/Stage.h"
 #include "config/Config.h"
 #include "resources/LooseValues.h"
+#include "utils/BoolReads.h"
+#include "utils/Helpers.h"
 #include "utils/LauncherParams.h"
+#include "utils/LaunchKeys.h"
 #include "utils/Platform.h"
 
 #include <QQmlPropertyMap>
 
 namespace {
-
-const QString AirAppConfigKey = QStringLiteral("airAppConfig");
-const QString StorageKey = QStringLiteral("gameConfStorage");
 
 // The keys airAppConfig keeps, with the name it keeps each under; stretch
 // is stored negated as "preserve the aspect ratio".
@@ -31,11 +31,11 @@ struct AirKey
 const QList<AirKey> &airKeys()
 {
     static const QList<AirKey> keys{
-        {GameConfig::FullscreenKey, QStringLiteral("full_screen"), false},
-        {GameConfig::SoundKey, QStringLiteral("game_sound"), false},
-        {GameConfig::StretchKey, QStringLiteral("preserve_aspect_ratio"), true},
-        {GameConfig::KeypanelKey, QStringLiteral("game_keyboard"), false},
-        {GameConfig::MenuKey, QStringLiteral("gameMenu"), false},
+        {GameConfig::FullscreenKey, LaunchKeys::FullScreen, false},
+        {GameConfig::SoundKey, LaunchKeys::GameSound, false},
+        {GameConfig::StretchKey, LaunchKeys::PreserveAspectRatio, true},
+        {GameConfig::KeypanelKey, LaunchKeys::GameKeyboard, false},
+        {GameConfig::MenuKey, LaunchKeys::GameMenu, false},
     };
     return keys;
 }
@@ -71,17 +71,17 @@ void GameSettingsBinding::setStage(Stage *stage)
 
 Config *GameSettingsBinding::settingsStore() const
 {
-    return m_params ? qobject_cast<Config *>(m_params->value(StorageKey).value<QObject *>()) : nullptr;
+    return m_params ? m_params->gameConfStorage() : nullptr;
 }
 
 QVariantMap GameSettingsBinding::airAppConfig() const
 {
-    return m_params ? m_params->value(AirAppConfigKey).toMap() : QVariantMap();
+    return m_params ? m_params->value(LaunchKeys::AirAppConfig).toMap() : QVariantMap();
 }
 
 bool GameSettingsBinding::isSlotMachine() const
 {
-    return Platform::isAir() && LooseValues::toBool(airAppConfig().value(QStringLiteral("isSlotMachine")));
+    return Platform::isAir() && utils::lenientBool(airAppConfig().value(LaunchKeys::IsSlotMachine));
 }
 
 GameConfig *GameSettingsBinding::create(CasinoAppConfig *profile)
@@ -171,11 +171,11 @@ void GameSettingsBinding::loadStored()
         for (const AirKey &key : airKeys()) {
             if (!air.contains(key.stored))
                 continue;
-            const bool on = LooseValues::toBool(air.value(key.stored));
+            const bool on = utils::lenientBool(air.value(key.stored));
             bag->insert(key.setting, key.negated ? !on : on);
         }
-        if (air.contains(QStringLiteral("locale")))
-            bag->insert(GameConfig::LocaleKey, air.value(QStringLiteral("locale")));
+        if (air.contains(LaunchKeys::Locale))
+            bag->insert(GameConfig::LocaleKey, air.value(LaunchKeys::Locale));
         return;
     }
     if (!m_page || !m_page->available())
@@ -212,15 +212,15 @@ void GameSettingsBinding::store(const QString &key, const QVariant &value)
                 qCWarning(lcLauncher) << "game settings not saved:" << error;
             return;
         }
-        if (!m_params || !m_params->contains(AirAppConfigKey))
+        if (!m_params || !m_params->contains(LaunchKeys::AirAppConfig))
             return;
         for (const AirKey &air : airKeys()) {
             if (air.setting != key)
                 continue;
             QVariantMap config = airAppConfig();
-            const bool on = LooseValues::parseBool(text);
+            const bool on = utils::parseBool(text);
             config.insert(air.stored, air.negated ? !on : on);
-            m_params->setValue(AirAppConfigKey, config);
+            m_params->setValue(LaunchKeys::AirAppConfig, config);
         }
         return;
     }
@@ -315,7 +315,7 @@ QStringList GameSettingsBinding::startupLocaleChain(const CasinoAppConfig *profi
 {
     const QVariantMap air = airAppConfig.toMap();
     if (appRuntime && airAppConfig.isValid() && !airAppConfig.isNull())
-        return {air.value(QStringLiteral("locale")).toString(), air.value(QStringLiteral("defaultLocale")).toString()};
+        return {air.value(LaunchKeys::Locale).toString(), air.value(LaunchKeys::DefaultLocale).toString()};
     if (!profile)
         return {QStringLiteral("en_US"), QStringLiteral("en_US")};
     const QString first = profileFailed ? profile->defaultLocale() : profile->locale();

@@ -36,6 +36,7 @@
 #include "utils/ErrorEvent.h"
 #include "utils/Helpers.h"
 #include "utils/LauncherParams.h"
+#include "utils/LaunchKeys.h"
 #include "utils/PathUtils.h"
 #include "utils/Platform.h"
 #include "utils/ResourceManager.h"
@@ -210,12 +211,12 @@ void Launcher::setAppParams(LauncherParams *params)
 
 QString Launcher::sessionId() const
 {
-    return getParam(QStringLiteral("sessionId")).toString();
+    return getParam(LaunchKeys::SessionId).toString();
 }
 
 bool Launcher::isDevelop() const
 {
-    const QVariant value = getParam(QStringLiteral("development"));
+    const QVariant value = getParam(LaunchKeys::Development);
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
     return utils::parseBool(value.toString());
@@ -250,7 +251,7 @@ bool Launcher::isJackpotUpdate(QObject *action)
 void Launcher::setupRootUrl()
 {
     if (Platform::isAir())
-        MvUrlUtils::setRootUrl(getParam(QStringLiteral("serverUrl")).toString());
+        MvUrlUtils::setRootUrl(getParam(LaunchKeys::ServerUrl).toString());
     else
         MvUrlUtils::setRootUrl(PathUtils::getRoot(MvUrlUtils::appUrl()));
 }
@@ -273,7 +274,7 @@ QString Launcher::configUrl() const
         return url.value;
     };
     if (Platform::isAir()) {
-        const QString name = getParam(QStringLiteral("profile"), DEFAULT_AIR_PROFILE).toString();
+        const QString name = getParam(LaunchKeys::Profile, DEFAULT_AIR_PROFILE).toString();
         return checked(name.isEmpty() ? DEFAULT_AIR_PROFILE : name);
     }
     QString name = getProfileFromUrl();
@@ -398,7 +399,7 @@ void Launcher::setupSandbox()
     const QString root = MvUrlUtils::rootUrl();
     if (PathUtils::isRemoteUrl(root))
         roots.append(QUrl(root));
-    const QString games = getParam(QStringLiteral("gamesLocation")).toString();
+    const QString games = getParam(LaunchKeys::GamesLocation).toString();
     if (PathUtils::isRemoteUrl(games))
         roots.append(QUrl(PathUtils::getRoot(games)));
     m_movieEngine->setNetworkRoots(roots);
@@ -503,7 +504,7 @@ void Launcher::setupLocale(bool profileFailed)
 {
     try {
         m_resources->setLocaleChain(withBuiltInTexts(GameSettingsBinding::startupLocaleChain(
-            m_config, getParam(QStringLiteral("airAppConfig")), Platform::isAir(), profileFailed)));
+            m_config, getParam(LaunchKeys::AirAppConfig), Platform::isAir(), profileFailed)));
     } catch (...) {
         m_resources->setLocaleChain({QStringLiteral("en_US"), QStringLiteral("en_US")});
     }
@@ -532,7 +533,7 @@ void Launcher::loadLauncherSounds()
     if (!m_sound)
         return;
     // Sounds come from where game files come from: never a local file.
-    const LoadOrigins origins({QUrl(MvUrlUtils::rootUrl()), QUrl(getParam(QStringLiteral("gamesLocation")).toString())});
+    const LoadOrigins origins({QUrl(MvUrlUtils::rootUrl()), QUrl(getParam(LaunchKeys::GamesLocation).toString())});
     const auto load = [this, &origins](const QString &name, const QString &url) {
         if (url.isEmpty())
             return;

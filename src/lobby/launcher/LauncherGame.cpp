@@ -21,7 +21,9 @@
 #include "platform/Scheduler.h"
 #include "resources/LooseValues.h"
 #include "rpc/PlayerRemotingService.h"
+#include "utils/BoolReads.h"
 #include "utils/ErrorEvent.h"
+#include "utils/LaunchKeys.h"
 #include "utils/PathUtils.h"
 #include "utils/Platform.h"
 
@@ -34,7 +36,7 @@
 
 QString Launcher::makeGameUrl(const QString &path) const
 {
-    const QVariant location = getParam(QStringLiteral("gamesLocation"));
+    const QVariant location = getParam(LaunchKeys::GamesLocation);
     if (location.isValid() && !location.isNull())
         return MvUrlUtils::makeResUrl(MvUrlUtils::makeUrl(location.toString(), path));
     return MvUrlUtils::makeResUrl(
@@ -49,19 +51,19 @@ void Launcher::launchGame(const QString &contentPath)
 
     // A launch value that is not a loader is ignored.
     GameResourceLoaderBase *loader
-        = qobject_cast<GameResourceLoaderBase *>(getParam(QStringLiteral("gameResLoader")).value<QObject *>());
+        = qobject_cast<GameResourceLoaderBase *>(getParam(LaunchKeys::GameResLoader).value<QObject *>());
     QString path = contentPath;
     const qsizetype underscore = path.indexOf(QLatin1Char('_'));
     if (underscore >= 0)
         path[underscore] = QLatin1Char('/');
     if (!loader) {
         const QString version = m_hostParameters.value(QStringLiteral("version")).toString();
-        loader = new GameResourceLoader(MvUrlUtils::rootUrl(), getParam(QStringLiteral("mainSwfUrl")).toString(),
+        loader = new GameResourceLoader(MvUrlUtils::rootUrl(), getParam(LaunchKeys::MainSwfUrl).toString(),
                                         makeGameUrl(path), QStringLiteral("?version=") + version, 3, this);
     }
     m_loader = loader;
     loader->setGameUrl(loader->isCache() ? path : makeGameUrl(path));
-    loader->setGamesLocation(getParam(QStringLiteral("gamesLocation")).toString());
+    loader->setGamesLocation(getParam(LaunchKeys::GamesLocation).toString());
     loader->setUseAsyncDecrypt(m_config && m_config->useAsyncDecrypt() && !Platform::isFlashPlayerOutdated()
                                && RuntimeFacts::current().workersSupported());
     loader->setAppConfig(m_config);
@@ -86,9 +88,8 @@ void Launcher::launchGame(const QString &contentPath)
 
     QQuickItem *group = part("gameContainerGroup");
     BinaryLoaderFactory loaderClass = GameResourceLoaderBase::loaderClass();
-    const QVariant chosen = getParam(QStringLiteral("loaderClass"));
-    if (chosen.canConvert<BinaryLoaderFactory>())
-        loaderClass = chosen.value<BinaryLoaderFactory>();
+    if (m_appParams && m_appParams->loaderClass())
+        loaderClass = m_appParams->loaderClass();
     auto *container = new GameContainer(loader, loaderClass, m_config, gameConfig(), group ? group : this);
     m_container = container;
     container->setResources(m_resources.get());
@@ -249,7 +250,7 @@ QVariant Launcher::onGameInitialized(const QVariant &gameSettings)
     QQmlPropertyMap *bag = settings->properties();
     auto flag = [bag](const char *key, bool fallback) {
         const QString name = QString::fromLatin1(key);
-        return bag->contains(name) ? LooseValues::toBool(bag->value(name)) : fallback;
+        return bag->contains(name) ? utils::lenientBool(bag->value(name)) : fallback;
     };
     m_barFlags.creditsDisplayModeControlEnabled = flag("creditsDisplayModeControlEnabled", false);
     m_barFlags.fullscreenControlEnabled = flag("fullscreenControlEnabled", true);
@@ -258,7 +259,7 @@ QVariant Launcher::onGameInitialized(const QVariant &gameSettings)
     m_gameInitialized = true;
     setupMenuBarState();
 
-    const QVariantMap currency{{QStringLiteral("code"), getParam(QStringLiteral("currency"))},
+    const QVariantMap currency{{QStringLiteral("code"), getParam(LaunchKeys::Currency)},
                                {QStringLiteral("format"), QStringLiteral("%.2f")}};
     bag->insert(QStringLiteral("env"), QVariantMap{{QStringLiteral("currency"), currency}});
     bag->insert(QStringLiteral("replayMode"), false);

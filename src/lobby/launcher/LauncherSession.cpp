@@ -29,6 +29,7 @@
 #include "sylvara/client/api/Jackpot.h"
 #include "sylvara/client/websocket/SylvaraClientImpl.h"
 #include "sylvara/client/websocket/SylvaraEvent.h"
+#include "utils/LaunchKeys.h"
 #include "utils/Platform.h"
 #include "utils/UrlValue.h"
 
@@ -54,8 +55,8 @@ QString Launcher::endpoint() const
 {
     // Session and signature are encoded where they enter the URL.
     return QStringLiteral("%1?session=%2&sign=%3")
-        .arg(getParam(QStringLiteral("endpointUri")).toString(), UrlValue::encode(sessionId()),
-             UrlValue::encode(getParam(QStringLiteral("sign")).toString()));
+        .arg(getParam(LaunchKeys::EndpointUri).toString(), UrlValue::encode(sessionId()),
+             UrlValue::encode(getParam(LaunchKeys::Sign).toString()));
 }
 
 void Launcher::createSylvaraImpl()
@@ -105,7 +106,7 @@ void Launcher::onClientOpen()
         return;
     m_clientOpened = true;
     createPlayerRemotingService();
-    launchGame(getParam(QStringLiteral("content")).toString());
+    launchGame(getParam(LaunchKeys::Content).toString());
 }
 
 void Launcher::createPlayerRemotingService()

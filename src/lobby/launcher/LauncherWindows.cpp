@@ -7,6 +7,7 @@
 #include "controls/ImageButton.h"
 #include "lobby/session/PlayStatistics.h"
 #include "lobby/session/SessionTimeout.h"
+#include "utils/LaunchKeys.h"
 #include "utils/ResourceManager.h"
 
 #include <QQuickItem>
@@ -102,7 +103,7 @@ void Launcher::showRealtyStat()
     setText(part("continueGameButton"), resourceText(QStringLiteral("CONTINUE_BUTTON_LABEL")));
     QMetaObject::invokeMethod(window, "show");
     setText(part("realtyInfoLabel"),
-            m_statistics->text(m_resources.get(), getParam(QStringLiteral("currency")).toString()));
+            m_statistics->text(m_resources.get(), getParam(LaunchKeys::Currency).toString()));
 }
 
 void Launcher::onContinueGameClicked()

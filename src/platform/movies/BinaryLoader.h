@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BinaryLoaderFactory.h"
 #include "platform/TransferTimeout.h"
 
 #include <QByteArray>
@@ -33,9 +34,6 @@ Q_SIGNALS:
     void complete(const QByteArray &bytes);
     void failed(const QString &error);
 };
-
-// Makes a loader owned by parent.
-using BinaryLoaderFactory = std::function<BinaryLoader *(QObject *parent)>;
 
 // The plain URL loader: one GET through the launcher's one network access
 // manager (NetworkAccess) unless given another (file: and qrc: URLs too). Only a 2xx answer (or a local file) counts as complete.

@@ -5,9 +5,8 @@ import QtWebEngine
 // to the shell. Load reports of the web engine concern the main frame only.
 WebEngineView {
     id: view
-    signal appLinkRequested(string url)
-    signal pageFinished(bool ok, string url)
-    // Decides each navigation (LobbyWebView::navigationVerdict); without it nothing but the web loads.
+    // Decides each navigation (LobbyWebView::navigationVerdict) and hears of
+    // caught links and finished loads; without it nothing but the web loads.
     property QtObject gate: null
 
     anchors.fill: parent
@@ -22,15 +21,17 @@ WebEngineView {
                                   : (/^https?:/.test(url) ? 0 : 2)
         if (verdict === 1) {
             request.reject()
-            view.appLinkRequested(url)
+            view.gate.appLinkRequested(url)
         } else if (verdict !== 0) {
             request.reject()
         }
     }
     onLoadingChanged: function(info) {
+        if (!view.gate)
+            return
         if (info.status === WebEngineView.LoadSucceededStatus)
-            view.pageFinished(true, info.url.toString())
+            view.gate.pageFinished(true, info.url.toString())
         else if (info.status === WebEngineView.LoadFailedStatus)
-            view.pageFinished(false, info.url.toString())
+            view.gate.pageFinished(false, info.url.toString())
     }
 }

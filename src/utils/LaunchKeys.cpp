@@ -1,4 +1,4 @@
-#include "LaunchKeys.h"
+#include "utils/LaunchKeys.h"
 
 #include "utils/LauncherParams.h"
 #include "utils/PathUtils.h"
@@ -40,11 +40,11 @@ const QList<Default> &topDefaults()
 const QList<AppDefault> &appConfigDefaults()
 {
     static const QList<AppDefault> table{
-        {QStringLiteral("full_screen"), false},
-        {QStringLiteral("preserve_aspect_ratio"), true},
-        {QStringLiteral("game_keyboard"), true},
-        {QStringLiteral("gameMenu"), true},
-        {QStringLiteral("game_sound"), true},
+        {FullScreen, false},
+        {PreserveAspectRatio, true},
+        {GameKeyboard, true},
+        {GameMenu, true},
+        {GameSound, true},
         {UseCache, true},
         {Locale, QStringLiteral("en_US")},
         {DefaultLocale, QStringLiteral("en_US")},

@@ -8,8 +8,8 @@
 
 class LauncherParams;
 
-// The names of the launch keys the shell reads or writes, and the defaults
-// a phone road fills in.
+// The names of the launch keys: the shell fills them in and the launcher
+// reads them, both through these names; and the defaults a phone road fills in.
 namespace LaunchKeys {
 
 inline const QString LaunchUrl = QStringLiteral("launchUrl");
@@ -29,10 +29,18 @@ inline const QString MainSwfUrl = QStringLiteral("mainSwfUrl");
 inline const QString SessionId = QStringLiteral("sessionId");
 inline const QString Sign = QStringLiteral("sign");
 inline const QString EndpointUri = QStringLiteral("endpointUri");
+inline const QString Currency = QStringLiteral("currency");
+inline const QString GameResLoader = QStringLiteral("gameResLoader");
+// The two in-process entries: typed members of LauncherParams, not bag values.
 inline const QString LoaderClass = QStringLiteral("loaderClass");
 inline const QString GameConfStorage = QStringLiteral("gameConfStorage");
 
 // Keys inside airAppConfig.
+inline const QString FullScreen = QStringLiteral("full_screen");
+inline const QString PreserveAspectRatio = QStringLiteral("preserve_aspect_ratio");
+inline const QString GameKeyboard = QStringLiteral("game_keyboard");
+inline const QString GameMenu = QStringLiteral("gameMenu");
+inline const QString GameSound = QStringLiteral("game_sound");
 inline const QString UseCache = QStringLiteral("useCache");
 inline const QString Locale = QStringLiteral("locale");
 inline const QString DefaultLocale = QStringLiteral("defaultLocale");

@@ -1,0 +1,3 @@
+#include "InterprocessLogging.h"
+
+Q_LOGGING_CATEGORY(lcInterprocess, "quaylight.interprocess")
