@@ -13,7 +13,8 @@ LobbyWebView::LobbyWebView(QQmlEngine *engine, QQuickItem *stage, QObject *paren
     : QObject(parent)
 {
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Quaylight/Shell/qml/LobbyPage.qml")));
-    QObject *object = component.create();
+    // The page asks this object what to do with each navigation and reports back to it.
+    QObject *object = component.createWithInitialProperties({{QStringLiteral("gate"), QVariant::fromValue<QObject *>(this)}});
     m_view = qobject_cast<QQuickItem *>(object);
     if (!m_view) {
         m_error = component.errorString();
@@ -21,11 +22,8 @@ LobbyWebView::LobbyWebView(QQmlEngine *engine, QQuickItem *stage, QObject *paren
         qCWarning(lcShell).noquote() << "the lobby page's web view is not available:" << m_error;
         return;
     }
-    m_view->setProperty("gate", QVariant::fromValue<QObject *>(this));
     m_view->setParentItem(stage);
     m_view->setZ(1000); // above the application's own display
-    connect(m_view, SIGNAL(appLinkRequested(QString)), this, SLOT(onNavigation(QString)));
-    connect(m_view, SIGNAL(pageFinished(bool,QString)), this, SLOT(onLoadFinished(bool,QString)));
     // The web engine hands links of schemes it does not know to the desktop's
     // URL handlers: ours is the one for the app's own scheme.
     QDesktopServices::setUrlHandler(LaunchKeys::UriScheme, this, "onSchemeUrl");
@@ -62,7 +60,7 @@ void LobbyWebView::load(const QString &url)
         m_view->setProperty("url", QUrl(url));
 }
 
-void LobbyWebView::onNavigation(const QString &url)
+void LobbyWebView::catchLink(const QString &url)
 {
     emit linkCaught(url);
 }
@@ -72,7 +70,7 @@ void LobbyWebView::onSchemeUrl(const QUrl &url)
     emit linkCaught(QString::fromUtf8(url.toEncoded()));
 }
 
-void LobbyWebView::onLoadFinished(bool ok, const QString &url)
+void LobbyWebView::reportLoad(bool ok, const QString &url)
 {
     if (ok) {
         emit loaded();

@@ -38,6 +38,10 @@ public:
     Q_ENUM(Navigation)
     static Navigation navigationFor(const QString &url);
     Q_INVOKABLE int navigationVerdict(const QString &url) const { return navigationFor(url); }
+    // What the page's view reports: a caught link of the app's scheme, and
+    // the end of a main-frame load.
+    Q_INVOKABLE void catchLink(const QString &url);
+    Q_INVOKABLE void reportLoad(bool ok, const QString &url);
 
 Q_SIGNALS:
     void loaded();
@@ -47,8 +51,6 @@ Q_SIGNALS:
     void linkCaught(const QString &text);
 
 private Q_SLOTS:
-    void onNavigation(const QString &url);
-    void onLoadFinished(bool ok, const QString &url);
     void onSchemeUrl(const QUrl &url);
 
 private:

@@ -5,8 +5,6 @@ import QtWebEngine
 // to the shell. Load reports of the web engine concern the main frame only.
 WebEngineView {
     id: view
-    signal appLinkRequested(string url)
-    signal pageFinished(bool ok, string url)
     // Decides each navigation (LobbyWebView::navigationVerdict); without it nothing but the web loads.
     property QtObject gate: null
 
@@ -22,15 +20,20 @@ WebEngineView {
                                   : (/^https?:/.test(url) ? 0 : 2)
         if (verdict === 1) {
             request.reject()
-            view.appLinkRequested(url)
+            if (view.gate)
+                view.gate.catchLink(url)
         } else if (verdict !== 0) {
             request.reject()
         }
     }
+    function reportLoad(ok, url) {
+        if (view.gate)
+            view.gate.reportLoad(ok, url)
+    }
     onLoadingChanged: function(info) {
         if (info.status === WebEngineView.LoadSucceededStatus)
-            view.pageFinished(true, info.url.toString())
+            view.reportLoad(true, info.url.toString())
         else if (info.status === WebEngineView.LoadFailedStatus)
-            view.pageFinished(false, info.url.toString())
+            view.reportLoad(false, info.url.toString())
     }
 }
