@@ -731,7 +731,7 @@ QQuickItem *GameContainer::makeTicketItem(QRgb colour, int pixelSize, bool right
     const QVariantMap initial{{QStringLiteral("color"), int(colour & 0xFFFFFFu)},
                               {QStringLiteral("fontSize"), pixelSize},
                               {QStringLiteral("textAlign"), rightAligned ? QStringLiteral("right") : QStringLiteral("left")}};
-    return lobby::makeQmlPart(context, "import Quaylight.Lobby\nTicket {}", this, initial);
+    return lobby::makeQmlPart(context, QUrl(QStringLiteral("qrc:/Quaylight/Lobby/Ticket.qml")), this, initial);
 }
 
 void GameContainer::placeTickets(qreal sx, qreal sy)
