@@ -57,7 +57,7 @@ LobbyWebView::Navigation LobbyWebView::navigationFor(const QString &url)
 void LobbyWebView::load(const QString &url)
 {
     if (m_view)
-        m_view->setProperty("url", QUrl(url));
+        Q_EMIT loadRequested(QUrl(url));
 }
 
 void LobbyWebView::catchLink(const QString &url)

@@ -44,6 +44,8 @@ public:
     Q_INVOKABLE void reportLoad(bool ok, const QString &url);
 
 Q_SIGNALS:
+    // The page's view loads url on it.
+    void loadRequested(const QUrl &url);
     void loaded();
     // The page itself failed; text is the failing URL.
     void loadFailed(const QString &text);

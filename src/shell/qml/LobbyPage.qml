@@ -26,6 +26,10 @@ WebEngineView {
             request.reject()
         }
     }
+    Connections {
+        target: view.gate
+        function onLoadRequested(url) { view.url = url }
+    }
     function reportLoad(ok, url) {
         if (view.gate)
             view.gate.reportLoad(ok, url)
