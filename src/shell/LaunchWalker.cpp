@@ -5,7 +5,6 @@
 #include "core/client/api/CoreClientInfo.h"
 #include "core/client/websocket/CoreEvent.h"
 #include "transport/TransportError.h"
-#include "transport/WebSocketConnection.h"
 #include "core/client/websocket/WebSocketCoreClient.h"
 #include "events/LaunchEvent.h"
 #include "events/WalkerEvent.h"
@@ -147,12 +146,10 @@ void LaunchWalker::openChannel(const QString &url)
         fail(QStringLiteral("the launch channel failed"));
     }, 0, this);
     // A channel that ends cleanly before it announced anything ends the wait too.
-    if (auto *connection = client->findChild<WebSocketConnection *>()) {
-        connect(connection, &WebSocketConnection::closed, this, [this, guard] {
-            if (guard && guard == m_coreClient && !m_announced && !std::exchange(m_channelEnded, true))
-                fail(QStringLiteral("the launch channel closed before it announced a launch"));
-        });
-    }
+    connect(client, &WebSocketCoreClient::closed, this, [this, guard] {
+        if (guard && guard == m_coreClient && !m_announced && !std::exchange(m_channelEnded, true))
+            fail(QStringLiteral("the launch channel closed before it announced a launch"));
+    });
     client->open();
 }
 

@@ -1,8 +1,7 @@
 #include "LobbyWebView.h"
 
+#include "LaunchKeys.h"
 #include "ShellLogging.h"
-
-#include "utils/LaunchKeys.h"
 
 #include <QDesktopServices>
 #include <QQmlComponent>
@@ -14,7 +13,8 @@ LobbyWebView::LobbyWebView(QQmlEngine *engine, QQuickItem *stage, QObject *paren
     : QObject(parent)
 {
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Quaylight/Shell/qml/LobbyPage.qml")));
-    QObject *object = component.create();
+    // The page asks this object what to do with each navigation and reports back to it.
+    QObject *object = component.createWithInitialProperties({{QStringLiteral("gate"), QVariant::fromValue<QObject *>(this)}});
     m_view = qobject_cast<QQuickItem *>(object);
     if (!m_view) {
         m_error = component.errorString();
@@ -22,7 +22,6 @@ LobbyWebView::LobbyWebView(QQmlEngine *engine, QQuickItem *stage, QObject *paren
         qCWarning(lcShell).noquote() << "the lobby page's web view is not available:" << m_error;
         return;
     }
-    m_view->setProperty("gate", QVariant::fromValue<QObject *>(this));
     m_view->setParentItem(stage);
     m_view->setZ(1000); // above the application's own display
     // The web engine hands links of schemes it does not know to the desktop's
@@ -58,10 +57,10 @@ LobbyWebView::Navigation LobbyWebView::navigationFor(const QString &url)
 void LobbyWebView::load(const QString &url)
 {
     if (m_view)
-        m_view->setProperty("url", QUrl(url));
+        Q_EMIT loadRequested(QUrl(url));
 }
 
-void LobbyWebView::appLinkRequested(const QString &url)
+void LobbyWebView::catchLink(const QString &url)
 {
     emit linkCaught(url);
 }
@@ -71,7 +70,7 @@ void LobbyWebView::onSchemeUrl(const QUrl &url)
     emit linkCaught(QString::fromUtf8(url.toEncoded()));
 }
 
-void LobbyWebView::pageFinished(bool ok, const QString &url)
+void LobbyWebView::reportLoad(bool ok, const QString &url)
 {
     if (ok) {
         emit loaded();

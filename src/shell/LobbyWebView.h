@@ -38,13 +38,14 @@ public:
     Q_ENUM(Navigation)
     static Navigation navigationFor(const QString &url);
     Q_INVOKABLE int navigationVerdict(const QString &url) const { return navigationFor(url); }
-
-    // Reports of the page (it calls them on its gate): a caught link of the
-    // app's scheme, and the end of a main-frame load.
-    Q_INVOKABLE void appLinkRequested(const QString &url);
-    Q_INVOKABLE void pageFinished(bool ok, const QString &url);
+    // What the page's view reports: a caught link of the app's scheme, and
+    // the end of a main-frame load.
+    Q_INVOKABLE void catchLink(const QString &url);
+    Q_INVOKABLE void reportLoad(bool ok, const QString &url);
 
 Q_SIGNALS:
+    // The page's view loads url on it.
+    void loadRequested(const QUrl &url);
     void loaded();
     // The page itself failed; text is the failing URL.
     void loadFailed(const QString &text);
@@ -52,7 +53,6 @@ Q_SIGNALS:
     void linkCaught(const QString &text);
 
 private Q_SLOTS:
-    // Called by name from the desktop's URL handlers.
     void onSchemeUrl(const QUrl &url);
 
 private:

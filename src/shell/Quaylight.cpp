@@ -1,4 +1,5 @@
 #include "Quaylight.h"
+#include "ShellScreen.h"
 
 #include "DesktopChannelHandler.h"
 #include "LaunchParamsReader.h"
@@ -40,6 +41,7 @@ Quaylight::Quaylight(ShellRuntime *runtime, QObject *parent)
     , m_runtime(runtime)
     , m_channelHandler(new DesktopChannelHandler(this))
 {
+    m_screen = new ShellScreen(this);
     // Invoke, suspend and exiting are heard from before any content exists.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &Quaylight::onApplicationStateChanged);
@@ -57,15 +59,6 @@ Quaylight::~Quaylight()
 QQmlEngine *Quaylight::engine() const
 {
     return m_movieEngine ? m_movieEngine->engine() : nullptr;
-}
-
-QObject *Quaylight::element(const QString &name) const
-{
-    if (!m_window)
-        return nullptr;
-    if (m_window->objectName() == name)
-        return m_window;
-    return m_window->findChild<QObject *>(name);
 }
 
 void Quaylight::registerWireClasses()
@@ -190,7 +183,9 @@ void Quaylight::createWindow()
     Q_UNUSED(registered);
     m_movieEngine = new MovieEngine(nullptr, this);
     QQmlComponent component(engine(), QUrl(QStringLiteral("qrc:/Quaylight/Shell/qml/ShellWindow.qml")));
-    QObject *root = component.create();
+    QObject *root = component.createWithInitialProperties(
+        {{QStringLiteral("shell"), QVariant::fromValue<QObject *>(this)},
+         {QStringLiteral("screen"), QVariant::fromValue<QObject *>(m_screen)}});
     auto *window = qobject_cast<QQuickWindow *>(root);
     m_window = window;
     if (!window) {
@@ -199,9 +194,6 @@ void Quaylight::createWindow()
         return;
     }
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership); // the app outlives its window
-    window->setProperty("shell", QVariant::fromValue<QObject *>(this));
-    if (auto *logo = element(QStringLiteral("gameOverImage")))
-        logo->setProperty("source", QUrl(QStringLiteral("qrc:/Quaylight/Shell/qml/logo.png")));
     m_window->installEventFilter(this);
     connect(window, &QQuickWindow::frameSwapped, this, [] {
         qCInfo(lcShell).noquote() << "the window shows its first frame after"
@@ -305,40 +297,34 @@ bool Quaylight::eventFilter(QObject *watched, QEvent *event)
 
 void Quaylight::showPreloader()
 {
-    utils::showElement(element(QStringLiteral("preloaderIndicator")));
+    m_screen->setBusy(true);
 }
 
 void Quaylight::hidePreloader()
 {
-    utils::hideElement(element(QStringLiteral("preloaderIndicator")));
+    m_screen->setBusy(false);
 }
 
 void Quaylight::showInfo(const QString &text)
 {
     hidePreloader();
-    utils::hideElement(element(QStringLiteral("errorGroup")));
-    if (QObject *label = element(QStringLiteral("infoLabel")))
-        label->setProperty("text", text);
-    utils::showElement(element(QStringLiteral("infoGroup")));
+    m_screen->hideError();
+    m_screen->showInfo(text);
 }
 
 void Quaylight::showError(const QString &text)
 {
     hidePreloader();
-    utils::hideElement(element(QStringLiteral("infoGroup")));
-    if (QObject *label = element(QStringLiteral("errorLabel")))
-        label->setProperty("text", text);
-    utils::showElement(element(QStringLiteral("errorGroup")));
+    m_screen->hideInfo();
+    m_screen->showError(text);
 }
 
 void Quaylight::showGameOver()
 {
     hidePreloader();
-    utils::hideElement(element(QStringLiteral("infoGroup")));
-    utils::hideElement(element(QStringLiteral("errorGroup")));
-    if (QObject *label = element(QStringLiteral("gameOverLabel")))
-        label->setProperty("text", GameOverText);
-    utils::showElement(element(QStringLiteral("gameOverGroup")));
+    m_screen->hideInfo();
+    m_screen->hideError();
+    m_screen->showGameOver(GameOverText);
 }
 
 void Quaylight::showLaunchFailed(const QString &detail)

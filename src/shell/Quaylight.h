@@ -20,6 +20,7 @@ class MovieEngine;
 class QQmlEngine;
 class SchedulerTimer;
 class ShellRuntime;
+class ShellScreen;
 class VerifyCacheEvent;
 
 // The application: its life cycle, the platform's road to launch
@@ -70,8 +71,8 @@ public:
     LobbyWebView *webView() const { return m_webView; }
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_window.data()); }
     QQmlEngine *engine() const;
-    // A named element of the shell's view (status groups and their parts).
-    QObject *element(const QString &name) const;
+    // What the shell's window shows besides the launcher.
+    ShellScreen *screen() const { return m_screen; }
 
     // Every wire class, the decimal amount and the XPath engine entered in
     // the alias table: once, before any client or connection exists.
@@ -169,6 +170,7 @@ private:
     QQmlEngine *m_pageEngine = nullptr;
     // A plain window pointer: events may reach the filter while the window is half destroyed.
     QPointer<QWindow> m_window;
+    ShellScreen *m_screen = nullptr;
     ResourceManager m_resources;
 
     QPointer<LauncherParams> m_params;

@@ -1,6 +1,7 @@
 // Launch routing, the hosted Launcher, cache verification and keep-alive.
 
 #include "Quaylight.h"
+#include "ShellScreen.h"
 
 #include "LaunchValues.h"
 #include "LaunchWalker.h"
@@ -169,21 +170,17 @@ void Quaylight::createLauncher(LauncherParams *params)
                      getHttpSchemeFromWs(PathUtils::getScheme(endpoint)) + PathUtils::getHostWithPort(endpoint));
 
     hidePreloader();
-    utils::hideElement(element(QStringLiteral("infoGroup")));
-    utils::hideElement(element(QStringLiteral("errorGroup")));
+    m_screen->hideInfo();
+    m_screen->hideError();
 
     const bool slotMachine = utils::isTruthy(appConfigOf(*params).value(LaunchKeys::IsSlotMachine));
     if (slotMachine && m_window)
         m_window->showFullScreen();
 
     m_errorWhileLoading = QVariant();
-    QObject *host = element(QStringLiteral("launcherHost"));
-    auto *hostItem = qobject_cast<QQuickItem *>(host);
-    if (!hostItem)
+    if (!m_screen->launcherHost())
         return;
-    QVariant created;
-    QMetaObject::invokeMethod(m_window, "createLauncher", Q_RETURN_ARG(QVariant, created));
-    m_launcher = qobject_cast<Launcher *>(created.value<QObject *>());
+    m_launcher = qobject_cast<Launcher *>(m_screen->createLauncher());
     if (!m_launcher)
         return;
     wireLauncher();

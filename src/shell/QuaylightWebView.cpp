@@ -1,6 +1,7 @@
 // The built-in lobby page road of a phone.
 
 #include "Quaylight.h"
+#include "ShellScreen.h"
 
 #include "LaunchParamsReader.h"
 #include "LobbyWebView.h"
@@ -16,7 +17,7 @@
 
 void Quaylight::createWebView(const QString &url)
 {
-    utils::showElement(element(QStringLiteral("connectingGroup")));
+    m_screen->setConnecting(true);
     destroyWebView();
     QQuickItem *stage = window() ? window()->contentItem() : nullptr;
     // The page is the shell's own, not a module: it lives outside the
@@ -26,7 +27,7 @@ void Quaylight::createWebView(const QString &url)
     m_webView = new LobbyWebView(m_pageEngine, stage, this);
     m_launchedFromWebView = false;
     connect(m_webView, &LobbyWebView::loaded, this,
-            [this] { utils::hideElement(element(QStringLiteral("connectingGroup"))); });
+            [this] { m_screen->setConnecting(false); });
     connect(m_webView, &LobbyWebView::loadFailed, this, &Quaylight::onWebViewLoadFailed);
     connect(m_webView, &LobbyWebView::linkCaught, this, &Quaylight::onWebViewLinkCaught);
     if (!m_webView->isValid()) {
@@ -52,7 +53,7 @@ void Quaylight::onWebViewLoadFailed(const QString &text)
         onWebViewLinkCaught(text);
         return;
     }
-    utils::hideElement(element(QStringLiteral("connectingGroup")));
+    m_screen->setConnecting(false);
     showError(ConnectionErrorText);
     destroyWebView();
 }

@@ -690,7 +690,18 @@ void TestGameContainer::ticketsShowTheFirstCount()
     QQmlEngine::setContextForObject(c, m_scene->movies().engine()->rootContext());
     stage.passPreloading(*m_clock);
     QTRY_VERIFY(c->isGameShown());
-    const QList<QQuickItem *> tickets = c->tickets();
+    QList<QQuickItem *> tickets;
+    std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->objectName() == QLatin1String("ticket"))
+                tickets << child;
+            else
+                collect(child);
+        }
+    };
+    collect(c);
+    std::sort(tickets.begin(), tickets.end(),
+              [](QQuickItem *a, QQuickItem *b) { return a->property("index").toInt() < b->property("index").toInt(); });
     QCOMPARE(tickets.size(), 5);
     for (QQuickItem *ticket : tickets)
         QVERIFY(!ticket->isVisible());

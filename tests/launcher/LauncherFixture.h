@@ -91,6 +91,14 @@ struct EventLog
 
 
 // A compiled test movie of this folder's build.
+// A part of a launcher's view by its object name (nullptr before the view exists).
+template<typename LauncherPointer>
+QQuickItem *viewPart(const LauncherPointer &launcher, const char *name)
+{
+    QQuickItem *view = launcher->view();
+    return view ? view->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
+}
+
 inline QByteArray movieBundle(const QString &name)
 {
     QFile f(QStringLiteral(QL_MOVIES_DIR "/") + name);

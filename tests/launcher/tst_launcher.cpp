@@ -125,7 +125,7 @@ void tst_Launcher::startSetsTooltipsAndTouch()
     QCOMPARE(launcher->multitouchInputMode(), touchMode);
 
     // A window's close tooltip wears it.
-    QQuickItem *window = launcher->part("sessionExpiredWindow");
+    QQuickItem *window = viewPart(launcher, "sessionExpiredWindow");
     window->setProperty("closeToolTip", QStringLiteral("Close"));
     QMetaObject::invokeMethod(window, "show");
     auto *tip = window->findChild<QObject *>("closeToolTip");
@@ -205,15 +205,15 @@ void tst_Launcher::startupOutcomes()
     if (connects)
         QTRY_VERIFY(launcher->client() != nullptr);
     else if (failureWindow)
-        QTRY_VERIFY(launcher->part("closeGameWindow")->isVisible());
+        QTRY_VERIFY(viewPart(launcher, "closeGameWindow")->isVisible());
     else if (checkStatus && !installedApp)
         QTRY_VERIFY(http.hits("/check") == 1);
-    QTRY_COMPARE(launcher->part("gameOverLabel")->property("text").toString(), label);
+    QTRY_COMPARE(viewPart(launcher, "gameOverLabel")->property("text").toString(), label);
     if (!connects)
         QCOMPARE(launcher->client(), nullptr);
-    QCOMPARE(launcher->part("gameOverLabel")->isVisible(), !label.isEmpty());
-    QCOMPARE(launcher->part("preloaderIndicator")->isVisible(), busy);
-    QCOMPARE(launcher->part("closeGameWindow")->isVisible(), failureWindow);
+    QCOMPARE(viewPart(launcher, "gameOverLabel")->isVisible(), !label.isEmpty());
+    QCOMPARE(viewPart(launcher, "preloaderIndicator")->isVisible(), busy);
+    QCOMPARE(viewPart(launcher, "closeGameWindow")->isVisible(), failureWindow);
     QCOMPARE(log.count(VerifyCacheEvent::VERIFY), verifyEvents);
     if (verifyEvents) {
         QCOMPARE(log.verifyPaths, (QStringList{"app-storage:/cache/flex-frontend", "app-storage:/cache/games"}));
@@ -279,7 +279,7 @@ void tst_Launcher::serviceCheckEncodesSession()
     auto launcher = makeLauncher();
     LauncherParams launch({{"sessionId", "a&b=c d"}});
     launcher->start(&launch);
-    QTRY_COMPARE(launcher->part("gameOverLabel")->property("text").toString(), Launcher::ServiceCheckFailedText);
+    QTRY_COMPARE(viewPart(launcher, "gameOverLabel")->property("text").toString(), Launcher::ServiceCheckFailedText);
     QCOMPARE(seen, QStringLiteral("s=a%26b%3Dc%20d"));
 }
 
@@ -296,7 +296,7 @@ void tst_Launcher::serviceCheckFailureLogsNoSession()
     auto launcher = makeLauncher();
     LauncherParams launch({{"sessionId", "SESSION-5e1d 9"}});
     launcher->start(&launch);
-    QTRY_COMPARE(launcher->part("gameOverLabel")->property("text").toString(), Launcher::ServiceCheckFailedText);
+    QTRY_COMPARE(viewPart(launcher, "gameOverLabel")->property("text").toString(), Launcher::ServiceCheckFailedText);
     QCOMPARE(http.requests().last().rawPath, QStringLiteral("/check/SESSION-5e1d%209/state"));
     QVERIFY2(log.text().contains("/check/"), qPrintable(log.text())); // the failure is logged
     QVERIFY2(!log.text().contains("5e1d"), qPrintable(log.text()));
@@ -355,7 +355,7 @@ void tst_Launcher::appProfileComesOnlyFromTheServerRoot()
         QCOMPARE(launcher->config()->gameOverMessage(), QStringLiteral("served"));
     } else {
         // The profile-error road: its window, and no profile read from anywhere.
-        QTRY_VERIFY(launcher->part("closeGameWindow")->isVisible());
+        QTRY_VERIFY(viewPart(launcher, "closeGameWindow")->isVisible());
         QVERIFY(!launcher->config() || !launcher->config()->isLoaded());
         QCOMPARE(launcher->config() ? launcher->config()->gameOverMessage() : QStringLiteral("Game Over"),
                  QStringLiteral("Game Over"));
@@ -423,7 +423,7 @@ void tst_Launcher::exitCodes()
     QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), unloads);
     if (unloads)
         QCOMPARE(log.exitCodes.value(0), reported);
-    QCOMPARE(launcher->part("closeGameWindow")->isVisible(), window);
+    QCOMPARE(viewPart(launcher, "closeGameWindow")->isVisible(), window);
     QCOMPARE(page.callsTo("closeGame").size(), unloads);
 
     // A second end finds nothing left and reports nothing.
@@ -445,7 +445,7 @@ void tst_Launcher::noConfigWindowEndsOnDismiss()
     log.watch(*launcher);
     launcher->unloadHandler(Launcher::EXIT_ERR_NO_CONFIG);
     QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
-    QMetaObject::invokeMethod(launcher->part("closeGameWindow"), "hide");
+    QMetaObject::invokeMethod(viewPart(launcher, "closeGameWindow"), "hide");
     QCOMPARE(log.types, (QStringList{Launcher::GAME_CLOSE_REQUEST, GameUnloadedEvent::UNLOADED}));
     QCOMPARE(log.exitCodes, QList<int>{0});
 }
@@ -461,11 +461,11 @@ void tst_Launcher::profileFailureEndsOnDismiss()
     log.watch(*launcher);
     LauncherParams launch({{"serverUrl", http.baseUrl().toString()}});
     launcher->start(&launch);
-    QQuickItem *window = launcher->part("closeGameWindow");
+    QQuickItem *window = viewPart(launcher, "closeGameWindow");
     QTRY_VERIFY(window->isVisible());
     QCOMPARE(window->property("title").toString(), QStringLiteral("Game unavailable"));
-    QVERIFY(!launcher->part("closeGameInfoLabel")->property("text").toString().isEmpty());
-    QVERIFY(!launcher->part("preloaderIndicator")->isVisible());
+    QVERIFY(!viewPart(launcher, "closeGameInfoLabel")->property("text").toString().isEmpty());
+    QVERIFY(!viewPart(launcher, "preloaderIndicator")->isVisible());
     QCOMPARE(launcher->client(), nullptr);
     QVERIFY(log.types.isEmpty());
     QMetaObject::invokeMethod(window, "hide");
@@ -484,12 +484,12 @@ void tst_Launcher::gameOverLabelAfterDelay()
     EventLog log;
     log.watch(*launcher);
     launcher->start(&launch);
-    QQuickItem *window = launcher->part("closeGameWindow");
+    QQuickItem *window = viewPart(launcher, "closeGameWindow");
     QTRY_VERIFY(window->isVisible());
     QCOMPARE(window->property("title").toString(), QStringLiteral("Connection lost"));
-    QCOMPARE(launcher->part("closeGameInfoLabel")->property("text").toString(),
+    QCOMPARE(viewPart(launcher, "closeGameInfoLabel")->property("text").toString(),
              QStringLiteral("The game server could not be reached. Please try again later."));
-    QQuickItem *label = launcher->part("gameOverLabel");
+    QQuickItem *label = viewPart(launcher, "gameOverLabel");
     QCOMPARE(label->property("text").toString(), QStringLiteral("<i>Bye</i>"));
     QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
     clock->advance(Launcher::GameOverDelayMs - 1);
@@ -525,9 +525,9 @@ void tst_Launcher::failedConnectionUnloadsOnce()
     // The server goes away mid-session: the launcher ends it, once, and
     // says so until the player has read it.
     game.dropConnection();
-    QQuickItem *window = launcher->part("closeGameWindow");
+    QQuickItem *window = viewPart(launcher, "closeGameWindow");
     QTRY_VERIFY(window->isVisible());
-    QCOMPARE(launcher->part("closeGameInfoLabel")->property("text").toString(),
+    QCOMPARE(viewPart(launcher, "closeGameInfoLabel")->property("text").toString(),
              QStringLiteral("The connection to the game server was lost. The game has ended."));
     QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
     QMetaObject::invokeMethod(window, "hide");
@@ -646,8 +646,8 @@ void tst_Launcher::renderFailureWindows()
     launcher.reset();
     auto failed = makeLauncher();
     failed->start(nullptr); // no profile to be had: the player is told
-    QTRY_VERIFY(failed->part("closeGameWindow")->isVisible());
-    QVERIFY(!failed->part("preloaderIndicator")->isVisible());
+    QTRY_VERIFY(viewPart(failed, "closeGameWindow")->isVisible());
+    QVERIFY(!viewPart(failed, "preloaderIndicator")->isVisible());
     m_window->grabWindow().save(dir + "/launcher-profile-failed.png");
     failed.reset();
 
@@ -659,7 +659,7 @@ void tst_Launcher::renderFailureWindows()
     second->unloadHandler(Launcher::EXIT_ERR_NO_CONFIG);
     const QImage window = m_window->grabWindow();
     window.save(dir + "/launcher-close-window.png");
-    QVERIFY(second->part("closeGameWindow")->isVisible());
+    QVERIFY(viewPart(second, "closeGameWindow")->isVisible());
 }
 
 namespace {
@@ -694,7 +694,7 @@ struct GameSite
 void dismissEndWindows(Launcher &launcher)
 {
     for (const char *name : {"closeGameWindow"}) {
-        QQuickItem *window = launcher.part(name);
+        QQuickItem *window = viewPart(&launcher, name);
         if (window && window->isVisible())
             QMetaObject::invokeMethod(window, "hide");
     }
@@ -780,8 +780,8 @@ void tst_Launcher::gameEndsSessionInsideCall()
     if (exitCode < 0) {
         // Only a question to the player: the session ends when they answer.
         QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
-        QTRY_VERIFY(launcher->part("closeGameWindow")->isVisible());
-        QMetaObject::invokeMethod(launcher->part("closeGameWindow"), "hide");
+        QTRY_VERIFY(viewPart(launcher, "closeGameWindow")->isVisible());
+        QMetaObject::invokeMethod(viewPart(launcher, "closeGameWindow"), "hide");
         exitCode = 0;
     }
     QTRY_VERIFY_WITH_TIMEOUT((dismissEndWindows(*launcher), log.count(GameUnloadedEvent::UNLOADED) == 1), 15000);
@@ -852,10 +852,10 @@ void tst_Launcher::failureRoadsShowTheirText()
         QVERIFY(handedOverRecorder(*launcher, log));
         site.game.dropConnection();
     }
-    QQuickItem *window = launcher->part("closeGameWindow");
+    QQuickItem *window = viewPart(launcher, "closeGameWindow");
     QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 20000);
     QCOMPARE(window->property("title").toString(), title);
-    QQuickItem *label = launcher->part("closeGameInfoLabel");
+    QQuickItem *label = viewPart(launcher, "closeGameInfoLabel");
     const QString shown = label->property("text").toString();
     QVERIFY2(shown.startsWith(text), qPrintable(shown));
     QVERIFY2(shown.contains(detail), qPrintable(shown));
@@ -902,7 +902,7 @@ void tst_Launcher::sessionTimeoutEndsWithTheGame()
     }
     QCOMPARE(log.count(Launcher::GAME_CLOSE_REQUEST), 1);
     QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
-    QVERIFY(!launcher->part("sessionExpiredWindow")->isVisible());
+    QVERIFY(!viewPart(launcher, "sessionExpiredWindow")->isVisible());
 }
 
 // A call the server leaves unanswered: after 30 s the player is told and
@@ -921,7 +921,7 @@ void tst_Launcher::unansweredCallIsShown()
     launcher->start(site.params());
     QObject *root = handedOverRecorder(*launcher, log);
     QVERIFY2(root, "the game did not load");
-    QQuickItem *window = launcher->part("serverSlowWindow");
+    QQuickItem *window = viewPart(launcher, "serverSlowWindow");
     QTRY_COMPARE(site.game.callsOf("CLIENT_INFO").size(), 1);
     QMetaObject::invokeMethod(root, "askBalance");
     QTRY_COMPARE(held.size(), 1);
@@ -930,7 +930,7 @@ void tst_Launcher::unansweredCallIsShown()
     clock->advance(1);
     QVERIFY(window->isVisible());
     QCOMPARE(window->property("title").toString(), QStringLiteral("Waiting for the server"));
-    QVERIFY(!launcher->part("serverSlowInfoLabel")->property("text").toString().isEmpty());
+    QVERIFY(!viewPart(launcher, "serverSlowInfoLabel")->property("text").toString().isEmpty());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     const QString dir = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
@@ -952,7 +952,7 @@ void tst_Launcher::unansweredCallIsShown()
     QTRY_COMPARE(held.size(), 2);
     clock->advance(30000);
     QVERIFY(window->isVisible());
-    auto *end = launcher->part("serverSlowEndButton");
+    auto *end = viewPart(launcher, "serverSlowEndButton");
     QVERIFY(end);
     QMetaObject::invokeMethod(end, "clicked");
     QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);

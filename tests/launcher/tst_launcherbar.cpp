@@ -353,8 +353,8 @@ void TstLauncherBar::barSetUpFollowsTheGame()
     game->setProperty("closable", false);
     QCOMPARE(s->callBar("askClose").toBool(), false);
     // The game sits under the bar, not behind it.
-    QCOMPARE(s->launcher->part("gameContainerGroup")->y(), s->launcher->part("menuBarGroup")->height());
-    QVERIFY(s->launcher->part("menuBarGroup")->height() > 0);
+    QCOMPARE(viewPart(s->launcher, "gameContainerGroup")->y(), viewPart(s->launcher, "menuBarGroup")->height());
+    QVERIFY(viewPart(s->launcher, "menuBarGroup")->height() > 0);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->grabWindow().save(artifacts() + "/launcher-bar.png");
@@ -377,7 +377,7 @@ void TstLauncherBar::gameFillsItsAreaOnEveryPlatform()
     auto s = session({{"barState", "on"}});
     s->start();
     QVERIFY2(s->waitForGame(), "the game did not load");
-    QQuickItem *area = s->launcher->part("gameContainerGroup");
+    QQuickItem *area = viewPart(s->launcher, "gameContainerGroup");
     QQuickItem *container = s->launcher->gameContainer();
     QVERIFY(area && container);
     QVERIFY(s->waitFor([&] { return area->height() > 0 && area->height() < 600; })); // under the bar
@@ -430,9 +430,9 @@ void TstLauncherBar::barCommands()
     }
     if (command == QLatin1String("barShowHide")) {
         // The menu off: the bar hides, the game takes its place, the tab shows.
-        QVERIFY(!s->launcher->part("menuBarGroup")->isVisible());
-        QVERIFY(s->launcher->part("menuBarRootGroup")->isVisible());
-        QCOMPARE(s->launcher->part("gameContainerGroup")->y(), 0.0);
+        QVERIFY(!viewPart(s->launcher, "menuBarGroup")->isVisible());
+        QVERIFY(viewPart(s->launcher, "menuBarRootGroup")->isVisible());
+        QCOMPARE(viewPart(s->launcher, "gameContainerGroup")->y(), 0.0);
     } else if (command == QLatin1String("balance")) {
         QVERIFY(s->waitFor([&] { return !s->bar()->property("balances").toStringList().isEmpty(); }));
         QCOMPARE(s->bar()->property("balances").toStringList(), QStringList{"12.50|EUR|true"});
@@ -454,8 +454,8 @@ void TstLauncherBar::hiddenBarShowsForAWhile()
     s->start();
     QVERIFY2(s->waitForGame(), "the game did not load");
     QVERIFY(s->waitFor([&] { return s->bar() && s->bar()->property("starts").toInt() == 1; }));
-    QQuickItem *bar = s->launcher->part("menuBarGroup");
-    QQuickItem *tab = s->launcher->part("menuBarRootGroup");
+    QQuickItem *bar = viewPart(s->launcher, "menuBarGroup");
+    QQuickItem *tab = viewPart(s->launcher, "menuBarRootGroup");
     s->launcher->gameConfig()->setIsMenu(false);
     QVERIFY(!bar->isVisible());
     QVERIFY(tab->isVisible());
@@ -474,7 +474,7 @@ void TstLauncherBar::hiddenBarShowsForAWhile()
     s->clock->advance(1);
     QVERIFY(!bar->isVisible());
     QVERIFY(tab->isVisible());
-    QCOMPARE(s->launcher->part("gameContainerGroup")->y(), 0.0);
+    QCOMPARE(viewPart(s->launcher, "gameContainerGroup")->y(), 0.0);
     // The setting itself stays off all along.
     QCOMPARE(s->launcher->gameConfig()->isMenu(), false);
 }
@@ -510,7 +510,7 @@ void TstLauncherBar::tapsDriveTheHide()
     s->start();
     QVERIFY2(s->waitForGame(), "the game did not load");
     QVERIFY(s->waitFor([&] { return s->bar() && s->bar()->property("starts").toInt() == 1; }));
-    QQuickItem *bar = s->launcher->part("menuBarGroup");
+    QQuickItem *bar = viewPart(s->launcher, "menuBarGroup");
     QCOMPARE(bar->implicitHeight(), 40.0); // the recording bar's height
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -549,7 +549,7 @@ void TstLauncherBar::pinnedBarNeverHides()
     s->start();
     QVERIFY2(s->waitForGame(), "the game did not load");
     QVERIFY(s->waitFor([&] { return s->bar() && s->bar()->property("starts").toInt() == 1; }));
-    QQuickItem *bar = s->launcher->part("menuBarGroup");
+    QQuickItem *bar = viewPart(s->launcher, "menuBarGroup");
     s->launcher->gameConfig()->setIsMenu(true);
     QVERIFY(bar->isVisible());
     m_window->show();
@@ -650,15 +650,15 @@ void TstLauncherBar::sessionCountdownClosesTheGame()
     s->game.onCall("START_GAME", [&](const TestGameServer::Call &call) { s->game.reply(call, s->startGameReply(nullptr)); });
     s->start();
     QVERIFY2(s->waitForGame(), "the game did not load");
-    QQuickItem *window = s->launcher->part("sessionExpiredWindow");
-    QQuickItem *seconds = s->launcher->part("sessionCountdownTimerLabel");
+    QQuickItem *window = viewPart(s->launcher, "sessionExpiredWindow");
+    QQuickItem *seconds = viewPart(s->launcher, "sessionCountdownTimerLabel");
     QVERIFY(!window->isVisible());
 
     s->clock->advance(30 * 1000);
     QVERIFY(window->isVisible());
     QCOMPARE(seconds->property("text").toString(), QStringLiteral("3"));
-    QVERIFY(!s->launcher->part("sessionCountdownHintLabel1")->property("text").toString().isEmpty());
-    QVERIFY(!s->launcher->part("sessionCountdownHintLabel2")->property("text").toString().isEmpty());
+    QVERIFY(!viewPart(s->launcher, "sessionCountdownHintLabel1")->property("text").toString().isEmpty());
+    QVERIFY(!viewPart(s->launcher, "sessionCountdownHintLabel2")->property("text").toString().isEmpty());
     s->clock->advance(1000);
     QCOMPARE(seconds->property("text").toString(), QStringLiteral("2"));
     m_window->show();
@@ -698,8 +698,8 @@ void TstLauncherBar::statisticsWindowAtEachInterval()
     s->game.onCall("START_GAME", [&](const TestGameServer::Call &call) { s->game.reply(call, s->startGameReply(nullptr)); });
     s->start();
     QVERIFY2(s->waitForGame(), "the game did not load");
-    QQuickItem *window = s->launcher->part("realtyStatWindow");
-    QQuickItem *text = s->launcher->part("realtyInfoLabel");
+    QQuickItem *window = viewPart(s->launcher, "realtyStatWindow");
+    QQuickItem *text = viewPart(s->launcher, "realtyInfoLabel");
     // The hand-over came within the last step of the clock.
     const qint64 handedOverBy = s->clock->elapsedMs();
     s->spin();
@@ -718,7 +718,7 @@ void TstLauncherBar::statisticsWindowAtEachInterval()
     m_window->grabWindow().save(artifacts() + "/launcher-statistics.png");
     m_window->hide();
 
-    QMetaObject::invokeMethod(s->launcher->part("continueGameButton"), "clicked");
+    QMetaObject::invokeMethod(viewPart(s->launcher, "continueGameButton"), "clicked");
     QVERIFY(!window->isVisible());
     s->clock->advance(60 * 1000);
     QVERIFY(window->isVisible());
@@ -783,11 +783,11 @@ void TstLauncherBar::windowsShowWordsNotKeys()
     }
     if (road == QLatin1String("refused")) {
         s->spin();
-        QVERIFY(s->waitFor([&] { return s->launcher->part("closeGameWindow")->isVisible(); }));
+        QVERIFY(s->waitFor([&] { return viewPart(s->launcher, "closeGameWindow")->isVisible(); }));
     } else if (road == QLatin1String("exit 2")) {
         QMetaObject::invokeMethod(s->gameRoot, "endSession", Q_ARG(QVariant, 2));
     } else if (road == QLatin1String("no profile")) {
-        QVERIFY(s->waitFor([&] { return s->launcher->part("closeGameWindow")->isVisible(); }));
+        QVERIFY(s->waitFor([&] { return viewPart(s->launcher, "closeGameWindow")->isVisible(); }));
     } else if (road == QLatin1String("idle")) {
         s->clock->advance(30 * 1000);
     } else if (road == QLatin1String("statistics")) {
@@ -797,7 +797,7 @@ void TstLauncherBar::windowsShowWordsNotKeys()
         QCoreApplication::processEvents();
 
     if (!window.isEmpty()) {
-        QQuickItem *shown = s->launcher->part(window.toLatin1().constData());
+        QQuickItem *shown = viewPart(s->launcher, window.toLatin1().constData());
         QVERIFY(shown->isVisible());
         const QString title = shown->property("title").toString();
         QVERIFY2(!title.isEmpty() && !looksLikeKey(title), qPrintable(title));
@@ -844,9 +844,9 @@ void TstLauncherBar::featureWinReachesTheStatistics()
     QCOMPARE(s->outcomes(), (QStringList{"result:null", "endFeature", "endGame"}));
 
     s->clock->advance(60 * 1000);
-    QQuickItem *window = s->launcher->part("realtyStatWindow");
+    QQuickItem *window = viewPart(s->launcher, "realtyStatWindow");
     QVERIFY(window->isVisible());
-    const QString text = s->launcher->part("realtyInfoLabel")->property("text").toString();
+    const QString text = viewPart(s->launcher, "realtyInfoLabel")->property("text").toString();
     QVERIFY2(text.contains(QStringLiteral("Games played: 1")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Total bet: 2,500.00 EUR")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Total win: 1,234,567.89 EUR")), qPrintable(text));
@@ -907,8 +907,8 @@ void TstLauncherBar::moneyLooksTheSameEverywhere()
     QVERIFY(s->waitFor([&] { return s->outcomes().size() == 1; }));
 
     s->clock->advance(60 * 1000);
-    QVERIFY(s->launcher->part("realtyStatWindow")->isVisible());
-    const QString text = s->launcher->part("realtyInfoLabel")->property("text").toString();
+    QVERIFY(viewPart(s->launcher, "realtyStatWindow")->isVisible());
+    const QString text = viewPart(s->launcher, "realtyInfoLabel")->property("text").toString();
     QVERIFY2(text.contains(QStringLiteral("Total bet: ") + shown), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Result: -") + shown), qPrintable(text));
     m_window->grabWindow().save(artifacts() + "/launcher-money-statistics-" + tag + ".png");

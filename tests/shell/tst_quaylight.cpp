@@ -151,8 +151,9 @@ private:
     Quaylight &start(const QString &platform, const QStringList &invoke = {});
     // The desktop lobby asks for a launch with nothing to negotiate with.
     void startDesktopLaunchWithoutUrl();
-    QString labelText(const QString &name) const { return m_app->element(name)->property("text").toString(); }
-    bool shown(const QString &name) const { return m_app->element(name)->property("visible").toBool(); }
+    QObject *element(const QString &name) const { return m_app->window()->findChild<QObject *>(name); }
+    QString labelText(const QString &name) const { return element(name)->property("text").toString(); }
+    bool shown(const QString &name) const { return element(name)->property("visible").toBool(); }
 
     std::unique_ptr<FakeRuntimeFacts> m_facts;
     std::unique_ptr<FakeShellRuntime> m_runtime;

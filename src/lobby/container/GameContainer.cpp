@@ -1,4 +1,5 @@
 #include "GameContainer.h"
+#include "TicketModel.h"
 
 #include "lobby/panels/QmlPart.h"
 
@@ -657,25 +658,20 @@ QPointF GameContainer::gameScale() const
 
 void GameContainer::setupTickets(int count)
 {
-    for (const Ticket &ticket : std::as_const(m_tickets)) {
-        ticket.label->setProperty("label", ticketText());
-        ticket.label->setVisible(false);
+    if (!m_ticketModel)
+        return;
+    const int rows = m_ticketModel->rowCount();
+    for (int i = 0; i < rows; ++i) {
+        m_ticketModel->setLabel(i, ticketText());
+        m_ticketModel->setShown(i, false);
     }
-    const qsizetype shown = count < 0 || count > m_tickets.size() ? m_tickets.size() : count;
-    for (qsizetype i = 0; i < shown; ++i) {
-        m_tickets.at(i).label->setProperty("label", ticketText());
-        m_tickets.at(i).label->setVisible(true);
+    const int shown = count < 0 || count > rows ? rows : count;
+    for (int i = 0; i < shown; ++i) {
+        m_ticketModel->setLabel(i, ticketText());
+        m_ticketModel->setShown(i, true);
     }
     const QPointF scale = gameScale();
     placeTickets(scale.x(), scale.y());
-}
-
-QList<QQuickItem *> GameContainer::tickets() const
-{
-    QList<QQuickItem *> out;
-    for (const Ticket &ticket : m_tickets)
-        out << ticket.label.data();
-    return out;
 }
 
 QString GameContainer::ticketText() const
@@ -706,48 +702,41 @@ void GameContainer::makeTickets()
         : entries.isValid() ? QVariantList{entries} : QVariantList();
     const QRgb colour = ticketColour(tickets.value(QStringLiteral("color")));
     const int size = tickets.value(QStringLiteral("fontsize")).toInt();
+    // The tickets are QML items: they need the engine the container lives in.
+    QQmlContext *context = sceneContext();
+    if (!context) {
+        if (!list.isEmpty())
+            qCInfo(lcLobby) << "No QML engine for the ticket labels; the game is shown without them";
+        return;
+    }
+    auto *model = new TicketModel(int(colour & 0xFFFFFFu), size, this);
     for (const QVariant &entry : list) {
         const QVariantMap values = entry.toMap();
         const bool right = values.value(QStringLiteral("align")).toString() == QLatin1String("right");
-        QQuickItem *label = makeTicketItem(colour, size, right);
-        if (!label)
-            return;
-        label->setProperty("label", ticketText());
-        label->setVisible(false);
-        label->setZ(1);
-        m_tickets << Ticket{values.value(QStringLiteral("x")).toDouble(), values.value(QStringLiteral("y")).toDouble(),
-                            label, right};
+        model->append(values.value(QStringLiteral("x")).toDouble(), values.value(QStringLiteral("y")).toDouble(), right,
+                      ticketText());
     }
-}
-
-QQuickItem *GameContainer::makeTicketItem(QRgb colour, int pixelSize, bool rightAligned)
-{
-    // The ticket is a QML item: it needs the engine the container lives in.
-    QQmlContext *context = sceneContext();
-    if (!context) {
-        qCInfo(lcLobby) << "No QML engine for the ticket labels; the game is shown without them";
-        return nullptr;
+    QQuickItem *layer = lobby::makeQmlPart(context, QUrl(QStringLiteral("qrc:/Quaylight/Lobby/TicketLayer.qml")), this,
+                                           {{QStringLiteral("tickets"), QVariant::fromValue<QObject *>(model)}});
+    if (!layer) {
+        delete model;
+        return;
     }
-    const QVariantMap initial{{QStringLiteral("color"), int(colour & 0xFFFFFFu)},
-                              {QStringLiteral("fontSize"), pixelSize},
-                              {QStringLiteral("textAlign"), rightAligned ? QStringLiteral("right") : QStringLiteral("left")}};
-    return lobby::makeQmlPart(context, "import Quaylight.Lobby\nTicket {}", this, initial);
+    m_ticketModel = model;
+    m_ticketLayer = layer;
 }
 
 void GameContainer::placeTickets(qreal sx, qreal sy)
 {
-    if (!m_holder || m_tickets.isEmpty())
+    if (!m_holder || !m_ticketModel)
         return;
     const qreal refW = m_holder->width() + m_paddingH;
     const qreal refH = m_holder->height() + m_paddingV;
     const qreal offsetX = std::trunc((width() - refW * sx) / 2);
     const qreal offsetY = std::trunc((height() - refH * sy) / 2);
-    for (const Ticket &ticket : std::as_const(m_tickets)) {
-        QQuickItem *label = ticket.label;
-        if (!label)
-            continue;
-        const qreal left = ticket.rightAligned ? ticket.x * sx - label->width() + offsetX : ticket.x * sx + offsetX;
-        label->setPosition({left, ticket.y * sy - std::trunc(label->height() / 2) + offsetY});
+    for (int i = 0; i < m_ticketModel->rowCount(); ++i) {
+        const QPointF origin = m_ticketModel->origin(i);
+        m_ticketModel->setPoint(i, {origin.x() * sx + offsetX, origin.y() * sy + offsetY});
     }
 }
 
@@ -786,7 +775,12 @@ void GameContainer::free()
     }
     m_holder = nullptr;
     m_holderScale = nullptr;
-    m_tickets.clear();
+    if (m_ticketLayer)
+        m_ticketLayer->deleteLater();
+    m_ticketLayer = nullptr;
+    if (m_ticketModel)
+        m_ticketModel->deleteLater();
+    m_ticketModel = nullptr;
     m_mainMovie = nullptr;
     m_gameObject = nullptr;
 }

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+class TicketModel;
 class CasinoAppConfig;
 class ControlPanel;
 class GameConfig;
@@ -92,9 +93,9 @@ public:
     QVariant extraGameConfig() const { return m_extraConfig; }
     // The game holder's horizontal and vertical scale (1, 1 before any).
     QPointF gameScale() const;
-    // The ticket labels, in the order of the extra configuration.
-    // The ticket labels (Ticket items: label, color, fontSize, textAlign), in entry order.
-    QList<QQuickItem *> tickets() const;
+    // The ticket numbers, in the order of the extra configuration (nullptr
+    // without tickets); a layer of the view shows them.
+    TicketModel *ticketModel() const { return m_ticketModel; }
     // Where the ticket texts come from (bundle "client", key "TICKET_LABEL").
     void setResources(const ResourceManager *resources) { m_resources = resources; }
 
@@ -140,7 +141,6 @@ private:
     QString backgroundClipUrl() const;
     void placeHolder(qreal sx, qreal sy);
     void makeTickets();
-    QQuickItem *makeTicketItem(QRgb colour, int pixelSize, bool rightAligned);
     QQmlContext *sceneContext() const;
     void placeTickets(qreal sx, qreal sy);
     QString ticketText() const;
@@ -167,14 +167,8 @@ private:
     QPointer<GameMovie> m_mainMovie;
     QPointer<QQuickItem> m_gameObject;
     QVariant m_extraConfig;
-    struct Ticket
-    {
-        qreal x = 0;
-        qreal y = 0;
-        QPointer<QQuickItem> label;
-        bool rightAligned = false;
-    };
-    QList<Ticket> m_tickets;
+    TicketModel *m_ticketModel = nullptr;
+    QPointer<QQuickItem> m_ticketLayer;
     const ResourceManager *m_resources = nullptr;
     bool m_useTickets = false;
     qreal m_paddingH = 0;

@@ -110,8 +110,11 @@ void WinClip::onLoaded()
     setLabel(closeButton, utils::getResStr(m_resources, QStringLiteral("client"), QStringLiteral("CONTINUE_BUTTON_LABEL")));
 
     m_closeButton = closeButton;
-    if (closeButton->metaObject()->indexOfSignal("clicked()") >= 0)
-        connect(closeButton, SIGNAL(clicked()), this, SLOT(close()));
+    // The clip's button is the module's own item: its clicked() is found on its meta-object.
+    const int clicked = closeButton->metaObject()->indexOfSignal("clicked()");
+    if (clicked >= 0)
+        connect(closeButton, closeButton->metaObject()->method(clicked), this,
+                staticMetaObject.method(staticMetaObject.indexOfMethod("close()")));
     if (QQuickWindow *window = m_group ? m_group->window() : nullptr) {
         m_keyWindow = window;
         window->installEventFilter(this);

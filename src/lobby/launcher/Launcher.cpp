@@ -1,5 +1,7 @@
 #include "Launcher.h"
 
+#include "LauncherLayout.h"
+
 #include "controls/ToolTipStyle.h"
 #include "controls/media/ActiveContent.h"
 
@@ -151,7 +153,7 @@ void Launcher::ensureView()
     m_engine = engine;
     QQmlComponent component(engine, QUrl(LauncherViewUrl));
     QObject *object = component.create(qmlContext(this) ? qmlContext(this) : engine->rootContext());
-    m_view = qobject_cast<QQuickItem *>(object);
+    m_view = qobject_cast<LauncherLayout *>(object);
     if (!m_view) {
         qCWarning(lcLauncher) << "launcher view failed:" << component.errorString();
         delete object;
@@ -161,34 +163,26 @@ void Launcher::ensureView()
     m_view->setParent(this);
     m_view->setParentItem(this);
     m_view->setSize(size());
-    connect(m_view, SIGNAL(closeRequested()), this, SLOT(closeGame()));
-    if (auto *window = part("closeGameWindow"))
-        connect(window, SIGNAL(close()), this, SLOT(onCloseGameWindowClosed()));
+    connect(m_view, &LauncherLayout::closeRequested, this, &Launcher::closeGame);
+    connect(m_view->closeGameWindow(), &LauncherWindow::closed, this, &Launcher::onCloseGameWindowClosed);
     connectViewParts();
 }
 
-QQuickItem *Launcher::part(const char *objectName) const
+QQuickItem *Launcher::view() const
 {
-    if (!m_view)
-        return nullptr;
-    const QString name = QString::fromLatin1(objectName);
-    if (m_view->objectName() == name)
-        return m_view;
-    return m_view->findChild<QQuickItem *>(name);
+    return m_view;
 }
 
 void Launcher::setLabel(const QString &text, bool visible)
 {
-    if (QQuickItem *label = part("gameOverLabel")) {
-        label->setProperty("text", text);
-        label->setVisible(visible);
-    }
+    if (m_view)
+        m_view->setGameOver(text, visible);
 }
 
 void Launcher::setPreloader(bool visible)
 {
-    if (QQuickItem *indicator = part("preloaderIndicator"))
-        indicator->setVisible(visible);
+    if (m_view)
+        m_view->setBusy(visible);
 }
 
 // ---- launch parameters -------------------------------------------------

@@ -31,6 +31,7 @@ class HttpClient;
 class IDisconntablePlayerRemotingService;
 class LauncherParams;
 class JackpotFeed;
+class LauncherLayout;
 class MenuBarHost;
 class MovieEngine;
 class PageBridge;
@@ -55,8 +56,8 @@ class Jackpot;
 
 // Runs one game session: start-up, the game-server session, the game's
 // launch and hand-over, settings, page messages and the unload. Its view
-// (labels, groups, windows) is QML, found by objectName; every event it
-// raises goes out on events().
+// (labels, groups, windows) is QML over a LauncherLayout, which the launcher
+// sets state on and hears from; every event it raises goes out on events().
 class Launcher : public QQuickItem
 {
     Q_OBJECT
@@ -135,7 +136,9 @@ public:
     GameConfig *gameConfig() const;
     CasinoAppConfig *config() const { return m_config; }
     SylvaraClient *client() const { return m_client; }
-    QQuickItem *view() const { return m_view; }
+    QQuickItem *view() const;
+    // The view's typed side (nullptr before the view exists).
+    LauncherLayout *layout() const { return m_view; }
     GameContainer *gameContainer() const { return m_container; }
     bool isGameUnloaded() const { return m_gameUnloaded; }
     bool isClientReady() const { return m_isClientReady; }
@@ -159,9 +162,6 @@ public:
     QString makeGameUrl(const QString &path) const;
     QString endpoint() const;
 
-    // The named parts of the view (nullptr before the view exists).
-    QQuickItem *part(const char *objectName) const;
-
     GameSettingsBinding *settingsBinding() const { return m_settings; }
     // The parts around the game (nullptr before start()).
     MenuBarHost *menuBar() const { return m_menuBar; }
@@ -181,7 +181,7 @@ signals:
     void menuBarObjChanged();
     void multitouchInputModeChanged();
 
-private Q_SLOTS:
+private:
     // What the view's parts report.
     void onBarHoverChanged(bool hovered);
     void onMenuRootClicked();
@@ -295,7 +295,7 @@ private:
     Stage *m_ownStage = nullptr;
     QPointer<QQmlEngine> m_engine;
     MovieEngine *m_movieEngine = nullptr;
-    QQuickItem *m_view = nullptr;
+    LauncherLayout *m_view = nullptr;
 
     QPointer<CasinoAppConfig> m_config;
     CasinoAppConfig *m_profileObject = nullptr; // kept for its lifetime: modules may hold it

@@ -2,6 +2,7 @@
 // balance answers, start and visibility), the jackpot pushes and the win
 // clip that holds a jackpot-winning round back from the game.
 #include "Launcher.h"
+#include "LauncherLayout.h"
 
 #include "GameSettingsBinding.h"
 #include "LauncherLogging.h"
@@ -31,7 +32,7 @@ void Launcher::createBarParts()
     if (m_menuBar || !m_movieEngine)
         return;
     m_menuBar = new MenuBarHost(m_movieEngine, this);
-    m_menuBar->setGroup(part("menuBarGroup"));
+    m_menuBar->setGroup(m_view ? m_view->barGroup() : nullptr);
     connect(m_menuBar, &MenuBarHost::loaded, this, &Launcher::onMenuBarLoaded);
     connect(m_menuBar, &MenuBarHost::loadFailed, this, &Launcher::onMenuBarFailed);
     connect(m_menuBar, &MenuBarHost::command, this, &Launcher::onBarCommand);
@@ -41,12 +42,13 @@ void Launcher::createBarParts()
     m_jackpots->setBar(m_menuBar);
 
     m_winClip = new WinClip(m_movieEngine, this);
-    m_winClip->setGroup(part("gameContainerGroup"));
+    QQuickItem *gameGroup = m_view ? m_view->gameGroup() : nullptr;
+    m_winClip->setGroup(gameGroup);
     m_winClip->setResources(m_resources.get());
     connect(m_winClip, &WinClip::finished, this, &Launcher::onWinClipFinished);
 
     // The group follows the view's layout; the game and the clip follow the group.
-    if (QQuickItem *group = part("gameContainerGroup")) {
+    if (QQuickItem *group = gameGroup) {
         connect(group, &QQuickItem::widthChanged, this, &Launcher::applyContainerSize);
         connect(group, &QQuickItem::heightChanged, this, &Launcher::applyContainerSize);
     }
@@ -197,11 +199,10 @@ void Launcher::updateMenuLayout()
     const bool loaded = m_menuBar->isLoaded();
     const bool shown = loaded && m_menuBar->isShown();
     const bool overlay = m_config && m_config->barOverlay();
-    QQuickItem *barGroup = part("menuBarGroup");
+    QQuickItem *barGroup = m_view->barGroup();
     const qreal inset = shown && !overlay && barGroup ? barGroup->implicitHeight() : 0;
-    m_view->setProperty("gameTopInset", inset);
-    if (QQuickItem *root = part("menuBarRootGroup"))
-        utils::showElement(root, loaded && !shown);
+    m_view->setGameTopInset(inset);
+    m_view->setBarTabShown(loaded && !shown);
     // A changed inset resizes the game area, and the game and the clip follow it.
 }
 
@@ -241,7 +242,7 @@ void Launcher::onLauncherTap(QPointF scenePos)
     // Inside the bar means within its own height from its top, whatever the
     // movie draws below that.
     bool inBar = false;
-    if (QQuickItem *bar = part("menuBarGroup"); bar && bar->isVisible()) {
+    if (QQuickItem *bar = m_view ? m_view->barGroup() : nullptr; bar && bar->isVisible()) {
         const QPointF at = bar->mapFromScene(scenePos);
         inBar = at.x() >= 0 && at.x() < bar->width() && at.y() >= 0 && at.y() < bar->implicitHeight();
     }

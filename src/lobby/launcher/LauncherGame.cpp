@@ -1,6 +1,7 @@
 // The game's launch, the hand-over of the game contract and the game's two
 // start-up callbacks.
 #include "Launcher.h"
+#include "LauncherLayout.h"
 
 #include "GameSettingsBinding.h"
 #include "LauncherLogging.h"
@@ -86,7 +87,7 @@ void Launcher::launchGame(const QString &contentPath)
         },
         0, this));
 
-    QQuickItem *group = part("gameContainerGroup");
+    QQuickItem *group = m_view ? m_view->gameGroup() : nullptr;
     BinaryLoaderFactory loaderClass = GameResourceLoaderBase::loaderClass();
     if (m_appParams && m_appParams->loaderClass())
         loaderClass = m_appParams->loaderClass();
@@ -290,7 +291,7 @@ void Launcher::logFirstGameFrame()
 
 void Launcher::applyContainerSize()
 {
-    QQuickItem *group = part("gameContainerGroup");
+    QQuickItem *group = m_view ? m_view->gameGroup() : nullptr;
     if (group && m_winClip)
         m_winClip->rescale(group->size());
     // On phones too: nothing else gives the container its size, and a

@@ -1,6 +1,7 @@
 // The end of a session: closeGame, the unload handler and its teardown, the
 // close-game window and the two page callbacks.
 #include "Launcher.h"
+#include "LauncherLayout.h"
 
 #include "GameSettingsBinding.h"
 #include "GameUnloadedEvent.h"
@@ -71,8 +72,8 @@ void Launcher::unloadHandler(int exitCode)
         timer->setSingleShot(true);
         connect(timer, &SchedulerTimer::timeout, this, [this, timer] {
             timer->deleteLater();
-            if (QQuickItem *label = part("gameOverLabel"))
-                label->setVisible(true);
+            if (m_view)
+                m_view->setGameOverShown(true);
         });
         timer->start(GameOverDelayMs);
     }
@@ -152,9 +153,9 @@ void Launcher::teardownSession()
             held.event->deleteLater();
     }
     m_heldStartGames.clear();
-    for (const char *window : {"sessionExpiredWindow", "realtyStatWindow", "serverSlowWindow"}) {
-        if (QQuickItem *item = part(window))
-            item->setVisible(false);
+    if (m_view) {
+        for (LauncherWindow *window : {m_view->sessionExpiredWindow(), m_view->realtyStatWindow(), m_view->serverSlowWindow()})
+            window->drop();
     }
 }
 
@@ -162,12 +163,11 @@ void Launcher::showCloseGameWindow(const QString &title, const QString &text, in
 {
     m_closeWindowExitCode = exitCode;
     m_closeWindowStatus = exitStatus;
-    if (QQuickItem *label = part("closeGameInfoLabel"))
-        label->setProperty("text", text);
-    QQuickItem *window = part("closeGameWindow");
-    if (window) {
-        window->setProperty("title", title);
-        QMetaObject::invokeMethod(window, "show");
+    if (m_view) {
+        LauncherWindow *window = m_view->closeGameWindow();
+        window->setText(text);
+        window->setTitle(title);
+        window->show();
     }
     if (m_closeWindowBound)
         m_closeWindowBound->stop();
@@ -179,9 +179,9 @@ void Launcher::showCloseGameWindow(const QString &title, const QString &text, in
         m_closeWindowBound = Scheduler::current().createTimer(this);
         m_closeWindowBound->setSingleShot(true);
         connect(m_closeWindowBound, &SchedulerTimer::timeout, this, [this] {
-            QQuickItem *shown = part("closeGameWindow");
-            if (shown && shown->isVisible())
-                QMetaObject::invokeMethod(shown, "hide");
+            LauncherWindow *shown = m_view ? m_view->closeGameWindow() : nullptr;
+            if (shown && shown->isShown())
+                shown->hide();
             else
                 onCloseGameWindowClosed();
         });

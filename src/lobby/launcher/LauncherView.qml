@@ -1,24 +1,38 @@
 import QtQuick
 import Quaylight.Controls
+import Quaylight.Lobby
 
 // The launcher's layout: the game area under the menu bar, the busy
 // indicator, the game-over label and the windows that end or pause a
-// session. Server texts are shown as plain text.
-Item {
+// session, all bound to what the launcher sets on this layout. Server texts
+// are shown as plain text.
+LauncherLayout {
     id: view
     anchors.fill: parent
-
-    // Where the game area starts: under a shown bar that does not overlay it.
-    property real gameTopInset: 0
-
-    signal closeRequested()
-    signal barHoverChanged(bool hovered)
-    signal menuRootClicked()
+    gameGroup: gameContainerGroup
+    barGroup: menuBarGroup
 
     component WindowButton: ImageButton {
         skinClass: Qt.createComponent("qrc:/Quaylight/Controls/LauncherButtonSkin2.qml")
         width: Math.max(120, implicitWidth)
         height: 34
+    }
+
+    // A panel that follows its window's state: shown and hidden on request,
+    // reporting whether it is on the screen and when it closes.
+    component LauncherPanel: WindowPanel {
+        id: panel
+        property LauncherWindow model: null
+        title: model ? model.title : ""
+        visible: false
+        onShownChanged: if (model) model.shown = shown
+        onClose: if (model) model.closed()
+        Connections {
+            target: panel.model
+            function onShowRequested() { panel.show() }
+            function onHideRequested() { panel.hide() }
+            function onDropRequested() { panel.visible = false }
+        }
     }
 
     Rectangle {
@@ -47,7 +61,7 @@ Item {
     // While the bar is hidden: the tab that brings it back.
     Item {
         objectName: "menuBarRootGroup"
-        visible: false
+        visible: view.barTabShown
         anchors { horizontalCenter: parent.horizontalCenter; top: parent.top }
         width: 56; height: 14
         Rectangle {
@@ -74,7 +88,7 @@ Item {
         objectName: "preloaderIndicator"
         anchors.centerIn: parent
         width: 64; height: 64
-        visible: false
+        visible: view.busy
         isActive: visible
     }
 
@@ -88,17 +102,19 @@ Item {
         color: "white"
         font.pixelSize: 28
         font.bold: true
-        visible: false
+        text: view.gameOverText
+        visible: view.gameOverShown
     }
 
-    WindowPanel {
+    LauncherPanel {
         objectName: "closeGameWindow"
+        model: view.closeGameWindow
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, 420)
         height: 200
-        visible: false
         Text {
             objectName: "closeGameInfoLabel"
+            text: view.closeGameWindow.text
             anchors.fill: parent
             anchors.margins: 12
             wrapMode: Text.Wrap
@@ -108,18 +124,19 @@ Item {
         }
     }
 
-    WindowPanel {
+    LauncherPanel {
         objectName: "realtyStatWindow"
+        model: view.realtyStatWindow
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, 380)
         height: 240
-        visible: false
         Column {
             anchors.fill: parent
             anchors.margins: 14
             spacing: 14
             Text {
                 objectName: "realtyInfoLabel"
+                text: view.realtyStatWindow.text
                 width: parent.width
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
@@ -129,23 +146,26 @@ Item {
             }
             WindowButton {
                 objectName: "continueGameButton"
+                label: view.realtyStatWindow.acceptLabel
+                onClicked: view.realtyStatWindow.accepted()
                 anchors.horizontalCenter: parent.horizontalCenter
             }
         }
     }
 
-    WindowPanel {
+    LauncherPanel {
         objectName: "sessionExpiredWindow"
+        model: view.sessionExpiredWindow
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, 400)
         height: 215
-        visible: false
         Column {
             anchors.fill: parent
             anchors.margins: 14
             spacing: 8
             Text {
                 objectName: "sessionCountdownHintLabel1"
+                text: view.sessionExpiredWindow.text
                 width: parent.width
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
@@ -155,6 +175,7 @@ Item {
             }
             Text {
                 objectName: "sessionCountdownHintLabel2"
+                text: view.sessionExpiredWindow.hint
                 width: parent.width
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
@@ -163,6 +184,7 @@ Item {
             }
             Text {
                 objectName: "sessionCountdownTimerLabel"
+                text: view.sessionExpiredWindow.counter
                 anchors.horizontalCenter: parent.horizontalCenter
                 textFormat: Text.PlainText
                 color: "#c0392b"
@@ -172,25 +194,34 @@ Item {
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 12
-                WindowButton { objectName: "cancelGameButton" }
-                WindowButton { objectName: "endGameButton" }
+                WindowButton {
+                    objectName: "cancelGameButton"
+                    label: view.sessionExpiredWindow.acceptLabel
+                    onClicked: view.sessionExpiredWindow.accepted()
+                }
+                WindowButton {
+                    objectName: "endGameButton"
+                    label: view.sessionExpiredWindow.declineLabel
+                    onClicked: view.sessionExpiredWindow.declined()
+                }
             }
         }
     }
 
     // A game-server call has long gone unanswered: wait on, or end the game.
-    WindowPanel {
+    LauncherPanel {
         objectName: "serverSlowWindow"
+        model: view.serverSlowWindow
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, 400)
         height: 190
-        visible: false
         Column {
             anchors.fill: parent
             anchors.margins: 14
             spacing: 14
             Text {
                 objectName: "serverSlowInfoLabel"
+                text: view.serverSlowWindow.text
                 width: parent.width
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
@@ -199,6 +230,8 @@ Item {
             }
             WindowButton {
                 objectName: "serverSlowEndButton"
+                label: view.serverSlowWindow.declineLabel
+                onClicked: view.serverSlowWindow.declined()
                 anchors.horizontalCenter: parent.horizontalCenter
             }
         }

@@ -4,79 +4,62 @@
 
 #include "LauncherLogging.h"
 
-#include "controls/ImageButton.h"
+#include "LauncherLayout.h"
 #include "lobby/session/PlayStatistics.h"
 #include "lobby/session/SessionTimeout.h"
 #include "utils/LaunchKeys.h"
 #include "utils/ResourceManager.h"
 
-#include <QQuickItem>
-
-namespace {
-
-void setText(QQuickItem *item, const QString &text)
-{
-    if (item)
-        item->setProperty(item->metaObject()->indexOfProperty("label") >= 0 ? "label" : "text", text);
-}
-
-} // namespace
-
 void Launcher::connectViewParts()
 {
-    connect(m_view, SIGNAL(barHoverChanged(bool)), this, SLOT(onBarHoverChanged(bool)));
-    connect(m_view, SIGNAL(menuRootClicked()), this, SLOT(onMenuRootClicked()));
-    if (QQuickItem *window = part("sessionExpiredWindow"))
-        connect(window, SIGNAL(close()), this, SLOT(onSessionWindowClosed()));
-    if (QQuickItem *button = part("cancelGameButton"))
-        connect(button, SIGNAL(clicked()), this, SLOT(onCancelGameClicked()));
-    if (QQuickItem *button = part("endGameButton"))
-        connect(button, SIGNAL(clicked()), this, SLOT(closeGame()));
-    if (QQuickItem *button = part("continueGameButton"))
-        connect(button, SIGNAL(clicked()), this, SLOT(onContinueGameClicked()));
-    if (auto *button = qobject_cast<ImageButton *>(part("serverSlowEndButton")))
-        connect(button, &ImageButton::clicked, this, &Launcher::closeGame);
+    connect(m_view, &LauncherLayout::barHoverChanged, this, &Launcher::onBarHoverChanged);
+    connect(m_view, &LauncherLayout::menuRootClicked, this, &Launcher::onMenuRootClicked);
+    LauncherWindow *session = m_view->sessionExpiredWindow();
+    connect(session, &LauncherWindow::closed, this, &Launcher::onSessionWindowClosed);
+    connect(session, &LauncherWindow::accepted, this, &Launcher::onCancelGameClicked);
+    connect(session, &LauncherWindow::declined, this, &Launcher::closeGame);
+    connect(m_view->realtyStatWindow(), &LauncherWindow::accepted, this, &Launcher::onContinueGameClicked);
+    connect(m_view->serverSlowWindow(), &LauncherWindow::declined, this, &Launcher::closeGame);
 }
 
 void Launcher::onCallsOverdue()
 {
-    if (m_tornDown)
-        return;
-    QQuickItem *window = part("serverSlowWindow");
-    if (!window)
+    if (m_tornDown || !m_view)
         return;
     // The player may wait on (the window's close area) or end the game.
-    window->setProperty("title", resourceText(QStringLiteral("SERVER_NOT_ANSWERING_TITLE")));
-    setText(part("serverSlowInfoLabel"), resourceText(QStringLiteral("SERVER_NOT_ANSWERING_MESSAGE")));
-    setText(part("serverSlowEndButton"), resourceText(QStringLiteral("END_GAME_BUTTON_LABEL")));
-    QMetaObject::invokeMethod(window, "show");
+    LauncherWindow *window = m_view->serverSlowWindow();
+    window->setTitle(resourceText(QStringLiteral("SERVER_NOT_ANSWERING_TITLE")));
+    window->setText(resourceText(QStringLiteral("SERVER_NOT_ANSWERING_MESSAGE")));
+    window->setDeclineLabel(resourceText(QStringLiteral("END_GAME_BUTTON_LABEL")));
+    window->show();
 }
 
 void Launcher::onCallsCaughtUp()
 {
-    if (QQuickItem *window = part("serverSlowWindow"))
-        QMetaObject::invokeMethod(window, "hide");
+    if (m_view)
+        m_view->serverSlowWindow()->hide();
 }
 
 void Launcher::onSessionExpired()
 {
-    if (m_tornDown)
+    if (m_tornDown || !m_view)
         return;
-    QQuickItem *window = part("sessionExpiredWindow");
-    if (!window)
-        return;
-    window->setProperty("title", resourceText(QStringLiteral("SESSION_EXPIRED_TITLE")));
-    setText(part("cancelGameButton"), resourceText(QStringLiteral("CONTINUE_BUTTON_LABEL")));
-    setText(part("endGameButton"), resourceText(QStringLiteral("END_GAME_BUTTON_LABEL")));
-    QMetaObject::invokeMethod(window, "show");
+    LauncherWindow *window = m_view->sessionExpiredWindow();
+    window->setTitle(resourceText(QStringLiteral("SESSION_EXPIRED_TITLE")));
+    window->setAcceptLabel(resourceText(QStringLiteral("CONTINUE_BUTTON_LABEL")));
+    window->setDeclineLabel(resourceText(QStringLiteral("END_GAME_BUTTON_LABEL")));
+    window->show();
     updateSessionExpiredBox();
 }
 
 void Launcher::updateSessionExpiredBox()
 {
-    setText(part("sessionCountdownHintLabel1"), resourceText(QStringLiteral("SESSION_EXPIRED_MESSAGE")));
-    setText(part("sessionCountdownHintLabel2"), resourceText(QStringLiteral("SECONDS_HINT")));
-    setText(part("sessionCountdownTimerLabel"), QString::number(m_sessionTimeout->countdownTime()));
+    if (!m_view)
+        return;
+    LauncherWindow *window = m_view->sessionExpiredWindow();
+    window->setText(resourceText(QStringLiteral("SESSION_EXPIRED_MESSAGE")));
+    window->setHint(resourceText(QStringLiteral("SECONDS_HINT")));
+    window->setCounter(QString::number(m_sessionTimeout->countdownTime()));
 }
 
 void Launcher::onSessionWindowClosed()
@@ -88,28 +71,23 @@ void Launcher::onSessionWindowClosed()
 
 void Launcher::onCancelGameClicked()
 {
-    if (QQuickItem *window = part("sessionExpiredWindow"))
-        QMetaObject::invokeMethod(window, "hide");
+    m_view->sessionExpiredWindow()->hide();
 }
 
 void Launcher::showRealtyStat()
 {
-    if (m_tornDown)
+    if (m_tornDown || !m_view)
         return;
-    QQuickItem *window = part("realtyStatWindow");
-    if (!window)
-        return;
-    window->setProperty("title", resourceText(QStringLiteral("REALTY_STATISTICS_TITLE")));
-    setText(part("continueGameButton"), resourceText(QStringLiteral("CONTINUE_BUTTON_LABEL")));
-    QMetaObject::invokeMethod(window, "show");
-    setText(part("realtyInfoLabel"),
-            m_statistics->text(m_resources.get(), getParam(LaunchKeys::Currency).toString()));
+    LauncherWindow *window = m_view->realtyStatWindow();
+    window->setTitle(resourceText(QStringLiteral("REALTY_STATISTICS_TITLE")));
+    window->setAcceptLabel(resourceText(QStringLiteral("CONTINUE_BUTTON_LABEL")));
+    window->show();
+    window->setText(m_statistics->text(m_resources.get(), getParam(LaunchKeys::Currency).toString()));
 }
 
 void Launcher::onContinueGameClicked()
 {
-    if (QQuickItem *window = part("realtyStatWindow"))
-        QMetaObject::invokeMethod(window, "hide");
+    m_view->realtyStatWindow()->hide();
 }
 
 void Launcher::showNoMoneyWindow(const QString &faultMessage)

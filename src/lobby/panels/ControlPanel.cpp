@@ -27,8 +27,12 @@
 namespace {
 
 constexpr qreal kButtonSpacing = 16;
-constexpr qreal kButtonWidth = 180;
-constexpr qreal kButtonHeight = 44;
+
+// The panel's parts, declared in QML files of the module.
+QUrl partUrl(const char *file)
+{
+    return QUrl(QStringLiteral("qrc:/Quaylight/Lobby/") + QLatin1String(file));
+}
 
 } // namespace
 
@@ -112,19 +116,14 @@ void ControlPanel::create()
 
     m_buttonsGroup = new QQuickItem(this);
     m_buttonsGroup->setObjectName(QStringLiteral("buttonsGroup"));
-    m_normal = qobject_cast<ImageButton *>(createItem("import Quaylight.Controls\nImageButton {}", m_buttonsGroup));
-    m_fullscreen = qobject_cast<ImageButton *>(createItem("import Quaylight.Controls\nImageButton {}", m_buttonsGroup));
+    m_normal = qobject_cast<ImageButton *>(createItem(partUrl("StartButton.qml"), m_buttonsGroup));
+    m_fullscreen = qobject_cast<ImageButton *>(createItem(partUrl("StartButton.qml"), m_buttonsGroup));
     if (!m_normal || !m_fullscreen) {
         qCWarning(lcLobby) << "The start panel needs a QML engine for its buttons";
         return;
     }
     m_normal->setObjectName(QStringLiteral("startNormalButton"));
     m_fullscreen->setObjectName(QStringLiteral("startFullscreenButton"));
-    for (ImageButton *button : {m_normal, m_fullscreen}) {
-        button->setSize({kButtonWidth, kButtonHeight});
-        button->setVisible(false);
-        button->setIncludeInLayout(false);
-    }
     connect(m_normal, &ImageButton::clicked, this, [this] { raiseStart(START_GAME); });
     connect(m_fullscreen, &ImageButton::clicked, this, [this] { raiseStart(START_GAME_FULL_SCR); });
     layoutButtons();
@@ -138,9 +137,9 @@ ProgressBarPanelBase *ControlPanel::makeProgressPanel()
     const QString style = m_config ? m_config->controlPanelStyle() : CasinoAppConfig::PANEL_GC_STYLE;
     ProgressBarPanelBase *panel = nullptr;
     if (CasinoAppConfig::isTolvanePanel(style)) {
-        panel = qobject_cast<EProgressBarPanel *>(createItem("import Quaylight.Lobby\nEProgressBarPanel {}", this));
+        panel = qobject_cast<EProgressBarPanel *>(createItem(partUrl("TolvaneProgressPanel.qml"), this));
     } else if (CasinoAppConfig::isEXPanel(style)) {
-        auto *bar2 = qobject_cast<ProgressBar2Panel *>(createItem("import Quaylight.Lobby\nProgressBar2Panel {}", this));
+        auto *bar2 = qobject_cast<ProgressBar2Panel *>(createItem(partUrl("ExProgressPanel.qml"), this));
         if (bar2 && m_config) {
             bar2->setProgressBarTrackSource(MvUrlUtils::makeResUrl(m_config->progressBarTrackUrl()));
             bar2->setProgressBarTailSource(MvUrlUtils::makeResUrl(m_config->progressBarTailUrl()));
@@ -150,7 +149,7 @@ ProgressBarPanelBase *ControlPanel::makeProgressPanel()
         }
         panel = bar2;
     } else {
-        auto *gc = qobject_cast<ProgressBarPanel *>(createItem("import Quaylight.Lobby\nProgressBarPanel {}", this));
+        auto *gc = qobject_cast<ProgressBarPanel *>(createItem(partUrl("GcProgressPanel.qml"), this));
         if (gc && m_config) {
             // Styles hold colours as numbers, as the profile gives them.
             gc->setBarStyle(QStringLiteral("chromeColor"), m_config->progressBarChromeColor());
@@ -171,9 +170,9 @@ ProgressBarPanelBase *ControlPanel::makeProgressPanel()
     return panel;
 }
 
-QQuickItem *ControlPanel::createItem(const QByteArray &qml, QQuickItem *parent)
+QQuickItem *ControlPanel::createItem(const QUrl &source, QQuickItem *parent)
 {
-    return lobby::makeQmlPart(qmlContext(this), qml, parent);
+    return lobby::makeQmlPart(qmlContext(this), source, parent);
 }
 
 void ControlPanel::setUpButton(ImageButton *button, bool fullscreen)

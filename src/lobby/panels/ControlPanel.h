@@ -76,7 +76,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QQuickItem *createItem(const QByteArray &qml, QQuickItem *parent);
+    QQuickItem *createItem(const QUrl &source, QQuickItem *parent);
     ProgressBarPanelBase *makeProgressPanel();
     void setUpButton(ImageButton *button, bool fullscreen);
     void layoutButtons();

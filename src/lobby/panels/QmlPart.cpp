@@ -9,13 +9,12 @@
 
 namespace lobby {
 
-QQuickItem *makeQmlPart(QQmlContext *context, const QByteArray &qml, QQuickItem *parent, const QVariantMap &initial)
+QQuickItem *makeQmlPart(QQmlContext *context, const QUrl &source, QQuickItem *parent, const QVariantMap &initial)
 {
     QQmlEngine *engine = context ? context->engine() : nullptr;
     if (!engine)
         return nullptr;
-    QQmlComponent component(engine);
-    component.setData(qml, QUrl(QStringLiteral("qrc:/Quaylight/Lobby/LauncherPart.qml")));
+    QQmlComponent component(engine, source, QQmlComponent::PreferSynchronous);
     QObject *object = component.createWithInitialProperties(initial, context);
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {

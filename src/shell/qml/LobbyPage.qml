@@ -5,8 +5,7 @@ import QtWebEngine
 // to the shell. Load reports of the web engine concern the main frame only.
 WebEngineView {
     id: view
-    // Decides each navigation (LobbyWebView::navigationVerdict) and hears of
-    // caught links and finished loads; without it nothing but the web loads.
+    // Decides each navigation (LobbyWebView::navigationVerdict); without it nothing but the web loads.
     property QtObject gate: null
 
     anchors.fill: parent
@@ -21,17 +20,24 @@ WebEngineView {
                                   : (/^https?:/.test(url) ? 0 : 2)
         if (verdict === 1) {
             request.reject()
-            view.gate.appLinkRequested(url)
+            if (view.gate)
+                view.gate.catchLink(url)
         } else if (verdict !== 0) {
             request.reject()
         }
     }
+    Connections {
+        target: view.gate
+        function onLoadRequested(url) { view.url = url }
+    }
+    function reportLoad(ok, url) {
+        if (view.gate)
+            view.gate.reportLoad(ok, url)
+    }
     onLoadingChanged: function(info) {
-        if (!view.gate)
-            return
         if (info.status === WebEngineView.LoadSucceededStatus)
-            view.gate.pageFinished(true, info.url.toString())
+            view.reportLoad(true, info.url.toString())
         else if (info.status === WebEngineView.LoadFailedStatus)
-            view.gate.pageFinished(false, info.url.toString())
+            view.reportLoad(false, info.url.toString())
     }
 }

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Window
 import Quaylight.Controls
 import Quaylight.Lobby
+import Quaylight.Shell
 
 // The application's window: the launcher's place and the shell's own status
-// screens. Every element starts hidden; the shell shows each one it needs.
+// screens, bound to the application's screen state. Every element starts
+// hidden; the shell shows each one it needs.
 Window {
     id: root
     objectName: "shellWindow"
@@ -13,14 +15,14 @@ Window {
     color: "black"
     title: "Quaylight"
 
-    property alias launcherHost: launcherHost
     // The application, set by it: a tap on a message dismisses it.
-    property var shell: null
+    required property QtObject shell
+    required property ShellScreen screen
 
-    // Made in this engine, so the launcher and its modules share its types.
-    function createLauncher() {
-        return launcherComponent.createObject(launcherHost)
-    }
+    // Where the launcher goes, and how one is made: in this engine, so the
+    // launcher and its modules share its types.
+    Binding { target: root.screen; property: "launcherHost"; value: launcherHost }
+    Binding { target: root.screen; property: "launcherComponent"; value: launcherComponent }
 
     Component {
         id: launcherComponent
@@ -39,14 +41,14 @@ Window {
     StatusSpinner {
         objectName: "preloaderIndicator"
         anchors.centerIn: parent
-        visible: false
+        visible: root.screen.busy
         property bool includeInLayout: false
     }
 
     Column {
         objectName: "connectingGroup"
         anchors.centerIn: parent
-        visible: false
+        visible: root.screen.connecting
         property bool includeInLayout: false
         spacing: 16
         StatusSpinner { anchors.horizontalCenter: parent.horizontalCenter }
@@ -65,6 +67,8 @@ Window {
         width: Math.min(root.width - 40, 720)
         imageName: "infoImage"
         labelName: "infoLabel"
+        text: root.screen.infoText
+        visible: root.screen.infoShown
         badge: "i"
         badgeColor: "#2f7bd9"
         onTapped: if (root.shell) root.shell.dismissMessage()
@@ -76,6 +80,8 @@ Window {
         width: Math.min(root.width - 40, 720)
         imageName: "errorImage"
         labelName: "errorLabel"
+        text: root.screen.errorText
+        visible: root.screen.errorShown
         badge: "!"
         badgeColor: "#d93a2f"
         onTapped: if (root.shell) root.shell.dismissMessage()
@@ -84,7 +90,7 @@ Window {
     Column {
         objectName: "gameOverGroup"
         anchors.centerIn: parent
-        visible: false
+        visible: root.screen.gameOverShown
         property bool includeInLayout: false
         spacing: 24
         Image {
@@ -93,9 +99,11 @@ Window {
             width: 160
             height: 160
             fillMode: Image.PreserveAspectFit
+            source: "logo.png"
         }
         ServerText {
             objectName: "gameOverLabel"
+            text: root.screen.gameOverText
             anchors.horizontalCenter: parent.horizontalCenter
             horizontalAlignment: Text.AlignHCenter
             color: "white"

@@ -8,6 +8,7 @@ Column {
     property string labelName
     property string badge
     property color badgeColor
+    property string text
     property bool includeInLayout: false
     signal tapped()
 
@@ -31,6 +32,7 @@ Column {
     }
     ServerText {
         objectName: group.labelName
+        text: group.text
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

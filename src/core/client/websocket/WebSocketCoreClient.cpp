@@ -29,7 +29,10 @@ WebSocketCoreClient::WebSocketCoreClient(const QString &url, int timeoutMs, QObj
         CoreEvent event(CoreEvent::CHANNEL_OPEN);
         dispatchEvent(event);
     });
-    connect(m_connection, &WebSocketConnection::closed, this, [] { qCInfo(lcMessaging) << "Connection closed"; });
+    connect(m_connection, &WebSocketConnection::closed, this, [this] {
+        qCInfo(lcMessaging) << "Connection closed";
+        Q_EMIT closed();
+    });
     auto fail = [this](const QString &reason) {
         CoreEvent event(CoreEvent::FAIL, reason);
         dispatchEvent(event);

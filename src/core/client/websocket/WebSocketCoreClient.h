@@ -24,6 +24,10 @@ public:
     void close() override;
     bool isOpen() const;
 
+Q_SIGNALS:
+    // The channel's socket closed cleanly (a failure goes out as the FAIL event).
+    void closed();
+
 private:
     void send(QObject *record);
     void onMessage(const QByteArray &bytes);
