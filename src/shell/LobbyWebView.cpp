@@ -1,6 +1,6 @@
 #include "LobbyWebView.h"
 
-#include "LaunchKeys.h"
+#include "utils/LaunchKeys.h"
 #include "ShellLogging.h"
 
 #include <QDesktopServices>
