@@ -15,6 +15,7 @@
 #include "platform/movies/MovieEngine.h"
 #include "resources/Decryptor.h"
 #include "support/FakeRuntimeFacts.h"
+#include "support/GameFiles.h"
 #include "sylvara/client/api/WireClassRegistration.h"
 
 #include <QQmlEngine>
@@ -89,21 +90,6 @@ struct EventLog
     int count(const QString &type) const { return int(types.count(type)); }
 };
 
-
-// A compiled test movie of this folder's build.
-inline QByteArray movieBundle(const QString &name)
-{
-    QFile f(QStringLiteral(QL_MOVIES_DIR "/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing bundle %s", qPrintable(name));
-    return f.readAll();
-}
-
-// A game file as a game server keeps it: encrypted for its folder.
-inline QByteArray encryptFor(const QString &phrase, const QString &folder, const QByteArray &plain)
-{
-    return Decryptor::encryptWithPhrase((phrase + folder).toUtf8(), "8saltyb!", plain);
-}
 
 void qml_register_types_Quaylight_Platform_Core();
 void qml_register_types_Quaylight_Platform();

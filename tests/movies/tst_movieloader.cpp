@@ -1,3 +1,4 @@
+#include "support/GameFiles.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
@@ -23,14 +24,6 @@ namespace {
 constexpr int ImageReady = 1;
 constexpr int ImageError = 3;
 constexpr int LoaderError = 3;
-
-QByteArray bundle(const QString &name)
-{
-    QFile f(QStringLiteral(QL_MOVIES_DIR "/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing bundle %s", qPrintable(name));
-    return f.readAll();
-}
 
 // Records what a loader raised.
 struct LoadWatch
@@ -93,7 +86,7 @@ void tst_MovieLoader::configuresTheLaunchersOwnEngine()
 
     MovieLoader loader(movies);
     LoadWatch watch(loader);
-    loader.loadBytes(bundle("timeline.swf"));
+    loader.loadBytes(movieBundle("timeline.swf"));
     QTRY_VERIFY(watch.settled());
     QVERIFY2(watch.inits == 1, qPrintable(watch.error));
     QCOMPARE(qmlEngine(loader.root()), &launcherEngine);
@@ -111,7 +104,7 @@ void tst_MovieLoader::loadsFromBytesSharingLauncherTypes()
     MovieEngine engine;
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(bundle("timeline.swf"));
+    loader.loadBytes(movieBundle("timeline.swf"));
     QCOMPARE(watch.inits, 0); // reported after the call, never inside it
     QTRY_VERIFY(watch.settled());
     QVERIFY2(watch.inits == 1, qPrintable(watch.error));
@@ -140,7 +133,7 @@ void tst_MovieLoader::timelineRunsOnSchedulerAndUnloadReleases()
     MovieEngine engine;
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(bundle("timeline.swf"));
+    loader.loadBytes(movieBundle("timeline.swf"));
     QTRY_VERIFY(watch.settled());
     Movie *root = loader.rootMovie();
     QVERIFY(root);
@@ -173,12 +166,12 @@ void tst_MovieLoader::refusesBadBundles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("why");
-    QByteArray truncated = bundle("timeline.swf");
+    QByteArray truncated = movieBundle("timeline.swf");
     truncated.chop(truncated.size() / 2);
     QTest::newRow("not a bundle") << QByteArray("GIF89a....") << "signature";
     QTest::newRow("truncated download") << truncated << "Not a valid movie bundle";
-    QTest::newRow("zstd bundle") << bundle("timeline-zstd.swf") << "zstd";
-    QTest::newRow("native plugin") << bundle("plugin.swf") << "native plugin";
+    QTest::newRow("zstd bundle") << movieBundle("timeline-zstd.swf") << "zstd";
+    QTest::newRow("native plugin") << movieBundle("plugin.swf") << "native plugin";
 }
 
 void tst_MovieLoader::refusesBadBundles()
@@ -213,7 +206,7 @@ void tst_MovieLoader::sandboxRefusesLocalFiles()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module URL refused"));
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(bundle("sandbox.swf"));
+    loader.loadBytes(movieBundle("sandbox.swf"));
     QTRY_VERIFY(watch.settled());
     QObject *root = loader.root();
     QVERIFY2(root, qPrintable(watch.error));
@@ -258,7 +251,7 @@ void tst_MovieLoader::sandboxLimitsNetwork()
 
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(bundle("sandbox.swf"));
+    loader.loadBytes(movieBundle("sandbox.swf"));
     QTRY_VERIFY(watch.settled());
     QObject *root = loader.root();
     QVERIFY(root);
@@ -368,10 +361,10 @@ void tst_MovieLoader::movieReachesOnlyItsOwnRoot()
     MovieEngine engine;
     MovieLoader other(&engine);
     LoadWatch otherWatch(other);
-    other.loadBytes(bundle("timeline.swf"));
+    other.loadBytes(movieBundle("timeline.swf"));
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(bundle("sandbox.swf"));
+    loader.loadBytes(movieBundle("sandbox.swf"));
     QTRY_VERIFY(watch.settled() && otherWatch.settled());
     QObject *root = loader.root();
     QVERIFY2(root && other.root(), qPrintable(watch.error + otherWatch.error));
@@ -405,7 +398,7 @@ void tst_MovieLoader::movieReachesOnlyItsOwnRoot()
 void tst_MovieLoader::loadsFromUrlWithinAllowedRoot()
 {
     TestHttpServer server;
-    server.route("/game/timeline.swf", TestHttpServer::Reply::ok(bundle("timeline.swf"), "application/octet-stream"));
+    server.route("/game/timeline.swf", TestHttpServer::Reply::ok(movieBundle("timeline.swf"), "application/octet-stream"));
     server.route("/game/missing.swf", TestHttpServer::Reply::withStatus(404));
     MovieEngine engine;
     engine.setNetworkRoots({server.url("/game/")});
@@ -437,7 +430,7 @@ void tst_MovieLoader::loadsFromUrlWithinAllowedRoot()
         QVERIFY2(stalledWatch.error.contains(UrlBinaryLoader::TimeoutText), qPrintable(stalledWatch.error));
     }
 
-    server.route("/elsewhere/timeline.swf", TestHttpServer::Reply::ok(bundle("timeline.swf")));
+    server.route("/elsewhere/timeline.swf", TestHttpServer::Reply::ok(movieBundle("timeline.swf")));
     MovieLoader foreign(&engine);
     LoadWatch foreignWatch(foreign);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module network access refused"));
@@ -452,7 +445,7 @@ void tst_MovieLoader::typeModuleRegistersItsTypes()
     MovieEngine engine;
     MovieLoader types(&engine);
     LoadWatch watch(types);
-    types.loadBytes(bundle("types.swf"));
+    types.loadBytes(movieBundle("types.swf"));
     QTRY_VERIFY(watch.settled());
     QVERIFY2(watch.inits == 1, qPrintable(watch.error));
 
