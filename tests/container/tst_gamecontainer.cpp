@@ -16,6 +16,7 @@
 #include "lobby/GameResourceLoaderEvent.h"
 #include "lobby/PropertyChangedEvent.h"
 #include "support/GameFiles.h"
+#include "support/QmlModules.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 #include "utils/ErrorEvent.h"
@@ -28,8 +29,6 @@
 #include <QtTest>
 
 #include <memory>
-
-void qml_register_types_Quaylight_Lobby();
 
 namespace {
 const QString Phrase = QStringLiteral("ContainerTst");
@@ -165,7 +164,7 @@ private:
 void TestGameContainer::initTestCase()
 {
     QuickScene::registerTypes();
-    qml_register_types_Quaylight_Lobby();
+    registerQmlModules<QmlModule::Lobby>();
 }
 
 void TestGameContainer::init()

@@ -16,6 +16,7 @@
 #include "resources/Decryptor.h"
 #include "support/FakeRuntimeFacts.h"
 #include "support/GameFiles.h"
+#include "support/QmlModules.h"
 #include "sylvara/client/api/WireClassRegistration.h"
 
 #include <QQmlEngine>
@@ -90,13 +91,6 @@ struct EventLog
     int count(const QString &type) const { return int(types.count(type)); }
 };
 
-
-void qml_register_types_Quaylight_Platform_Core();
-void qml_register_types_Quaylight_Platform();
-void qml_register_types_Quaylight_Controls();
-void qml_register_types_Quaylight_Transport();
-void qml_register_types_Quaylight_Lobby();
-
 // One engine, movie engine and window for the whole test program; per test
 // function a runtime, a silent sound system and a storage folder of its own.
 class LauncherTestBed
@@ -106,11 +100,8 @@ protected:
     {
         WireClassRegistration::registerAll();
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        qml_register_types_Quaylight_Platform_Core();
-        qml_register_types_Quaylight_Platform();
-        qml_register_types_Quaylight_Controls();
-        qml_register_types_Quaylight_Transport();
-        qml_register_types_Quaylight_Lobby();
+        registerQmlModules<QmlModule::PlatformCore, QmlModule::Platform, QmlModule::Controls, QmlModule::Transport,
+                           QmlModule::Lobby>();
         m_engine = std::make_unique<QQmlEngine>();
         m_movies = std::make_unique<MovieEngine>(m_engine.get());
         m_window = std::make_unique<QQuickWindow>();

@@ -6,6 +6,7 @@
 #include "resources/Decryptor.h"
 #include "resources/PendingCacheWrites.h"
 #include "support/GameFiles.h"
+#include "support/QmlModules.h"
 #include "support/Settling.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
@@ -16,8 +17,6 @@
 #include <QFutureWatcherBase>
 #include <QTemporaryDir>
 #include <QtTest>
-
-void qml_register_types_Quaylight_Platform();
 
 namespace {
 const QString Phrase = QStringLiteral("LoopbAckTst");
@@ -139,7 +138,7 @@ private:
 
 void TestGameLoad::initTestCase()
 {
-    qml_register_types_Quaylight_Platform();
+    registerQmlModules<QmlModule::Platform>();
 }
 
 void TestGameLoad::init()

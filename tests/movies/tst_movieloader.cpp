@@ -1,4 +1,5 @@
 #include "support/GameFiles.h"
+#include "support/QmlModules.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
@@ -15,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QtTest>
-
-void qml_register_types_Quaylight_Platform();
 
 namespace {
 
@@ -96,7 +95,7 @@ void tst_MovieLoader::initTestCase()
 {
     // Script reads of local and resource files on, as a hostile module would wish: the gate must still hold.
     qputenv("QML_XHR_ALLOW_FILE_READ", "1");
-    qml_register_types_Quaylight_Platform();
+    registerQmlModules<QmlModule::Platform>();
 }
 
 void tst_MovieLoader::loadsFromBytesSharingLauncherTypes()
