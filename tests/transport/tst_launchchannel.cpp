@@ -9,17 +9,13 @@
 #include "transport/WebSocketConnection.h"
 #include "core/client/websocket/WebSocketCoreClient.h"
 #include "support/RawWebSocketPeer.h"
+#include "support/SelfSignedWebSocketServer.h"
 #include "support/VirtualScheduler.h"
 #include "support/TestLaunchChannelServer.h"
 
-#include <QFile>
 #include <QSignalSpy>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
-#include <QWebSocketServer>
 #include <QtTest>
 
 namespace {
@@ -243,20 +239,12 @@ void TestLaunchChannel::untrustedCertificateIsOneFail()
 {
     if (!QSslSocket::supportsSsl())
         QSKIP("no TLS backend");
-    const QString fixtures = qEnvironmentVariable("QL_SOURCE_DIR") + QStringLiteral("/tests/transport/fixtures/");
-    QFile certFile(fixtures + "selfsigned.crt"), keyFile(fixtures + "selfsigned.key");
-    QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
-    tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
-    QWebSocketServer server(QStringLiteral("self-signed"), QWebSocketServer::SecureMode);
-    server.setSslConfiguration(tls);
-    server.setSupportedSubprotocols({QStringLiteral("amf3")});
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    SelfSignedWebSocketServer server;
+    QVERIFY2(server.isListening(), qPrintable(server.errorString()));
 
     // The channel has no refusal event of its own: the refusal is its one FAIL.
     ScopedVirtualScheduler clock;
-    WebSocketCoreClient client(QStringLiteral("wss://127.0.0.1:%1/core").arg(server.serverPort()));
+    WebSocketCoreClient client(server.url(QStringLiteral("/core")).toString());
     CoreLog log(client);
     client.open();
     QTRY_COMPARE(log.types, QStringList{"fail"});

@@ -6,6 +6,7 @@
 #include "transport/TransportError.h"
 #include "transport/WebSocketConnection.h"
 #include "support/RawWebSocketPeer.h"
+#include "support/SelfSignedWebSocketServer.h"
 #include "support/TestGameServer.h"
 #include "support/VirtualScheduler.h"
 #include "sylvara/client/websocket/SylvaraClientImpl.h"
@@ -17,14 +18,9 @@
 #include "sylvara/client/api/Method.h"
 #include "sylvara/client/api/Payment.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
 #include <QSslSocket>
-#include <QWebSocketServer>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -497,20 +493,12 @@ void TestSylvaraClient::untrustedCertificateIsPolicyFail()
 {
     if (!QSslSocket::supportsSsl())
         QSKIP("no TLS backend");
-    const QString fixtures = qEnvironmentVariable("QL_SOURCE_DIR") + QStringLiteral("/tests/transport/fixtures/");
-    QFile certFile(fixtures + "selfsigned.crt"), keyFile(fixtures + "selfsigned.key");
-    QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
-    tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
-    QWebSocketServer server(QStringLiteral("self-signed"), QWebSocketServer::SecureMode);
-    server.setSslConfiguration(tls);
-    server.setSupportedSubprotocols({QStringLiteral("amf3")});
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    SelfSignedWebSocketServer server;
+    QVERIFY2(server.isListening(), qPrintable(server.errorString()));
 
     // A certificate nobody vouches for is refused, never ignored.
     ScopedVirtualScheduler clock;
-    SylvaraClientImpl client(QStringLiteral("wss://127.0.0.1:%1/g").arg(server.serverPort()));
+    SylvaraClientImpl client(server.url(QStringLiteral("/g")).toString());
     EventLog log(client);
     client.open();
     QTRY_COMPARE(log.types, (QStringList{"policyFail", "close"}));
