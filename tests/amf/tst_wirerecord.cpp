@@ -2,6 +2,7 @@
 #include "AmfTestUtil.h"
 
 #include "amf/ClassAliasRegistry.h"
+#include "support/QmlModules.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -32,8 +33,6 @@ private slots:
     void scriptSubclassSerialisesByTheSameRule();
     void decimalIsAScriptValueType();
 };
-
-void qml_register_types_Quaylight_Transport();
 
 // The body of a TestAllKinds with every field null but one.
 static QByteArray allKindsWith(const QString &field, const QByteArray &value)
@@ -289,7 +288,7 @@ void TestWireRecord::scriptSubclassSerialisesByTheSameRule()
 void TestWireRecord::decimalIsAScriptValueType()
 {
     // Game modules see the very amount type: its text, arithmetic and conversions.
-    qml_register_types_Quaylight_Transport();
+    registerQmlModules<QmlModule::Transport>();
     QQmlEngine engine;
     TestBalance balance;
     balance.setBalance(*DecimalAmount::parse(u"12.50"));

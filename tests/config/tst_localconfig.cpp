@@ -1,13 +1,10 @@
 #include "platform/AppStorage.h"
 #include "config/Config.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "utils/ErrorEvent.h"
 
 #include <QTemporaryDir>
 
-#ifdef Q_OS_LINUX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 #include <QtTest>
 
 namespace {
@@ -143,15 +140,12 @@ void tst_LocalConfig::writeFailingMidwayLeavesTheFormerFileWhole()
     for (int i = 0; i < 200; ++i)
         config.setAsStr(QStringLiteral("setting%1").arg(i), QString(40, 'v'));
     config.setGameCacheVer("new");
-    struct rlimit saved;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit small = saved;
-    small.rlim_cur = 2048;
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QString error = config.saveMe();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    QString error;
+    {
+        ScopedFileSizeLimit limit(2048);
+        QVERIFY(limit.active());
+        error = config.saveMe();
+    }
 
     QVERIFY(!error.isEmpty());
     QCOMPARE(readAll(config.url()), former);

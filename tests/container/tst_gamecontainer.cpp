@@ -15,6 +15,8 @@
 #include "lobby/GameResourceLoader.h"
 #include "lobby/GameResourceLoaderEvent.h"
 #include "lobby/PropertyChangedEvent.h"
+#include "support/GameFiles.h"
+#include "support/QmlModules.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 #include "utils/ErrorEvent.h"
@@ -28,35 +30,14 @@
 
 #include <memory>
 
-void qml_register_types_Quaylight_Lobby();
-
 namespace {
 const QString Phrase = QStringLiteral("ContainerTst");
 // An image clip completes this long after its first start.
 constexpr int PictureMs = 500;
 
-QByteArray pngBytes(QColor color, QSize size = {64, 48})
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray bundle(const QString &name)
-{
-    QFile f(QStringLiteral(QL_MOVIES_DIR "/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing bundle %s", qPrintable(name));
-    return f.readAll();
-}
-
 QByteArray encrypt(const QString &folder, const QByteArray &plain)
 {
-    return Decryptor::encryptWithPhrase((Phrase + folder).toUtf8(), "8saltyb!", plain);
+    return encryptFor(Phrase, folder, plain);
 }
 
 // The server side of one game: the launcher's clips under /assets, the game
@@ -72,7 +53,7 @@ struct Site
         server.route(QStringLiteral("/games/slots/fruit/game.xml"),
                      TestHttpServer::Reply::ok(encrypt("fruit", description), "application/octet-stream"));
         server.route(QStringLiteral("/flex-frontend/main.swf"),
-                     TestHttpServer::Reply::ok(encrypt("flex-frontend", bundle(mainMovie)), "application/octet-stream"));
+                     TestHttpServer::Reply::ok(encrypt("flex-frontend", movieBundle(mainMovie)), "application/octet-stream"));
         server.route(QStringLiteral("/games/slots/fruit/gone.png"), TestHttpServer::Reply::withStatus(404, "no"));
         server.route(QStringLiteral("/games/slots/fruit/stalls.png"), TestHttpServer::Reply::stall());
     }
@@ -183,7 +164,7 @@ private:
 void TestGameContainer::initTestCase()
 {
     QuickScene::registerTypes();
-    qml_register_types_Quaylight_Lobby();
+    registerQmlModules<QmlModule::Lobby>();
 }
 
 void TestGameContainer::init()

@@ -1,4 +1,5 @@
 #include "QuickScene.h"
+#include "support/QmlModules.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -29,8 +30,7 @@ void QuickScene::registerTypes()
         return;
     done = true;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    qml_register_types_Quaylight_Platform();
-    qml_register_types_Quaylight_Controls();
+    registerQmlModules<QmlModule::Platform, QmlModule::Controls>();
 }
 
 QQuickItem *QuickScene::create(const QByteArray &body)

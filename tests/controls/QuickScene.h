@@ -9,9 +9,6 @@
 
 #include <memory>
 
-void qml_register_types_Quaylight_Platform();
-void qml_register_types_Quaylight_Controls();
-
 // A QML engine set up as the launcher sets it up (movie engine, controls
 // registered) with an offscreen window on the software renderer, for
 // creating controls from QML text and taking pictures of them.

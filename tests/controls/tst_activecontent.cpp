@@ -11,6 +11,7 @@
 #include "platform/TransferTimeout.h"
 #include "platform/movies/Movie.h"
 #include "platform/movies/MovieEngine.h"
+#include "support/GameFiles.h"
 #include "support/LogCapture.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
@@ -27,24 +28,6 @@
 namespace {
 
 using Kind = ActiveContent::Kind;
-
-QByteArray pngBytes(QSize size, QColor color)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray bundleBytes(const QString &name)
-{
-    QFile f(QStringLiteral(QL_MOVIES_DIR "/") + name);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 // The loader class the launcher would install: serves canned bytes by URL, counts its loads.
 class CannedLoader : public BinaryLoader
@@ -163,9 +146,9 @@ void tst_ActiveContent::initTestCase()
     m_server.route("/clips/intro.flv", TestHttpServer::Reply::ok("FLV\x01 video bytes", "video/x-flv"));
     m_server.route("/clips/silent.flv", TestHttpServer::Reply::stall());
     ActiveContent::setLoaderClass([](QObject *parent) -> BinaryLoader * { return new CannedLoader(parent); });
-    CannedLoader::files.insert("http://cdn.test/intro.png", pngBytes({40, 20}, Qt::red));
-    CannedLoader::files.insert("http://cdn.test/intro.swf", bundleBytes("timeline.swf"));
-    CannedLoader::files.insert("http://cdn.test/one.swf", bundleBytes("oneframe.swf"));
+    CannedLoader::files.insert("http://cdn.test/intro.png", pngBytes(Qt::red, {40, 20}));
+    CannedLoader::files.insert("http://cdn.test/intro.swf", movieBundle("timeline.swf"));
+    CannedLoader::files.insert("http://cdn.test/one.swf", movieBundle("oneframe.swf"));
 }
 
 void tst_ActiveContent::cleanup()

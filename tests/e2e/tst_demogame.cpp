@@ -6,11 +6,10 @@
 
 #include "sylvara/client/websocket/SylvaraClientImpl.h"
 #include "sylvara/client/websocket/SylvaraEvent.h"
+#include "support/QmlModules.h"
 #include "transport/WireClassRegistration.h"
 
 #include <QtTest>
-
-void qml_register_types_Quaylight_Transport();
 
 namespace {
 QString endpointWith(const DemoGameServer &server, const QString &session, const QString &sign)
@@ -40,7 +39,7 @@ private Q_SLOTS:
 void TestDemoGame::initTestCase()
 {
     QuickScene::registerTypes();
-    qml_register_types_Quaylight_Transport();
+    registerQmlModules<QmlModule::Transport>();
     WireClassRegistration::registerAll();
 }
 

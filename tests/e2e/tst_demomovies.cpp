@@ -9,6 +9,7 @@
 #include "lobby/jackpot/WinClip.h"
 #include "lobby/menubar/MenuBarHost.h"
 #include "lobby/panels/Util.h"
+#include "support/QmlModules.h"
 #include "support/TestHttpServer.h"
 #include "utils/ResourceManager.h"
 
@@ -22,9 +23,6 @@
 
 #include <QQuickItem>
 #include <QtTest>
-
-void qml_register_types_Quaylight_Lobby();
-void qml_register_types_Quaylight_Platform_Core();
 
 namespace {
 QByteArray siteFile(const QString &path)
@@ -113,8 +111,7 @@ private Q_SLOTS:
 void TestDemoMovies::initTestCase()
 {
     QuickScene::registerTypes();
-    qml_register_types_Quaylight_Platform_Core();
-    qml_register_types_Quaylight_Lobby();
+    registerQmlModules<QmlModule::PlatformCore, QmlModule::Lobby>();
 }
 
 void TestDemoMovies::barShowsBalanceAndJackpots()

@@ -7,14 +7,13 @@
 #include "sylvara/client/websocket/SylvaraClientImpl.h"
 #include "sylvara/client/websocket/SylvaraEvent.h"
 #include "sylvara/client/api/ClientInfo.h"
+#include "support/QmlModules.h"
 #include "transport/WireClassRegistration.h"
 
 #include <QFile>
 #include <QJSEngine>
 #include <QQmlEngine>
 #include <QtTest>
-
-void qml_register_types_Quaylight_Transport();
 
 namespace {
 QByteArray demoMovie()
@@ -61,7 +60,7 @@ private Q_SLOTS:
 void TestDemoRound::initTestCase()
 {
     QuickScene::registerTypes();
-    qml_register_types_Quaylight_Transport();
+    registerQmlModules<QmlModule::Transport>();
     WireClassRegistration::registerAll();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/AppStorage.h"
 
 #include "support/FakeRuntimeFacts.h"
+#include "support/RuntimeDir.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -66,10 +67,7 @@ void TestIdleFrames::initTestCase()
 void TestIdleFrames::anIdleGameRendersNoFrame()
 {
     QTemporaryDir dir;
-    const QString run = dir.filePath(QStringLiteral("run"));
-    QDir().mkpath(run);
-    QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
+    usePrivateRuntimeDir(dir.filePath(QStringLiteral("run")));
     ScopedAppStorage storage(dir.filePath(QStringLiteral("storage")));
     FakeRuntimeFacts facts;
     facts.versionText = QStringLiteral("LNX 6,4");

@@ -4,14 +4,11 @@
 // names. A real HTTP server on loopback counts what is asked of it.
 #include "controls/QuickScene.h"
 
+#include "support/QmlModules.h"
 #include "support/TestHttpServer.h"
 
 #include <QQuickItem>
 #include <QtTest>
-
-void qml_register_types_Quaylight_Platform_Core();
-void qml_register_types_Quaylight_Lobby();
-void qml_register_types_Quaylight_Shell();
 
 namespace {
 // A fault text as a hostile server would word it.
@@ -44,9 +41,7 @@ private Q_SLOTS:
 void TestServerText::initTestCase()
 {
     QuickScene::registerTypes();
-    qml_register_types_Quaylight_Platform_Core();
-    qml_register_types_Quaylight_Lobby();
-    qml_register_types_Quaylight_Shell();
+    registerQmlModules<QmlModule::PlatformCore, QmlModule::Lobby, QmlModule::Shell>();
 }
 
 void TestServerText::markupShowsAsWritten_data()

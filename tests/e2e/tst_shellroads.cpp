@@ -1,5 +1,6 @@
 #include "DemoSite.h"
 
+#include "support/RuntimeDir.h"
 #include "transport/WireClassRegistration.h"
 #include "support/TestHttpServer.h"
 
@@ -21,10 +22,7 @@ namespace {
 QProcessEnvironment environmentIn(const QTemporaryDir &dir, const QString &platform = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString run = dir.filePath(QStringLiteral("run"));
-    QDir().mkpath(run);
-    QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), makePrivateRuntimeDir(dir.filePath(QStringLiteral("run"))));
     env.insert(QStringLiteral("QL_STORAGE_DIR"), dir.filePath(QStringLiteral("storage")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!platform.isEmpty())

@@ -2,6 +2,7 @@
 #include "interprocess/LocalFrames.h"
 
 #include "ForeignUserPeer.h"
+#include "support/RuntimeDir.h"
 #include "support/VirtualScheduler.h"
 
 #include <QLocalServer>
@@ -50,8 +51,7 @@ void TestInstanceForwarder::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", m_dir->path().toLocal8Bit());
+    usePrivateRuntimeDir(m_dir->path());
 }
 
 void TestInstanceForwarder::cleanup()

@@ -10,6 +10,7 @@
 #include "lobby/panels/Util.h"
 #include "platform/movies/Movie.h"
 #include "platform/movies/MovieEngine.h"
+#include "support/QmlModules.h"
 #include "support/TestHttpServer.h"
 #include "utils/ResourceManager.h"
 
@@ -18,8 +19,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-void qml_register_types_Quaylight_Platform_Core();
 
 namespace {
 
@@ -80,7 +79,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QuickScene::registerTypes();
-        qml_register_types_Quaylight_Platform_Core();
+        registerQmlModules<QmlModule::PlatformCore>();
     }
 
     void cents_data()

@@ -15,6 +15,8 @@
 #include "platform/movies/MovieEngine.h"
 #include "resources/Decryptor.h"
 #include "support/FakeRuntimeFacts.h"
+#include "support/GameFiles.h"
+#include "support/QmlModules.h"
 #include "transport/WireClassRegistration.h"
 
 #include <QQmlEngine>
@@ -90,7 +92,6 @@ struct EventLog
 };
 
 
-// A compiled test movie of this folder's build.
 // A part of a launcher's view by its object name (nullptr before the view exists).
 template<typename LauncherPointer>
 QQuickItem *viewPart(const LauncherPointer &launcher, const char *name)
@@ -98,27 +99,6 @@ QQuickItem *viewPart(const LauncherPointer &launcher, const char *name)
     QQuickItem *view = launcher->view();
     return view ? view->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
 }
-
-inline QByteArray movieBundle(const QString &name)
-{
-    QFile f(QStringLiteral(QL_MOVIES_DIR "/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing bundle %s", qPrintable(name));
-    return f.readAll();
-}
-
-// A game file as a game server keeps it: encrypted for its folder.
-inline QByteArray encryptFor(const QString &phrase, const QString &folder, const QByteArray &plain)
-{
-    return Decryptor::encryptWithPhrase((phrase + folder).toUtf8(), "8saltyb!", plain);
-}
-
-void qml_register_types_Quaylight_Platform_Core();
-void qml_register_types_Quaylight_Platform();
-void qml_register_types_Quaylight_Controls();
-void qml_register_types_Quaylight_Transport();
-void qml_register_types_Quaylight_Lobby();
-
 // One engine, movie engine and window for the whole test program; per test
 // function a runtime, a silent sound system and a storage folder of its own.
 class LauncherTestBed
@@ -128,11 +108,8 @@ protected:
     {
         WireClassRegistration::registerAll();
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        qml_register_types_Quaylight_Platform_Core();
-        qml_register_types_Quaylight_Platform();
-        qml_register_types_Quaylight_Controls();
-        qml_register_types_Quaylight_Transport();
-        qml_register_types_Quaylight_Lobby();
+        registerQmlModules<QmlModule::PlatformCore, QmlModule::Platform, QmlModule::Controls, QmlModule::Transport,
+                           QmlModule::Lobby>();
         m_engine = std::make_unique<QQmlEngine>();
         m_movies = std::make_unique<MovieEngine>(m_engine.get());
         m_window = std::make_unique<QQuickWindow>();

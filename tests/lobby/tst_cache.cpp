@@ -6,6 +6,7 @@
 #include "resources/LobbyCache.h"
 #include "resources/PendingCacheWrites.h"
 #include "support/FakeBackupExclusion.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/TestHttpServer.h"
 
 #include <QDir>
@@ -16,11 +17,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 namespace {
 // Runs one load to its end; returns the bytes or the failure text.
@@ -61,33 +57,6 @@ LoadOutcome runLoad(CachedUrlLoader &loader, const QUrl &url, const std::functio
     PendingCacheWrites::instance().waitForAll();
     return out;
 }
-#ifdef Q_OS_UNIX
-// Caps the size of the files this process writes, as a full disk does: a
-// write past the cap is cut short, then fails.
-class ScopedFileSizeLimit
-{
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit capped = m_old;
-        capped.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &capped) == 0;
-    }
-    ~ScopedFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_active = false;
-};
-#endif
 
 QStringList filesIn(const QString &folder)
 {

@@ -1,6 +1,7 @@
 #include "amf/DecimalAmount.h"
 #include "lobby/FormatterFactory.h"
 #include "utils/ResourceManager.h"
+#include "support/QmlModules.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -50,9 +51,6 @@ DecimalAmount amount(const char *text)
     return *DecimalAmount::parse(QString::fromLatin1(text));
 }
 } // namespace
-
-void qml_register_types_Quaylight_Transport();
-void qml_register_types_Quaylight_Lobby();
 
 class TestFormatters : public QObject
 {
@@ -210,8 +208,7 @@ void TestFormatters::shippedEnglishBundle()
 // amount comes in; something that is no amount gives no text.
 void TestFormatters::scriptsFormatLikeTheLauncher()
 {
-    qml_register_types_Quaylight_Transport();
-    qml_register_types_Quaylight_Lobby();
+    registerQmlModules<QmlModule::Transport, QmlModule::Lobby>();
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData("import QtQml\nimport Quaylight.Transport\nimport Quaylight.Lobby\n"

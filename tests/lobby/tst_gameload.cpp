@@ -5,6 +5,8 @@
 #include "platform/movies/MovieEngine.h"
 #include "resources/Decryptor.h"
 #include "resources/PendingCacheWrites.h"
+#include "support/GameFiles.h"
+#include "support/QmlModules.h"
 #include "support/Settling.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
@@ -16,23 +18,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-void qml_register_types_Quaylight_Platform();
-
 namespace {
 const QString Phrase = QStringLiteral("LoopbAckTst");
 constexpr int ModuleDelayMs = 200;
 
-QByteArray bundle(const QString &name)
-{
-    QFile f(QStringLiteral(QL_MOVIES_DIR "/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing bundle %s", qPrintable(name));
-    return f.readAll();
-}
-
 QByteArray encrypt(const QString &folder, const QByteArray &plain)
 {
-    return Decryptor::encryptWithPhrase((Phrase + folder).toUtf8(), "8saltyb!", plain);
+    return encryptFor(Phrase, folder, plain);
 }
 
 // A small game on a real local HTTP server, every file encrypted for its folder.
@@ -46,8 +38,8 @@ struct GameServer
         xml += "<swf name='types' url='types.swf' mode='extractTypes'/>"
                "<swf name='extra-config' url='extra.xml'/></modules></game>";
         serve("/games/slots/fruit/game.xml", encrypt("fruit", xml));
-        serve("/flex-frontend/main.swf", encrypt("flex-frontend", bundle("oneframe.swf")));
-        serve("/games/slots/fruit/types.swf", encrypt("fruit", bundle("types.swf")));
+        serve("/flex-frontend/main.swf", encrypt("flex-frontend", movieBundle("oneframe.swf")));
+        serve("/games/slots/fruit/types.swf", encrypt("fruit", movieBundle("types.swf")));
         serve("/games/slots/fruit/extra.xml", encrypt("fruit", "<extra><tickets label='A'/><tickets label='B'/></extra>"));
         for (int i = 1; i <= 5; ++i)
             serve(QStringLiteral("/games/slots/fruit/m%1.bin").arg(i),
@@ -146,7 +138,7 @@ private:
 
 void TestGameLoad::initTestCase()
 {
-    qml_register_types_Quaylight_Platform();
+    registerQmlModules<QmlModule::Platform>();
 }
 
 void TestGameLoad::init()
@@ -323,7 +315,7 @@ void TestGameLoad::filesComeFromTheGamesOriginsOnly()
     const QString base = abroad.server.baseUrl().toString();
     const QString prefix = base.endsWith(u'/') ? base : base + u'/';
     abroad.serve("/games/slots/abroad/x.bin", encrypt("abroad", "x"));
-    abroad.serve("/games/slots/abroad/types.swf", encrypt("abroad", bundle("types.swf")));
+    abroad.serve("/games/slots/abroad/types.swf", encrypt("abroad", movieBundle("types.swf")));
     game.serve("/games/slots/abroad/game.xml",
                encrypt("abroad", "<game main='main.swf'><modules>" + QString(modules).replace("{abroad}", prefix).toUtf8()
                                      + "</modules></game>"));

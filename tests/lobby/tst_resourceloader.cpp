@@ -8,6 +8,7 @@
 #include "utils/ErrorEvent.h"
 #include "platform/movies/ProgressEvent.h"
 #include "support/FakeRuntimeFacts.h"
+#include "support/GameFiles.h"
 
 #include <QtTest>
 
@@ -589,12 +590,12 @@ void TestResourceLoader::largeFilesDecryptOffTheLoop()
         plain[i] = char(i * 7);
     Harness h;
     h.loader.load();
-    h.finish("game.xml", Decryptor::encryptWithPhrase((phrase + "fruit").toUtf8(), "saltsalt", description(swf("big", "big.bin"))));
-    h.finish("big.bin", Decryptor::encryptWithPhrase((phrase + "fruit").toUtf8(), "saltsalt", plain));
+    h.finish("game.xml", encryptFor(phrase, "fruit", description(swf("big", "big.bin")), "saltsalt"));
+    h.finish("big.bin", encryptFor(phrase, "fruit", plain, "saltsalt"));
     QCOMPARE(h.loader.getModules().toMap().contains("big"), onTheLoop);
     QTRY_VERIFY(h.loader.getModules().toMap().contains("big"));
     QCOMPARE(h.loader.getModules().toMap().value("big").toByteArray(), plain);
-    h.finish("main.swf", Decryptor::encryptWithPhrase((phrase + "flex-frontend").toUtf8(), "saltsalt", "m"));
+    h.finish("main.swf", encryptFor(phrase, "flex-frontend", "m", "saltsalt"));
     QTRY_COMPARE(h.events.last(), GameResourceLoaderEvent::LOAD_COMPLETED);
 }
 
@@ -602,11 +603,10 @@ void TestResourceLoader::lateDecryptionAfterCleanUpIsIgnored()
 {
     const QString phrase = QStringLiteral("TestPhrAseQ");
     Decryptor::ScopedPhrase scoped(phrase);
-    const QByteArray big = Decryptor::encryptWithPhrase((phrase + "fruit").toUtf8(), "saltsalt", QByteArray(200000, 'b'));
+    const QByteArray big = encryptFor(phrase, "fruit", QByteArray(200000, 'b'), "saltsalt");
     auto h = std::make_unique<Harness>();
     h->loader.load();
-    h->finish("game.xml", Decryptor::encryptWithPhrase((phrase + "fruit").toUtf8(), "saltsalt",
-                                                       description(swf("a", "a.bin") + swf("b", "b.bin"))));
+    h->finish("game.xml", encryptFor(phrase, "fruit", description(swf("a", "a.bin") + swf("b", "b.bin")), "saltsalt"));
     h->finish("a.bin", big);
     h->loader.cleanUp(); // while a's decryption runs
     h->finish("b.bin", big);
@@ -617,8 +617,7 @@ void TestResourceLoader::lateDecryptionAfterCleanUpIsIgnored()
     // And a loader deleted with a job in flight hears nothing either.
     auto second = std::make_unique<Harness>();
     second->loader.load();
-    second->finish("game.xml", Decryptor::encryptWithPhrase((phrase + "fruit").toUtf8(), "saltsalt",
-                                                            description(swf("a", "a.bin"))));
+    second->finish("game.xml", encryptFor(phrase, "fruit", description(swf("a", "a.bin")), "saltsalt"));
     second->finish("a.bin", big);
     second.reset();
     QThreadPool::globalInstance()->waitForDone();

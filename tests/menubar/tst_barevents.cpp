@@ -6,6 +6,7 @@
 #include "menu/events/BarEvent.h"
 #include "menu/events/BarEvents.h"
 #include "platform/EventDispatcher.h"
+#include "support/QmlModules.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -14,10 +15,6 @@
 
 #include <memory>
 
-void qml_register_types_Quaylight_Platform();
-void qml_register_types_Quaylight_Transport();
-void qml_register_types_Quaylight_Lobby();
-
 class TstBarEvents : public QObject
 {
     Q_OBJECT
@@ -25,9 +22,7 @@ class TstBarEvents : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qml_register_types_Quaylight_Platform();
-        qml_register_types_Quaylight_Transport();
-        qml_register_types_Quaylight_Lobby();
+        registerQmlModules<QmlModule::Platform, QmlModule::Transport, QmlModule::Lobby>();
     }
 
     void typeTexts_data()

@@ -7,6 +7,7 @@
 #include "lobby/menubar/MenuBarHost.h"
 #include "menu/events/BarEvent.h"
 #include "platform/movies/MovieEngine.h"
+#include "support/QmlModules.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
@@ -17,12 +18,6 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
-
-void qml_register_types_Quaylight_Platform_Core();
-void qml_register_types_Quaylight_Platform();
-void qml_register_types_Quaylight_Transport();
-void qml_register_types_Quaylight_Controls();
-void qml_register_types_Quaylight_Lobby();
 
 namespace {
 
@@ -83,11 +78,8 @@ class TstMenuBarHost : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qml_register_types_Quaylight_Platform_Core();
-        qml_register_types_Quaylight_Platform();
-        qml_register_types_Quaylight_Transport();
-        qml_register_types_Quaylight_Controls();
-        qml_register_types_Quaylight_Lobby();
+        registerQmlModules<QmlModule::PlatformCore, QmlModule::Platform, QmlModule::Transport, QmlModule::Controls,
+                           QmlModule::Lobby>();
         QVERIFY(!barBytes().isEmpty());
     }
 

@@ -1,3 +1,5 @@
+#include "support/GameFiles.h"
+#include "support/QmlModules.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
@@ -22,22 +24,12 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-void qml_register_types_Quaylight_Platform();
-
 namespace {
 
 // Image.status and Loader.status as QML sees them.
 constexpr int ImageReady = 1;
 constexpr int ImageError = 3;
 constexpr int LoaderError = 3;
-
-QByteArray bundle(const QString &name)
-{
-    QFile f(QStringLiteral(QL_MOVIES_DIR "/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing bundle %s", qPrintable(name));
-    return f.readAll();
-}
 
 // Records what a loader raised.
 struct LoadWatch
@@ -130,7 +122,7 @@ void tst_MovieLoader::configuresTheLaunchersOwnEngine()
 
     MovieLoader loader(movies);
     LoadWatch watch(loader);
-    loader.loadBytes(bundle("timeline.swf"));
+    loader.loadBytes(movieBundle("timeline.swf"));
     QTRY_VERIFY(watch.settled());
     QVERIFY2(watch.inits == 1, qPrintable(watch.error));
     QCOMPARE(qmlEngine(loader.root()), &launcherEngine);
@@ -144,7 +136,7 @@ void tst_MovieLoader::initTestCase()
     QVERIFY(m_storage.isValid() && m_compiled.isValid());
     qputenv("QML_DISK_CACHE_PATH", QFile::encodeName(m_compiled.path()));
     AppStorage::setDirectory(m_storage.path());
-    qml_register_types_Quaylight_Platform();
+    registerQmlModules<QmlModule::Platform>();
 }
 
 void tst_MovieLoader::loadsFromBytesSharingLauncherTypes()
@@ -152,7 +144,7 @@ void tst_MovieLoader::loadsFromBytesSharingLauncherTypes()
     MovieEngine engine;
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(bundle("timeline.swf"));
+    loader.loadBytes(movieBundle("timeline.swf"));
     QCOMPARE(watch.inits, 0); // reported after the call, never inside it
     QTRY_VERIFY(watch.settled());
     QVERIFY2(watch.inits == 1, qPrintable(watch.error));
@@ -181,7 +173,7 @@ void tst_MovieLoader::timelineRunsOnSchedulerAndUnloadReleases()
     MovieEngine engine;
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(bundle("timeline.swf"));
+    loader.loadBytes(movieBundle("timeline.swf"));
     QTRY_VERIFY(watch.settled());
     Movie *root = loader.rootMovie();
     QVERIFY(root);
@@ -214,12 +206,12 @@ void tst_MovieLoader::refusesBadBundles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("why");
-    QByteArray truncated = bundle("timeline.swf");
+    QByteArray truncated = movieBundle("timeline.swf");
     truncated.chop(truncated.size() / 2);
     QTest::newRow("not a bundle") << QByteArray("GIF89a....") << "signature";
     QTest::newRow("truncated download") << truncated << "Not a valid movie bundle";
-    QTest::newRow("zstd bundle") << bundle("timeline-zstd.swf") << "zstd";
-    QTest::newRow("native plugin") << bundle("plugin.swf") << "native plugin";
+    QTest::newRow("zstd bundle") << movieBundle("timeline-zstd.swf") << "zstd";
+    QTest::newRow("native plugin") << movieBundle("plugin.swf") << "native plugin";
 }
 
 void tst_MovieLoader::refusesBadBundles()
@@ -254,7 +246,7 @@ void tst_MovieLoader::sandboxRefusesLocalFiles()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module URL refused"));
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(bundle("sandbox.swf"));
+    loader.loadBytes(movieBundle("sandbox.swf"));
     QTRY_VERIFY(watch.settled());
     QObject *root = loader.root();
     QVERIFY2(root, qPrintable(watch.error));
@@ -299,7 +291,7 @@ void tst_MovieLoader::sandboxLimitsNetwork()
 
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(bundle("sandbox.swf"));
+    loader.loadBytes(movieBundle("sandbox.swf"));
     QTRY_VERIFY(watch.settled());
     QObject *root = loader.root();
     QVERIFY(root);
@@ -409,10 +401,10 @@ void tst_MovieLoader::movieReachesOnlyItsOwnRoot()
     MovieEngine engine;
     MovieLoader other(&engine);
     LoadWatch otherWatch(other);
-    other.loadBytes(bundle("timeline.swf"));
+    other.loadBytes(movieBundle("timeline.swf"));
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(bundle("sandbox.swf"));
+    loader.loadBytes(movieBundle("sandbox.swf"));
     QTRY_VERIFY(watch.settled() && otherWatch.settled());
     QObject *root = loader.root();
     QVERIFY2(root && other.root(), qPrintable(watch.error + otherWatch.error));
@@ -446,7 +438,7 @@ void tst_MovieLoader::movieReachesOnlyItsOwnRoot()
 void tst_MovieLoader::loadsFromUrlWithinAllowedRoot()
 {
     TestHttpServer server;
-    server.route("/game/timeline.swf", TestHttpServer::Reply::ok(bundle("timeline.swf"), "application/octet-stream"));
+    server.route("/game/timeline.swf", TestHttpServer::Reply::ok(movieBundle("timeline.swf"), "application/octet-stream"));
     server.route("/game/missing.swf", TestHttpServer::Reply::withStatus(404));
     MovieEngine engine;
     engine.setNetworkRoots({server.url("/game/")});
@@ -478,7 +470,7 @@ void tst_MovieLoader::loadsFromUrlWithinAllowedRoot()
         QVERIFY2(stalledWatch.error.contains(UrlBinaryLoader::TimeoutText), qPrintable(stalledWatch.error));
     }
 
-    server.route("/elsewhere/timeline.swf", TestHttpServer::Reply::ok(bundle("timeline.swf")));
+    server.route("/elsewhere/timeline.swf", TestHttpServer::Reply::ok(movieBundle("timeline.swf")));
     MovieLoader foreign(&engine);
     LoadWatch foreignWatch(foreign);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module network access refused"));
@@ -493,7 +485,7 @@ void tst_MovieLoader::typeModuleRegistersItsTypes()
     MovieEngine engine;
     MovieLoader types(&engine);
     LoadWatch watch(types);
-    types.loadBytes(bundle("types.swf"));
+    types.loadBytes(movieBundle("types.swf"));
     QTRY_VERIFY(watch.settled());
     QVERIFY2(watch.inits == 1, qPrintable(watch.error));
 

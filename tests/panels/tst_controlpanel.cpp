@@ -15,6 +15,7 @@
 #include "platform/Event.h"
 #include "platform/EventDispatcher.h"
 #include "platform/movies/Movie.h"
+#include "support/QmlModules.h"
 #include "support/VirtualScheduler.h"
 #include "utils/ResourceManager.h"
 
@@ -23,9 +24,6 @@
 #include <QTest>
 
 #include <memory>
-
-void qml_register_types_Quaylight_Transport();
-void qml_register_types_Quaylight_Lobby();
 
 namespace {
 
@@ -36,8 +34,7 @@ struct Fixture
         static bool registered = false;
         if (!registered) {
             registered = true;
-            qml_register_types_Quaylight_Transport();
-            qml_register_types_Quaylight_Lobby();
+            registerQmlModules<QmlModule::Transport, QmlModule::Lobby>();
         }
     }
 

@@ -1,15 +1,10 @@
 #include "platform/LogRedaction.h"
+#include "support/LogCapture.h"
 
 #include <QUrl>
 #include <QtTest>
 
-namespace {
-QStringList captured;
-void capture(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    captured << message;
-}
-} // namespace
+#include <optional>
 
 class TestLogRedaction : public QObject
 {
@@ -23,18 +18,19 @@ private Q_SLOTS:
     void scopesNestAndEnd();
 
 private:
-    QtMessageHandler m_previous = nullptr;
+    const QStringList &captured() const { return m_capture->messages(); }
+
+    std::optional<LogCapture> m_capture;
 };
 
 void TestLogRedaction::init()
 {
-    captured.clear();
-    m_previous = qInstallMessageHandler(capture);
+    m_capture.emplace(LogCapture::Echo::Off);
 }
 
 void TestLogRedaction::cleanup()
 {
-    qInstallMessageHandler(m_previous);
+    m_capture.reset();
 }
 
 void TestLogRedaction::urlFormsAreReplaced_data()
@@ -57,9 +53,9 @@ void TestLogRedaction::urlFormsAreReplaced()
         const ScopedLogRedaction redaction(url);
         qWarning("cannot open '%s'", qPrintable(written));
     }
-    QVERIFY2(captured.size() == 1, qPrintable(captured.join(QLatin1String(" // "))));
-    QVERIFY2(!captured.first().contains(QLatin1String("COOKIEMARK")), qPrintable(captured.first()));
-    QVERIFY(captured.first().startsWith(QLatin1String("cannot open '")));
+    QVERIFY2(captured().size() == 1, qPrintable(captured().join(QLatin1String(" // "))));
+    QVERIFY2(!captured().first().contains(QLatin1String("COOKIEMARK")), qPrintable(captured().first()));
+    QVERIFY(captured().first().startsWith(QLatin1String("cannot open '")));
 }
 
 void TestLogRedaction::scopesNestAndEnd()
@@ -73,8 +69,8 @@ void TestLogRedaction::scopesNestAndEnd()
         qWarning("OUTERMARK INNERMARK");
     }
     qWarning("OUTERMARK");
-    QCOMPARE(captured, (QStringList{QStringLiteral("<outer> <inner>"), QStringLiteral("<outer> INNERMARK"),
-                                    QStringLiteral("OUTERMARK")}));
+    QCOMPARE(captured(), (QStringList{QStringLiteral("<outer> <inner>"), QStringLiteral("<outer> INNERMARK"),
+                                      QStringLiteral("OUTERMARK")}));
 }
 
 QTEST_GUILESS_MAIN(TestLogRedaction)

@@ -1,6 +1,7 @@
 #include "platform/sound/PcmClip.h"
 #include "platform/sound/QtSoundSystem.h"
 #include "platform/sound/ScaledPcmDevice.h"
+#include "support/QmlModules.h"
 #include "support/TestHttpServer.h"
 
 #include <QQmlComponent>
@@ -17,8 +18,6 @@
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(TestHttpServer::Reply)
-
-void qml_register_types_Quaylight_Platform();
 
 namespace {
 
@@ -468,7 +467,7 @@ void tst_SoundSystem::masterVolumeClampsAndScalesSounds()
 // A game module binds its own sounds to the master volume, as it imports it.
 void tst_SoundSystem::gameSoundsFollowMasterVolume()
 {
-    qml_register_types_Quaylight_Platform();
+    registerQmlModules<QmlModule::Platform>();
     QtSoundSystem sound;
     SoundSystem::setCurrent(&sound);
     const auto restore = qScopeGuard([] { SoundSystem::setCurrent(nullptr); });

@@ -8,6 +8,7 @@
 #include "logic/api/FeatureID.h"
 #include "logic/api/Feature_State.h"
 #include "logic/api/Slot_Betting_Parameters.h"
+#include "support/QmlModules.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,8 +16,6 @@
 
 #include <cmath>
 #include <memory>
-
-void qml_register_types_Quaylight_Transport();
 
 class tst_RecordScript : public QObject
 {
@@ -53,7 +52,7 @@ private slots:
     void initTestCase()
     {
         WireClassRegistration::registerAll(); // as the program does at start-up
-        qml_register_types_Quaylight_Transport();
+        registerQmlModules<QmlModule::Transport>();
     }
 
     void constantsAndLookUps_data()

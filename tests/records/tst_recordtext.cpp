@@ -18,14 +18,13 @@
 #include "logic/api/Slot_Betting_Parameters.h"
 #include "logic/api/ToString.h"
 #include "sylvara/client/api/Balance.h"
+#include "support/QmlModules.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtTest>
 
 #include <functional>
-
-void qml_register_types_Quaylight_Transport();
 
 namespace {
 
@@ -49,7 +48,7 @@ private slots:
     void initTestCase()
     {
         WireClassRegistration::registerAll();
-        qml_register_types_Quaylight_Transport();
+        registerQmlModules<QmlModule::Transport>();
     }
 
     void layout_data()

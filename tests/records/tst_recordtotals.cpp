@@ -11,13 +11,12 @@
 #include "logic/api/Reaction.h"
 #include "logic/api/RecordError.h"
 #include "logic/api/Slot_Betting_Parameters.h"
+#include "support/QmlModules.h"
 
 #include <QJSEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtTest>
-
-void qml_register_types_Quaylight_Transport();
 
 namespace {
 
@@ -47,7 +46,7 @@ private slots:
     void initTestCase()
     {
         WireClassRegistration::registerAll();
-        qml_register_types_Quaylight_Transport();
+        registerQmlModules<QmlModule::Transport>();
     }
 
     void totalBet_data()

@@ -16,6 +16,7 @@
 
 #include "support/FakeRuntimeFacts.h"
 #include "support/RefusedPort.h"
+#include "support/RuntimeDir.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
@@ -167,9 +168,7 @@ void TestQuaylight::init()
     m_facts = std::make_unique<FakeRuntimeFacts>();
     m_runtime = std::make_unique<FakeShellRuntime>();
     m_dir = std::make_unique<QTemporaryDir>();
-    QDir().mkpath(m_dir->filePath(QStringLiteral("run")));
-    QFile::setPermissions(m_dir->filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir->filePath(QStringLiteral("run"))));
+    usePrivateRuntimeDir(m_dir->filePath(QStringLiteral("run")));
     m_storage = std::make_unique<ScopedAppStorage>(m_dir->filePath(QStringLiteral("storage")));
 }
 

@@ -1,12 +1,11 @@
 #include "shell/XPathQuery.h"
 
 #include "amf/ClassAliasRegistry.h"
+#include "support/QmlModules.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtTest>
-
-void qml_register_types_Quaylight_Shell();
 
 namespace {
 const QString Paytable = QStringLiteral(
@@ -179,7 +178,7 @@ void TestXPathQuery::pathPropertyAndErrorRecover()
 
 void TestXPathQuery::modulesMakeItInQml()
 {
-    qml_register_types_Quaylight_Shell();
+    registerQmlModules<QmlModule::Shell>();
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData("import QtQml\nimport Quaylight.Shell\n"

@@ -59,22 +59,8 @@ struct LocalAmf3
 } // namespace
 
 TestGameServer::TestGameServer(QObject *parent)
-    : QObject(parent), m_server(QStringLiteral("test game server"), QWebSocketServer::NonSecureMode)
+    : LoopbackAmfServer(QStringLiteral("test game server"), parent)
 {
-    m_server.setSupportedSubprotocols({QStringLiteral("amf3")});
-    connect(&m_server, &QWebSocketServer::newConnection, this, &TestGameServer::onNewConnection);
-    m_server.listen(QHostAddress::LocalHost, 0);
-}
-
-TestGameServer::~TestGameServer()
-{
-    if (m_client)
-        m_client->abort();
-}
-
-QUrl TestGameServer::url(const QString &pathAndQuery) const
-{
-    return QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(pathAndQuery));
 }
 
 void TestGameServer::onCall(const QString &method, Script script)
@@ -87,7 +73,7 @@ void TestGameServer::reply(const Call &call, const QVariant &result, int delayMs
     const AliasEntry *entry = ClassAliasRegistry::find(QStringLiteral("sylvara.client.MethodInvocation"));
     Q_ASSERT(entry && entry->create);
     QObject *invocation = entry->create();
-    invocation->setParent(&m_owner);
+    invocation->setParent(owner());
     invocation->setProperty("payload", result);
     invocation->setProperty("method", QVariant::fromValue(call.methodConstant));
     invocation->setProperty("requestId", call.requestId);
@@ -134,52 +120,16 @@ void TestGameServer::push(const QVariant &payload)
     sendBinary(encoded.bytes);
 }
 
-void TestGameServer::sendBinary(const QByteArray &bytes)
-{
-    if (m_client)
-        m_client->sendBinaryMessage(bytes);
-}
-
 void TestGameServer::sendText(const QString &text)
 {
-    if (m_client)
-        m_client->sendTextMessage(text);
-}
-
-void TestGameServer::dropConnection()
-{
-    if (m_client)
-        m_client->abort();
+    if (QWebSocket *socket = client())
+        socket->sendTextMessage(text);
 }
 
 void TestGameServer::closeConnection()
 {
-    if (m_client)
-        m_client->close();
-}
-
-void TestGameServer::setSilent(bool silent)
-{
-    if (silent)
-        m_server.pauseAccepting();
-    else
-        m_server.resumeAccepting();
-}
-
-QObject *TestGameServer::record(const QString &alias, const QVariantMap &fields)
-{
-    const AliasEntry *entry = ClassAliasRegistry::find(alias);
-    if (!entry || !entry->create) {
-        qWarning("test game server: no class registered under %s", qPrintable(alias));
-        return nullptr;
-    }
-    QObject *object = entry->create();
-    object->setParent(&m_owner);
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        if (!object->setProperty(it.key().toLatin1().constData(), it.value()))
-            qWarning("test game server: %s has no settable field %s", qPrintable(alias), qPrintable(it.key()));
-    }
-    return object;
+    if (QWebSocket *socket = client())
+        socket->close();
 }
 
 QList<TestGameServer::Call> TestGameServer::callsOf(const QString &method) const
@@ -192,27 +142,9 @@ QList<TestGameServer::Call> TestGameServer::callsOf(const QString &method) const
     return out;
 }
 
-void TestGameServer::onNewConnection()
-{
-    while (QWebSocket *socket = m_server.nextPendingConnection()) {
-        if (m_client)
-            m_client->abort();
-        ++m_connections;
-        m_client = socket;
-        m_lastRequestUrl = socket->requestUrl();
-        socket->setParent(this);
-        connect(socket, &QWebSocket::binaryMessageReceived, this, &TestGameServer::onMessage);
-        connect(socket, &QWebSocket::disconnected, this, [this, socket] {
-            socket->deleteLater();
-            Q_EMIT clientDisconnected();
-        });
-        Q_EMIT clientConnected();
-    }
-}
-
 void TestGameServer::onMessage(const QByteArray &bytes)
 {
-    const Amf3Decoded decoded = Amf3Reader::decode(bytes, &m_owner);
+    const Amf3Decoded decoded = Amf3Reader::decode(bytes, owner());
     auto *invocation = decoded.value.value<QObject *>();
     if (!decoded || !invocation) {
         qWarning("test game server got a message it cannot read: %s", qPrintable(decoded.error.message));

@@ -8,18 +8,15 @@
 #include "transport/TransportError.h"
 #include "transport/WebSocketConnection.h"
 #include "core/client/websocket/WebSocketCoreClient.h"
+#include "support/LogCapture.h"
 #include "support/RawWebSocketPeer.h"
+#include "support/SelfSignedWebSocketServer.h"
 #include "support/VirtualScheduler.h"
 #include "support/TestLaunchChannelServer.h"
 
-#include <QFile>
 #include <QSignalSpy>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
-#include <QWebSocketServer>
 #include <QtTest>
 
 namespace {
@@ -43,12 +40,6 @@ struct CoreLog
     QVariant last;
     QObject kept;
 };
-
-QStringList captured;
-void capture(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    captured << message;
-}
 
 } // namespace
 
@@ -82,8 +73,7 @@ private Q_SLOTS:
 void TestLaunchChannel::announcesLaunchAfterClientInfo()
 {
     TestLaunchChannelServer server;
-    captured.clear();
-    const auto previous = qInstallMessageHandler(capture);
+    LogCapture capture(LogCapture::Echo::Off);
     WebSocketCoreClient client(server.url(QStringLiteral("/core?session=TOPSECRET&sign=SIGSECRET")).toString());
     CoreLog log(client);
     // As the launch negotiation does: identify on open, then wait for the launch.
@@ -96,7 +86,8 @@ void TestLaunchChannel::announcesLaunchAfterClientInfo()
             [&](QObject *) { server.pushLaunch(QStringLiteral("https://lobby/launch/42")); });
     client.open();
     QTRY_COMPARE(log.types, (QStringList{"channelOpen", "launch"}));
-    qInstallMessageHandler(previous);
+    capture.stop();
+    const QStringList captured = capture.messages();
 
     QCOMPARE(server.received().size(), 1);
     QCOMPARE(qobject_cast<ClientInfo *>(server.received().first())->data(), QStringLiteral("LNX 1.0"));
@@ -128,12 +119,12 @@ void TestLaunchChannel::pushes()
     CoreLog log(client);
     client.open();
     QTRY_COMPARE(log.types, QStringList{"channelOpen"});
-    captured.clear();
-    const auto previous = qInstallMessageHandler(capture);
+    LogCapture capture(LogCapture::Echo::Off);
     server.push(server.record(alias));
     server.pushLaunch(QStringLiteral("marker"));
     QTRY_COMPARE(log.types.last(), CoreEvent::LAUNCH);
-    qInstallMessageHandler(previous);
+    capture.stop();
+    const QStringList captured = capture.messages();
     const QStringList pushed = log.types.mid(1, log.types.size() - 2);
     QCOMPARE(pushed, expected.isEmpty() ? QStringList() : QStringList{expected});
     QCOMPARE(captured.filter(QStringLiteral("Unknown message")).isEmpty(), !expected.isEmpty());
@@ -243,20 +234,12 @@ void TestLaunchChannel::untrustedCertificateIsOneFail()
 {
     if (!QSslSocket::supportsSsl())
         QSKIP("no TLS backend");
-    const QString fixtures = qEnvironmentVariable("QL_SOURCE_DIR") + QStringLiteral("/tests/transport/fixtures/");
-    QFile certFile(fixtures + "selfsigned.crt"), keyFile(fixtures + "selfsigned.key");
-    QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
-    tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
-    QWebSocketServer server(QStringLiteral("self-signed"), QWebSocketServer::SecureMode);
-    server.setSslConfiguration(tls);
-    server.setSupportedSubprotocols({QStringLiteral("amf3")});
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    SelfSignedWebSocketServer server;
+    QVERIFY2(server.isListening(), qPrintable(server.errorString()));
 
     // The channel has no refusal event of its own: the refusal is its one FAIL.
     ScopedVirtualScheduler clock;
-    WebSocketCoreClient client(QStringLiteral("wss://127.0.0.1:%1/core").arg(server.serverPort()));
+    WebSocketCoreClient client(server.url(QStringLiteral("/core")).toString());
     CoreLog log(client);
     client.open();
     QTRY_COMPARE(log.types, QStringList{"fail"});
@@ -272,8 +255,7 @@ void TestLaunchChannel::controlFramesAreLogged()
     RawWebSocketPeer peer;
     WebSocketCoreClient client(peer.url(QStringLiteral("/core?session=TOPSECRET&sign=SIGSECRET")).toString());
     CoreLog log(client);
-    captured.clear();
-    const auto previous = qInstallMessageHandler(capture);
+    LogCapture capture(LogCapture::Echo::Off);
     client.open();
     QTRY_COMPARE(log.types, QStringList{"channelOpen"});
     // The service ends the channel; the client answers its close frame.
@@ -283,7 +265,8 @@ void TestLaunchChannel::controlFramesAreLogged()
     peer.sendRaw(RawWebSocketPeer::frame(0x8, status));
     QTRY_VERIFY(!client.isOpen());
     QTRY_VERIFY(!peer.frames().isEmpty());
-    qInstallMessageHandler(previous);
+    capture.stop();
+    const QStringList captured = capture.messages();
 
     QCOMPARE(peer.frames().last().opcode, 0x8);
     QVERIFY2(!captured.filter(QStringLiteral("handshake accepted")).isEmpty(), qPrintable(captured.join('\n')));

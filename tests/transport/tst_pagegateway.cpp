@@ -4,6 +4,7 @@
 #include "amf/Amf3Writer.h"
 #include "rpc/GatewayError.h"
 #include "rpc/SylvaraClientJSGateway.h"
+#include "support/LogCapture.h"
 #include "support/ScriptedPageBridge.h"
 #include "support/TestGameServer.h"
 #include "sylvara/client/websocket/SylvaraEvent.h"
@@ -36,12 +37,6 @@ QByteArray sentBytes(const ScriptedPageBridge::Call &call)
 {
     const QString text = call.arguments.value(0).toString();
     return QByteArray::fromBase64(QUrl::fromPercentEncoding(text.toLatin1()).toLatin1());
-}
-
-QStringList capturedLog;
-void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    capturedLog << message;
 }
 
 } // namespace
@@ -179,11 +174,11 @@ void TestPageGateway::repliesAndPushesFromThePage()
     page.invokeCallback("onMessage", {QString::fromLatin1(Amf3Writer::encode(&push).bytes.toBase64())});
     ClientInfo info;
     push.setPayload(QVariant::fromValue<QObject *>(&info));
-    capturedLog.clear();
     QLoggingCategory::setFilterRules(QStringLiteral("quaylight.*=true"));
-    const auto previous = qInstallMessageHandler(captureMessages);
+    LogCapture capture(LogCapture::Echo::Off);
     page.invokeCallback("onMessage", {QString::fromLatin1(Amf3Writer::encode(&push).bytes.toBase64())});
-    qInstallMessageHandler(previous);
+    capture.stop();
+    const QStringList capturedLog = capture.messages();
     QCOMPARE(capturedLog, QStringList()); // dropped without a log line
     QCOMPARE(log.size(), 2);
     QVERIFY(log.last().startsWith(QStringLiteral("jackpot:")));

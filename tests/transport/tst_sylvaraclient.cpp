@@ -5,7 +5,9 @@
 #include "transport/EndpointUrl.h"
 #include "transport/TransportError.h"
 #include "transport/WebSocketConnection.h"
+#include "support/LogCapture.h"
 #include "support/RawWebSocketPeer.h"
+#include "support/SelfSignedWebSocketServer.h"
 #include "support/TestGameServer.h"
 #include "support/VirtualScheduler.h"
 #include "sylvara/client/websocket/SylvaraClientImpl.h"
@@ -17,14 +19,9 @@
 #include "sylvara/client/api/Method.h"
 #include "sylvara/client/api/Payment.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
 #include <QSslSocket>
-#include <QWebSocketServer>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -82,12 +79,6 @@ quint16 unusedPort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
-}
-
-QStringList capturedLog;
-void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    capturedLog << message;
 }
 
 } // namespace
@@ -362,8 +353,7 @@ void TestSylvaraClient::pushes()
     EventLog log(client);
     client.open();
     QTRY_VERIFY(client.connected());
-    capturedLog.clear();
-    const auto previous = qInstallMessageHandler(captureMessages);
+    LogCapture capture(LogCapture::Echo::Off);
     QObject *record = game.record(alias);
     if (enveloped)
         game.push(QVariant::fromValue(record));
@@ -372,7 +362,8 @@ void TestSylvaraClient::pushes()
     // A marker push behind it shows that the first one has been handled.
     game.push(QVariant::fromValue(game.record("sylvara.client.Jackpot")));
     QTRY_COMPARE(log.types.count(SylvaraEvent::JACKPOT), expected == SylvaraEvent::JACKPOT ? 2 : 1);
-    qInstallMessageHandler(previous);
+    capture.stop();
+    const QStringList capturedLog = capture.messages();
 
     const QStringList pushed = log.types.mid(1, log.types.size() - 2);
     QCOMPARE(pushed, expected.isEmpty() ? QStringList() : QStringList{expected});
@@ -394,12 +385,12 @@ void TestSylvaraClient::unknownPushLogLineIsBounded()
     QTRY_VERIFY(client.connected());
     // One 10 KB text referenced 2,000 times: a small message that stands for 20 MB of text.
     const QVariantList many(2000, QVariant(QString(10 * 1024, u'x')));
-    capturedLog.clear();
-    const auto previous = qInstallMessageHandler(captureMessages);
+    LogCapture capture(LogCapture::Echo::Off);
     game.push(QVariant(many));
     game.push(QVariant::fromValue(game.record("sylvara.client.Jackpot"))); // behind it, a marker
     QTRY_COMPARE(log.types.count(SylvaraEvent::JACKPOT), 1);
-    qInstallMessageHandler(previous);
+    capture.stop();
+    const QStringList capturedLog = capture.messages();
     const QStringList lines = capturedLog.filter(QStringLiteral("Unknown event type "));
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().size() < 4096, qPrintable(QString::number(lines.first().size())));
@@ -497,20 +488,12 @@ void TestSylvaraClient::untrustedCertificateIsPolicyFail()
 {
     if (!QSslSocket::supportsSsl())
         QSKIP("no TLS backend");
-    const QString fixtures = qEnvironmentVariable("QL_SOURCE_DIR") + QStringLiteral("/tests/transport/fixtures/");
-    QFile certFile(fixtures + "selfsigned.crt"), keyFile(fixtures + "selfsigned.key");
-    QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
-    tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
-    QWebSocketServer server(QStringLiteral("self-signed"), QWebSocketServer::SecureMode);
-    server.setSslConfiguration(tls);
-    server.setSupportedSubprotocols({QStringLiteral("amf3")});
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    SelfSignedWebSocketServer server;
+    QVERIFY2(server.isListening(), qPrintable(server.errorString()));
 
     // A certificate nobody vouches for is refused, never ignored.
     ScopedVirtualScheduler clock;
-    SylvaraClientImpl client(QStringLiteral("wss://127.0.0.1:%1/g").arg(server.serverPort()));
+    SylvaraClientImpl client(server.url(QStringLiteral("/g")).toString());
     EventLog log(client);
     client.open();
     QTRY_COMPARE(log.types, (QStringList{"policyFail", "close"}));
@@ -523,8 +506,7 @@ void TestSylvaraClient::untrustedCertificateIsPolicyFail()
 void TestSylvaraClient::secretsStayOutOfLogs()
 {
     TestGameServer game;
-    capturedLog.clear();
-    const auto previous = qInstallMessageHandler(captureMessages);
+    LogCapture capture(LogCapture::Echo::Off);
     {
         SylvaraClientImpl refused(QStringLiteral("ws://127.0.0.1:%1/g?session=TOPSECRET&sign=SIGSECRET").arg(unusedPort()));
         EventLog refusedLog(refused);
@@ -535,7 +517,8 @@ void TestSylvaraClient::secretsStayOutOfLogs()
         QTRY_VERIFY(client.connected());
         client.close();
     }
-    qInstallMessageHandler(previous);
+    capture.stop();
+    const QStringList capturedLog = capture.messages();
     QVERIFY(!capturedLog.isEmpty());
     for (const QString &line : std::as_const(capturedLog)) {
         QVERIFY2(!line.contains(QStringLiteral("SECRET")), qPrintable(line));
