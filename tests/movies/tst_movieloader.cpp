@@ -573,21 +573,21 @@ void tst_MovieLoader::rootFollowsContentAndKey()
             return QString();
         return loader.resourceRoot().toString();
     };
-    const QString first = rootOf(bundle("timeline.swf"));
+    const QString first = rootOf(movieBundle("timeline.swf"));
     QVERIFY(first.startsWith("qrc:/ql-movie/"));
-    QCOMPARE(rootOf(bundle("timeline.swf")), first);
-    const QString otherContent = rootOf(bundle("oneframe.swf"));
+    QCOMPARE(rootOf(movieBundle("timeline.swf")), first);
+    const QString otherContent = rootOf(movieBundle("oneframe.swf"));
     QVERIFY(!otherContent.isEmpty() && otherContent != first);
     AppStorage::setDirectory(otherStorage.path()); // another installation, another key
-    const QString otherKey = rootOf(bundle("timeline.swf"));
+    const QString otherKey = rootOf(movieBundle("timeline.swf"));
     QVERIFY(!otherKey.isEmpty() && otherKey != first);
 
     // The same rule, without a load.
-    const QByteArray digest = MovieEngine::digestOf(bundle("timeline.swf"));
+    const QByteArray digest = MovieEngine::digestOf(movieBundle("timeline.swf"));
     const QByteArray key = MovieRootKey::random();
     QCOMPARE(MovieEngine::rootFor(key, digest), MovieEngine::rootFor(key, digest));
     QVERIFY(MovieEngine::rootFor(key, digest) != MovieEngine::rootFor(MovieRootKey::random(), digest));
-    QVERIFY(MovieEngine::rootFor(key, digest) != MovieEngine::rootFor(key, MovieEngine::digestOf(bundle("oneframe.swf"))));
+    QVERIFY(MovieEngine::rootFor(key, digest) != MovieEngine::rootFor(key, MovieEngine::digestOf(movieBundle("oneframe.swf"))));
 }
 
 void tst_MovieLoader::movieLoadedTwiceSharesItsRoot()
@@ -597,8 +597,8 @@ void tst_MovieLoader::movieLoadedTwiceSharesItsRoot()
     MovieLoader second(&engine);
     LoadWatch firstWatch(first);
     LoadWatch secondWatch(second);
-    first.loadBytes(bundle("sandbox.swf"));
-    second.loadBytes(bundle("sandbox.swf"));
+    first.loadBytes(movieBundle("sandbox.swf"));
+    second.loadBytes(movieBundle("sandbox.swf"));
     QTRY_VERIFY(firstWatch.settled() && secondWatch.settled());
     QVERIFY2(first.root() && second.root(), qPrintable(firstWatch.error + secondWatch.error));
     const QString root = first.resourceRoot().toString();
@@ -644,13 +644,13 @@ void tst_MovieLoader::movieCannotReachAnotherMoviesFiles()
     engine.setLocalRoots({AppStorage::cacheDirectory()}); // as the launcher admits its cache
     MovieLoader other(&engine);
     LoadWatch otherWatch(other);
-    other.loadBytes(bundle("timeline.swf"));
+    other.loadBytes(movieBundle("timeline.swf"));
     MovieLoader gone(&engine);
     LoadWatch goneWatch(gone);
-    gone.loadBytes(bundle("oneframe.swf"));
+    gone.loadBytes(movieBundle("oneframe.swf"));
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(bundle("sandbox.swf"));
+    loader.loadBytes(movieBundle("sandbox.swf"));
     QTRY_VERIFY(watch.settled() && otherWatch.settled() && goneWatch.settled());
     QObject *root = loader.root();
     QVERIFY2(root && other.root() && gone.root(), qPrintable(watch.error + otherWatch.error + goneWatch.error));
@@ -659,7 +659,7 @@ void tst_MovieLoader::movieCannotReachAnotherMoviesFiles()
     gone.unload();
     QTRY_VERIFY(goneObject.isNull());
 
-    const QByteArray digest = MovieEngine::digestOf(bundle("timeline.swf"));
+    const QByteArray digest = MovieEngine::digestOf(movieBundle("timeline.swf"));
     const auto keyed = [&](const QByteArray &key) {
         return "qrc:/ql-movie/"
                + QMessageAuthenticationCode::hash(digest, key, QCryptographicHash::Sha256).toHex().left(32) + "/";
@@ -714,7 +714,7 @@ void tst_MovieLoader::compiledMovieIsKeptBetweenStarts()
         MovieEngine engine; // a start of its own: a new QML engine compiles or reads back
         MovieLoader loader(&engine);
         LoadWatch watch(loader);
-        loader.loadBytes(bundle("timeline.swf"));
+        loader.loadBytes(movieBundle("timeline.swf"));
         if (!QTest::qWaitFor([&] { return watch.settled(); }) || watch.inits != 1)
             return QString();
         return loader.resourceRoot().toString();
