@@ -136,7 +136,11 @@ QString Cache::getCachedPathFromUrl(const QString &url) const
 
 bool Cache::isCachedResource(const QString &url) const
 {
-    const QString path = getCachedPathFromUrl(url);
+    return hasCopyAt(getCachedPathFromUrl(url));
+}
+
+bool Cache::hasCopyAt(const QString &path)
+{
     return !path.isEmpty() && QFileInfo(path).isFile() && QFileInfo(sealPathOf(path)).isFile();
 }
 
