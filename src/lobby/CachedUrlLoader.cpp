@@ -8,6 +8,7 @@
 #include "resources/ResourceLimits.h"
 
 #include <QFile>
+#include <QMetaMethod>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -24,16 +25,17 @@ CachedUrlLoader::~CachedUrlLoader()
 
 QString CachedUrlLoader::cachedPath() const
 {
-    return m_started ? m_cache.getCachedPathFromUrl(m_request.toString()) : QString();
+    return m_cachedPath;
 }
 
 void CachedUrlLoader::load(const QUrl &url)
 {
     cancel();
     m_request = url;
-    m_started = true;
+    // Mapped once per load: every later step of it asks for the same path.
+    m_cachedPath = m_cache.getCachedPathFromUrl(m_request.toString());
     const quint64 generation = ++m_generation;
-    const QString path = cachedPath();
+    const QString &path = m_cachedPath;
     PendingCacheWrites &writes = PendingCacheWrites::instance();
     if (!path.isEmpty() && writes.isWriting(path)) {
         // The copy of this URL is still being written: it decides once it is in.
@@ -48,7 +50,7 @@ void CachedUrlLoader::serveOrFetch(quint64 generation)
 {
     if (generation != m_generation)
         return;
-    m_fromCache = m_cache.isCachedResource(m_request.toString());
+    m_fromCache = Cache::hasCopyAt(m_cachedPath);
     if (!m_fromCache) {
         fetch();
         return;
@@ -62,7 +64,7 @@ void CachedUrlLoader::serveOrFetch(quint64 generation)
         if (generation == m_generation)
             served(std::move(copy));
     });
-    watcher->setFuture(QtConcurrent::run(&Cache::readCopy, cachedPath(), ResourceLimits::maxFileBytes()));
+    watcher->setFuture(QtConcurrent::run(&Cache::readCopy, m_cachedPath, ResourceLimits::maxFileBytes()));
 }
 
 void CachedUrlLoader::fetch()
@@ -84,7 +86,7 @@ void CachedUrlLoader::fetch()
 
 void CachedUrlLoader::store(const QByteArray &bytes)
 {
-    const QString path = cachedPath();
+    const QString &path = m_cachedPath;
     if (m_storeOnlyWhenKept && !path.isEmpty()) {
         m_heldBytes = bytes;
         m_held = true;
@@ -97,7 +99,7 @@ void CachedUrlLoader::store(const QByteArray &bytes)
 
 void CachedUrlLoader::served(Cache::Copy copy)
 {
-    const QString path = cachedPath();
+    const QString path = m_cachedPath;
     if (copy.state == Cache::CopyState::Torn) {
         qCWarning(lcLobby) << "Cached copy of" << loggableUrl(m_request) << "is torn, fetched again:" << copy.error;
         Cache::removeCopyAt(path);
@@ -125,8 +127,12 @@ void CachedUrlLoader::served(Cache::Copy copy)
 void CachedUrlLoader::finish(const QByteArray &bytes)
 {
     const quint64 generation = m_generation;
-    ResourceLoadedEvent event(ResourceLoadedEvent::LOADED, bytes, m_request.toString(), cachedPath());
-    emit resourceLoaded(&event);
+    // The event is made only for a listener: most loads have none.
+    static const QMetaMethod loadedSignal = QMetaMethod::fromSignal(&CachedUrlLoader::resourceLoaded);
+    if (isSignalConnected(loadedSignal)) {
+        ResourceLoadedEvent event(ResourceLoadedEvent::LOADED, bytes, m_request.toString(), m_cachedPath);
+        emit resourceLoaded(&event);
+    }
     if (generation == m_generation)
         emit complete(bytes);
 }
@@ -135,7 +141,7 @@ std::function<void()> CachedUrlLoader::copyKeeper() const
 {
     if (!m_held || m_fromCache)
         return [] {};
-    return [root = m_cache.cachePath(), path = cachedPath(), bytes = m_heldBytes, name = loggableUrl(m_request)] {
+    return [root = m_cache.cachePath(), path = m_cachedPath, bytes = m_heldBytes, name = loggableUrl(m_request)] {
         PendingCacheWrites::instance().write(root, path, bytes, name);
     };
 }
@@ -155,8 +161,8 @@ void CachedUrlLoader::cancel()
 
 void CachedUrlLoader::discardCopy()
 {
-    if (m_started)
-        m_cache.removeFromCache(m_request.toString());
+    if (!m_cachedPath.isEmpty())
+        Cache::removeCopyAt(m_cachedPath);
 }
 
 BinaryLoaderFactory CachedUrlLoader::factory(const QString &cacheFolder)

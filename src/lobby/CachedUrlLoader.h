@@ -60,8 +60,8 @@ private:
 
     Cache m_cache;
     QUrl m_request;
+    QString m_cachedPath; // of m_request; empty when it has no place in the cache
     bool m_fromCache = false;
-    bool m_started = false;
     bool m_storeOnlyWhenKept = false;
     QByteArray m_heldBytes; // downloaded, not stored yet
     bool m_held = false;

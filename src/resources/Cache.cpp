@@ -64,6 +64,10 @@ QString Cache::encodeSegment(const QString &segment, bool inQuery)
         return QStringLiteral("%E"); // no encoded segment can look like this
     if (segment == QLatin1String(".") || segment == QLatin1String(".."))
         return QString(segment).replace(QLatin1Char('.'), QStringLiteral("%2E"));
+    // Most segments are plain names: shared as they are, no copy made.
+    const bool plain = std::none_of(segment.cbegin(), segment.cend(), [inQuery](QChar c) { return needsEscape(c, inQuery); });
+    if (plain && !segment.endsWith(u'.') && !segment.endsWith(u' '))
+        return segment;
     QString out;
     out.reserve(segment.size());
     for (const QChar c : segment) {
@@ -136,7 +140,11 @@ QString Cache::getCachedPathFromUrl(const QString &url) const
 
 bool Cache::isCachedResource(const QString &url) const
 {
-    const QString path = getCachedPathFromUrl(url);
+    return hasCopyAt(getCachedPathFromUrl(url));
+}
+
+bool Cache::hasCopyAt(const QString &path)
+{
     return !path.isEmpty() && QFileInfo(path).isFile() && QFileInfo(sealPathOf(path)).isFile();
 }
 

@@ -33,6 +33,9 @@ public:
     // Empty when the URL has no place in the cache.
     QString getCachedPathFromUrl(const QString &url) const;
     bool isCachedResource(const QString &url) const;
+    // Whether a copy with its seal lies at a path getCachedPathFromUrl gave
+    // (false for an empty one).
+    static bool hasCopyAt(const QString &path);
 
     // Atomic (temporary file and rename): a copy is either whole or absent.
     Checked<bool> saveToCache(const QByteArray &bytes, const QString &url) const;

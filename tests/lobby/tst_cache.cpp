@@ -80,6 +80,8 @@ private Q_SLOTS:
     void copyBeingWritten_data();
     void copyBeingWritten();
     void goneCacheFolderIsNotMadeAgain();
+    void burstOfCopiesEachLandOnce_data();
+    void burstOfCopiesEachLandOnce();
     void failedDownloadsStoreNothing_data();
     void failedDownloadsStoreNothing();
     void unstorableCopyStillCompletes();
@@ -302,6 +304,61 @@ void TestCache::goneCacheFolderIsNotMadeAgain()
     const Checked<bool> saved = Cache::saveCopyAt(gone, gone + QStringLiteral("/h/a.swf"), "bytes");
     QVERIFY(!saved.ok());
     QVERIFY(!QFileInfo::exists(gone));
+}
+
+void TestCache::burstOfCopiesEachLandOnce_data()
+{
+    QTest::addColumn<bool>("waitForAll");
+    QTest::newRow("reported through the loop") << false;
+    QTest::newRow("waited for") << true;
+}
+
+// Many copies handed over at once (a game's files): each is written whole,
+// reported exactly once, and what waited on one runs after it is in.
+void TestCache::burstOfCopiesEachLandOnce()
+{
+    QFETCH(bool, waitForAll);
+    PendingCacheWrites &writes = PendingCacheWrites::instance();
+    QSignalSpy written(&writes, &PendingCacheWrites::written);
+    const Cache cache(root());
+    constexpr int Copies = 40;
+    QStringList paths;
+    for (int i = 0; i < Copies; ++i) {
+        paths << root() + QStringLiteral("/h/f%1.bin").arg(i);
+        writes.write(root(), paths.last(), QByteArray(20 * 1024 + i, char('a' + i % 26)), QStringLiteral("f%1").arg(i));
+    }
+    QCOMPARE(writes.count(), Copies);
+    bool waiterRan = false;
+    bool copyWasIn = false;
+    writes.whenWritten(paths.last(), this, [&] {
+        waiterRan = true;
+        copyWasIn = Cache::readCopy(paths.last(), 1 << 20).state == Cache::CopyState::Whole;
+    });
+    if (waitForAll) {
+        writes.waitForAll();
+        QCOMPARE(written.size(), Copies);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(written.size(), Copies, 30000);
+    }
+    QCOMPARE(writes.count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(waiterRan, 30000);
+    QVERIFY(copyWasIn);
+    QStringList reported;
+    for (const QList<QVariant> &signal : std::as_const(written)) {
+        reported << signal.at(0).toString();
+        QVERIFY(signal.at(1).toBool());
+    }
+    reported.sort();
+    QStringList expected = paths;
+    expected.sort();
+    QCOMPARE(reported, expected);
+    for (int i = 0; i < Copies; ++i) {
+        const Cache::Copy copy = Cache::readCopy(paths.at(i), 1 << 20);
+        QCOMPARE(copy.state, Cache::CopyState::Whole);
+        QCOMPARE(copy.bytes, QByteArray(20 * 1024 + i, char('a' + i % 26)));
+    }
+    QCoreApplication::processEvents(); // nothing reported twice
+    QCOMPARE(written.size(), Copies);
 }
 
 void TestCache::failedDownloadsStoreNothing_data()
