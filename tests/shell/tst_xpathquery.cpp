@@ -142,9 +142,14 @@ void TestXPathQuery::refusals_data()
         << megabyteOfText()
         << "string-length(" + repeatedCall("concat", repeatedCall("concat", "/", 2), 40) + ")"
         << "The path makes more text than allowed";
+#ifndef QL_SANITIZED_BUILD
+    // libxml2 grows translate()'s result a few bytes at a time; the C library
+    // grows such a block in place, the sanitizer's allocator copies it every
+    // time, so there this row takes many minutes. The plain pass runs it.
     QTest::newRow("translate of the document's text, many times")
         << megabyteOfText() << "string-length(" + repeatedCall("concat", "translate(/, 'a', 'b')", 40) + ")"
         << "The path makes more text than allowed";
+#endif
 }
 
 void TestXPathQuery::refusals()
