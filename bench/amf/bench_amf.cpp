@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 #include "AmfTestRecords.h"
 
 #include "amf/Amf3Reader.h"
@@ -84,11 +85,4 @@ BENCHMARK(BM_DecimalPrint);
 BENCHMARK(BM_DecimalAdd);
 BENCHMARK(BM_DecimalMultiply);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QL_BENCHMARK_MAIN()

@@ -1,6 +1,7 @@
 // Work that grows with what a server or a game put into a settings
 // document: each should grow linearly with the entry count (the Complexity
 // line of each family says so).
+#include "BenchMain.h"
 #include "config/CasinoAppConfig.h"
 #include "config/Config.h"
 #include "lobby/GameConfig.h"
@@ -128,11 +129,4 @@ BENCHMARK(BM_StoredSettingsIntoGameSettings)->Apply(entryCounts);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QL_BENCHMARK_MAIN()

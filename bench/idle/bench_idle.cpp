@@ -7,6 +7,7 @@
 // a virtual display, say). The demo server pushes a jackpot every 4 s, the
 // one change on screen, so a few frames are expected there.
 
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -181,11 +182,4 @@ void BM_QuaylightDemoGameIdle(benchmark::State &state)
 BENCHMARK(BM_BareQuickWindowIdle)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_QuaylightDemoGameIdle)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QL_BENCHMARK_MAIN()

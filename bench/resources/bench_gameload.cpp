@@ -2,6 +2,7 @@
 // server: cold (network, then stored), warm (from the cache, decryption
 // included), and a bare QNetworkAccessManager fetching the same 20 files with
 // 3 in flight, for scale.
+#include "BenchMain.h"
 #include "lobby/CachedUrlLoader.h"
 #include "lobby/GameMovieHost.h"
 #include "lobby/GameResourceLoader.h"
@@ -178,11 +179,4 @@ BENCHMARK(BM_GameLoadNoCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GameLoadWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareFetch3InFlight)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QL_BENCHMARK_MAIN()

@@ -2,6 +2,7 @@
 // downloaders that answer on the next turn of the loop: the cost per module
 // must stay flat as the list grows (it once walked the whole description at
 // every step).
+#include "BenchMain.h"
 #include "lobby/GameMovieHost.h"
 #include "lobby/GameResourceLoader.h"
 #include "lobby/GameResourceLoaderEvent.h"
@@ -81,11 +82,4 @@ void BM_QueueManyModules(benchmark::State &state)
 
 BENCHMARK(BM_QueueManyModules)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QL_BENCHMARK_MAIN()

@@ -5,6 +5,7 @@
 // All run offscreen; the time runs from QProcess::start to the program's word
 // that the frame is out, so the cost of starting a process counts alike.
 
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -177,11 +178,4 @@ BENCHMARK(BM_QuaylightFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(BM_QuaylightGameFirstFrameWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_QuaylightGameFirstFrameWarmNoPreloadingClip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QL_BENCHMARK_MAIN()
