@@ -40,6 +40,17 @@ ScreenSaverSleepMode::~ScreenSaverSleepMode()
 {
     m_wanted = false;
     release();
+    if (!m_asking)
+        return;
+    // The answer to an Inhibit is still on its way: whoever outlives this
+    // object lets go of that inhibition once its cookie comes.
+    auto *late = new QDBusPendingCallWatcher(m_inhibitCall);
+    QObject::connect(late, &QDBusPendingCallWatcher::finished, late, [bus = m_bus](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        const QDBusPendingReply<uint> reply = *w;
+        if (!reply.isError())
+            sendRelease(bus, reply.value());
+    });
 }
 
 void ScreenSaverSleepMode::setStayActive(bool stayActive)
@@ -64,7 +75,8 @@ void ScreenSaverSleepMode::inhibit()
                                                                       : QCoreApplication::applicationName();
     call << app << QStringLiteral("A game is running");
     m_asking = true;
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    m_inhibitCall = m_bus.asyncCall(call);
+    auto *watcher = new QDBusPendingCallWatcher(m_inhibitCall, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
         w->deleteLater();
         m_asking = false;
@@ -85,9 +97,15 @@ void ScreenSaverSleepMode::release()
 {
     if (!m_cookie)
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("UnInhibit"));
-    call << *m_cookie;
+    const uint cookie = *m_cookie;
     m_cookie.reset();
+    sendRelease(m_bus, cookie);
+}
+
+void ScreenSaverSleepMode::sendRelease(QDBusConnection bus, uint cookie)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("UnInhibit"));
+    call << cookie;
     // No answer is awaited: leaving the bus at exit ends the inhibition too.
-    m_bus.send(call);
+    bus.send(call);
 }

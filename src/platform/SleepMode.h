@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QObject>
 #include <QString>
 
@@ -49,9 +50,11 @@ Q_SIGNALS:
 private:
     void inhibit();
     void release();
+    static void sendRelease(QDBusConnection bus, uint cookie);
 
     QDBusConnection m_bus;
     std::optional<uint> m_cookie;
     bool m_wanted = false;
     bool m_asking = false;
+    QDBusPendingCall m_inhibitCall = QDBusPendingCall::fromError(QDBusError());
 };

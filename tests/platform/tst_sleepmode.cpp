@@ -48,6 +48,7 @@ private Q_SLOTS:
     void followsTheGame();
     void releasedWhenGone();
     void releasedWhenLetGoBeforeTheAnswer();
+    void releasedWhenGoneBeforeTheAnswer();
     void noScreenSaverOnTheBus();
     void shellRuntimeKeepsTheDesktopAwake();
 
@@ -138,6 +139,18 @@ void TestSleepMode::releasedWhenGone()
         QVERIFY(mode.isInhibited());
     }
     QTRY_COMPARE(m_service->released, QList<uint>{42});
+}
+
+// Gone while the answer to its Inhibit is still on its way: the inhibition
+// it asked for is let go once that answer comes.
+void TestSleepMode::releasedWhenGoneBeforeTheAnswer()
+{
+    {
+        ScreenSaverSleepMode mode(client());
+        mode.setStayActive(true);
+    }
+    QTRY_COMPARE(m_service->calls.size(), 2);
+    QCOMPARE(m_service->released, QList<uint>{42});
 }
 
 void TestSleepMode::releasedWhenLetGoBeforeTheAnswer()
