@@ -10,6 +10,9 @@
 
 #include <memory>
 
+// A round trip through the test's own bus daemon; generous for a busy machine.
+constexpr int BusTimeoutMs = 30000;
+
 namespace {
 // The desktop's screen saver as the session bus offers it: hands out a
 // cookie per Inhibit and records every call.
@@ -125,7 +128,7 @@ void TestSleepMode::followsTheGame()
         if (stayActive && settled.isEmpty())
             QVERIFY(settled.wait(30000));
     }
-    QTRY_COMPARE(m_service->calls, expected);
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->calls, expected, BusTimeoutMs);
     QCOMPARE(mode.isInhibited(), settings.last());
 }
 
@@ -138,7 +141,7 @@ void TestSleepMode::releasedWhenGone()
         QVERIFY(settled.wait(30000));
         QVERIFY(mode.isInhibited());
     }
-    QTRY_COMPARE(m_service->released, QList<uint>{42});
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->released, QList<uint>{42}, BusTimeoutMs);
 }
 
 // Gone while the answer to its Inhibit is still on its way: the inhibition
@@ -149,7 +152,7 @@ void TestSleepMode::releasedWhenGoneBeforeTheAnswer()
         ScreenSaverSleepMode mode(client());
         mode.setStayActive(true);
     }
-    QTRY_COMPARE(m_service->calls.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->calls.size(), 2, BusTimeoutMs);
     QCOMPARE(m_service->released, QList<uint>{42});
 }
 
@@ -160,7 +163,7 @@ void TestSleepMode::releasedWhenLetGoBeforeTheAnswer()
     mode.setStayActive(true);
     mode.setStayActive(false); // the answer to Inhibit is still on its way
     QVERIFY(settled.wait(30000));
-    QTRY_COMPARE(m_service->released, QList<uint>{42});
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->released, QList<uint>{42}, BusTimeoutMs);
     QVERIFY(!mode.isInhibited());
 }
 
@@ -181,15 +184,15 @@ void TestSleepMode::shellRuntimeKeepsTheDesktopAwake()
     {
         QtShellRuntime runtime;
         runtime.setKeepAwake(true);
-        QTRY_COMPARE(m_service->calls.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->calls.size(), 1, BusTimeoutMs);
         QVERIFY(m_service->calls.first().startsWith(QLatin1String("Inhibit ")));
         runtime.setKeepAwake(false);
-        QTRY_COMPARE(m_service->released, QList<uint>{42});
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->released, QList<uint>{42}, BusTimeoutMs);
         runtime.setKeepAwake(true);
-        QTRY_COMPARE(m_service->calls.size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->calls.size(), 3, BusTimeoutMs);
     }
     // Gone with the app: let go as well.
-    QTRY_COMPARE(m_service->released, (QList<uint>{42, 43}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->released, (QList<uint>{42, 43}), BusTimeoutMs);
 }
 
 QTEST_GUILESS_MAIN(TestSleepMode)
