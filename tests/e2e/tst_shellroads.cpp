@@ -9,13 +9,15 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QEventLoop>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
 
 namespace {
 // The test's own servers answer from this event loop, so the test never
-// blocks on a process: it waits with QTRY_*.
+// blocks on a process: it waits with QTRY_* or a local event loop.
 
 // A private runtime and storage folder per run, as another user session
 // would have: nothing is shared with a quaylight running elsewhere.
@@ -28,6 +30,40 @@ QProcessEnvironment environmentIn(const QTemporaryDir &dir, const QString &platf
     if (!platform.isEmpty())
         env.insert(QStringLiteral("QL_PLATFORM_CODE"), platform);
     return env;
+}
+
+// Runs the demo lobby on these launch parameters until it ends (it closes
+// the game 1.5 s after quaylight is ready); what it printed, or empty when it
+// did not end in time.
+QByteArray runDemoLobby(const QTemporaryDir &dir, const QVariantMap &params, int timeoutMs)
+{
+    QFile paramsFile(dir.filePath(QStringLiteral("params.json")));
+    if (!paramsFile.open(QIODevice::WriteOnly))
+        return {};
+    paramsFile.write(QJsonDocument::fromVariant(params).toJson());
+    paramsFile.close();
+    QProcess lobby;
+    lobby.setProcessEnvironment(environmentIn(dir));
+    lobby.setProcessChannelMode(QProcess::MergedChannels);
+    lobby.start(QStringLiteral(DEMO_LOBBY_PROGRAM),
+                {QStringLiteral("--quaylight"), QStringLiteral(QUAYLIGHT_PROGRAM), QStringLiteral("--params"),
+                 paramsFile.fileName(), QStringLiteral("--close-after-ms"), QStringLiteral("1500"),
+                 QStringLiteral("--timeout-ms"), QString::number(timeoutMs)});
+    // The test's own servers answer on this thread while the lobby runs.
+    QEventLoop loop;
+    QObject::connect(&lobby, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs + 30000, &loop, &QEventLoop::quit);
+    if (lobby.state() != QProcess::NotRunning)
+        loop.exec();
+    if (lobby.state() != QProcess::NotRunning) {
+        lobby.kill();
+        lobby.waitForFinished();
+        return {};
+    }
+    QByteArray output = lobby.readAll();
+    if (lobby.exitCode() != 0)
+        output += "\n(demo lobby ended with " + QByteArray::number(lobby.exitCode()) + ")";
+    return output;
 }
 
 QString linkFor(const QVariantMap &params)
@@ -57,23 +93,11 @@ void TestShellRoads::desktopLobbyDrivesTheApp()
     QTemporaryDir dir;
     TestHttpServer server;
     server.route(QStringLiteral("/exit"), TestHttpServer::Reply::ok("bye"));
-    QFile paramsFile(dir.filePath(QStringLiteral("params.json")));
-    QVERIFY(paramsFile.open(QIODevice::WriteOnly));
-    paramsFile.write(QJsonDocument::fromVariant(QVariantMap{
-        {QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString()},
-        {QStringLiteral("endpointUri"), QStringLiteral("ws://127.0.0.1:1/ws")}}).toJson());
-    paramsFile.close();
-
-    QProcess lobby;
-    lobby.setProcessEnvironment(environmentIn(dir));
-    lobby.setProcessChannelMode(QProcess::MergedChannels);
-    lobby.start(QStringLiteral(DEMO_LOBBY_PROGRAM),
-                {QStringLiteral("--quaylight"), QStringLiteral(QUAYLIGHT_PROGRAM), QStringLiteral("--params"),
-                 paramsFile.fileName(), QStringLiteral("--close-after-ms"), QStringLiteral("1500"),
-                 QStringLiteral("--timeout-ms"), QStringLiteral("60000")});
-    QTRY_VERIFY_WITH_TIMEOUT(lobby.state() == QProcess::NotRunning, 90000);
-    const QByteArray output = lobby.readAll();
-    QVERIFY2(lobby.exitCode() == 0, output.constData());
+    const QByteArray output = runDemoLobby(dir,
+                                           {{QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString()},
+                                            {QStringLiteral("endpointUri"), QStringLiteral("ws://127.0.0.1:1/ws")}},
+                                           60000);
+    QVERIFY2(!output.isEmpty() && !output.contains("(demo lobby ended with"), output.constData());
     QVERIFY(output.contains("quaylight is ready"));
     QVERIFY(output.contains("launcherClosed"));
     QCOMPARE(server.hits(QStringLiteral("/exit")), 1);
@@ -268,22 +292,11 @@ void TestShellRoads::desktopExitEndsAfterLauncherClosed()
     TestHttpServer server;
     server.route(QStringLiteral("/exit"), TestHttpServer::Reply::trickle(QByteArray(100000, 'x'), 200));
     server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::stall());
-    QFile paramsFile(dir.filePath(QStringLiteral("params.json")));
-    QVERIFY(paramsFile.open(QIODevice::WriteOnly));
-    paramsFile.write(QJsonDocument::fromVariant(QVariantMap{
-        {QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString()},
-        {QStringLiteral("endpointUri"), QStringLiteral("ws://127.0.0.1:%1/ws").arg(server.port())}}).toJson());
-    paramsFile.close();
-
-    QProcess lobby;
-    lobby.setProcessEnvironment(environmentIn(dir));
-    lobby.setProcessChannelMode(QProcess::MergedChannels);
-    lobby.start(QStringLiteral(DEMO_LOBBY_PROGRAM),
-                {QStringLiteral("--quaylight"), QStringLiteral(QUAYLIGHT_PROGRAM), QStringLiteral("--params"),
-                 paramsFile.fileName(), QStringLiteral("--close-after-ms"), QStringLiteral("1500"),
-                 QStringLiteral("--timeout-ms"), QStringLiteral("90000")});
-    QTRY_VERIFY_WITH_TIMEOUT(lobby.state() == QProcess::NotRunning, 120000);
-    const QByteArray output = lobby.readAll();
+    const QByteArray output = runDemoLobby(
+        dir,
+        {{QStringLiteral("exitUrl"), server.url(QStringLiteral("/exit")).toString()},
+         {QStringLiteral("endpointUri"), QStringLiteral("ws://127.0.0.1:%1/ws").arg(server.port())}},
+        90000);
     QVERIFY2(output.contains("launcherClosed"), output.constData());
     QVERIFY2(output.contains("quaylight ended with 0"), output.constData());
     QCOMPARE(server.hits(QStringLiteral("/exit")), 1);
