@@ -196,9 +196,8 @@ Quaylight &TestQuaylight::start(const QString &platform, const QStringList &invo
 void TestQuaylight::startDesktopLaunchWithoutUrl()
 {
     LobbySide lobby;
-    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
-    master.setOwnDomain(Quaylight::LobbyProgramId);
-    master.listen();
+    const auto channel = lobbyChannel(lobby);
+    BiDirLocalConnection &master = *channel;
     start(QStringLiteral("LNX 6,4"));
     master.send(QStringLiteral("launchGame"),
                 {QVariantMap{{QStringLiteral("type"), QStringLiteral("OTHER")},
@@ -986,9 +985,8 @@ void TestQuaylight::failureMessageEndsOnDismiss()
 {
     ScopedVirtualScheduler clock;
     LobbySide lobby;
-    BiDirLocalConnection master(BiDirLocalConnection::ROLE_MASTER, &lobby, Quaylight::ApplicationId);
-    master.setOwnDomain(Quaylight::LobbyProgramId);
-    master.listen();
+    const auto channel = lobbyChannel(lobby);
+    BiDirLocalConnection &master = *channel;
     start(QStringLiteral("LNX 6,4"));
     master.send(QStringLiteral("launchGame"),
                 {QVariantMap{{QStringLiteral("type"), QStringLiteral("OTHER")},
