@@ -115,7 +115,7 @@ void Quaylight::finishExit()
     if (m_exitDeadline)
         m_exitDeadline->stop();
     // A request still running (the exit URL past the deadline, a ping) ends
-    // here, while its network access still exists.
+    // here: nothing is left to hear its answer.
     LobbyService::casinoService3().cancel();
     LobbyService::casinoService2().cancel();
     m_runtime->exit(exitStatus());
