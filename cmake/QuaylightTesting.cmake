@@ -14,6 +14,9 @@ elseif(QL_SANITIZE)
 else()
     set(ql_timeout_scale 1)
 endif()
+# Screenshots and other files a test leaves for a person to look at.
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-artifacts)
+
 function(ql_add_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT ARG_LABELS)
