@@ -213,7 +213,7 @@ void TestQuaylight::unknownPlatformIsRefused()
     QCOMPARE(labelText(QStringLiteral("infoLabel")), QStringLiteral("Unknown platform we are running on!"));
     // The player reads it first; then the app ends, as a failure.
     QVERIFY(!m_app->isExiting());
-    clock->advance(Quaylight::FailureShowMs);
+    clock->advance(ExitSequence::FailureShowMs);
     QVERIFY(m_app->isExiting());
     QCOMPARE(m_runtime->exits, QList<int>{1});
 }
@@ -393,7 +393,7 @@ void TestQuaylight::routingByType()
         QCOMPARE(labelText(QStringLiteral("errorLabel")), QStringLiteral("Game launch failed"));
         QVERIFY(shown(QStringLiteral("errorGroup")));
         QVERIFY(!m_app->isExiting());
-        clock->advance(Quaylight::FailureShowMs);
+        clock->advance(ExitSequence::FailureShowMs);
         QVERIFY(m_app->isExiting());
         QTRY_COMPARE(m_runtime->exits, QList<int>{1});
     }
@@ -658,7 +658,7 @@ void TestQuaylight::endpointMustBeWebSocket()
         QVERIFY(!m_app->launcher());
         QCOMPARE(labelText(QStringLiteral("errorLabel")), QStringLiteral("Game launch failed"));
         // The refusal is read, then the app ends as a failure.
-        clock->advance(Quaylight::FailureShowMs);
+        clock->advance(ExitSequence::FailureShowMs);
         QTRY_COMPARE(m_runtime->exits, QList<int>{1});
     }
 }
@@ -883,12 +883,12 @@ void TestQuaylight::exitHasOneDeadline()
     start(QStringLiteral("AND 32,0"), {link(phoneParams(server))});
     m_app->exitApp();
     QTRY_COMPARE(server.hits(QStringLiteral("/exit")), 1);
-    clock->advance(Quaylight::ExitDeadlineMs - 1);
+    clock->advance(ExitSequence::ExitDeadlineMs - 1);
     QCoreApplication::processEvents();
     QVERIFY(m_runtime->exits.isEmpty());
     clock->advance(1);
     QCOMPARE(m_runtime->exits, QList<int>{0});
-    QCOMPARE(m_runtime->watchdogs, (QList<QPair<int, int>>{{Quaylight::ExitDeadlineMs + Quaylight::ExitGraceMs, 0}}));
+    QCOMPARE(m_runtime->watchdogs, (QList<QPair<int, int>>{{ExitSequence::ExitDeadlineMs + ExitSequence::ExitGraceMs, 0}}));
 }
 
 // SIGTERM through the production handler: once the exit has begun, the
@@ -907,7 +907,7 @@ void TestQuaylight::signalDuringExitEndsIt()
     QVERIFY(m_runtime->exits.isEmpty());
     ::raise(SIGTERM);
     QTRY_COMPARE(m_runtime->exits, QList<int>{0});
-    clock->advance(Quaylight::ExitDeadlineMs);
+    clock->advance(ExitSequence::ExitDeadlineMs);
     QCOMPARE(m_runtime->exits, QList<int>{0});
 }
 
@@ -952,11 +952,11 @@ void TestQuaylight::failureRoadsEndNonZero()
     params.insert(QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("locale"), QStringLiteral("en_US")}});
     if (road == "platform") {
         start(QStringLiteral("MAC 10,0"));
-        QCOMPARE(labelText(QStringLiteral("infoLabel")), Quaylight::UnknownPlatformText);
+        QCOMPARE(labelText(QStringLiteral("infoLabel")), LaunchRouter::UnknownPlatformText);
     } else if (road == "launch") {
         startDesktopLaunchWithoutUrl();
         QVERIFY(shown(QStringLiteral("errorGroup")));
-        QCOMPARE(labelText(QStringLiteral("errorLabel")), Quaylight::GameLaunchFailedText);
+        QCOMPARE(labelText(QStringLiteral("errorLabel")), LaunchRouter::GameLaunchFailedText);
     } else if (road == "link") {
         params.insert(QStringLiteral("airAppConfig"), 5);
         start(QStringLiteral("LNX 6,4"), {link(params)});
@@ -964,7 +964,7 @@ void TestQuaylight::failureRoadsEndNonZero()
         start(QStringLiteral("AND 32,0"), {link(params)});
         QVERIFY(m_app->launcher());
         if (road == "lobby") {
-            m_app->onChannelCloseGame();
+            m_app->desktopRoad()->onChannelCloseGame();
         } else {
             const int code = road == "error" ? 1 : 0;
             const int exitStatus = road == "failed" ? 1 : road == "noconfig" ? 2 : road == "error" ? 1 : 0;
@@ -973,7 +973,7 @@ void TestQuaylight::failureRoadsEndNonZero()
         }
     }
     if (held) {
-        clock->advance(Quaylight::FailureShowMs - 1);
+        clock->advance(ExitSequence::FailureShowMs - 1);
         QVERIFY(m_runtime->exits.isEmpty());
         QVERIFY(!m_app->isExiting());
         clock->advance(1);
@@ -992,7 +992,7 @@ void TestQuaylight::failureMessageEndsOnDismiss()
                 {QVariantMap{{QStringLiteral("type"), QStringLiteral("OTHER")},
                              {QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("locale"), QStringLiteral("en_US")}}}}});
     QTRY_VERIFY(shown(QStringLiteral("errorGroup")));
-    QCOMPARE(labelText(QStringLiteral("errorLabel")), Quaylight::GameLaunchFailedText);
+    QCOMPARE(labelText(QStringLiteral("errorLabel")), LaunchRouter::GameLaunchFailedText);
     QVERIFY(m_runtime->exits.isEmpty());
     QVERIFY(!lobby.heard.contains(QStringLiteral("launcherClosed")));
     QVERIFY(QTest::qWaitForWindowExposed(m_app->window()));
@@ -1005,7 +1005,7 @@ void TestQuaylight::failureMessageEndsOnDismiss()
     QVERIFY(m_app->isExiting());
     QTRY_COMPARE(m_runtime->exits, QList<int>{1});
     QTRY_VERIFY(lobby.heard.contains(QStringLiteral("launcherClosed")));
-    clock->advance(Quaylight::FailureShowMs);
+    clock->advance(ExitSequence::FailureShowMs);
     QCOMPARE(m_runtime->exits, QList<int>{1});
 }
 
