@@ -246,8 +246,11 @@ void TestLobbyWebView::phoneRoadLaunchesFromThePage()
     app.onInvoke({});
     app.onAppComplete();
     QVERIFY(app.webView());
+    QCOMPARE(app.webViewRoad()->state(), WebViewRoad::State::Loading);
     QTRY_VERIFY_WITH_TIMEOUT(app.launcher(), 30000);
     QVERIFY(!app.webView());
+    QCOMPARE(app.webViewRoad()->state(), WebViewRoad::State::Launched);
+    QCOMPARE(app.router()->phase(), LaunchRouter::Phase::Running);
     QCOMPARE(app.launcherParams()->value(QStringLiteral("callbackTarget")).toString(), WebViewRoad::builtInLobbyUrl());
     app.exitApp();
     QCOMPARE(runtime.opened.size(), 1);

@@ -376,6 +376,7 @@ void TestQuaylight::routingByType()
         QVERIFY(m_app->launcher());
         LauncherParams *p = m_app->launcherParams();
         QCOMPARE(m_app->launcher()->appParams(), p);
+        QCOMPARE(m_app->router()->phase(), LaunchRouter::Phase::Running);
         QCOMPARE(p->value(QStringLiteral("serverUrl")).toString(), QStringLiteral("https://%1").arg(gameServer()));
         // The lobby's settings name no useCache, so the plain loader serves.
         QCOMPARE(loaderKind(p), QByteArray("UrlBinaryLoader"));
@@ -388,11 +389,14 @@ void TestQuaylight::routingByType()
         QVERIFY(!m_app->launcher());
         QVERIFY(m_app->launchWalker());
         QCOMPARE(m_app->launchWalker()->url(), walkerUrl);
+        QCOMPARE(m_app->router()->phase(), LaunchRouter::Phase::Negotiating);
     } else {
         QVERIFY(!m_app->launcher());
         QCOMPARE(labelText(QStringLiteral("errorLabel")), QStringLiteral("Game launch failed"));
         QVERIFY(shown(QStringLiteral("errorGroup")));
         QVERIFY(!m_app->isExiting());
+        QCOMPARE(m_app->exitSequence()->stage(), ExitSequence::Stage::Failing);
+        QCOMPARE(m_app->router()->phase(), LaunchRouter::Phase::Waiting);
         clock->advance(ExitSequence::FailureShowMs);
         QVERIFY(m_app->isExiting());
         QTRY_COMPARE(m_runtime->exits, QList<int>{1});
@@ -808,10 +812,12 @@ void TestQuaylight::unloadAfterLoadFailureShowsIt()
     events->dispatchEvent(failed);
     GameResourceLoaderEvent later(GameResourceLoaderEvent::LOAD_FAILED, QStringLiteral("second"));
     events->dispatchEvent(later);
+    QCOMPARE(m_app->router()->phase(), LaunchRouter::Phase::Running);
     GameUnloadedEvent unloaded(0);
     events->dispatchEvent(unloaded);
 
     QVERIFY(!m_app->launcher());
+    QCOMPARE(m_app->router()->phase(), LaunchRouter::Phase::Ended);
     QVERIFY(m_app->isExiting());
     QVERIFY(shown(QStringLiteral("errorGroup")));
     QVERIFY2(labelText(QStringLiteral("errorLabel")).contains(QLatin1String("game.xml was not found")),
