@@ -130,31 +130,6 @@ void Quaylight::onAppPreinitializeHandler()
         connect(app, &QGuiApplication::applicationStateChanged, this, &Quaylight::onApplicationStateChanged);
 }
 
-Launcher *Quaylight::launcher() const
-{
-    return m_host ? m_host->launcher() : nullptr;
-}
-
-bool Quaylight::isExiting() const
-{
-    return m_exit->isExiting();
-}
-
-LaunchWalker *Quaylight::launchWalker() const
-{
-    return m_router->launchWalker();
-}
-
-BiDirLocalConnection *Quaylight::localConnection() const
-{
-    return m_desktop->localConnection();
-}
-
-LobbyWebView *Quaylight::webView() const
-{
-    return m_webRoad->webView();
-}
-
 QQmlEngine *Quaylight::engine() const
 {
     return m_movieEngine ? m_movieEngine->engine() : nullptr;
@@ -387,31 +362,4 @@ void Quaylight::showLaunchFailed(const QString &detail)
 {
     QString text = utils::getResStr(&m_resources, Bundle, ErrorGameLaunchKey);
     showError(text.replace(QStringLiteral("{0}"), detail));
-}
-
-// --- the collaborators' entry points ---------------------------------------------
-
-void Quaylight::launchGame(LauncherParams *params)
-{
-    m_router->launchGame(params);
-}
-
-void Quaylight::exitApp()
-{
-    m_exit->exitApp();
-}
-
-void Quaylight::dismissMessage()
-{
-    m_exit->dismissMessage();
-}
-
-void Quaylight::terminate()
-{
-    m_exit->terminate();
-}
-
-int Quaylight::exitStatus() const
-{
-    return m_exit->exitStatus();
 }

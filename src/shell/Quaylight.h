@@ -48,12 +48,12 @@ public:
     ~Quaylight() override;
 
     LauncherParams *launcherParams() const { return m_params; }
-    Launcher *launcher() const;
-    bool isExiting() const;
+    Launcher *launcher() const { return m_host ? m_host->launcher() : nullptr; }
+    bool isExiting() const { return m_exit->isExiting(); }
     bool isFirstInvoke() const { return m_isFirstInvoke; }
-    LaunchWalker *launchWalker() const;
-    BiDirLocalConnection *localConnection() const;
-    LobbyWebView *webView() const;
+    LaunchWalker *launchWalker() const { return m_router->launchWalker(); }
+    BiDirLocalConnection *localConnection() const { return m_desktop->localConnection(); }
+    LobbyWebView *webView() const { return m_webRoad->webView(); }
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_window.data()); }
     QQmlEngine *engine() const;
     // What the shell's window shows besides the launcher.
@@ -98,14 +98,14 @@ public:
     void showLaunchFailed(const QString &detail);
 
     // The router's and the exit sequence's entry points.
-    void launchGame(LauncherParams *params);
-    void exitApp();
+    void launchGame(LauncherParams *params) { m_router->launchGame(params); }
+    void exitApp() { m_exit->exitApp(); }
     // The player dismissed the message screen.
-    Q_INVOKABLE void dismissMessage();
+    Q_INVOKABLE void dismissMessage() { m_exit->dismissMessage(); }
     // SIGTERM or SIGINT: the orderly exit, or, once it has begun, the end now.
-    void terminate();
+    void terminate() { m_exit->terminate(); }
     // The code the process ends with: 0, or the failure's code.
-    int exitStatus() const;
+    int exitStatus() const { return m_exit->exitStatus(); }
 
 Q_SIGNALS:
     void launcherParamsChanged();
