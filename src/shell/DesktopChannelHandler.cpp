@@ -1,24 +1,24 @@
 #include "DesktopChannelHandler.h"
 
-#include "Quaylight.h"
+#include "DesktopRoad.h"
 
-DesktopChannelHandler::DesktopChannelHandler(Quaylight *app)
-    : QObject(app)
-    , m_app(app)
+DesktopChannelHandler::DesktopChannelHandler(DesktopRoad *road)
+    : QObject(road)
+    , m_road(road)
 {
 }
 
 void DesktopChannelHandler::launchGame(const QVariantList &arguments)
 {
-    m_app->onChannelLaunchGame(arguments);
+    m_road->onChannelLaunchGame(arguments);
 }
 
 void DesktopChannelHandler::closeGame()
 {
-    m_app->onChannelCloseGame();
+    m_road->onChannelCloseGame();
 }
 
 void DesktopChannelHandler::areYouHere()
 {
-    m_app->onChannelAreYouHere();
+    m_road->onChannelAreYouHere();
 }

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QVariantList>
 
-class Quaylight;
+class DesktopRoad;
 
 // The calls the desktop lobby may make over the channel, and nothing else.
 class DesktopChannelHandler : public QObject
@@ -11,12 +11,12 @@ class DesktopChannelHandler : public QObject
     Q_OBJECT
 
 public:
-    explicit DesktopChannelHandler(Quaylight *app);
+    explicit DesktopChannelHandler(DesktopRoad *road);
 
     Q_INVOKABLE void launchGame(const QVariantList &arguments);
     Q_INVOKABLE void closeGame();
     Q_INVOKABLE void areYouHere();
 
 private:
-    Quaylight *m_app;
+    DesktopRoad *m_road;
 };

@@ -97,7 +97,7 @@ Checked<LauncherParams *> LaunchParamsReader::extractParams(const QString &text,
         return Checked<LauncherParams *>::failure(NotAnObjectError);
 
     auto *params = new LauncherParams(doc.object().toVariantMap(), parent);
-    const QString error = validate(params);
+    const QString error = validateLauncherParams(params);
     if (!error.isEmpty()) {
         delete params;
         return Checked<LauncherParams *>::failure(error);
@@ -105,7 +105,7 @@ Checked<LauncherParams *> LaunchParamsReader::extractParams(const QString &text,
     return Checked<LauncherParams *>::success(params);
 }
 
-QString LaunchParamsReader::validate(LauncherParams *params)
+QString LaunchParamsReader::validateLauncherParams(LauncherParams *params)
 {
     if (!params)
         return QString();

@@ -34,7 +34,7 @@ public:
 
     // Trims, derives and defaults params in place. The error leaves params
     // partly changed; callers drop the object then.
-    static QString validate(LauncherParams *params);
+    static QString validateLauncherParams(LauncherParams *params);
 
     // Every text at any depth trimmed of leading and trailing white space.
     static QVariant trimmed(const QVariant &value);

@@ -1,22 +1,16 @@
 #include "Quaylight.h"
 #include "ShellScreen.h"
 
-#include "DesktopChannelHandler.h"
 #include "LaunchParamsReader.h"
-#include "LobbyWebView.h"
 #include "ShellLogging.h"
 #include "ShellRuntime.h"
 #include "XPathQuery.h"
 
 #include "amf/ClassAliasRegistry.h"
-#include "interprocess/BiDirLocalConnection.h"
-#include "lobby/launcher/Launcher.h"
-#include "platform/Scheduler.h"
+#include "platform/RuntimeFacts.h"
 #include "platform/movies/MovieEngine.h"
 #include "transport/WireClassRegistration.h"
 #include "utils/Helpers.h"
-#include "utils/LauncherParams.h"
-#include "platform/RuntimeFacts.h"
 #include "utils/Platform.h"
 
 #include <QCoreApplication>
@@ -26,8 +20,6 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QVersionNumber>
-
-#include <exception>
 
 void qml_register_types_Quaylight_Platform_Core();
 void qml_register_types_Quaylight_Platform();
@@ -39,21 +31,103 @@ void qml_register_types_Quaylight_Shell();
 Quaylight::Quaylight(ShellRuntime *runtime, QObject *parent)
     : QObject(parent)
     , m_runtime(runtime)
-    , m_channelHandler(new DesktopChannelHandler(this))
 {
     m_screen = new ShellScreen(this);
-    // Invoke, suspend and exiting are heard from before any content exists.
-    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::applicationStateChanged, this, &Quaylight::onApplicationStateChanged);
+    m_exit = new ExitSequence(runtime, this);
+    m_host = new LauncherHost(m_screen, this);
+    m_keepAlive = new KeepAlive(this);
+    m_router = new LaunchRouter(runtime, this);
+    m_desktop = new DesktopRoad(ApplicationId, LobbyProgramId, this);
+    m_webRoad = new WebViewRoad(m_screen, this);
+    wireCollaborators();
+    onAppPreinitializeHandler();
 }
 
 Quaylight::~Quaylight()
 {
-    destroyWebView();
-    if (m_launcher)
-        delete m_launcher.data();
+    m_webRoad->destroyWebView();
+    // The launcher goes before the window it is shown in.
+    delete m_host;
+    m_host = nullptr;
     if (m_window)
         delete m_window.data();
+}
+
+void Quaylight::wireCollaborators()
+{
+    auto params = [this] { return m_params.data(); };
+
+    m_exit->setHooks({
+        .params = params,
+        .linkRoad = [this] { return m_router->road() == LaunchRouter::Road::Link; },
+        .showGameOver = [this] { showGameOver(); },
+        .showMessage = [this](const QString &text, bool asInfo) { asInfo ? showInfo(text) : showError(text); },
+        .notifyLobby = [this](std::function<void()> done) {
+            return m_desktop->sendLauncherClosed(m_params, std::move(done));
+        },
+        .launcherExitStatus = [this] { return m_host && m_host->launcher() ? m_host->launcher()->exitStatus() : 0; },
+    });
+    connect(m_exit, &ExitSequence::exitingChanged, this, &Quaylight::exitingChanged);
+
+    m_host->setHooks({
+        .params = params,
+        .showFullScreen = [this] {
+            if (m_window)
+                m_window->showFullScreen();
+        },
+        .showLaunchFailed = [this](const QString &detail) { showLaunchFailed(detail); },
+        .unloaded = [this](int exitStatus) {
+            m_exit->noteExitStatus(exitStatus);
+            exitApp();
+        },
+    });
+    connect(m_host, &LauncherHost::launcherChanged, this, [this] {
+        if (!m_host->launcher())
+            m_router->onLauncherGone();
+    });
+    connect(m_host, &LauncherHost::launcherChanged, this, &Quaylight::launcherChanged);
+
+    m_router->setHooks({
+        .params = params,
+        .isExiting = [this] { return isExiting(); },
+        .subscribeForBackKey = [this] { subscribeForBackKey(); },
+        .startKeepAlive = [this](LauncherParams *p) { m_keepAlive->startKeepAlive(p); },
+        .openLobbyPage = [this] { m_webRoad->createWebView(WebViewRoad::builtInLobbyUrl()); },
+        .launchGameOnDesktop = [this] { m_desktop->launchGameOnDesktop(); },
+        .createLauncher = [this](LauncherParams *p) { return m_host->createLauncher(p); },
+        .setLocaleChain = [this](const QStringList &chain) { m_resources.setLocaleChain(chain); },
+        .failAndExit = [this](const QString &text, bool asInfo) { m_exit->failAndExit(text, asInfo); },
+    });
+
+    m_desktop->setHooks({
+        .showInfo = [this](const QString &text) { showInfo(text); },
+        .showError = [this](const QString &text) { showError(text); },
+        .showLaunchFailed = [this](const QString &detail) { showLaunchFailed(detail); },
+        .showPreloader = [this] { showPreloader(); },
+        .launchUnderWay = [this] { return isExiting() || m_router->isLaunchUnderWay(); },
+        .launch = [this](const QVariantMap &values) {
+            setParams(new LauncherParams(values, this));
+            launchGame(m_params);
+        },
+        .closeGame = [this] { exitApp(); },
+    });
+
+    m_webRoad->setHooks({
+        .stage = [this] { return window() ? window()->contentItem() : nullptr; },
+        .showError = [this](const QString &text) { showError(text); },
+        .launch = [this](LauncherParams *p) {
+            setParams(p);
+            m_router->launchGameOnAndroid();
+        },
+        .linkHandled = [this] { m_isFirstInvoke = false; },
+    });
+}
+
+void Quaylight::onAppPreinitializeHandler()
+{
+    // Invoke, suspend and exiting are heard from before any content exists.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this, &Quaylight::onApplicationStateChanged);
 }
 
 QQmlEngine *Quaylight::engine() const
@@ -78,32 +152,6 @@ void Quaylight::initLogging()
                                          : QStringLiteral("*.debug=false"));
 }
 
-QString Quaylight::getHttpSchemeFromWs(const QString &scheme)
-{
-    return scheme == QLatin1String("wss") ? QStringLiteral("https://") : QStringLiteral("http://");
-}
-
-namespace {
-QString &lobbyUrlOverride()
-{
-    static QString url;
-    return url;
-}
-} // namespace
-
-void Quaylight::setBuiltInLobbyUrl(const QString &url)
-{
-    lobbyUrlOverride() = url;
-}
-
-QString Quaylight::builtInLobbyUrl()
-{
-    if (!lobbyUrlOverride().isNull())
-        return lobbyUrlOverride();
-    QString url = QStringLiteral("https://" QUAYLIGHT_LOBBY_HOST "/mobile/content_{0}.html");
-    return url.replace(QStringLiteral("{0}"), QCoreApplication::applicationVersion());
-}
-
 // --- life cycle --------------------------------------------------------------
 
 void Quaylight::onInvoke(const QStringList &arguments)
@@ -117,7 +165,7 @@ void Quaylight::onInvoke(const QStringList &arguments)
         qCWarning(lcShell).noquote() << "the launch link is unusable:" << result.error;
         // A later start's broken link is anyone's to send: it must not end a running game.
         if (first) {
-            noteExitStatus(Launcher::EXIT_ERR_COMMON);
+            m_exit->noteExitStatus(Launcher::EXIT_ERR_COMMON);
             exitApp();
         }
         return;
@@ -134,7 +182,7 @@ void Quaylight::setParams(LauncherParams *params)
     if (m_params == params)
         return;
     m_params = params;
-    emit launcherParamsChanged();
+    Q_EMIT launcherParamsChanged();
 }
 
 QString Quaylight::versionCompatibilityError(const QString &runtimeVersion)
@@ -164,7 +212,7 @@ void Quaylight::onAppComplete()
     initLogging();
     registerWireClasses();
     createWindow();
-    runPlatformBranch();
+    m_router->runPlatformBranch();
 }
 
 void Quaylight::createWindow()
@@ -202,28 +250,6 @@ void Quaylight::createWindow()
     m_window->show();
 }
 
-void Quaylight::runPlatformBranch()
-{
-    try {
-        if (Platform::isAndroid() || Platform::isIOS()) {
-            launchGameOnAndroid();
-        } else if (Platform::isWindows() || Platform::isLinux()) {
-            // A link given at start plays on a desktop too: a browser's
-            // scheme handler starts the app with one.
-            if (m_params) {
-                m_linkRoad = true;
-                launchGameOnAndroid();
-            } else {
-                launchGameOnDesktop();
-            }
-        } else {
-            failAndExit(UnknownPlatformText, true);
-        }
-    } catch (const std::exception &error) {
-        failAndExit(UnableToLaunchText + QString::fromUtf8(error.what()));
-    }
-}
-
 void Quaylight::onApplicationStateChanged(Qt::ApplicationState state)
 {
     switch (state) {
@@ -246,8 +272,8 @@ void Quaylight::onApplicationStateChanged(Qt::ApplicationState state)
 
 void Quaylight::onAppActivate()
 {
-    if (m_launcher)
-        m_launcher->forceActiveFocus();
+    if (Launcher *running = launcher())
+        running->forceActiveFocus();
 }
 
 void Quaylight::onAppDeactivate()
@@ -268,6 +294,11 @@ void Quaylight::onExiting()
         exitApp();
 }
 
+void Quaylight::subscribeForBackKey()
+{
+    m_backKeySubscribed = true;
+}
+
 bool Quaylight::onBackKey(int key)
 {
     if (!m_backKeySubscribed || key != Qt::Key_Back)
@@ -283,7 +314,7 @@ bool Quaylight::eventFilter(QObject *watched, QEvent *event)
         event->accept(); // the system must not close the app by itself
         return true;
     }
-    if (watched == m_window && event->type() == QEvent::KeyPress && m_failureHold && m_failureHold->isActive()) {
+    if (watched == m_window && event->type() == QEvent::KeyPress && m_exit->isFailing()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
             dismissMessage();
@@ -331,69 +362,4 @@ void Quaylight::showLaunchFailed(const QString &detail)
 {
     QString text = utils::getResStr(&m_resources, Bundle, ErrorGameLaunchKey);
     showError(text.replace(QStringLiteral("{0}"), detail));
-}
-
-// --- roads ---------------------------------------------------------------------
-
-void Quaylight::launchGameOnAndroid()
-{
-    if (m_launcher)
-        return;
-    m_backKeySubscribed = true;
-    if (m_params) {
-        startKeepAlive(m_params);
-        launchGame(m_params);
-        return;
-    }
-    createWebView(builtInLobbyUrl());
-}
-
-void Quaylight::launchGameOnDesktop()
-{
-    if (!BiDirLocalConnection::isSupported()) {
-        showInfo(NoLocalChannelText);
-        return;
-    }
-    showPreloader();
-    if (!m_localConn) {
-        m_localConn = new BiDirLocalConnection(BiDirLocalConnection::ROLE_SLAVE, m_channelHandler, LobbyProgramId,
-                                               BiDirLocalConnection::DefaultBaseName, this);
-        m_localConn->setOwnDomain(ApplicationId);
-        connect(m_localConn, &BiDirLocalConnection::statusError, this, [this](int code) {
-            showLaunchFailed(QStringLiteral("Unable to start game [code: %1]").arg(code));
-        });
-        auto report = [this](const QString &text) { showLaunchFailed(QStringLiteral("Unable to start game [%1]").arg(text)); };
-        connect(m_localConn, &BiDirLocalConnection::securityError, this, report);
-        connect(m_localConn, &BiDirLocalConnection::asyncError, this, report);
-        m_localConn->listen();
-    }
-    m_localConn->send(QStringLiteral("ready"));
-}
-
-void Quaylight::onChannelLaunchGame(const QVariantList &arguments)
-{
-    // Anything but an object is as good as no parameters at all.
-    if (arguments.isEmpty() || arguments.first().typeId() != QMetaType::QVariantMap) {
-        showError(InvalidArgumentsText);
-        return;
-    }
-    // The launch under way keeps its own parameters: a later object would
-    // change where the running game exits to.
-    if (m_exiting || m_launcher || m_walker) {
-        qCInfo(lcShell) << "a launch is already under way; the lobby's new parameters are ignored";
-        return;
-    }
-    setParams(new LauncherParams(arguments.first().toMap(), this));
-    launchGame(m_params);
-}
-
-void Quaylight::onChannelCloseGame()
-{
-    exitApp();
-}
-
-void Quaylight::onChannelAreYouHere()
-{
-    if (m_localConn)
-        m_localConn->send(QStringLiteral("ready"));
 }

@@ -124,7 +124,7 @@ void TestLaunchParams::derivedFromLaunchUrl()
 
     // A query without token or sign leaves both without a value.
     LauncherParams bare(parse(R"({"launchUrl":"wss://gs/x?other=1"})"));
-    QCOMPARE(LaunchParamsReader::validate(&bare), QString());
+    QCOMPARE(LaunchParamsReader::validateLauncherParams(&bare), QString());
     QVERIFY(bare.contains(QStringLiteral("sessionId")));
     QVERIFY(!bare.value(QStringLiteral("sessionId")).isValid());
     QVERIFY(!bare.value(QStringLiteral("sign")).isValid());
@@ -142,7 +142,7 @@ void TestLaunchParams::launchUrlErrors()
 {
     QFETCH(QByteArray, json);
     LauncherParams params(parse(json));
-    QCOMPARE(LaunchParamsReader::validate(&params), QStringLiteral("Invalid url [Parameters absent]"));
+    QCOMPARE(LaunchParamsReader::validateLauncherParams(&params), QStringLiteral("Invalid url [Parameters absent]"));
 }
 
 void TestLaunchParams::topDefaults_data()
@@ -164,7 +164,7 @@ void TestLaunchParams::topDefaults()
     QFETCH(QVariant, expected);
     FakeRuntimeFacts facts;
     LauncherParams params(parse(BaseJson));
-    QCOMPARE(LaunchParamsReader::validate(&params), QString());
+    QCOMPARE(LaunchParamsReader::validateLauncherParams(&params), QString());
     QCOMPARE(params.value(key), expected);
     QCOMPARE(params.value(key).typeId(), expected.typeId());
 }
@@ -173,7 +173,7 @@ void TestLaunchParams::presentKeysKeepTheirValues()
 {
     LauncherParams params(parse(R"({"launchUrl":"ws://gs/x?token=t","profile":"other.xml","exitUrl":null,
         "development":true,"callbackWindow":"_self","callbackTarget":"https://lobby/back"})"));
-    QCOMPARE(LaunchParamsReader::validate(&params), QString());
+    QCOMPARE(LaunchParamsReader::validateLauncherParams(&params), QString());
     QCOMPARE(LaunchValues::text(params.value(QStringLiteral("profile"))), QStringLiteral("other.xml"));
     QVERIFY(params.contains(QStringLiteral("exitUrl")));
     QCOMPARE(params.value(QStringLiteral("exitUrl")).typeId(), int(QMetaType::Nullptr));
@@ -204,14 +204,14 @@ void TestLaunchParams::appConfigDefaults()
     QFETCH(QVariant, expected);
 
     LauncherParams absent(parse(BaseJson));
-    QCOMPARE(LaunchParamsReader::validate(&absent), QString());
+    QCOMPARE(LaunchParamsReader::validateLauncherParams(&absent), QString());
     const QVariantMap all = absent.value(QStringLiteral("airAppConfig")).toMap();
     QCOMPARE(all.size(), 10);
     QCOMPARE(all.value(key), expected);
 
     // A partial object keeps what it has and gets the rest.
     LauncherParams partial(parse(R"({"launchUrl":"ws://gs/x?token=t","airAppConfig":{"locale":"ru_RU","extra":1}})"));
-    QCOMPARE(LaunchParamsReader::validate(&partial), QString());
+    QCOMPARE(LaunchParamsReader::validateLauncherParams(&partial), QString());
     const QVariantMap some = partial.value(QStringLiteral("airAppConfig")).toMap();
     QCOMPARE(some.size(), 11);
     QCOMPARE(some.value(key), key == QLatin1String("locale") ? QVariant(QStringLiteral("ru_RU")) : expected);
@@ -221,7 +221,7 @@ void TestLaunchParams::appConfigNotAnObjectFails()
 {
     for (const QByteArray &value : {QByteArray("null"), QByteArray("\"text\""), QByteArray("[1]")}) {
         LauncherParams params(parse(R"({"launchUrl":"ws://gs/x?token=t","airAppConfig":)" + value + "}"));
-        QVERIFY2(!LaunchParamsReader::validate(&params).isEmpty(), value.constData());
+        QVERIFY2(!LaunchParamsReader::validateLauncherParams(&params).isEmpty(), value.constData());
     }
 }
 
@@ -244,7 +244,7 @@ void TestLaunchParams::gamesLocation()
     FakeRuntimeFacts facts;
     facts.versionText = platform;
     LauncherParams params(parse(R"({"launchUrl":"ws://gs/x?token=t")" + serverPart + "}"));
-    QCOMPARE(LaunchParamsReader::validate(&params), QString());
+    QCOMPARE(LaunchParamsReader::validateLauncherParams(&params), QString());
     QCOMPARE(LaunchValues::text(params.value(QStringLiteral("gamesLocation"))), expected);
 }
 
@@ -252,7 +252,7 @@ void TestLaunchParams::trimmingReachesEveryDepth()
 {
     LauncherParams params(parse(R"({"launchUrl":" ws://gs/x?token=t ","type":" SYLVARA\t\n",
         "airAppConfig":{"locale":"\f ru_RU \r","list":[" a ",{"b":" c "}]},"number":5})"));
-    QCOMPARE(LaunchParamsReader::validate(&params), QString());
+    QCOMPARE(LaunchParamsReader::validateLauncherParams(&params), QString());
     QCOMPARE(LaunchValues::text(params.value(QStringLiteral("type"))), QStringLiteral("SYLVARA"));
     QCOMPARE(LaunchValues::text(params.value(QStringLiteral("endpointUri"))), QStringLiteral("ws://gs/x"));
     const QVariantMap config = params.value(QStringLiteral("airAppConfig")).toMap();

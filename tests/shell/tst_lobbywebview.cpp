@@ -239,20 +239,23 @@ void TestLobbyWebView::phoneRoadLaunchesFromThePage()
     const QByteArray broken = "dsklm2://launch?params=%7B%22launchUrl%22%3A";
     const QByteArray good = "dsklm2://launch?params=" + encodedJson(params);
     server.route(QStringLiteral("/lobby.html"), TestHttpServer::Reply::ok(lobbyPage({broken, good}), "text/html"));
-    Quaylight::setBuiltInLobbyUrl(server.url(QStringLiteral("/lobby.html")).toString());
+    WebViewRoad::setBuiltInLobbyUrl(server.url(QStringLiteral("/lobby.html")).toString());
 
     FakeShellRuntime runtime;
     Quaylight app(&runtime);
     app.onInvoke({});
     app.onAppComplete();
     QVERIFY(app.webView());
+    QCOMPARE(app.webViewRoad()->state(), WebViewRoad::State::Loading);
     QTRY_VERIFY_WITH_TIMEOUT(app.launcher(), 30000);
     QVERIFY(!app.webView());
-    QCOMPARE(app.launcherParams()->value(QStringLiteral("callbackTarget")).toString(), Quaylight::builtInLobbyUrl());
+    QCOMPARE(app.webViewRoad()->state(), WebViewRoad::State::Launched);
+    QCOMPARE(app.router()->phase(), LaunchRouter::Phase::Running);
+    QCOMPARE(app.launcherParams()->value(QStringLiteral("callbackTarget")).toString(), WebViewRoad::builtInLobbyUrl());
     app.exitApp();
     QCOMPARE(runtime.opened.size(), 1);
-    QCOMPARE(runtime.opened.first().toString(), Quaylight::builtInLobbyUrl());
-    Quaylight::setBuiltInLobbyUrl(QString());
+    QCOMPARE(runtime.opened.first().toString(), WebViewRoad::builtInLobbyUrl());
+    WebViewRoad::setBuiltInLobbyUrl(QString());
 }
 
 int main(int argc, char **argv)

@@ -213,7 +213,7 @@ void TestQuaylight::unknownPlatformIsRefused()
     QCOMPARE(labelText(QStringLiteral("infoLabel")), QStringLiteral("Unknown platform we are running on!"));
     // The player reads it first; then the app ends, as a failure.
     QVERIFY(!m_app->isExiting());
-    clock->advance(Quaylight::FailureShowMs);
+    clock->advance(ExitSequence::FailureShowMs);
     QVERIFY(m_app->isExiting());
     QCOMPARE(m_runtime->exits, QList<int>{1});
 }
@@ -376,6 +376,7 @@ void TestQuaylight::routingByType()
         QVERIFY(m_app->launcher());
         LauncherParams *p = m_app->launcherParams();
         QCOMPARE(m_app->launcher()->appParams(), p);
+        QCOMPARE(m_app->router()->phase(), LaunchRouter::Phase::Running);
         QCOMPARE(p->value(QStringLiteral("serverUrl")).toString(), QStringLiteral("https://%1").arg(gameServer()));
         // The lobby's settings name no useCache, so the plain loader serves.
         QCOMPARE(loaderKind(p), QByteArray("UrlBinaryLoader"));
@@ -388,12 +389,15 @@ void TestQuaylight::routingByType()
         QVERIFY(!m_app->launcher());
         QVERIFY(m_app->launchWalker());
         QCOMPARE(m_app->launchWalker()->url(), walkerUrl);
+        QCOMPARE(m_app->router()->phase(), LaunchRouter::Phase::Negotiating);
     } else {
         QVERIFY(!m_app->launcher());
         QCOMPARE(labelText(QStringLiteral("errorLabel")), QStringLiteral("Game launch failed"));
         QVERIFY(shown(QStringLiteral("errorGroup")));
         QVERIFY(!m_app->isExiting());
-        clock->advance(Quaylight::FailureShowMs);
+        QCOMPARE(m_app->exitSequence()->stage(), ExitSequence::Stage::Failing);
+        QCOMPARE(m_app->router()->phase(), LaunchRouter::Phase::Waiting);
+        clock->advance(ExitSequence::FailureShowMs);
         QVERIFY(m_app->isExiting());
         QTRY_COMPARE(m_runtime->exits, QList<int>{1});
     }
@@ -658,7 +662,7 @@ void TestQuaylight::endpointMustBeWebSocket()
         QVERIFY(!m_app->launcher());
         QCOMPARE(labelText(QStringLiteral("errorLabel")), QStringLiteral("Game launch failed"));
         // The refusal is read, then the app ends as a failure.
-        clock->advance(Quaylight::FailureShowMs);
+        clock->advance(ExitSequence::FailureShowMs);
         QTRY_COMPARE(m_runtime->exits, QList<int>{1});
     }
 }
@@ -808,10 +812,12 @@ void TestQuaylight::unloadAfterLoadFailureShowsIt()
     events->dispatchEvent(failed);
     GameResourceLoaderEvent later(GameResourceLoaderEvent::LOAD_FAILED, QStringLiteral("second"));
     events->dispatchEvent(later);
+    QCOMPARE(m_app->router()->phase(), LaunchRouter::Phase::Running);
     GameUnloadedEvent unloaded(0);
     events->dispatchEvent(unloaded);
 
     QVERIFY(!m_app->launcher());
+    QCOMPARE(m_app->router()->phase(), LaunchRouter::Phase::Ended);
     QVERIFY(m_app->isExiting());
     QVERIFY(shown(QStringLiteral("errorGroup")));
     QVERIFY2(labelText(QStringLiteral("errorLabel")).contains(QLatin1String("game.xml was not found")),
@@ -883,12 +889,12 @@ void TestQuaylight::exitHasOneDeadline()
     start(QStringLiteral("AND 32,0"), {link(phoneParams(server))});
     m_app->exitApp();
     QTRY_COMPARE(server.hits(QStringLiteral("/exit")), 1);
-    clock->advance(Quaylight::ExitDeadlineMs - 1);
+    clock->advance(ExitSequence::ExitDeadlineMs - 1);
     QCoreApplication::processEvents();
     QVERIFY(m_runtime->exits.isEmpty());
     clock->advance(1);
     QCOMPARE(m_runtime->exits, QList<int>{0});
-    QCOMPARE(m_runtime->watchdogs, (QList<QPair<int, int>>{{Quaylight::ExitDeadlineMs + Quaylight::ExitGraceMs, 0}}));
+    QCOMPARE(m_runtime->watchdogs, (QList<QPair<int, int>>{{ExitSequence::ExitDeadlineMs + ExitSequence::ExitGraceMs, 0}}));
 }
 
 // SIGTERM through the production handler: once the exit has begun, the
@@ -907,7 +913,7 @@ void TestQuaylight::signalDuringExitEndsIt()
     QVERIFY(m_runtime->exits.isEmpty());
     ::raise(SIGTERM);
     QTRY_COMPARE(m_runtime->exits, QList<int>{0});
-    clock->advance(Quaylight::ExitDeadlineMs);
+    clock->advance(ExitSequence::ExitDeadlineMs);
     QCOMPARE(m_runtime->exits, QList<int>{0});
 }
 
@@ -952,11 +958,11 @@ void TestQuaylight::failureRoadsEndNonZero()
     params.insert(QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("locale"), QStringLiteral("en_US")}});
     if (road == "platform") {
         start(QStringLiteral("MAC 10,0"));
-        QCOMPARE(labelText(QStringLiteral("infoLabel")), Quaylight::UnknownPlatformText);
+        QCOMPARE(labelText(QStringLiteral("infoLabel")), LaunchRouter::UnknownPlatformText);
     } else if (road == "launch") {
         startDesktopLaunchWithoutUrl();
         QVERIFY(shown(QStringLiteral("errorGroup")));
-        QCOMPARE(labelText(QStringLiteral("errorLabel")), Quaylight::GameLaunchFailedText);
+        QCOMPARE(labelText(QStringLiteral("errorLabel")), LaunchRouter::GameLaunchFailedText);
     } else if (road == "link") {
         params.insert(QStringLiteral("airAppConfig"), 5);
         start(QStringLiteral("LNX 6,4"), {link(params)});
@@ -964,7 +970,7 @@ void TestQuaylight::failureRoadsEndNonZero()
         start(QStringLiteral("AND 32,0"), {link(params)});
         QVERIFY(m_app->launcher());
         if (road == "lobby") {
-            m_app->onChannelCloseGame();
+            m_app->desktopRoad()->onChannelCloseGame();
         } else {
             const int code = road == "error" ? 1 : 0;
             const int exitStatus = road == "failed" ? 1 : road == "noconfig" ? 2 : road == "error" ? 1 : 0;
@@ -973,7 +979,7 @@ void TestQuaylight::failureRoadsEndNonZero()
         }
     }
     if (held) {
-        clock->advance(Quaylight::FailureShowMs - 1);
+        clock->advance(ExitSequence::FailureShowMs - 1);
         QVERIFY(m_runtime->exits.isEmpty());
         QVERIFY(!m_app->isExiting());
         clock->advance(1);
@@ -992,7 +998,7 @@ void TestQuaylight::failureMessageEndsOnDismiss()
                 {QVariantMap{{QStringLiteral("type"), QStringLiteral("OTHER")},
                              {QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("locale"), QStringLiteral("en_US")}}}}});
     QTRY_VERIFY(shown(QStringLiteral("errorGroup")));
-    QCOMPARE(labelText(QStringLiteral("errorLabel")), Quaylight::GameLaunchFailedText);
+    QCOMPARE(labelText(QStringLiteral("errorLabel")), LaunchRouter::GameLaunchFailedText);
     QVERIFY(m_runtime->exits.isEmpty());
     QVERIFY(!lobby.heard.contains(QStringLiteral("launcherClosed")));
     QVERIFY(QTest::qWaitForWindowExposed(m_app->window()));
@@ -1005,7 +1011,7 @@ void TestQuaylight::failureMessageEndsOnDismiss()
     QVERIFY(m_app->isExiting());
     QTRY_COMPARE(m_runtime->exits, QList<int>{1});
     QTRY_VERIFY(lobby.heard.contains(QStringLiteral("launcherClosed")));
-    clock->advance(Quaylight::FailureShowMs);
+    clock->advance(ExitSequence::FailureShowMs);
     QCOMPARE(m_runtime->exits, QList<int>{1});
 }
 

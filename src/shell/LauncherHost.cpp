@@ -1,17 +1,11 @@
-// Launch routing, the hosted Launcher, cache verification and keep-alive.
-
-#include "Quaylight.h"
-#include "ShellScreen.h"
+#include "LauncherHost.h"
 
 #include "LaunchValues.h"
-#include "LaunchWalker.h"
 #include "ShellLogging.h"
-#include "ShellRuntime.h"
+#include "ShellScreen.h"
 
+#include "config/Config.h"
 #include "controls/media/ActiveContent.h"
-#include "events/LaunchEvent.h"
-#include "events/WalkerEvent.h"
-#include "http/LobbyService.h"
 #include "lobby/CachedUrlLoader.h"
 #include "lobby/GameResourceLoaderBase.h"
 #include "lobby/GameResourceLoaderEvent.h"
@@ -20,19 +14,16 @@
 #include "lobby/launcher/VerifyCacheEvent.h"
 #include "platform/AppStorage.h"
 #include "platform/RuntimeFacts.h"
-#include "platform/Scheduler.h"
 #include "platform/movies/BinaryLoader.h"
-#include "config/Config.h"
 #include "resources/Cache.h"
 #include "utils/BoolReads.h"
-#include "utils/Helpers.h"
 #include "utils/LaunchKeys.h"
 #include "utils/LauncherParams.h"
 #include "utils/PathUtils.h"
 
 #include <QDir>
-#include <QUrl>
-#include <QQuickWindow>
+
+#include <memory>
 
 namespace {
 QVariantMap appConfigOf(const LauncherParams &params)
@@ -59,130 +50,43 @@ bool isInside(const QString &path, const QString &folder)
 }
 } // namespace
 
-bool Quaylight::isGameServerEndpoint(const QVariant &endpoint)
+LauncherHost::LauncherHost(ShellScreen *screen, QObject *parent)
+    : QObject(parent)
+    , m_screen(screen)
 {
-    if (endpoint.typeId() != QMetaType::QString)
-        return false;
-    const QString text = endpoint.toString();
-    // The prefixes are exact: the root URL is derived from them.
-    if (!text.startsWith(QLatin1String("ws://")) && !text.startsWith(QLatin1String("wss://")))
-        return false;
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && !url.host().isEmpty();
 }
 
-void Quaylight::failLaunch()
+LauncherHost::~LauncherHost()
 {
-    qCWarning(lcShell) << "the game launch failed";
-    failAndExit(GameLaunchFailedText);
-}
-
-void Quaylight::launchGame(LauncherParams *params)
-{
-    // One launch at a time, and none once the exit has begun.
-    if (m_launcher || m_walker || m_exiting || !params)
-        return;
-    const QVariant appConfig = params->value(LaunchKeys::AirAppConfig);
-    if (appConfig.typeId() != QMetaType::QVariantMap) {
-        failLaunch();
-        return;
-    }
-    const QVariantMap config = appConfig.toMap();
-    m_resources.setLocaleChain({LaunchValues::text(config.value(LaunchKeys::Locale)),
-                                LaunchValues::text(config.value(LaunchKeys::DefaultLocale))});
-    m_runtime->setKeepAwake(utils::isTruthy(config.value(LaunchKeys::StayActive)));
-
-    const QString type = LaunchValues::text(*params, LaunchKeys::Type);
-    if (type == LaunchKeys::TypeSylvara) {
-        if (!isGameServerEndpoint(params->value(LaunchKeys::EndpointUri))) {
-            qCWarning(lcShell) << "the game server's endpoint is not a WebSocket address";
-            failLaunch();
-            return;
-        }
-        createLauncher(params);
-        if (m_launcher)
-            m_launcher->start(params);
-        else
-            failLaunch();
-    } else if (type == LaunchKeys::TypeCasino) {
-        createLaunchWalker(LaunchWalker::channelUrl(LaunchValues::text(*params, LaunchKeys::EndpointUri),
-                                                    LaunchValues::text(*params, LaunchKeys::SessionId),
-                                                    LaunchValues::text(*params, LaunchKeys::Sign)));
-    } else {
-        createLaunchWalker(LaunchValues::text(*params, LaunchKeys::LaunchUrl));
-    }
-}
-
-void Quaylight::createLaunchWalker(const QString &url)
-{
-    auto *walker = new LaunchWalker(url, this);
-    walker->addEventListener(WalkerEvent::ERROR, [this](Event &e) { onWalkerError(e); }, 0, this);
-    walker->addEventListener(WalkerEvent::LAUNCH, [this](Event &e) { onWalkerLaunch(e); }, 0, this);
-    m_walker = walker;
-    const QString error = walker->start();
-    if (!error.isEmpty()) {
-        qCWarning(lcShell).noquote() << error;
-        delete walker;
-        failLaunch();
-    }
-}
-
-void Quaylight::onWalkerError(Event &event)
-{
-    const QString why = static_cast<WalkerEvent &>(event).message();
-    if (m_launcher) {
-        // The game plays on; the channel's trouble is not the player's.
-        qCWarning(lcShell).noquote() << "the launch channel failed during play:" << why;
-        return;
-    }
-    failLaunch();
-}
-
-void Quaylight::onWalkerLaunch(Event &event)
-{
-    if (m_launcher || m_exiting || !m_params) {
-        qCInfo(lcShell) << "a further launch announcement is ignored";
-        return;
-    }
-    auto &launch = static_cast<LaunchEvent &>(event);
-    if (!isGameServerEndpoint(launch.endpoint())) {
-        qCWarning(lcShell) << "the negotiated endpoint is not a WebSocket address";
-        failLaunch();
-        return;
-    }
-    m_params->setValue(LaunchKeys::EndpointUri, launch.endpoint());
-    m_params->setValue(LaunchKeys::SessionId, launch.sessionId());
-    m_params->setValue(LaunchKeys::Sign, launch.signature());
-    m_params->setValue(LaunchKeys::Content, launch.gamePath());
-    if (!launch.mainSwfUrl().isEmpty())
-        m_params->setValue(LaunchKeys::MainSwfUrl, launch.mainSwfUrl());
-    createLauncher(m_params);
     if (m_launcher)
-        m_launcher->start(m_params);
-    else
-        failLaunch();
+        delete m_launcher.data();
 }
 
-void Quaylight::createLauncher(LauncherParams *params)
+QString LauncherHost::getHttpSchemeFromWs(const QString &scheme)
+{
+    return scheme == QLatin1String("wss") ? QStringLiteral("https://") : QStringLiteral("http://");
+}
+
+Launcher *LauncherHost::createLauncher(LauncherParams *params)
 {
     const QString endpoint = LaunchValues::text(*params, LaunchKeys::EndpointUri);
     params->setValue(LaunchKeys::ServerUrl,
                      getHttpSchemeFromWs(PathUtils::getScheme(endpoint)) + PathUtils::getHostWithPort(endpoint));
 
-    hidePreloader();
+    m_screen->setBusy(false);
     m_screen->hideInfo();
     m_screen->hideError();
 
     const bool slotMachine = utils::isTruthy(appConfigOf(*params).value(LaunchKeys::IsSlotMachine));
-    if (slotMachine && m_window)
-        m_window->showFullScreen();
+    if (slotMachine)
+        m_hooks.showFullScreen();
 
     m_errorWhileLoading = QVariant();
     if (!m_screen->launcherHost())
-        return;
+        return nullptr;
     m_launcher = qobject_cast<Launcher *>(m_screen->createLauncher());
     if (!m_launcher)
-        return;
+        return nullptr;
     wireLauncher();
 
     // The caching loader unless the lobby turned it off.
@@ -197,10 +101,11 @@ void Quaylight::createLauncher(LauncherParams *params)
     m_gameConfStorage = new Config(QString(), this);
     m_gameConfStorage->readAhead(); // read on the pool while the profile loads
     params->setGameConfStorage(m_gameConfStorage);
-    emit launcherChanged();
+    Q_EMIT launcherChanged();
+    return m_launcher;
 }
 
-void Quaylight::wireLauncher()
+void LauncherHost::wireLauncher()
 {
     EventDispatcher *events = m_launcher->events();
     auto loadFailed = std::make_shared<EventDispatcher::ListenerId>(0);
@@ -213,8 +118,8 @@ void Quaylight::wireLauncher()
     auto menuBar = std::make_shared<EventDispatcher::ListenerId>(0);
     *menuBar = events->addEventListener(Launcher::MENU_BAR_LOADED, [this, events, menuBar](Event &) {
         events->removeEventListener(*menuBar);
-        const bool slotMachine = m_params
-            && utils::isTruthy(appConfigOf(*m_params).value(LaunchKeys::IsSlotMachine));
+        LauncherParams *params = m_hooks.params();
+        const bool slotMachine = params && utils::isTruthy(appConfigOf(*params).value(LaunchKeys::IsSlotMachine));
         QObject *bar = m_launcher ? m_launcher->property("menuBarObj").value<QObject *>() : nullptr;
         QObject *button = bar ? bar->property("fullScreenButton").value<QObject *>() : nullptr;
         if (!button)
@@ -228,11 +133,11 @@ void Quaylight::wireLauncher()
     *unload = events->addEventListener(GameUnloadedEvent::UNLOADED, [this, events, unload, loadFailed](Event &e) {
         events->removeEventListener(*unload);
         events->removeEventListener(*loadFailed);
-        noteExitStatus(static_cast<GameUnloadedEvent &>(e).exitStatus());
+        const int status = static_cast<GameUnloadedEvent &>(e).exitStatus();
         if (m_errorWhileLoading.isValid())
-            showLaunchFailed(m_errorWhileLoading.toString());
+            m_hooks.showLaunchFailed(m_errorWhileLoading.toString());
         destroyLauncher();
-        exitApp();
+        m_hooks.unloaded(status);
     }, 0, this);
 
     events->addEventListener(Launcher::LAUNCHER_READY, [](Event &) {
@@ -241,7 +146,7 @@ void Quaylight::wireLauncher()
     events->addEventListener(VerifyCacheEvent::VERIFY, [this](Event &e) { verifyCache(static_cast<VerifyCacheEvent &>(e)); }, 0, this);
 }
 
-void Quaylight::destroyLauncher()
+void LauncherHost::destroyLauncher()
 {
     if (!m_launcher)
         return;
@@ -250,10 +155,10 @@ void Quaylight::destroyLauncher()
     launcher->setVisible(false);
     launcher->setParentItem(nullptr);
     launcher->deleteLater();
-    emit launcherChanged();
+    Q_EMIT launcherChanged();
 }
 
-void Quaylight::verifyCache(VerifyCacheEvent &event)
+void LauncherHost::verifyCache(VerifyCacheEvent &event)
 {
     Config *config = m_gameConfStorage;
     if (!config)
@@ -290,28 +195,4 @@ void Quaylight::verifyCache(VerifyCacheEvent &event)
     const QString error = config->saveMe();
     if (!error.isEmpty())
         qCWarning(lcShell).noquote() << "the settings file could not be saved:" << error;
-}
-
-void Quaylight::startKeepAlive(LauncherParams *params)
-{
-    if (!params || !params->contains(LaunchKeys::Cookies) || m_keepAlive)
-        return;
-    LobbyService &lobby = LobbyService::casinoService2();
-    lobby.setRootUrl(LaunchValues::text(*params, LaunchKeys::ServerUrl));
-    lobby.setPersistentHeaders({{QStringLiteral("Cookie"), LaunchValues::text(*params, LaunchKeys::Cookies)}});
-    m_keepAlive = Scheduler::current().createTimer(this);
-    m_keepAlive->setSingleShot(true);
-    m_keepAlive->setInterval(KeepAliveIntervalMs);
-    connect(m_keepAlive, &SchedulerTimer::timeout, this, &Quaylight::sendPing);
-    m_keepAlive->start();
-}
-
-void Quaylight::sendPing()
-{
-    QPointer<Quaylight> self(this);
-    // Success or failure, the next ping follows.
-    LobbyService::casinoService2().ping([self](const HttpResponse &) {
-        if (self && self->m_keepAlive)
-            self->m_keepAlive->start();
-    });
 }

@@ -1,6 +1,4 @@
-// The exit sequence: back to the lobby and out.
-
-#include "Quaylight.h"
+#include "ExitSequence.h"
 
 #include "LaunchValues.h"
 #include "LaunchWalker.h"
@@ -8,8 +6,8 @@
 #include "ShellRuntime.h"
 
 #include "http/LobbyService.h"
+#include "lobby/launcher/Launcher.h"
 #include "platform/Scheduler.h"
-#include "interprocess/BiDirLocalConnection.h"
 #include "utils/BoolReads.h"
 #include "utils/JsonSafe.h"
 #include "utils/LaunchKeys.h"
@@ -19,15 +17,23 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QUrl>
 
-void Quaylight::exitApp()
+ExitSequence::ExitSequence(ShellRuntime *runtime, QObject *parent)
+    : QObject(parent)
+    , m_runtime(runtime)
 {
-    if (m_exiting)
+}
+
+void ExitSequence::exitApp()
+{
+    if (isExiting())
         return;
-    m_exiting = true;
+    m_stage = Stage::Exiting;
     if (m_failureHold)
         m_failureHold->stop();
-    emit exitingChanged();
+    Q_EMIT exitingChanged();
     qCInfo(lcShell) << "exiting";
     // Every step below may wait on a peer; none may keep the process alive.
     m_exitDeadline = Scheduler::current().createTimer(this);
@@ -39,41 +45,40 @@ void Quaylight::exitApp()
     m_exitDeadline->start(ExitDeadlineMs);
     m_runtime->armExitWatchdog(ExitDeadlineMs + ExitGraceMs, exitStatus());
 
-    if (Platform::isMobile() || m_linkRoad) {
+    if (Platform::isMobile() || m_hooks.linkRoad()) {
         if (Platform::isIOS())
-            showGameOver();
-        openCallback();
-    } else if ((Platform::isWindows() || Platform::isLinux()) && m_localConn && m_params) {
+            m_hooks.showGameOver();
+        openCallback(m_hooks.params());
+    } else if (Platform::isWindows() || Platform::isLinux()) {
         // The lobby hears of the close before anything else can end us.
-        m_localConn->send(QStringLiteral("launcherClosed"),
-                          {utils::jsonSafe(m_params->toVariantMap())});
-        QPointer<Quaylight> self(this);
-        m_localConn->whenFlushed([self] {
+        QPointer<ExitSequence> self(this);
+        const bool told = m_hooks.notifyLobby([self] {
             if (self)
                 self->requestExitUrl();
         });
-        return;
+        if (told)
+            return;
     }
     requestExitUrl();
 }
 
-void Quaylight::openCallback()
+void ExitSequence::openCallback(LauncherParams *params)
 {
-    if (!m_params)
+    if (!params)
         return;
     QString settings = QStringLiteral("");
-    const QVariant appConfig = m_params->value(LaunchKeys::AirAppConfig);
+    const QVariant appConfig = params->value(LaunchKeys::AirAppConfig);
     if (appConfig.typeId() == QMetaType::QVariantMap) {
         QVariantMap config = appConfig.toMap();
-        if (m_params->contains(LaunchKeys::Cookies)) {
-            config.insert(LaunchKeys::Cookies, utils::jsonSafe(m_params->value(LaunchKeys::Cookies)));
-            m_params->setValue(LaunchKeys::AirAppConfig, config);
+        if (params->contains(LaunchKeys::Cookies)) {
+            config.insert(LaunchKeys::Cookies, utils::jsonSafe(params->value(LaunchKeys::Cookies)));
+            params->setValue(LaunchKeys::AirAppConfig, config);
         }
         settings = QString::fromUtf8(
             QJsonDocument(QJsonObject::fromVariantMap(utils::jsonSafe(config).toMap())).toJson(QJsonDocument::Compact));
     }
 
-    const QString target = LaunchValues::text(*m_params, LaunchKeys::CallbackTarget);
+    const QString target = LaunchValues::text(*params, LaunchKeys::CallbackTarget);
     if (target.isEmpty())
         return;
     // A link of our own scheme would start the app again, in a loop.
@@ -82,25 +87,26 @@ void Quaylight::openCallback()
         return;
     }
     QString url = target;
-    if (utils::isTruthy(m_params->value(LaunchKeys::CallbackPassParams)) && !settings.isEmpty())
+    if (utils::isTruthy(params->value(LaunchKeys::CallbackPassParams)) && !settings.isEmpty())
         url += (url.contains(QLatin1Char('?')) ? QStringLiteral("&params=") : QStringLiteral("?params="))
                + UrlValue::encode(settings);
-    const QString window = m_params->contains(LaunchKeys::CallbackWindow)
-                               ? LaunchValues::text(*m_params, LaunchKeys::CallbackWindow)
+    const QString window = params->contains(LaunchKeys::CallbackWindow)
+                               ? LaunchValues::text(*params, LaunchKeys::CallbackWindow)
                                : LaunchKeys::UriScheme;
     m_runtime->openUrl(QUrl::fromEncoded(url.toUtf8()), window);
 }
 
-void Quaylight::requestExitUrl()
+void ExitSequence::requestExitUrl()
 {
-    const QString exitUrl = m_params ? LaunchValues::text(m_params->value(LaunchKeys::ExitUrl)) : QString();
+    LauncherParams *params = m_hooks.params();
+    const QString exitUrl = params ? LaunchValues::text(params->value(LaunchKeys::ExitUrl)) : QString();
     if (exitUrl.isEmpty() || !LaunchWalker::isHttpUrl(exitUrl)) {
         if (!exitUrl.isEmpty())
             qCWarning(lcShell) << "the exit URL is not a web address; it is not requested";
         finishExit();
         return;
     }
-    QPointer<Quaylight> self(this);
+    QPointer<ExitSequence> self(this);
     // Whatever the answer, and at the latest after the transfer time-out.
     LobbyService::casinoService3().exec(exitUrl, [self](const HttpResponse &) {
         if (self)
@@ -108,10 +114,11 @@ void Quaylight::requestExitUrl()
     });
 }
 
-void Quaylight::finishExit()
+void ExitSequence::finishExit()
 {
-    if (std::exchange(m_finished, true))
+    if (m_stage == Stage::Finished)
         return;
+    m_stage = Stage::Finished;
     if (m_exitDeadline)
         m_exitDeadline->stop();
     // A request still running (the exit URL past the deadline, a ping) ends
@@ -121,44 +128,42 @@ void Quaylight::finishExit()
     m_runtime->exit(exitStatus());
 }
 
-void Quaylight::noteExitStatus(int status)
+void ExitSequence::noteExitStatus(int status)
 {
     if (m_exitStatus == 0)
         m_exitStatus = status;
 }
 
-int Quaylight::exitStatus() const
+int ExitSequence::exitStatus() const
 {
     // A session that failed and is still on screen ends the app with its code.
-    if (m_exitStatus == 0 && m_launcher)
-        return m_launcher->exitStatus();
+    if (m_exitStatus == 0)
+        return m_hooks.launcherExitStatus();
     return m_exitStatus;
 }
 
-void Quaylight::failAndExit(const QString &text, bool asInfo)
+void ExitSequence::failAndExit(const QString &text, bool asInfo)
 {
     noteExitStatus(Launcher::EXIT_ERR_COMMON);
-    if (asInfo)
-        showInfo(text);
-    else
-        showError(text);
-    if (m_exiting || m_failureHold)
+    m_hooks.showMessage(text, asInfo);
+    if (m_stage != Stage::Open)
         return;
+    m_stage = Stage::Failing;
     m_failureHold = Scheduler::current().createTimer(this);
     m_failureHold->setSingleShot(true);
-    connect(m_failureHold, &SchedulerTimer::timeout, this, &Quaylight::exitApp);
+    connect(m_failureHold, &SchedulerTimer::timeout, this, &ExitSequence::exitApp);
     m_failureHold->start(FailureShowMs);
 }
 
-void Quaylight::dismissMessage()
+void ExitSequence::dismissMessage()
 {
-    if (m_failureHold && m_failureHold->isActive())
+    if (isFailing())
         exitApp();
 }
 
-void Quaylight::terminate()
+void ExitSequence::terminate()
 {
-    if (!m_exiting) {
+    if (!isExiting()) {
         exitApp();
         return;
     }
