@@ -2,12 +2,27 @@
 
 #include "ControlsLogging.h"
 
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QQmlContext>
 #include <QQmlEngine>
 
 #include <cmath>
 
 namespace {
+
+// Hands the change signals of a skin's part properties (any signal of the
+// skin's own meta-object) on as one signal a function pointer can reach.
+class SkinPartRelay : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    void changed();
+};
 
 bool holdsNumber(const QVariant &v, double *out)
 {
@@ -139,28 +154,6 @@ QColor SkinnableComponent::tinted(const QColor &color, const QVariant &chrome)
     return out;
 }
 
-void SkinnableComponent::notifyPartAdded(QObject *part)
-{
-    if (!part)
-        return;
-    const QString name = part->objectName();
-    if (!skinPartNames().contains(name) || m_parts.value(name) == part)
-        return;
-    m_parts.insert(name, part);
-    partAdded(name, part);
-}
-
-void SkinnableComponent::notifyPartRemoved(QObject *part)
-{
-    if (!part)
-        return;
-    const QString name = part->objectName();
-    if (m_parts.value(name) != part)
-        return;
-    m_parts.remove(name);
-    partRemoved(name, part);
-}
-
 void SkinnableComponent::partAdded(const QString &, QObject *)
 {
 }
@@ -279,11 +272,35 @@ QUrl SkinnableComponent::controlsQml(const QString &file)
     return QUrl(QStringLiteral("qrc:/Quaylight/Controls/") + file);
 }
 
-QObject *SkinnableComponent::findPart(QObject *root, const QString &name)
+QObject *SkinnableComponent::declaredPart(const QObject *skin, const QString &name)
 {
-    if (root->objectName() == name)
-        return root;
-    return root->findChild<QObject *>(name);
+    const QMetaObject *type = skin->metaObject();
+    const int index = type->indexOfProperty(name.toUtf8().constData());
+    if (index < 0)
+        return nullptr;
+    const QMetaProperty property = type->property(index);
+    // Only an object property is a part: a skin's own number or text of that name is not.
+    if (!(property.metaType().flags() & QMetaType::PointerToQObject))
+        return nullptr;
+    return property.read(skin).value<QObject *>();
+}
+
+void SkinnableComponent::syncParts()
+{
+    const QStringList names = skinPartNames();
+    for (const QString &name : names) {
+        QObject *now = m_skin ? declaredPart(m_skin, name) : nullptr;
+        const QPointer<QObject> was = m_parts.value(name);
+        if (now == was)
+            continue;
+        m_parts.remove(name);
+        if (was)
+            partRemoved(name, was);
+        if (now) {
+            m_parts.insert(name, now);
+            partAdded(name, now);
+        }
+    }
 }
 
 void SkinnableComponent::attachSkin()
@@ -324,13 +341,24 @@ void SkinnableComponent::attachSkin()
     item->setZ(-1); // children declared on the control itself stay above it
     item->setSize(size());
     m_skin = item;
+    // A part the skin makes later (a state's image) or drops arrives through its property's change signal.
+    auto *relay = new SkinPartRelay(item);
+    const QMetaMethod changed = QMetaMethod::fromSignal(&SkinPartRelay::changed);
+    const QMetaObject *skinType = item->metaObject();
     for (const QString &name : skinPartNames()) {
-        if (QObject *part = findPart(item, name)) {
-            m_parts.insert(name, part);
-            partAdded(name, part);
-        } else if (requiredSkinParts().contains(name)) {
+        const int index = skinType->indexOfProperty(name.toUtf8().constData());
+        if (index >= 0 && skinType->property(index).hasNotifySignal())
+            connect(item, skinType->property(index).notifySignal(), relay, changed);
+    }
+    QPointer<QQuickItem> skin = item;
+    connect(relay, &SkinPartRelay::changed, this, [this, skin] {
+        if (skin && skin == m_skin)
+            syncParts();
+    });
+    syncParts();
+    for (const QString &name : requiredSkinParts()) {
+        if (!m_parts.value(name))
             qCWarning(lcControls) << "Required skin part" << name << "missing in the skin of" << metaObject()->className();
-        }
     }
     // A fresh skin starts in its own first state until the host sets one.
     m_skinState.clear();
@@ -358,3 +386,5 @@ void SkinnableComponent::detachSkin(bool notify)
     if (notify)
         emit skinChanged();
 }
+
+#include "SkinnableComponent.moc"

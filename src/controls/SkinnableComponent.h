@@ -11,8 +11,12 @@
 #include <QtQml/qqmlregistration.h>
 
 // Base of the skinned controls. A skin is a QML component created with the
-// control as its "hostComponent"; its skin parts are found by objectName and
-// handed to partAdded(). Property and display changes are invalidated and
+// control as its "hostComponent". It declares its skin parts as object
+// properties of its root item, named as the parts
+// (`readonly property Item mbTitleLabel: titleLabel`); the control reads them
+// into partAdded() and follows their change signals, so a part the skin makes
+// or drops later reaches partAdded()/partRemoved() as well. A skin that lacks
+// a required part is reported. Property and display changes are invalidated and
 // committed in one validation pass before the next frame (or at once with
 // validateNow()); the skin's state follows currentSkinState().
 class SkinnableComponent : public QQuickItem
@@ -63,9 +67,6 @@ public:
     static QColor tinted(const QColor &color, const QVariant &chrome);
 
     Q_INVOKABLE QObject *skinPart(const QString &name) const { return m_parts.value(name); }
-    // For parts a skin creates later (or drops): the skin tells its host.
-    Q_INVOKABLE void notifyPartAdded(QObject *part);
-    Q_INVOKABLE void notifyPartRemoved(QObject *part);
 
     Q_INVOKABLE void invalidateProperties();
     Q_INVOKABLE void invalidateDisplayList();
@@ -108,7 +109,9 @@ private:
     void attachSkin();
     void detachSkin(bool notify = true);
     void scheduleValidation();
-    static QObject *findPart(QObject *root, const QString &name);
+    // Hands over the parts the skin declares now, and takes back those it dropped.
+    void syncParts();
+    static QObject *declaredPart(const QObject *skin, const QString &name);
 
     EventDispatcher *m_events = nullptr;
     QPointer<QQmlComponent> m_skinClass;

@@ -163,9 +163,10 @@ void tst_ControlRender::coolButtonSkinStates()
     QVERIFY2(button, qPrintable(scene.lastError()));
     button->validateNow();
     QQuickItem *skin = button->skin();
-    for (const char *name : {"bgShadow", "faceGroup", "textGroup", "labelDisplay", "textShadow", "symbolGroup",
+    for (const char *name : {"bgShadow", "faceGroup", "textGroup", "textShadow", "symbolGroup",
                              "symbolImage", "symbolPath", "symbolSwf", "symbolShadow"})
-        QVERIFY2(skin->findChild<QObject *>(name), name);
+        QVERIFY2(skin->findChild<QObject *>(QLatin1String(name)), name);
+    QCOMPARE(button->skinPart(QStringLiteral("labelDisplay"))->property("text").toString(), QStringLiteral("Spin"));
     QCOMPARE(QQmlListReference(skin, "transitions").count(), 5);
     QCOMPARE(skin->property("symbolScale").toReal(), 1.5);
     skin->setState(state);

@@ -54,7 +54,7 @@ void tst_ProgressBars::animationRunsBothTimers()
     auto *bar = scene.create<ProgressBar>("ProgressBar { width: 200; height: 16; value: 0.5 }");
     QVERIFY2(bar, qPrintable(scene.lastError()));
     bar->validateNow();
-    auto *fill = qobject_cast<HatchFill *>(bar->skin()->findChild<QObject *>("bar")->property("fill").value<QObject *>());
+    auto *fill = qobject_cast<HatchFill *>(bar->skinPart(QStringLiteral("bar"))->property("fill").value<QObject *>());
     QVERIFY(fill);
     QVERIFY(!bar->isRepainting() && !fill->isPlaying());
 
@@ -94,7 +94,7 @@ void tst_ProgressBars::hiddenBarRunsNoTimer()
     auto *bar = qobject_cast<ProgressBar *>(holder->childItems().value(0));
     QVERIFY(bar);
     bar->validateNow();
-    auto *fill = qobject_cast<HatchFill *>(bar->skin()->findChild<QObject *>("bar")->property("fill").value<QObject *>());
+    auto *fill = qobject_cast<HatchFill *>(bar->skinPart(QStringLiteral("bar"))->property("fill").value<QObject *>());
     QVERIFY(fill);
     QVERIFY(bar->isRepainting() && fill->isPlaying());
 
@@ -213,7 +213,7 @@ void tst_ProgressBars::hatchSkinFollowsStyles()
     QCOMPARE(skin->findChild<QQuickItem *>("borderRaise")->isVisible(), raised);
     QCOMPARE(skin->findChild<QQuickItem *>("borderSink")->isVisible(), sunk);
     QCOMPARE(skin->findChild<QQuickItem *>("track")->property("radius").toReal(), radius);
-    auto *fill = qobject_cast<HatchFill *>(skin->findChild<QObject *>("bar")->property("fill").value<QObject *>());
+    auto *fill = qobject_cast<HatchFill *>(bar->skinPart(QStringLiteral("bar"))->property("fill").value<QObject *>());
     QCOMPARE(fill->effectiveInterval(), interval);
 }
 
@@ -292,11 +292,11 @@ void tst_ProgressBars::threePiecesLoadAndPlace()
     bar->setTrackSource(bundle("bartrack.swf"));
     bar->setTailSource(bundle("bartail.swf"));
     bar->setHeadSource(bundle("barhead.swf"));
-    auto *track = bar->skin()->findChild<MovieView *>("trackSwf");
-    auto *head = bar->skin()->findChild<MovieView *>("headSwf");
-    auto *tail = bar->skin()->findChild<QQuickItem *>("tail");
+    auto *track = qobject_cast<MovieView *>(bar->skinPart(QStringLiteral("trackSwf")));
+    auto *head = qobject_cast<MovieView *>(bar->skinPart(QStringLiteral("headSwf")));
+    auto *tail = qobject_cast<QQuickItem *>(bar->skinPart(QStringLiteral("tail")));
     QVERIFY(track && head && tail);
-    QTRY_VERIFY(track->isLoaded() && head->isLoaded() && bar->skin()->findChild<MovieView *>("tailSwf")->isLoaded());
+    QTRY_VERIFY(track->isLoaded() && head->isLoaded() && qobject_cast<MovieView *>(bar->skinPart(QStringLiteral("tailSwf")))->isLoaded());
     // The track fixes the bar's size.
     QCOMPARE(bar->size(), QSizeF(400, 24));
 

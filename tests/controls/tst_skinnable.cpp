@@ -2,6 +2,7 @@
 
 #include "ProgressBar.h"
 #include "SkinnableComponent.h"
+#include "WindowPanel.h"
 #include "misc/VectorPath.h"
 
 #include <QtTest>
@@ -19,6 +20,9 @@ private Q_SLOTS:
     void pathData_data();
     void pathData();
     void missingRequiredPartIsReported();
+    void skinDeclaresItsParts_data();
+    void skinDeclaresItsParts();
+    void partsFollowTheSkin();
     void validationWaitsForThePass();
     void skinsLoadInAPlainEngine();
     void destructionRaisesNoSkinChange();
@@ -111,6 +115,72 @@ void tst_Skinnable::missingRequiredPartIsReported()
     QVERIFY2(bar, qPrintable(scene.lastError()));
     bar->validateNow(); // no part: the timers run, nothing breaks
     QVERIFY(bar->isRepainting());
+}
+
+void tst_Skinnable::skinDeclaresItsParts_data()
+{
+    // The skin's own declarations, beside its hostComponent and one rectangle.
+    QTest::addColumn<QByteArray>("declarations");
+    QTest::addColumn<QString>("faceName"); // the rectangle's object name
+    QTest::addColumn<bool>("part");        // whether the rectangle becomes the bar's part "bar"
+    QTest::newRow("declared") << QByteArray("readonly property Item bar: face") << "face" << true;
+    QTest::newRow("declared as any object") << QByteArray("property QtObject bar: face") << "face" << true;
+    QTest::newRow("not declared") << QByteArray() << "face" << false;
+    QTest::newRow("declared empty") << QByteArray("property Item bar: null") << "face" << false;
+    QTest::newRow("a number of that name is no part") << QByteArray("property real bar: 3") << "face" << false;
+    QTest::newRow("an object name alone is no part") << QByteArray() << "bar" << false;
+}
+
+void tst_Skinnable::skinDeclaresItsParts()
+{
+    QFETCH(QByteArray, declarations);
+    QFETCH(QString, faceName);
+    QFETCH(bool, part);
+    QuickScene scene;
+    const QRegularExpression missing(QStringLiteral("Required skin part \"bar\" missing"));
+    if (part)
+        QTest::failOnWarning(missing);
+    else
+        QTest::ignoreMessage(QtWarningMsg, missing);
+    auto *bar = scene.create<ProgressBar>("ProgressBar { skinClass: Component { Item { property QtObject hostComponent; "
+                                          + declarations + "\n Rectangle { id: face; objectName: '" + faceName.toUtf8()
+                                          + "' } } } }");
+    QVERIFY2(bar, qPrintable(scene.lastError()));
+    QObject *face = bar->skin()->findChild<QObject *>(faceName);
+    QVERIFY(face);
+    QCOMPARE(bar->skinPart(QStringLiteral("bar")), part ? face : nullptr);
+}
+
+void tst_Skinnable::partsFollowTheSkin()
+{
+    // A part the skin declares later arrives with the window's stored title;
+    // one it drops is gone from the window, which then writes to it no more.
+    QuickScene scene;
+    auto *window = scene.create<WindowPanel>(
+        "WindowPanel { title: 'Stored'; skinClass: Component { Item { property QtObject hostComponent;"
+        " property Item mbTitleLabel: null; Text { objectName: 'late' } } } }");
+    QVERIFY2(window, qPrintable(scene.lastError()));
+    QCOMPARE(window->skinPart(QStringLiteral("mbTitleLabel")), nullptr);
+    QObject *late = window->skin()->findChild<QObject *>(QStringLiteral("late"));
+    QVERIFY(late);
+    window->skin()->setProperty("mbTitleLabel", QVariant::fromValue(late));
+    QCOMPARE(window->skinPart(QStringLiteral("mbTitleLabel")), late);
+    QCOMPARE(late->property("text").toString(), QStringLiteral("Stored"));
+    window->setTitle(QStringLiteral("Shown"));
+    QCOMPARE(late->property("text").toString(), QStringLiteral("Shown"));
+
+    window->skin()->setProperty("mbTitleLabel", QVariant::fromValue<QQuickItem *>(nullptr));
+    QCOMPARE(window->skinPart(QStringLiteral("mbTitleLabel")), nullptr);
+    window->setTitle(QStringLiteral("Kept"));
+    QCOMPARE(late->property("text").toString(), QStringLiteral("Shown"));
+
+    // A replaced skin's parts no longer reach the window.
+    QPointer<QQuickItem> old = window->skin();
+    window->setSkinClass(nullptr);
+    QVERIFY(window->skin() && window->skin() != old);
+    QVERIFY(old);
+    old->setProperty("mbTitleLabel", QVariant::fromValue(late));
+    QVERIFY(window->skinPart(QStringLiteral("mbTitleLabel")) != late);
 }
 
 void tst_Skinnable::validationWaitsForThePass()

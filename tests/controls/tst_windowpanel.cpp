@@ -7,7 +7,8 @@
 namespace {
 
 // A skin with none of the window's parts but the body.
-const QByteArray BareSkin = "Component { Item { property QtObject hostComponent; Item { objectName: \"messageBox\" } } }";
+const QByteArray BareSkin =
+    "Component { Item { property QtObject hostComponent; readonly property Item messageBox: body; Item { id: body } } }";
 
 } // namespace
 
@@ -179,6 +180,7 @@ void tst_WindowPanel::skinWithoutPartsStillWorks()
     auto *window = scene.create<WindowPanel>("WindowPanel { title: \"Hello\"; skinClass: " + BareSkin + " }");
     auto *content = scene.create("Item {}");
     QVERIFY(window && content);
+    QVERIFY(window->skinPart(QStringLiteral("messageBox"))); // the one part it declares
     window->setContent(content);
     QCOMPARE(window->content(), content); // stored, not shown
     QCOMPARE(content->parentItem(), scene.window()->contentItem());

@@ -9,6 +9,7 @@
 #include "lobby/jackpot/WinClip.h"
 #include "lobby/menubar/MenuBarHost.h"
 #include "lobby/panels/Util.h"
+#include "support/MovieChild.h"
 #include "support/QmlModules.h"
 #include "support/TestHttpServer.h"
 #include "utils/ResourceManager.h"
@@ -129,20 +130,20 @@ void TestDemoMovies::barShowsBalanceAndJackpots()
                                       Q_ARG(QVariant, 123456), Q_ARG(QVariant, true)));
     BalanceResponseEvent answer(*DecimalAmount::parse(u"987.65"), QStringLiteral("EUR"), true);
     events->dispatchEvent(answer);
-    QCOMPARE(loader.findChild("balanceText")->property("text").toString(), QStringLiteral("987.65 EUR"));
-    QCOMPARE(loader.findChild("jackpotAmount")->property("text").toString(), QStringLiteral("1,234.56 EUR"));
+    QCOMPARE(movieChild(loader, QStringLiteral("balanceText"))->property("text").toString(), QStringLiteral("987.65 EUR"));
+    QCOMPARE(movieChild(loader, QStringLiteral("jackpotAmount"))->property("text").toString(), QStringLiteral("1,234.56 EUR"));
     scene.grab(QStringLiteral("demo-menubar"));
 
     // A failed answer keeps the last balance and says so.
     BalanceResponseEvent failed;
     events->dispatchEvent(failed);
-    QCOMPARE(loader.findChild("balanceText")->property("text").toString(), QStringLiteral("987.65 EUR"));
-    QCOMPARE(loader.findChild("noticeText")->property("text").toString(), QStringLiteral("BALANCE UNAVAILABLE"));
+    QCOMPARE(movieChild(loader, QStringLiteral("balanceText"))->property("text").toString(), QStringLiteral("987.65 EUR"));
+    QCOMPARE(movieChild(loader, QStringLiteral("noticeText"))->property("text").toString(), QStringLiteral("BALANCE UNAVAILABLE"));
 
     // The same jackpot again replaces its amount instead of adding a row.
     QVERIFY(QMetaObject::invokeMethod(bar, "setJackpot", Q_ARG(QVariant, 1.0), Q_ARG(QVariant, QStringLiteral("Mega")),
                                       Q_ARG(QVariant, -250), Q_ARG(QVariant, true)));
-    QCOMPARE(loader.findChild("jackpotAmount")->property("text").toString(), QStringLiteral("-2.50 EUR"));
+    QCOMPARE(movieChild(loader, QStringLiteral("jackpotAmount"))->property("text").toString(), QStringLiteral("-2.50 EUR"));
     scene.grab(QStringLiteral("demo-menubar-notice"));
 }
 
@@ -205,7 +206,7 @@ void TestDemoMovies::barHidesAButtonOutOfTheLayout()
     QVERIFY(close);
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(close));
     QCOMPARE(closes, 0);
-    QCOMPARE(loader.findChild("noticeText")->property("text").toString(), QStringLiteral("PLEASE WAIT"));
+    QCOMPARE(movieChild(loader, QStringLiteral("noticeText"))->property("text").toString(), QStringLiteral("PLEASE WAIT"));
 }
 
 void TestDemoMovies::barFitsItsWidth_data()
@@ -236,9 +237,9 @@ void TestDemoMovies::barFitsItsWidth()
                                       Q_ARG(QVariant, 123456789), Q_ARG(QVariant, true)));
     scene.grab(QStringLiteral("demo-menubar-%1").arg(width));
 
-    auto *balance = qobject_cast<QQuickItem *>(loader.findChild("balanceText"));
-    auto *amount = qobject_cast<QQuickItem *>(loader.findChild("jackpotAmount"));
-    auto *name = qobject_cast<QQuickItem *>(loader.findChild("jackpotName"));
+    auto *balance = qobject_cast<QQuickItem *>(movieChild(loader, QStringLiteral("balanceText")));
+    auto *amount = qobject_cast<QQuickItem *>(movieChild(loader, QStringLiteral("jackpotAmount")));
+    auto *name = qobject_cast<QQuickItem *>(movieChild(loader, QStringLiteral("jackpotName")));
     QVERIFY(balance && amount && name);
     QCOMPARE(balance->property("text").toString(), QStringLiteral("1,234,567.89 EUR"));
     QCOMPARE(amount->property("text").toString(), QStringLiteral("1,234,567.89 EUR"));
@@ -255,7 +256,7 @@ void TestDemoMovies::barFitsItsWidth()
         boxes.append({QString::fromLatin1(button), sceneRect(bar->property(button).value<QQuickItem *>())});
     for (const char *label : {"MENU", "CLOSE"})
         boxes.append({QString::fromLatin1(label), sceneRect(buttonLabelled(bar, QLatin1String(label)))});
-    boxes.append({QStringLiteral("balance"), sceneRect(qobject_cast<QQuickItem *>(loader.findChild("balanceBox")))});
+    boxes.append({QStringLiteral("balance"), sceneRect(qobject_cast<QQuickItem *>(movieChild(loader, QStringLiteral("balanceBox"))))});
     boxes.append({QStringLiteral("ticker"), sceneRect(amount->parentItem())});
     const QRectF whole(0, 0, width, 48);
     for (qsizetype i = 0; i < boxes.size(); ++i) {
@@ -280,7 +281,7 @@ void TestDemoMovies::barShowsAnExponentAmountWhole()
     auto *events = bar->property("events").value<EventDispatcher *>();
     BalanceResponseEvent answer(*DecimalAmount::parse(u"1E+20"), QStringLiteral("EUR"), true);
     events->dispatchEvent(answer);
-    auto *balance = qobject_cast<QQuickItem *>(loader.findChild("balanceText"));
+    auto *balance = qobject_cast<QQuickItem *>(movieChild(loader, QStringLiteral("balanceText")));
     QCOMPARE(balance->property("text").toString(), QStringLiteral("100,000,000,000,000,000,000.00 EUR"));
     scene.grab(QStringLiteral("demo-menubar-exponent"));
     const QString why = notWhole(balance);
@@ -308,7 +309,7 @@ void TestDemoMovies::barShowsServerTextAsWritten()
                                       Q_ARG(QVariant, 100), Q_ARG(QVariant, true)));
     scene.grab(QStringLiteral("demo-menubar-markup"));
     for (const char *field : {"balanceText", "jackpotName", "jackpotAmount"}) {
-        const QString why = QuickScene::notLiteral(qobject_cast<QQuickItem *>(loader.findChild(field)));
+        const QString why = QuickScene::notLiteral(qobject_cast<QQuickItem *>(movieChild(loader, QLatin1String(field))));
         QVERIFY2(why.isEmpty(), qPrintable(QString::fromLatin1(field) + QStringLiteral(": ") + why));
     }
 
@@ -318,7 +319,7 @@ void TestDemoMovies::barShowsServerTextAsWritten()
     hit.setCurrency(QStringLiteral("EUR"));
     SylvaraEvent won(SylvaraEvent::JACKPOT, QVariant::fromValue<QObject *>(&hit));
     events->dispatchEvent(won);
-    auto *notice = qobject_cast<QQuickItem *>(loader.findChild("noticeText"));
+    auto *notice = qobject_cast<QQuickItem *>(movieChild(loader, QStringLiteral("noticeText")));
     QCOMPARE(notice->property("text").toString(), QStringLiteral("JACKPOT WON: ") + markup + QStringLiteral(" 2,500.00 EUR"));
     scene.grab(QStringLiteral("demo-menubar-markup-notice"));
     const QString why = QuickScene::notLiteral(notice);
@@ -342,9 +343,9 @@ void TestDemoMovies::winClipHasItsNamedParts()
     QVERIFY(clip);
     QCOMPARE(clip->width(), 640.0);
     QCOMPARE(clip->height(), 400.0);
-    QVERIFY(loader.findChild("_jackpotAmountText"));
-    QVERIFY(loader.findChild("_jackpotNameText"));
-    auto *button = qobject_cast<QQuickItem *>(loader.findChild("_closeButton"));
+    QVERIFY(movieChild(loader, QStringLiteral("_jackpotAmountText")));
+    QVERIFY(movieChild(loader, QStringLiteral("_jackpotNameText")));
+    auto *button = qobject_cast<QQuickItem *>(movieChild(loader, QStringLiteral("_closeButton")));
     QVERIFY(button);
     // Up, over and down displays, each with its label as the second child.
     const QList<QQuickItem *> states = button->childItems();
@@ -354,8 +355,8 @@ void TestDemoMovies::winClipHasItsNamedParts()
         QVERIFY(states.at(i)->childItems().at(1)->property("text").isValid());
     }
     QSignalSpy clicked(button, SIGNAL(clicked()));
-    loader.findChild("_jackpotNameText")->setProperty("text", QStringLiteral("Demo Jackpot"));
-    loader.findChild("_jackpotAmountText")->setProperty("text", QStringLiteral("EUR 2,513.70"));
+    movieChild(loader, QStringLiteral("_jackpotNameText"))->setProperty("text", QStringLiteral("Demo Jackpot"));
+    movieChild(loader, QStringLiteral("_jackpotAmountText"))->setProperty("text", QStringLiteral("EUR 2,513.70"));
     scene.grab(QStringLiteral("demo-winclip"));
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(button));
     QCOMPARE(clicked.count(), 1);

@@ -3,6 +3,7 @@
 // that holds markup shows its tags, makes no link and fetches nothing it
 // names. A real HTTP server on loopback counts what is asked of it.
 #include "controls/QuickScene.h"
+#include "controls/SkinnableComponent.h"
 
 #include "support/QmlModules.h"
 #include "support/TestHttpServer.h"
@@ -47,7 +48,7 @@ void TestServerText::initTestCase()
 void TestServerText::markupShowsAsWritten_data()
 {
     // What holds the text (%1 is the text, quoted), how the launcher puts it
-    // there, and the object name of the label that shows it.
+    // there, and the object name (or the control's skin part) of the label that shows it.
     QTest::addColumn<QByteArray>("scene");
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("literal");
@@ -93,6 +94,8 @@ void TestServerText::markupShowsAsWritten()
     QVERIFY2(root, qPrintable(view.lastError()));
     view.grab(QStringLiteral("servertext-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
     auto *shown = root->objectName() == label ? root : root->findChild<QQuickItem *>(label);
+    if (auto *control = qobject_cast<SkinnableComponent *>(root); control && !shown)
+        shown = qobject_cast<QQuickItem *>(control->skinPart(label));
     QVERIFY(shown);
     QCOMPARE(shown->property("text").toString(), text);
 

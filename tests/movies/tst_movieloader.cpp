@@ -1,4 +1,5 @@
 #include "support/GameFiles.h"
+#include "support/MovieChild.h"
 #include "support/QmlModules.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
@@ -157,7 +158,7 @@ void tst_MovieLoader::loadsFromBytesSharingLauncherTypes()
     QCOMPARE(root->frameRate(), 25.0);
     QCOMPARE(root->width(), 800.0);
     QCOMPARE(root->height(), 600.0);
-    QVERIFY(loader.findChild("reel"));
+    QVERIFY(movieChild(loader, QStringLiteral("reel")));
     QCOMPARE(root->nestedMovies().size(), 1);
     QVERIFY(loader.typeNames().contains("parts.Reel"));
 
@@ -184,8 +185,8 @@ void tst_MovieLoader::timelineRunsOnSchedulerAndUnloadReleases()
     clock->advance(80);
     QCOMPARE(root->currentFrame(), 1); // wrapped after the last frame
 
-    auto *nested = qobject_cast<Movie *>(loader.findChild("nested"));
-    auto *deep = qobject_cast<Movie *>(loader.findChild("deepNested"));
+    auto *nested = qobject_cast<Movie *>(movieChild(loader, QStringLiteral("nested")));
+    auto *deep = qobject_cast<Movie *>(movieChild(loader, QStringLiteral("deepNested")));
     QVERIFY(nested && deep && nested->isPlaying() && deep->isPlaying());
     const QString mainPath = QLatin1Char(':') + loader.resourceRoot().path() + QStringLiteral("main.qml");
     QVERIFY(QFile::exists(mainPath));

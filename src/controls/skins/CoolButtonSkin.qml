@@ -5,6 +5,8 @@ import Quaylight.Controls
 Item {
     id: skin
     property QtObject hostComponent
+    // Skin part: the button reads it.
+    readonly property Item labelDisplay: labelDisplay
     readonly property var st: hostComponent ? hostComponent.styles : ({})
     readonly property bool isTextButton: hostComponent && hostComponent.label !== ""
     property color ge1: "#f0f0f0"
@@ -61,7 +63,7 @@ Item {
             height: labelDisplay.implicitHeight
             visible: skin.isTextButton
             ServerText { id: textShadow; objectName: "textShadow"; x: 1; y: 1; text: labelDisplay.text; font: labelDisplay.font; color: "#ffffff"; opacity: 0.7 * skin.textShadowStrength }
-            ServerText { id: labelDisplay; objectName: "labelDisplay"; color: "#1e2530"; font.pixelSize: 14; font.bold: true }
+            ServerText { id: labelDisplay; color: "#1e2530"; font.pixelSize: 14; font.bold: true }
         }
     }
     state: "up"

@@ -6,6 +6,8 @@ import Quaylight.Controls
 Item {
     id: skin
     property QtObject hostComponent
+    // Skin part: the button reads it.
+    readonly property Item labelDisplay: labelDisplay
     implicitWidth: 48
     implicitHeight: 48
 
@@ -21,7 +23,6 @@ Item {
     }
     ServerText {
         id: labelDisplay
-        objectName: "labelDisplay"
         anchors { right: parent.right; top: parent.top; margins: 6 }
         color: "#1e2530"
         font.pixelSize: 11

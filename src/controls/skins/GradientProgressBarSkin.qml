@@ -5,6 +5,8 @@ import Quaylight.Controls
 Item {
     id: skin
     property QtObject hostComponent
+    // Skin part: the bar reads it.
+    readonly property Item bar: bar
     readonly property var st: hostComponent ? hostComponent.styles : ({})
     readonly property real fraction: {
         if (!hostComponent || hostComponent.maximum <= hostComponent.minimum)
@@ -35,7 +37,6 @@ Item {
     }
     Item {
         id: bar
-        objectName: "bar"
         width: Math.round(parent.width * skin.fraction)
         height: parent.height
         clip: true

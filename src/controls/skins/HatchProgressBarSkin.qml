@@ -6,6 +6,8 @@ import Quaylight.Controls
 Item {
     id: skin
     property QtObject hostComponent
+    // Skin part: the bar reads it.
+    readonly property Item bar: bar
     readonly property var st: hostComponent ? hostComponent.styles : ({})
     readonly property real fraction: {
         if (!hostComponent || hostComponent.maximum <= hostComponent.minimum)
@@ -78,7 +80,6 @@ Item {
         }
         FillRect {
             id: bar
-            objectName: "bar"
             width: barMask.width
             height: barMask.height
             radius: skin.cornerRadius

@@ -6,6 +6,12 @@ import Quaylight.Controls
 Item {
     id: skin
     property QtObject hostComponent
+    // Skin parts: the button reads these; a state's image arrives when its state is first entered.
+    readonly property Item idleImage: idleImage
+    readonly property Item overImage: overLoader.item
+    readonly property Item downImage: downLoader.item
+    readonly property Item disabledImage: disabledLoader.item
+    readonly property Item labelDisplay: labelDisplay
     implicitWidth: Math.max(21, idleImage.implicitWidth)
     implicitHeight: Math.max(21, idleImage.implicitHeight)
 
@@ -19,16 +25,14 @@ Item {
         anchors.fill: parent
         active: false
         visible: skin.state === partState
-        onLoaded: skin.hostComponent.notifyPartAdded(item)
     }
 
-    StateImage { id: idleImage; objectName: "idleImage" }
-    StateLoader { id: overLoader; partState: "over"; sourceComponent: StateImage { objectName: "overImage" } }
-    StateLoader { id: downLoader; partState: "down"; sourceComponent: StateImage { objectName: "downImage" } }
-    StateLoader { id: disabledLoader; partState: "disabled"; sourceComponent: StateImage { objectName: "disabledImage" } }
+    StateImage { id: idleImage }
+    StateLoader { id: overLoader; partState: "over"; sourceComponent: StateImage {} }
+    StateLoader { id: downLoader; partState: "down"; sourceComponent: StateImage {} }
+    StateLoader { id: disabledLoader; partState: "disabled"; sourceComponent: StateImage {} }
     ServerText {
         id: labelDisplay
-        objectName: "labelDisplay"
         anchors.centerIn: parent
         color: "#ffffff"
         font.pixelSize: 16

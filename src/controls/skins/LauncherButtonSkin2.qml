@@ -6,6 +6,8 @@ import Quaylight.Controls
 Item {
     id: skin
     property QtObject hostComponent
+    // Skin part: the button reads it.
+    readonly property Item labelDisplay: labelDisplay
     readonly property var st: hostComponent ? hostComponent.styles : ({})
     property real cornerRadius: 2
     property color fillTop: "#d8dadb"
@@ -74,7 +76,6 @@ Item {
     Effect { target: bevelRect; kind: "SoftGlow"; objectName: "bevelGlowFilter"; settings: ({ color: "#ffffff", strength: 0.6 }) }
     ServerText {
         id: labelDisplay
-        objectName: "labelDisplay"
         anchors.centerIn: parent
         color: "#1e2530"
         font.pixelSize: 15

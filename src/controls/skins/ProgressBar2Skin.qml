@@ -5,20 +5,24 @@ import Quaylight.Controls
 Item {
     id: skin
     property QtObject hostComponent
+    // Skin parts: the bar reads these.
+    readonly property Item trackSwf: trackSwf
+    readonly property Item tailSwf: tailSwf
+    readonly property Item headSwf: headSwf
+    readonly property Item tail: tail
 
     Item {
         id: track
         objectName: "track"
         anchors.fill: parent
 
-        MovieView { id: trackSwf; objectName: "trackSwf" }
+        MovieView { id: trackSwf }
         Item {
             id: tail
-            objectName: "tail"
             height: parent.height
             clip: true
-            MovieView { id: tailSwf; objectName: "tailSwf" }
+            MovieView { id: tailSwf }
         }
-        MovieView { id: headSwf; objectName: "headSwf" }
+        MovieView { id: headSwf }
     }
 }

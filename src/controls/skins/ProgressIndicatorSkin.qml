@@ -5,6 +5,8 @@ import Quaylight.Controls
 Item {
     id: skin
     property QtObject hostComponent
+    // Skin part: the indicator reads it.
+    readonly property Item contentGroup: contentGroup
     readonly property var st: hostComponent ? hostComponent.styles : ({})
     readonly property bool hasBackground: typeof st.backgroundColor === "number" && isFinite(st.backgroundColor)
     implicitWidth: contentGroup.implicitWidth + 16
@@ -24,7 +26,6 @@ Item {
     }
     Row {
         id: contentGroup
-        objectName: "contentGroup"
         anchors.centerIn: parent
         spacing: 5
     }

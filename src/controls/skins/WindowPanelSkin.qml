@@ -14,6 +14,13 @@ Item {
     property color ge3: "#c6c6c6"
     property color ge4: "#aeaeae"
     function tint(c) { st; return hostComponent ? hostComponent.tint(c) : c }
+    // Skin parts: the control reads these.
+    readonly property Item messageBox: messageBox
+    readonly property Item mbHeaderGroup: header
+    readonly property Item mbContentGroup: body
+    readonly property Item mbFooterGroup: footerGroup
+    readonly property Item mbTitleLabel: titleLabel
+    readonly property Item contentGroup: contentGroup
     implicitWidth: Math.max(280, body.implicitWidth + 32)
     implicitHeight: header.height + body.implicitHeight + footerGroup.implicitHeight + 40
 
@@ -34,12 +41,10 @@ Item {
     }
     Item {
         id: messageBox
-        objectName: "messageBox"
         anchors.fill: parent
 
         Item {
             id: header
-            objectName: "mbHeaderGroup"
             anchors { left: parent.left; right: parent.right; top: parent.top }
             height: 36
             // One shape with round top corners only: a taller rounded bar cut at the header's foot.
@@ -60,7 +65,6 @@ Item {
             }
             ServerText {
                 id: titleLabel
-                objectName: "mbTitleLabel"
                 anchors { left: parent.left; leftMargin: 14; right: closeClickGroup.left; verticalCenter: parent.verticalCenter }
                 color: "#f2f4f8"
                 font.pixelSize: 15
@@ -116,7 +120,6 @@ Item {
         }
         Item {
             id: body
-            objectName: "mbContentGroup"
             anchors { top: header.bottom; topMargin: 14; horizontalCenter: parent.horizontalCenter }
             implicitWidth: childrenRect.width
             implicitHeight: childrenRect.height
@@ -125,12 +128,10 @@ Item {
         }
         Item {
             id: contentGroup
-            objectName: "contentGroup"
             anchors { top: body.bottom; left: parent.left; right: parent.right; bottom: footerGroup.top }
         }
         Row {
             id: footerGroup
-            objectName: "mbFooterGroup"
             anchors { bottom: parent.bottom; bottomMargin: 14; horizontalCenter: parent.horizontalCenter }
             spacing: 10
         }

@@ -4,10 +4,12 @@ import Quaylight.Controls
 // "ex-style" loading panel: the three-piece bar alone.
 Item {
     property QtObject hostComponent
+    // Skin part: the panel reads it.
+    readonly property Item progressBar: progressBar
     implicitWidth: 360
     implicitHeight: 32
     ProgressBar2 {
-        objectName: "progressBar"
+        id: progressBar
         anchors.fill: parent
     }
 }

@@ -6,11 +6,16 @@ import Quaylight.Controls
 Item {
     id: skin
     property QtObject hostComponent
+    // Skin parts: the panel reads these.
+    readonly property Item backgroundImage: backgroundImage
+    readonly property Item hintLabel: hintLabel
+    readonly property Item barGroup: barGroup
+    readonly property Item progressBar: progressBar
     implicitWidth: 360
     implicitHeight: column.implicitHeight + 24
 
     Image {
-        objectName: "backgroundImage"
+        id: backgroundImage
         anchors.fill: parent
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
@@ -22,7 +27,7 @@ Item {
         width: parent.width - 24
         spacing: 8
         ServerText {
-            objectName: "hintLabel"
+            id: hintLabel
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("Loading the game...")
@@ -33,11 +38,11 @@ Item {
             styleColor: "#80000000"
         }
         Item {
-            objectName: "barGroup"
+            id: barGroup
             width: parent.width
             height: 18
             ProgressBar {
-                objectName: "progressBar"
+                id: progressBar
                 anchors.fill: parent
                 isAnimatedBar: true
             }

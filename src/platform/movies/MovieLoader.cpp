@@ -294,15 +294,6 @@ Movie *MovieLoader::rootMovie() const
     return qobject_cast<Movie *>(m_root.data());
 }
 
-QObject *MovieLoader::findChild(const QString &name) const
-{
-    if (!m_root)
-        return nullptr;
-    if (m_root->objectName() == name)
-        return m_root;
-    return m_root->findChild<QObject *>(name);
-}
-
 QUrl MovieLoader::resourceRoot() const
 {
     if (m_resourceRoot.isEmpty())

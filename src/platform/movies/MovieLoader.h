@@ -60,7 +60,6 @@ public:
     QObject *root() const { return m_root; }
     QQuickItem *rootItem() const;
     Movie *rootMovie() const;
-    QObject *findChild(const QString &name) const;
     const MovieManifest &manifest() const { return m_manifest; }
     QStringList typeNames() const { return m_typeNames; }
     // "qrc:/ql-movie/<keyed digest>/" while the resource is registered.
