@@ -32,7 +32,7 @@ public:
     using GameMovie::GameMovie;
     void loadBytes(const QByteArray &) override
     {
-        QMetaObject::invokeMethod(this, [this] { emit loaded(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { Q_EMIT loaded(); }, Qt::QueuedConnection);
     }
     void unload() override {}
     QObject *root() const override { return nullptr; }

@@ -134,7 +134,7 @@ void Quaylight::setParams(LauncherParams *params)
     if (m_params == params)
         return;
     m_params = params;
-    emit launcherParamsChanged();
+    Q_EMIT launcherParamsChanged();
 }
 
 QString Quaylight::versionCompatibilityError(const QString &runtimeVersion)

@@ -27,7 +27,7 @@ void Quaylight::exitApp()
     m_exiting = true;
     if (m_failureHold)
         m_failureHold->stop();
-    emit exitingChanged();
+    Q_EMIT exitingChanged();
     qCInfo(lcShell) << "exiting";
     // Every step below may wait on a peer; none may keep the process alive.
     m_exitDeadline = Scheduler::current().createTimer(this);

@@ -197,7 +197,7 @@ void Quaylight::createLauncher(LauncherParams *params)
     m_gameConfStorage = new Config(QString(), this);
     m_gameConfStorage->readAhead(); // read on the pool while the profile loads
     params->setGameConfStorage(m_gameConfStorage);
-    emit launcherChanged();
+    Q_EMIT launcherChanged();
 }
 
 void Quaylight::wireLauncher()
@@ -250,7 +250,7 @@ void Quaylight::destroyLauncher()
     launcher->setVisible(false);
     launcher->setParentItem(nullptr);
     launcher->deleteLater();
-    emit launcherChanged();
+    Q_EMIT launcherChanged();
 }
 
 void Quaylight::verifyCache(VerifyCacheEvent &event)

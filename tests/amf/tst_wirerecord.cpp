@@ -17,7 +17,7 @@ class TestWireRecord : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { registerTestRecords(); }
     void fieldsInWireOrder();
     void fieldCoercion_data();

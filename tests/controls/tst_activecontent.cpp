@@ -42,9 +42,9 @@ public:
         const QString key = url.toString();
         QMetaObject::invokeMethod(this, [this, key] {
             if (files.contains(key))
-                emit complete(files.value(key));
+                Q_EMIT complete(files.value(key));
             else
-                emit failed(QStringLiteral("not found"));
+                Q_EMIT failed(QStringLiteral("not found"));
         }, Qt::QueuedConnection);
     }
     void cancel() override {}
@@ -82,7 +82,7 @@ public:
     void stop() override { log << "stop"; }
     void setLooping(bool looping) override { log << (looping ? "loop" : "once"); }
     QSize naturalSize() const override { return size; }
-    void say(Status status) { emit statusChanged(status); }
+    void say(Status status) { Q_EMIT statusChanged(status); }
     QStringList log;
     QByteArray bytes;
     QSize size{320, 180};
@@ -420,7 +420,7 @@ void tst_ActiveContent::streamVideoStates()
     FakeVideo *video = FakeVideo::last;
     QTRY_COMPARE(video->log, QStringList({"stop", "source:intro.flv", "play"}));
     ClipWatch watch(clip.get());
-    emit video->metaDataReady(QSize(320, 240)); // without rescale the stream's own size
+    Q_EMIT video->metaDataReady(QSize(320, 240)); // without rescale the stream's own size
     QCOMPARE(watch.readies, 1);
     QCOMPARE(stream->holder()->size(), QSizeF(320, 240));
     QCOMPARE(stream->surface()->size(), QSizeF(320, 240));
@@ -549,7 +549,7 @@ void tst_ActiveContent::failedClipNeverBecomesReady()
     QPointer<FakeVideo> oldVideo = FakeVideo::last;
     QTRY_VERIFY(oldVideo->log.contains("source:intro.flv"));
     oldVideo->say(VideoBackend::Status::NotFound);
-    emit oldVideo->metaDataReady(QSize(320, 240));
+    Q_EMIT oldVideo->metaDataReady(QSize(320, 240));
     QCOMPARE(oldWatch.completes, 1);
     QCOMPARE(oldWatch.readies, 0);
 

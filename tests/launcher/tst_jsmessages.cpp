@@ -39,7 +39,7 @@ class tst_JsMessages : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void startGame();
     void startGameTotalBet_data();
     void startGameTotalBet();

@@ -23,7 +23,7 @@ class tst_Launcher : public QObject, private LauncherTestBed
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();

@@ -38,7 +38,7 @@ public:
     void playerLeavesFullScreen()
     {
         state = DisplayState::Normal;
-        emit fullScreenChanged();
+        Q_EMIT fullScreenChanged();
     }
 };
 
@@ -56,7 +56,7 @@ class tst_SettingsBinding : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

@@ -680,7 +680,7 @@ void TestResourceLoader::oversizedFilesFailTheLoad()
     if (announced >= 0)
         big->report(0, announced);
     if (!big->isCancelled())
-        emit big->complete(QByteArray(size, 'x'));
+        Q_EMIT big->complete(QByteArray(size, 'x'));
     for (const char *tail : {"main.swf", "a.bin"}) {
         if (ScriptedLoader *l = h.file(tail); l && !l->isCancelled() && tail != file)
             l->finish("small");

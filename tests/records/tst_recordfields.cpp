@@ -123,7 +123,7 @@ class tst_RecordFields : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { WireClassRegistration::registerAll(); }
 
     // One field at a time: what arrives, and what the field then holds (as

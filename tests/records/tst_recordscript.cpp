@@ -48,7 +48,7 @@ class tst_RecordScript : public QObject
         return result.toString();
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         WireClassRegistration::registerAll(); // as the program does at start-up

@@ -42,7 +42,7 @@ class tst_RecordTotals : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         WireClassRegistration::registerAll();

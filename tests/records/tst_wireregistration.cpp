@@ -67,7 +67,7 @@ class tst_WireRegistration : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // Runs first, before anything but the client's list is in the table.
     void clientListKeepsTheReadingHooks()
     {
