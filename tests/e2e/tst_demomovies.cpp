@@ -129,20 +129,20 @@ void TestDemoMovies::barShowsBalanceAndJackpots()
                                       Q_ARG(QVariant, 123456), Q_ARG(QVariant, true)));
     BalanceResponseEvent answer(*DecimalAmount::parse(u"987.65"), QStringLiteral("EUR"), true);
     events->dispatchEvent(answer);
-    QCOMPARE(loader.findChild("balanceText")->property("text").toString(), QStringLiteral("987.65 EUR"));
-    QCOMPARE(loader.findChild("jackpotAmount")->property("text").toString(), QStringLiteral("1,234.56 EUR"));
+    QCOMPARE(loader.findChild(QStringLiteral("balanceText"))->property("text").toString(), QStringLiteral("987.65 EUR"));
+    QCOMPARE(loader.findChild(QStringLiteral("jackpotAmount"))->property("text").toString(), QStringLiteral("1,234.56 EUR"));
     scene.grab(QStringLiteral("demo-menubar"));
 
     // A failed answer keeps the last balance and says so.
     BalanceResponseEvent failed;
     events->dispatchEvent(failed);
-    QCOMPARE(loader.findChild("balanceText")->property("text").toString(), QStringLiteral("987.65 EUR"));
-    QCOMPARE(loader.findChild("noticeText")->property("text").toString(), QStringLiteral("BALANCE UNAVAILABLE"));
+    QCOMPARE(loader.findChild(QStringLiteral("balanceText"))->property("text").toString(), QStringLiteral("987.65 EUR"));
+    QCOMPARE(loader.findChild(QStringLiteral("noticeText"))->property("text").toString(), QStringLiteral("BALANCE UNAVAILABLE"));
 
     // The same jackpot again replaces its amount instead of adding a row.
     QVERIFY(QMetaObject::invokeMethod(bar, "setJackpot", Q_ARG(QVariant, 1.0), Q_ARG(QVariant, QStringLiteral("Mega")),
                                       Q_ARG(QVariant, -250), Q_ARG(QVariant, true)));
-    QCOMPARE(loader.findChild("jackpotAmount")->property("text").toString(), QStringLiteral("-2.50 EUR"));
+    QCOMPARE(loader.findChild(QStringLiteral("jackpotAmount"))->property("text").toString(), QStringLiteral("-2.50 EUR"));
     scene.grab(QStringLiteral("demo-menubar-notice"));
 }
 
@@ -205,7 +205,7 @@ void TestDemoMovies::barHidesAButtonOutOfTheLayout()
     QVERIFY(close);
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(close));
     QCOMPARE(closes, 0);
-    QCOMPARE(loader.findChild("noticeText")->property("text").toString(), QStringLiteral("PLEASE WAIT"));
+    QCOMPARE(loader.findChild(QStringLiteral("noticeText"))->property("text").toString(), QStringLiteral("PLEASE WAIT"));
 }
 
 void TestDemoMovies::barFitsItsWidth_data()
@@ -236,9 +236,9 @@ void TestDemoMovies::barFitsItsWidth()
                                       Q_ARG(QVariant, 123456789), Q_ARG(QVariant, true)));
     scene.grab(QStringLiteral("demo-menubar-%1").arg(width));
 
-    auto *balance = qobject_cast<QQuickItem *>(loader.findChild("balanceText"));
-    auto *amount = qobject_cast<QQuickItem *>(loader.findChild("jackpotAmount"));
-    auto *name = qobject_cast<QQuickItem *>(loader.findChild("jackpotName"));
+    auto *balance = qobject_cast<QQuickItem *>(loader.findChild(QStringLiteral("balanceText")));
+    auto *amount = qobject_cast<QQuickItem *>(loader.findChild(QStringLiteral("jackpotAmount")));
+    auto *name = qobject_cast<QQuickItem *>(loader.findChild(QStringLiteral("jackpotName")));
     QVERIFY(balance && amount && name);
     QCOMPARE(balance->property("text").toString(), QStringLiteral("1,234,567.89 EUR"));
     QCOMPARE(amount->property("text").toString(), QStringLiteral("1,234,567.89 EUR"));
@@ -255,7 +255,7 @@ void TestDemoMovies::barFitsItsWidth()
         boxes.append({QString::fromLatin1(button), sceneRect(bar->property(button).value<QQuickItem *>())});
     for (const char *label : {"MENU", "CLOSE"})
         boxes.append({QString::fromLatin1(label), sceneRect(buttonLabelled(bar, QLatin1String(label)))});
-    boxes.append({QStringLiteral("balance"), sceneRect(qobject_cast<QQuickItem *>(loader.findChild("balanceBox")))});
+    boxes.append({QStringLiteral("balance"), sceneRect(qobject_cast<QQuickItem *>(loader.findChild(QStringLiteral("balanceBox"))))});
     boxes.append({QStringLiteral("ticker"), sceneRect(amount->parentItem())});
     const QRectF whole(0, 0, width, 48);
     for (qsizetype i = 0; i < boxes.size(); ++i) {
@@ -280,7 +280,7 @@ void TestDemoMovies::barShowsAnExponentAmountWhole()
     auto *events = bar->property("events").value<EventDispatcher *>();
     BalanceResponseEvent answer(*DecimalAmount::parse(u"1E+20"), QStringLiteral("EUR"), true);
     events->dispatchEvent(answer);
-    auto *balance = qobject_cast<QQuickItem *>(loader.findChild("balanceText"));
+    auto *balance = qobject_cast<QQuickItem *>(loader.findChild(QStringLiteral("balanceText")));
     QCOMPARE(balance->property("text").toString(), QStringLiteral("100,000,000,000,000,000,000.00 EUR"));
     scene.grab(QStringLiteral("demo-menubar-exponent"));
     const QString why = notWhole(balance);
@@ -292,9 +292,9 @@ void TestDemoMovies::barShowsAnExponentAmountWhole()
 void TestDemoMovies::barShowsServerTextAsWritten()
 {
     TestHttpServer server;
-    server.route("/pixel.png", TestHttpServer::Reply::ok("", "image/png"));
+    server.route(QStringLiteral("/pixel.png"), TestHttpServer::Reply::ok("", "image/png"));
     const QString markup = QStringLiteral("<b>Mega</b><img src=\"%1\"><a href=\"%2\">x</a>")
-                               .arg(server.url("/pixel.png").toString(), server.url("/link").toString());
+                               .arg(server.url(QStringLiteral("/pixel.png")).toString(), server.url(QStringLiteral("/link")).toString());
     QuickScene scene(1920, 48);
     scene.movies().setNetworkRoots({server.baseUrl()});
     MovieLoader loader(&scene.movies());
@@ -308,7 +308,7 @@ void TestDemoMovies::barShowsServerTextAsWritten()
                                       Q_ARG(QVariant, 100), Q_ARG(QVariant, true)));
     scene.grab(QStringLiteral("demo-menubar-markup"));
     for (const char *field : {"balanceText", "jackpotName", "jackpotAmount"}) {
-        const QString why = QuickScene::notLiteral(qobject_cast<QQuickItem *>(loader.findChild(field)));
+        const QString why = QuickScene::notLiteral(qobject_cast<QQuickItem *>(loader.findChild(QString::fromLatin1(field))));
         QVERIFY2(why.isEmpty(), qPrintable(QString::fromLatin1(field) + QStringLiteral(": ") + why));
     }
 
@@ -318,20 +318,20 @@ void TestDemoMovies::barShowsServerTextAsWritten()
     hit.setCurrency(QStringLiteral("EUR"));
     SylvaraEvent won(SylvaraEvent::JACKPOT, QVariant::fromValue<QObject *>(&hit));
     events->dispatchEvent(won);
-    auto *notice = qobject_cast<QQuickItem *>(loader.findChild("noticeText"));
+    auto *notice = qobject_cast<QQuickItem *>(loader.findChild(QStringLiteral("noticeText")));
     QCOMPARE(notice->property("text").toString(), QStringLiteral("JACKPOT WON: ") + markup + QStringLiteral(" 2,500.00 EUR"));
     scene.grab(QStringLiteral("demo-menubar-markup-notice"));
     const QString why = QuickScene::notLiteral(notice);
     QVERIFY2(why.isEmpty(), qPrintable(why));
 
     // A picture asked for after the fields were drawn has come: theirs would have too.
-    server.route("/control.png", TestHttpServer::Reply::ok("", "image/png"));
-    QQuickItem *control = scene.create(QStringLiteral("Image { source: '%1' }").arg(server.url("/control.png").toString()).toUtf8());
+    server.route(QStringLiteral("/control.png"), TestHttpServer::Reply::ok("", "image/png"));
+    QQuickItem *control = scene.create(QStringLiteral("Image { source: '%1' }").arg(server.url(QStringLiteral("/control.png")).toString()).toUtf8());
     QVERIFY(control);
-    QTRY_VERIFY_WITH_TIMEOUT(server.hits("/control.png") == 1 && control->property("status").toInt() != 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(server.hits(QStringLiteral("/control.png")) == 1 && control->property("status").toInt() != 2, 10000);
     QCoreApplication::processEvents();
-    QCOMPARE(server.hits("/pixel.png"), 0);
-    QCOMPARE(server.hits("/link"), 0);
+    QCOMPARE(server.hits(QStringLiteral("/pixel.png")), 0);
+    QCOMPARE(server.hits(QStringLiteral("/link")), 0);
 }
 
 void TestDemoMovies::winClipHasItsNamedParts()
@@ -342,9 +342,9 @@ void TestDemoMovies::winClipHasItsNamedParts()
     QVERIFY(clip);
     QCOMPARE(clip->width(), 640.0);
     QCOMPARE(clip->height(), 400.0);
-    QVERIFY(loader.findChild("_jackpotAmountText"));
-    QVERIFY(loader.findChild("_jackpotNameText"));
-    auto *button = qobject_cast<QQuickItem *>(loader.findChild("_closeButton"));
+    QVERIFY(loader.findChild(QStringLiteral("_jackpotAmountText")));
+    QVERIFY(loader.findChild(QStringLiteral("_jackpotNameText")));
+    auto *button = qobject_cast<QQuickItem *>(loader.findChild(QStringLiteral("_closeButton")));
     QVERIFY(button);
     // Up, over and down displays, each with its label as the second child.
     const QList<QQuickItem *> states = button->childItems();
@@ -354,8 +354,8 @@ void TestDemoMovies::winClipHasItsNamedParts()
         QVERIFY(states.at(i)->childItems().at(1)->property("text").isValid());
     }
     QSignalSpy clicked(button, SIGNAL(clicked()));
-    loader.findChild("_jackpotNameText")->setProperty("text", QStringLiteral("Demo Jackpot"));
-    loader.findChild("_jackpotAmountText")->setProperty("text", QStringLiteral("EUR 2,513.70"));
+    loader.findChild(QStringLiteral("_jackpotNameText"))->setProperty("text", QStringLiteral("Demo Jackpot"));
+    loader.findChild(QStringLiteral("_jackpotAmountText"))->setProperty("text", QStringLiteral("EUR 2,513.70"));
     scene.grab(QStringLiteral("demo-winclip"));
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(button));
     QCOMPARE(clicked.count(), 1);
@@ -365,16 +365,16 @@ void TestDemoMovies::barWorksWithTheHost()
 {
     // Served and loaded as the launcher loads it, then driven by the host.
     TestHttpServer server;
-    server.route("/menu-bar.swf", TestHttpServer::Reply::ok(siteFile(QStringLiteral("menu-bar.swf")), "application/octet-stream"));
+    server.route(QStringLiteral("/menu-bar.swf"), TestHttpServer::Reply::ok(siteFile(QStringLiteral("menu-bar.swf")), "application/octet-stream"));
     QuickScene scene(960, 600);
-    scene.movies().setNetworkRoots({server.url("/")});
+    scene.movies().setNetworkRoots({server.url(QStringLiteral("/"))});
     QQuickItem *group = scene.create("Item { width: 960; height: 48 }");
     CasinoAppConfig profile;
     MenuBarHost host(&scene.movies());
     host.setProfile(&profile);
     host.setGroup(group);
     QSignalSpy loaded(&host, &MenuBarHost::loaded);
-    QCOMPARE(host.tryCreate(true, false, false, server.url("/menu-bar.swf")), MenuBarHost::Decision::Creating);
+    QCOMPARE(host.tryCreate(true, false, false, server.url(QStringLiteral("/menu-bar.swf"))), MenuBarHost::Decision::Creating);
     QVERIFY(loaded.wait(10000));
     host.setUp();
     QVERIFY(host.isSetUp());
@@ -382,7 +382,7 @@ void TestDemoMovies::barWorksWithTheHost()
     QVERIFY(bar->property("isNativeGame").toBool());
 
     host.answerBalance(true, *DecimalAmount::parse(u"42.50"), QStringLiteral("EUR"));
-    QTRY_COMPARE(bar->findChild<QObject *>("balanceText")->property("text").toString(), QStringLiteral("42.50 EUR"));
+    QTRY_COMPARE(bar->findChild<QObject *>(QStringLiteral("balanceText"))->property("text").toString(), QStringLiteral("42.50 EUR"));
 
     QSignalSpy commands(&host, &MenuBarHost::command);
     QSignalSpy closes(&host, &MenuBarHost::closeRequested);
@@ -406,30 +406,30 @@ void TestDemoMovies::barWorksWithTheHost()
 void TestDemoMovies::winClipWorksWithTheWinClip()
 {
     TestHttpServer server;
-    server.route("/assets/jackpot-win.swf",
+    server.route(QStringLiteral("/assets/jackpot-win.swf"),
                  TestHttpServer::Reply::ok(siteFile(QStringLiteral("assets/jackpot-win.swf")), "application/octet-stream"));
     QuickScene scene(960, 600);
-    scene.movies().setNetworkRoots({server.url("/")});
+    scene.movies().setNetworkRoots({server.url(QStringLiteral("/"))});
     scene.create("Rectangle { anchors.fill: parent; color: '#203040' }");
     QQuickItem *group = scene.create("Item { width: 960; height: 600 }");
     ResourceManager texts;
-    texts.addTexts("en_US", FormatterFactory::Bundle, {{"DECIMAL_SEPARATOR", "."}, {"THOUSANDS_SEPARATOR", ","}});
-    texts.addTexts("en_US", "client", {{"CONTINUE_BUTTON_LABEL", "Collect"}});
+    texts.addTexts(QStringLiteral("en_US"), FormatterFactory::Bundle, {{QStringLiteral("DECIMAL_SEPARATOR"), QStringLiteral(".")}, {QStringLiteral("THOUSANDS_SEPARATOR"), QStringLiteral(",")}});
+    texts.addTexts(QStringLiteral("en_US"), QStringLiteral("client"), {{QStringLiteral("CONTINUE_BUTTON_LABEL"), QStringLiteral("Collect")}});
     WinClip clip(&scene.movies());
     clip.setGroup(group);
     clip.setResources(&texts);
     scene.grab(); // shown, so the keys reach it
     QSignalSpy showing(&clip, &WinClip::showingChanged);
     QSignalSpy finished(&clip, &WinClip::finished);
-    clip.show(server.url("/assets/jackpot-win.swf"), QStringLiteral("Demo <Jackpot>"), *DecimalAmount::parse(u"2513.7"),
+    clip.show(server.url(QStringLiteral("/assets/jackpot-win.swf")), QStringLiteral("Demo <Jackpot>"), *DecimalAmount::parse(u"2513.7"),
               QStringLiteral("EUR"));
     QVERIFY(showing.wait(10000));
     QVERIFY(clip.isShowing());
     auto *root = qobject_cast<Movie *>(clip.clipRoot());
     QVERIFY(root);
-    QCOMPARE(Util::findControlByName(root, "_jackpotNameText")->property("text").toString(),
+    QCOMPARE(Util::findControlByName(root, QStringLiteral("_jackpotNameText"))->property("text").toString(),
              QStringLiteral("Demo &lt;Jackpot&gt;"));
-    auto *up = Util::findControlByName(root, "_closeButton")->property("upState").value<QQuickItem *>();
+    auto *up = Util::findControlByName(root, QStringLiteral("_closeButton"))->property("upState").value<QQuickItem *>();
     QVERIFY(up);
     QCOMPARE(up->childItems().at(1)->property("text").toString(), QStringLiteral("Collect"));
     scene.grab(QStringLiteral("demo-winclip-shown"));
