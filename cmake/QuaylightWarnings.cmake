@@ -4,6 +4,7 @@
 option(QL_WERROR "Treat warnings in the project's own code as errors" OFF)
 function(ql_strict_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_KEYWORDS)
     if(QL_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

@@ -122,7 +122,7 @@ void BM_StartGameThroughTestServer(benchmark::State &state)
     TestGameServer server;
     QObject owner;
     QObject *response = WireFixtures::startGameReply(&owner);
-    server.onCall("START_GAME", [&server, response](const TestGameServer::Call &call) {
+    server.onCall(QStringLiteral("START_GAME"), [&server, response](const TestGameServer::Call &call) {
         server.reply(call, QVariant::fromValue(response));
     });
     SylvaraClientImpl client(server.url().toString());

@@ -16,7 +16,7 @@ ArrayCollection::ArrayCollection(QVariantList source, QObject *parent)
 void ArrayCollection::setSource(const QVariantList &source)
 {
     m_source = source;
-    emit sourceChanged();
+    Q_EMIT sourceChanged();
 }
 
 void ArrayCollection::writeExternal(Amf3Output &output) const

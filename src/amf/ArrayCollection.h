@@ -30,7 +30,7 @@ public:
     void writeExternal(Amf3Output &output) const override;
     void readExternal(Amf3Input &input) override;
 
-signals:
+Q_SIGNALS:
     void sourceChanged();
 
 private:

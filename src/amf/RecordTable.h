@@ -116,7 +116,7 @@ void write(const T &value, Amf3Output &output)
         if (sameFieldValue(m_##name, value))                                                                         \
             return;                                                                                                  \
         m_##name = value;                                                                                            \
-        emit name##Changed();                                                                                        \
+        Q_EMIT name##Changed();                                                                                        \
     }
 #define QL_RECORD_PUBLIC_SETTER_RW(Type, name, setName) QL_RECORD_SETTER(Type, name, setName)
 #define QL_RECORD_PUBLIC_SETTER_RO(Type, name, setName)

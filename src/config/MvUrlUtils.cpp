@@ -90,18 +90,18 @@ Checked<QString> MvUrlUtils::profileUrl(const QString &name)
 
 Checked<QVariantMap> MvUrlUtils::parseUrlVars(const QString &url, const QStringList &required)
 {
-    const int q = url.indexOf('?');
+    const int q = url.indexOf(QLatin1Char('?'));
     if (q < 0)
         return Checked<QVariantMap>::failure(ParametersAbsentError);
     QVariantMap vars;
-    const QStringList pairs = url.mid(q + 1).split('&', Qt::SkipEmptyParts);
+    const QStringList pairs = url.mid(q + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts);
     for (const QString &pair : pairs) {
-        const int eq = pair.indexOf('=');
+        const int eq = pair.indexOf(QLatin1Char('='));
         QString name = eq < 0 ? pair : pair.left(eq);
         QString value = eq < 0 ? QString(QLatin1String("")) : pair.mid(eq + 1);
         // Form decoding: "+" is a space, then the escapes.
-        name = QUrl::fromPercentEncoding(name.replace('+', ' ').toUtf8());
-        value = QUrl::fromPercentEncoding(value.replace('+', ' ').toUtf8());
+        name = QUrl::fromPercentEncoding(name.replace(QLatin1Char('+'), QLatin1Char(' ')).toUtf8());
+        value = QUrl::fromPercentEncoding(value.replace(QLatin1Char('+'), QLatin1Char(' ')).toUtf8());
         if (!vars.contains(name)) // the first of a repeated name wins
             vars.insert(name, value);
     }
@@ -117,9 +117,9 @@ QString MvUrlUtils::appContext()
     const QString url = appUrl();
     if (!PathUtils::isRemoteUrl(url))
         return QStringLiteral("");
-    QStringList pieces = PathUtils::getTail(url).split('/');
+    QStringList pieces = PathUtils::getTail(url).split(QLatin1Char('/'));
     pieces.removeLast();
-    return pieces.join('/');
+    return pieces.join(QLatin1Char('/'));
 }
 
 QString MvUrlUtils::defaultMainSwf()

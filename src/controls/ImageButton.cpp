@@ -43,7 +43,7 @@ void ImageButton::setLabel(const QString &label)
     m_label = label;
     if (QObject *display = skinPart(QStringLiteral("labelDisplay")))
         display->setProperty("text", label);
-    emit labelChanged();
+    Q_EMIT labelChanged();
 }
 
 void ImageButton::setSource(Slot slot, const QVariant &source)
@@ -56,7 +56,7 @@ void ImageButton::setSource(Slot slot, const QVariant &source)
     }
     m_sources.insert(slot, source);
     refresh(slot);
-    emit sourcesChanged();
+    Q_EMIT sourcesChanged();
 }
 
 void ImageButton::withdrawData(Slot slot)
@@ -123,14 +123,14 @@ QString ImageButton::currentSkinState() const
 void ImageButton::hoverEnterEvent(QHoverEvent *)
 {
     m_hovered = true;
-    emit pointerChanged();
+    Q_EMIT pointerChanged();
     invalidateSkinState();
 }
 
 void ImageButton::hoverLeaveEvent(QHoverEvent *)
 {
     m_hovered = false;
-    emit pointerChanged();
+    Q_EMIT pointerChanged();
     invalidateSkinState();
 }
 
@@ -139,7 +139,7 @@ void ImageButton::mousePressEvent(QMouseEvent *event)
     m_pressed = true;
     m_hovered = true;
     event->accept();
-    emit pointerChanged();
+    Q_EMIT pointerChanged();
     invalidateSkinState();
 }
 
@@ -148,7 +148,7 @@ void ImageButton::mouseMoveEvent(QMouseEvent *event)
     const bool inside = contains(event->position());
     if (inside != m_hovered) {
         m_hovered = inside;
-        emit pointerChanged();
+        Q_EMIT pointerChanged();
         invalidateSkinState();
     }
 }
@@ -158,15 +158,15 @@ void ImageButton::mouseReleaseEvent(QMouseEvent *event)
     const bool click = m_pressed && contains(event->position());
     m_pressed = false;
     m_hovered = contains(event->position());
-    emit pointerChanged();
+    Q_EMIT pointerChanged();
     invalidateSkinState();
     if (click && isEnabled())
-        emit clicked();
+        Q_EMIT clicked();
 }
 
 void ImageButton::mouseUngrabEvent()
 {
     m_pressed = false;
-    emit pointerChanged();
+    Q_EMIT pointerChanged();
     invalidateSkinState();
 }

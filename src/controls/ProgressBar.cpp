@@ -23,7 +23,7 @@ void ProgressBar::setIsAnimatedBar(bool on)
     m_animated = on;
     m_animatedChanged = true;
     invalidateProperties();
-    emit isAnimatedBarChanged(old, on);
+    Q_EMIT isAnimatedBarChanged(old, on);
     if (hasEventListener(PropertyChangeEvent::PROPERTY_CHANGE)) {
         PropertyChangeEvent event(QStringLiteral("isAnimatedBar"), old, on);
         dispatchEvent(event);
@@ -33,7 +33,7 @@ void ProgressBar::setIsAnimatedBar(bool on)
 void ProgressBar::setEventSource(EventDispatcher *source)
 {
     if (m_progress.setSource(source))
-        emit eventSourceChanged();
+        Q_EMIT eventSourceChanged();
 }
 
 bool ProgressBar::isRepainting() const
@@ -91,5 +91,5 @@ void ProgressBar::syncRepaintTimer()
         m_repaintTimer->start();
     else
         m_repaintTimer->stop();
-    emit repaintingChanged();
+    Q_EMIT repaintingChanged();
 }

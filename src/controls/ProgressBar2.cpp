@@ -46,27 +46,27 @@ void ProgressBar2::setTrackSource(const QUrl &source)
 {
     m_trackSource = source;
     refresh(Track, source);
-    emit sourcesChanged();
+    Q_EMIT sourcesChanged();
 }
 
 void ProgressBar2::setTailSource(const QUrl &source)
 {
     m_tailSource = source;
     refresh(Tail, source);
-    emit sourcesChanged();
+    Q_EMIT sourcesChanged();
 }
 
 void ProgressBar2::setHeadSource(const QUrl &source)
 {
     m_headSource = source;
     refresh(Head, source);
-    emit sourcesChanged();
+    Q_EMIT sourcesChanged();
 }
 
 void ProgressBar2::setEventSource(EventDispatcher *source)
 {
     if (m_progress.setSource(source))
-        emit eventSourceChanged();
+        Q_EMIT eventSourceChanged();
 }
 
 void ProgressBar2::setValue(qreal value)
@@ -140,5 +140,5 @@ void ProgressBar2::placeHeadAndTail(qreal value)
     head->setPosition(QPointF(p.headLeft, p.headTop));
     if (auto *tail = qobject_cast<QQuickItem *>(skinPart(QStringLiteral("tail"))))
         tail->setWidth(p.tailWidth);
-    emit placed();
+    Q_EMIT placed();
 }

@@ -35,7 +35,7 @@ void ProgressIndicator::setDotsNumber(int count)
         removeDots();
         createDots();
     }
-    emit dotsNumberChanged();
+    Q_EMIT dotsNumberChanged();
 }
 
 void ProgressIndicator::setIsActive(bool active)
@@ -45,7 +45,7 @@ void ProgressIndicator::setIsActive(bool active)
     m_active = active;
     if (active && !m_dots.isEmpty())
         m_dots.first()->highlight();
-    emit isActiveChanged();
+    Q_EMIT isActiveChanged();
 }
 
 void ProgressIndicator::componentComplete()
@@ -91,7 +91,7 @@ void ProgressIndicator::createDots()
     for (auto *dot : std::as_const(m_dots))
         static_cast<QQmlParserStatus *>(dot)->componentComplete();
     utils::expectThat(m_dots.size() == m_dotsNumber, QStringLiteral("Invalid dots number!"));
-    emit dotsChanged();
+    Q_EMIT dotsChanged();
 }
 
 void ProgressIndicator::removeDots()
@@ -104,7 +104,7 @@ void ProgressIndicator::removeDots()
         dot->deleteLater();
     }
     if (!dots.isEmpty())
-        emit dotsChanged();
+        Q_EMIT dotsChanged();
 }
 
 void ProgressIndicator::applyDotProperties()

@@ -8,7 +8,7 @@ ProgressIndicatorDot::ProgressIndicatorDot(QQuickItem *parent)
 {
     m_effect->setSingleShot(true);
     connect(m_effect, &SchedulerTimer::timeout, this, [this] {
-        emit effectEnd(this);
+        Q_EMIT effectEnd(this);
         Event event(EFFECT_END);
         dispatchEvent(event);
     });
@@ -39,7 +39,7 @@ void ProgressIndicatorDot::switchState()
 void ProgressIndicatorDot::enter(const QString &state)
 {
     m_state = state;
-    emit dotStateChanged();
+    Q_EMIT dotStateChanged();
     invalidateSkinState();
     invalidateDisplayList();
     // The transition restarts with every change, and so does its end.

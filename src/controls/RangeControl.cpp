@@ -20,7 +20,7 @@ void RangeControl::setMinimum(qreal minimum)
         m_pendingValue = m_value;
         m_valuePending = true;
     }
-    emit minimumChanged();
+    Q_EMIT minimumChanged();
     invalidateProperties();
     invalidateDisplayList();
 }
@@ -34,7 +34,7 @@ void RangeControl::setMaximum(qreal maximum)
         m_pendingValue = m_value;
         m_valuePending = true;
     }
-    emit maximumChanged();
+    Q_EMIT maximumChanged();
     invalidateProperties();
     invalidateDisplayList();
 }
@@ -44,7 +44,7 @@ void RangeControl::setSnapInterval(qreal interval)
     if (!std::isfinite(interval) || interval < 0 || interval == m_snapInterval)
         return;
     m_snapInterval = interval;
-    emit snapIntervalChanged();
+    Q_EMIT snapIntervalChanged();
 }
 
 void RangeControl::commitProperties()
@@ -59,7 +59,7 @@ void RangeControl::commitProperties()
     v = m_maximum >= m_minimum ? qBound(m_minimum, v, m_maximum) : m_minimum;
     if (v != m_value) {
         m_value = v;
-        emit valueChanged();
+        Q_EMIT valueChanged();
         invalidateDisplayList();
     }
 }

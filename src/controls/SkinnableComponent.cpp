@@ -84,7 +84,7 @@ void SkinnableComponent::setSkinClass(QQmlComponent *component)
     m_skinClass = component;
     if (m_complete)
         attachSkin();
-    emit skinClassChanged();
+    Q_EMIT skinClassChanged();
 }
 
 void SkinnableComponent::setStyles(const QVariantMap &styles)
@@ -92,7 +92,7 @@ void SkinnableComponent::setStyles(const QVariantMap &styles)
     if (styles == m_styles)
         return;
     m_styles = styles;
-    emit stylesChanged();
+    Q_EMIT stylesChanged();
     invalidateProperties();
     invalidateDisplayList();
 }
@@ -126,7 +126,7 @@ void SkinnableComponent::setIncludeInLayout(bool on)
     if (on == m_includeInLayout)
         return;
     m_includeInLayout = on;
-    emit includeInLayoutChanged();
+    Q_EMIT includeInLayoutChanged();
 }
 
 QColor SkinnableComponent::tint(const QColor &color) const
@@ -226,13 +226,13 @@ void SkinnableComponent::validateNow()
                 m_skin->setState(state);
             if (state != m_skinState) {
                 m_skinState = state;
-                emit skinStateChanged();
+                Q_EMIT skinStateChanged();
             }
         }
         if (m_invalidDisplay) {
             m_invalidDisplay = false;
             updateDisplayList();
-            emit displayUpdated();
+            Q_EMIT displayUpdated();
         }
     }
     m_validating = false;
@@ -363,7 +363,7 @@ void SkinnableComponent::attachSkin()
     // A fresh skin starts in its own first state until the host sets one.
     m_skinState.clear();
     skinAttached();
-    emit skinChanged();
+    Q_EMIT skinChanged();
     invalidateSkinState();
     invalidateProperties();
     invalidateDisplayList();
@@ -384,7 +384,7 @@ void SkinnableComponent::detachSkin(bool notify)
     old->setParentItem(nullptr);
     old->deleteLater();
     if (notify)
-        emit skinChanged();
+        Q_EMIT skinChanged();
 }
 
 #include "SkinnableComponent.moc"

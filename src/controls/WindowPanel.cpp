@@ -20,7 +20,7 @@ void WindowPanel::setTitle(const QString &title)
     m_title = title;
     if (QObject *label = skinPart(QStringLiteral("mbTitleLabel")))
         label->setProperty("text", title);
-    emit titleChanged();
+    Q_EMIT titleChanged();
 }
 
 void WindowPanel::setContent(QQuickItem *content)
@@ -29,7 +29,7 @@ void WindowPanel::setContent(QQuickItem *content)
         return;
     swap(QStringLiteral("mbContentGroup"), m_content, content);
     m_content = content;
-    emit contentChanged();
+    Q_EMIT contentChanged();
 }
 
 void WindowPanel::setFooter(QQuickItem *footer)
@@ -38,7 +38,7 @@ void WindowPanel::setFooter(QQuickItem *footer)
         return;
     swap(QStringLiteral("mbFooterGroup"), m_footer, footer);
     m_footer = footer;
-    emit footerChanged();
+    Q_EMIT footerChanged();
 }
 
 void WindowPanel::swap(const QString &group, QQuickItem *previous, QQuickItem *next)
@@ -58,7 +58,7 @@ void WindowPanel::setCloseToolTip(const QString &tip)
         return;
     m_closeToolTip = tip;
     invalidateDisplayList();
-    emit closeToolTipChanged();
+    Q_EMIT closeToolTipChanged();
 }
 
 void WindowPanel::show()
@@ -78,7 +78,7 @@ void WindowPanel::hide()
     setShown(false);
     if (!wasShown)
         return;
-    emit close();
+    Q_EMIT close();
     Event event(CLOSE);
     dispatchEvent(event);
 }
@@ -88,7 +88,7 @@ void WindowPanel::setShown(bool shown)
     if (shown == m_shown)
         return;
     m_shown = shown;
-    emit shownChanged();
+    Q_EMIT shownChanged();
 }
 
 void WindowPanel::componentComplete()

@@ -106,12 +106,12 @@ QString LobbyService::resolve(const QString &url) const
         return url;
     QString path = url.startsWith(QLatin1String("./")) ? url.mid(2) : url;
     const int authority = m_rootUrl.indexOf(QLatin1String("//")) + 2;
-    const int firstSlash = m_rootUrl.indexOf('/', authority);
-    if (path.startsWith('/'))
+    const int firstSlash = m_rootUrl.indexOf(QLatin1Char('/'), authority);
+    if (path.startsWith(QLatin1Char('/')))
         return (firstSlash < 0 ? m_rootUrl : m_rootUrl.left(firstSlash)) + path;
     if (firstSlash < 0)
-        return m_rootUrl + '/' + path;
-    return m_rootUrl.left(m_rootUrl.lastIndexOf('/') + 1) + path;
+        return m_rootUrl + QLatin1Char('/') + path;
+    return m_rootUrl.left(m_rootUrl.lastIndexOf(QLatin1Char('/')) + 1) + path;
 }
 
 bool LobbyService::sameOriginAsRoot(const QString &url) const

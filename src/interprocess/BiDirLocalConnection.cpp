@@ -54,7 +54,7 @@ void BiDirLocalConnection::listen(const QString &allowDomain)
         return;
     const Checked<QString> dir = LocalFrames::socketDirectory();
     if (!dir.ok()) {
-        emit securityError(dir.error);
+        Q_EMIT securityError(dir.error);
         return;
     }
     m_directory = dir.value;
@@ -82,7 +82,7 @@ void BiDirLocalConnection::startServer(bool afterStaleRemoval)
         return;
     }
     qCWarning(lcInterprocess) << "local channel: cannot listen on" << receivingAddress() << m_server->errorString();
-    emit statusError(int(m_server->serverError()));
+    Q_EMIT statusError(int(m_server->serverError()));
 }
 
 // Someone's socket file is in the way: a live program keeps it (an error the
@@ -94,7 +94,7 @@ void BiDirLocalConnection::probeHolder()
     connect(probe, &QLocalSocket::connected, this, [this, probe] {
         probe->abort();
         probe->deleteLater();
-        emit asyncError(receivingAddress() + QStringLiteral(" is held by another running program"));
+        Q_EMIT asyncError(receivingAddress() + QStringLiteral(" is held by another running program"));
     });
     connect(probe, &QLocalSocket::errorOccurred, this, [this, probe, path](QLocalSocket::LocalSocketError error) {
         probe->deleteLater();
@@ -105,7 +105,7 @@ void BiDirLocalConnection::probeHolder()
         const bool ours = true;
 #endif
         if (!stale || !ours) {
-            emit asyncError(receivingAddress() + QStringLiteral(" cannot be taken over"));
+            Q_EMIT asyncError(receivingAddress() + QStringLiteral(" cannot be taken over"));
             return;
         }
         qCInfo(lcInterprocess) << "local channel: removing a stale socket" << receivingAddress();
@@ -256,7 +256,7 @@ void BiDirLocalConnection::ensureSender()
     if (m_directory.isEmpty()) {
         const Checked<QString> dir = LocalFrames::socketDirectory();
         if (!dir.ok()) {
-            emit securityError(dir.error);
+            Q_EMIT securityError(dir.error);
             return;
         }
         m_directory = dir.value;

@@ -48,7 +48,7 @@ void InstanceForwarder::start(const QStringList &arguments)
             probe->abort();
             qCWarning(lcInterprocess) << "the instance socket belongs to another user; running on our own";
             m_settled = true;
-            emit primary();
+            Q_EMIT primary();
             return;
         }
         *connected = true;
@@ -62,7 +62,7 @@ void InstanceForwarder::start(const QStringList &arguments)
         m_settled = true;
         probe->disconnect(this);
         probe->disconnectFromServer();
-        emit forwarded();
+        Q_EMIT forwarded();
     });
     connect(probe, &QLocalSocket::errorOccurred, this, [this, probe, connected](QLocalSocket::LocalSocketError error) {
         if (m_settled)
@@ -86,7 +86,7 @@ void InstanceForwarder::settleFailed(const QString &why)
     if (std::exchange(m_settled, true))
         return;
     qCWarning(lcInterprocess).noquote() << "the link was not handed over:" << why;
-    emit failed(why);
+    Q_EMIT failed(why);
 }
 
 void InstanceForwarder::becomePrimary(bool removeStale)
@@ -105,7 +105,7 @@ void InstanceForwarder::becomePrimary(bool removeStale)
     connect(m_server, &QLocalServer::newConnection, this, &InstanceForwarder::onNewConnection);
     if (!QFileInfo(m_path).exists() && !m_server->listen(m_path))
         qCWarning(lcInterprocess) << "later starts cannot reach this one:" << m_server->errorString();
-    emit primary();
+    Q_EMIT primary();
 }
 
 void InstanceForwarder::onNewConnection()
@@ -180,5 +180,5 @@ void InstanceForwarder::onIncomingData(QLocalSocket *socket)
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     if (socket->state() == QLocalSocket::UnconnectedState)
         socket->deleteLater();
-    emit invoked(arguments);
+    Q_EMIT invoked(arguments);
 }

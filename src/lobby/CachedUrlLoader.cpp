@@ -75,7 +75,7 @@ void CachedUrlLoader::fetch()
     connect(network, &BinaryLoader::progress, this, &BinaryLoader::progress);
     connect(network, &BinaryLoader::failed, this, [this](const QString &error) {
         m_network->deleteLater();
-        emit failed(error);
+        Q_EMIT failed(error);
     });
     connect(network, &BinaryLoader::complete, this, [this](const QByteArray &bytes) {
         m_network->deleteLater();
@@ -114,12 +114,12 @@ void CachedUrlLoader::served(Cache::Copy copy)
         return;
     }
     if (copy.state != Cache::CopyState::Whole) {
-        emit failed(QStringLiteral("Cannot read the cached copy of %1: %2").arg(loggableUrl(m_request), copy.error));
+        Q_EMIT failed(QStringLiteral("Cannot read the cached copy of %1: %2").arg(loggableUrl(m_request), copy.error));
         return;
     }
     const QByteArray bytes = std::move(copy.bytes);
     const quint64 generation = m_generation;
-    emit progress(bytes.size(), bytes.size());
+    Q_EMIT progress(bytes.size(), bytes.size());
     if (generation == m_generation)
         finish(bytes);
 }
@@ -131,10 +131,10 @@ void CachedUrlLoader::finish(const QByteArray &bytes)
     static const QMetaMethod loadedSignal = QMetaMethod::fromSignal(&CachedUrlLoader::resourceLoaded);
     if (isSignalConnected(loadedSignal)) {
         ResourceLoadedEvent event(ResourceLoadedEvent::LOADED, bytes, m_request.toString(), m_cachedPath);
-        emit resourceLoaded(&event);
+        Q_EMIT resourceLoaded(&event);
     }
     if (generation == m_generation)
-        emit complete(bytes);
+        Q_EMIT complete(bytes);
 }
 
 std::function<void()> CachedUrlLoader::copyKeeper() const

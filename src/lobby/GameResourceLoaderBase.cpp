@@ -329,7 +329,7 @@ void GameResourceLoaderBase::onDescription(BinaryLoader *loader, const QByteArra
     }));
     if (platform() != QLatin1String("IOS"))
         m_modulesNum += 1; // the main movie
-    emit descriptionChanged();
+    Q_EMIT descriptionChanged();
     GameResourceLoaderEvent xmlLoaded(GameResourceLoaderEvent::LOAD_XML_COMPLETED);
     dispatchEvent(xmlLoaded);
     if (!alive(generation))
@@ -429,7 +429,7 @@ void GameResourceLoaderBase::onByteModule(BinaryLoader *loader, const QByteArray
             return;
         }
         m_extraGameConfig = tree;
-        emit descriptionChanged();
+        Q_EMIT descriptionChanged();
     } else {
         const QString extension = info.extension();
         // Names and extensions share one dictionary: a clash would silently
@@ -568,5 +568,5 @@ void GameResourceLoaderBase::cleanUp()
     m_mainMovie = nullptr;
     m_progressInfo.clear();
     m_progressSum = 0;
-    emit descriptionChanged();
+    Q_EMIT descriptionChanged();
 }

@@ -89,7 +89,7 @@ void ScreenSaverSleepMode::inhibit()
             if (!m_wanted)
                 release();
         }
-        emit settled();
+        Q_EMIT settled();
     });
 }
 

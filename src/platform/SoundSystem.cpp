@@ -12,7 +12,7 @@ void SoundSystem::setMasterVolume(double volume)
     if (clamped == m_masterVolume)
         return;
     m_masterVolume = clamped;
-    emit masterVolumeChanged();
+    Q_EMIT masterVolumeChanged();
 }
 
 SoundSystem &SoundSystem::current()

@@ -68,7 +68,7 @@ void PendingCacheWrites::finish(const QString &path)
     entry.watcher->deleteLater();
     if (!saved.ok())
         qCWarning(lcResources) << "Not cached:" << entry.logName << saved.error;
-    emit written(path, saved.ok());
+    Q_EMIT written(path, saved.ok());
     // On a later turn, as promised: a waiter may start the next write of
     // the same path.
     for (Waiter &waiter : entry.waiting)

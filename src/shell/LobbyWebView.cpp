@@ -62,22 +62,22 @@ void LobbyWebView::load(const QString &url)
 
 void LobbyWebView::catchLink(const QString &url)
 {
-    emit linkCaught(url);
+    Q_EMIT linkCaught(url);
 }
 
 void LobbyWebView::onSchemeUrl(const QUrl &url)
 {
-    emit linkCaught(QString::fromUtf8(url.toEncoded()));
+    Q_EMIT linkCaught(QString::fromUtf8(url.toEncoded()));
 }
 
 void LobbyWebView::reportLoad(bool ok, const QString &url)
 {
     if (ok) {
-        emit loaded();
+        Q_EMIT loaded();
     } else if (navigationFor(url) == Refuse) {
         // The web engine reports the refused link as a failed load; the page itself is fine.
         qCWarning(lcShell) << "the lobby page asked for a link of a foreign scheme; refused";
     } else {
-        emit loadFailed(url);
+        Q_EMIT loadFailed(url);
     }
 }

@@ -35,7 +35,7 @@ TerminationSignal::TerminationSignal(QObject *parent)
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char byte;
         [[maybe_unused]] const auto read = ::read(g_pipe[0], &byte, 1);
-        emit terminated();
+        Q_EMIT terminated();
     });
 #endif
 }

@@ -134,7 +134,7 @@ void XPathQuery::setPath(const QString &path)
     if (path == m_path)
         return;
     m_path = path;
-    emit pathChanged();
+    Q_EMIT pathChanged();
 }
 
 void XPathQuery::setError(const QString &error)
@@ -142,7 +142,7 @@ void XPathQuery::setError(const QString &error)
     if (error == m_error)
         return;
     m_error = error;
-    emit errorChanged();
+    Q_EMIT errorChanged();
 }
 
 QVariant XPathQuery::exec(const QString &xml)

@@ -29,7 +29,7 @@ void LauncherParams::setValue(const QString &key, const QVariant &value)
     if (it != m_values.cend() && it.value() == value && it.value().typeId() == value.typeId())
         return;
     m_values.insert(key, value);
-    emit changed(key);
+    Q_EMIT changed(key);
 }
 
 Config *LauncherParams::gameConfStorage() const
@@ -50,7 +50,7 @@ bool LauncherParams::contains(const QString &key) const
 void LauncherParams::remove(const QString &key)
 {
     if (m_values.remove(key) > 0)
-        emit changed(key);
+        Q_EMIT changed(key);
 }
 
 QStringList LauncherParams::keys() const

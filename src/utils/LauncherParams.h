@@ -48,7 +48,7 @@ public:
     bool mergeJson(const QByteArray &json, QString *error = nullptr);
     static LauncherParams *fromJson(const QByteArray &json, QString *error = nullptr, QObject *parent = nullptr);
 
-signals:
+Q_SIGNALS:
     void changed(const QString &key);
 
 private:

@@ -31,13 +31,13 @@ QString PathUtils::join(const QString &a, const QString &b)
     if (a.isEmpty())
         return b;
     if (b.isEmpty())
-        return a.endsWith('/') ? a : a + '/';
-    const bool aSlash = a.endsWith('/');
-    const bool bSlash = b.startsWith('/');
+        return a.endsWith(QLatin1Char('/')) ? a : a + QLatin1Char('/');
+    const bool aSlash = a.endsWith(QLatin1Char('/'));
+    const bool bSlash = b.startsWith(QLatin1Char('/'));
     if (aSlash && bSlash)
         return a + b.mid(1);
     if (!aSlash && !bSlash)
-        return a + '/' + b;
+        return a + QLatin1Char('/') + b;
     return a + b;
 }
 
@@ -65,8 +65,8 @@ QString PathUtils::getRoot(const QString &url)
     if (!startsWithHttp(url))
         return QStringLiteral("/");
     const int start = url.indexOf(QLatin1String("//")) + 2;
-    const int slash = url.indexOf('/', start);
-    return (slash < 0 ? url : url.left(slash)) + '/';
+    const int slash = url.indexOf(QLatin1Char('/'), start);
+    return (slash < 0 ? url : url.left(slash)) + QLatin1Char('/');
 }
 
 QString PathUtils::getTail(const QString &url)
@@ -87,14 +87,14 @@ QString PathUtils::getHostWithPort(const QString &url)
     const int start = authorityStart(url);
     if (start < 0)
         return QString(QLatin1String(""));
-    const int slash = url.indexOf('/', start);
+    const int slash = url.indexOf(QLatin1Char('/'), start);
     return slash < 0 ? url.mid(start) : url.mid(start, slash - start);
 }
 
 QString PathUtils::getScheme(const QString &url)
 {
     const int marker = url.indexOf(QLatin1String(":/"));
-    const int slash = url.indexOf('/');
+    const int slash = url.indexOf(QLatin1Char('/'));
     if (marker < 0 || marker >= slash)
         return QString(QLatin1String(""));
     return url.left(marker);
@@ -104,18 +104,18 @@ QString PathUtils::getLastFolder(const QString &path)
 {
     if (path.isEmpty())
         return QString(QLatin1String(""));
-    const QStringList pieces = path.split(path.contains('\\') ? QLatin1Char('\\') : QLatin1Char('/'));
+    const QStringList pieces = path.split(path.contains(QLatin1Char('\\')) ? QLatin1Char('\\') : QLatin1Char('/'));
     return pieces.size() >= 2 ? pieces.at(pieces.size() - 2) : path;
 }
 
 QString PathUtils::addParam(const QString &url, const QString &key, const QString &value)
 {
-    return url + (url.contains('?') ? '&' : '?') + key + '=' + value;
+    return url + (url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + key + QLatin1Char('=') + value;
 }
 
 QString PathUtils::trimParams(const QString &url)
 {
-    const int q = url.indexOf('?');
+    const int q = url.indexOf(QLatin1Char('?'));
     return q >= 1 ? url.left(q) : url;
 }
 

@@ -27,7 +27,7 @@ QString ResourceManager::getString(const QString &bundle, const QString &key) co
 
 void ResourceManager::addTexts(const QString &locale, const QString &bundle, const QHash<QString, QString> &texts)
 {
-    const QString id = locale + '/' + bundle;
+    const QString id = locale + QLatin1Char('/') + bundle;
     if (!m_loaded.contains(id))
         bundleFor(locale, bundle); // the file's texts first, so that these win
     QHash<QString, QString> &target = m_loaded[id];
@@ -37,12 +37,12 @@ void ResourceManager::addTexts(const QString &locale, const QString &bundle, con
 
 const QHash<QString, QString> &ResourceManager::bundleFor(const QString &locale, const QString &bundle) const
 {
-    const QString id = locale + '/' + bundle;
+    const QString id = locale + QLatin1Char('/') + bundle;
     auto it = m_loaded.find(id);
     if (it != m_loaded.end())
         return *it;
     QHash<QString, QString> texts;
-    QFile file(m_root + '/' + id + QStringLiteral(".properties"));
+    QFile file(m_root + QLatin1Char('/') + id + QStringLiteral(".properties"));
     if (file.open(QIODevice::ReadOnly))
         texts = parseProperties(file.readAll());
     else
@@ -53,12 +53,12 @@ const QHash<QString, QString> &ResourceManager::bundleFor(const QString &locale,
 QHash<QString, QString> ResourceManager::parseProperties(const QByteArray &bytes)
 {
     QHash<QString, QString> texts;
-    const QStringList lines = QString::fromUtf8(bytes).split('\n');
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     for (QString line : lines) {
         line = line.trimmed();
-        if (line.isEmpty() || line.startsWith('#') || line.startsWith('!'))
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char('!')))
             continue;
-        const int eq = line.indexOf('=');
+        const int eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0)
             continue;
         const QString key = line.left(eq).trimmed();
@@ -67,16 +67,16 @@ QHash<QString, QString> ResourceManager::parseProperties(const QByteArray &bytes
         value.reserve(raw.size());
         for (int i = 0; i < raw.size(); ++i) {
             const QChar c = raw.at(i);
-            if (c != '\\' || i + 1 >= raw.size()) {
+            if (c != QLatin1Char('\\') || i + 1 >= raw.size()) {
                 value += c;
                 continue;
             }
             const QChar e = raw.at(++i);
-            if (e == 'n') {
-                value += '\n';
-            } else if (e == 't') {
-                value += '\t';
-            } else if (e == 'u' && i + 4 < raw.size()) {
+            if (e == QLatin1Char('n')) {
+                value += QLatin1Char('\n');
+            } else if (e == QLatin1Char('t')) {
+                value += QLatin1Char('\t');
+            } else if (e == QLatin1Char('u') && i + 4 < raw.size()) {
                 bool ok = false;
                 const ushort code = raw.mid(i + 1, 4).toUShort(&ok, 16);
                 if (ok) {

@@ -15,7 +15,7 @@ class TestAmf3Codec : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { registerTestRecords(); }
     void goldenPlainValues_data();
     void goldenPlainValues();

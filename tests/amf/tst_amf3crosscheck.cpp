@@ -20,7 +20,7 @@ class TestAmf3CrossCheck : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void peerAndWe_data();
     void peerAndWe();

@@ -10,7 +10,7 @@ class TestDecimalAmount : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void parseKeepsScale_data();
     void parseKeepsScale();
     void parseErrors_data();

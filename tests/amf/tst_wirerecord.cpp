@@ -17,7 +17,7 @@ class TestWireRecord : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { registerTestRecords(); }
     void fieldsInWireOrder();
     void fieldCoercion_data();
@@ -53,10 +53,10 @@ void TestWireRecord::fieldsInWireOrder()
     };
     // Base first; within a class by name, whatever the declaration order.
     QCOMPARE(names(&TestSlotBet::staticMetaObject),
-             QStringList({"denom", "bet_per_line", "extra_bet", "num_of_lines"}));
-    QCOMPARE(names(&TestInvocation::staticMetaObject), QStringList({"payload", "method", "requestId"}));
-    QCOMPARE(names(&TestGameResponse::staticMetaObject), QStringList({"balance", "data", "jackpot"}));
-    QCOMPARE(names(&TestJackpot::staticMetaObject), QStringList({"amount", "currency", "id", "name"}));
+             QStringList({QStringLiteral("denom"), QStringLiteral("bet_per_line"), QStringLiteral("extra_bet"), QStringLiteral("num_of_lines")}));
+    QCOMPARE(names(&TestInvocation::staticMetaObject), QStringList({QStringLiteral("payload"), QStringLiteral("method"), QStringLiteral("requestId")}));
+    QCOMPARE(names(&TestGameResponse::staticMetaObject), QStringList({QStringLiteral("balance"), QStringLiteral("data"), QStringLiteral("jackpot")}));
+    QCOMPARE(names(&TestJackpot::staticMetaObject), QStringList({QStringLiteral("amount"), QStringLiteral("currency"), QStringLiteral("id"), QStringLiteral("name")}));
 }
 
 void TestWireRecord::fieldCoercion_data()

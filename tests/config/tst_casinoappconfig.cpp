@@ -14,7 +14,7 @@ public:
     using CasinoAppConfig::createConfigXml;
     void use(const QString &params, const QString &extra = QString())
     {
-        createConfigXml("<config><params>" + params + "</params>" + extra + "</config>");
+        createConfigXml(QStringLiteral("<config><params>") + params + QStringLiteral("</params>") + extra + QStringLiteral("</config>"));
     }
 };
 
@@ -25,7 +25,7 @@ void recordOutcomes(CasinoAppConfig &profile, QStringList &raised)
     for (const QString &type : {utils::Config::Complete, ErrorEvent::IoError})
         profile.addEventListener(type, [&raised](Event &e) {
             auto *error = qobject_cast<ErrorEvent *>(&e);
-            raised << (error ? e.type() + ": " + error->text() : e.type());
+            raised << (error ? e.type() + QStringLiteral(": ") + error->text() : e.type());
         });
 }
 
@@ -51,13 +51,13 @@ const QList<Expected> &expectedKeys()
     static const QList<Expected> keys = {
         {"useAsyncRemoting", Kind::Bool, false},
         {"useAsyncDecrypt", Kind::Bool, false},
-        {"flexFrontendCacheVer", Kind::Text, ""},
-        {"gameCacheVer", Kind::Text, ""},
-        {"launchGameOnReadyComplete", Kind::Lower, "default"},
-        {"checkServiceUrl", Kind::Text, ""},
-        {"gameLoadFinishedSoundUrl", Kind::Settable, ""},
-        {"gameLaunchedSoundUrl", Kind::Settable, ""},
-        {"odoPattern", Kind::Text, "xxx xxx xxx.xx"},
+        {"flexFrontendCacheVer", Kind::Text, QStringLiteral("")},
+        {"gameCacheVer", Kind::Text, QStringLiteral("")},
+        {"launchGameOnReadyComplete", Kind::Lower, QStringLiteral("default")},
+        {"checkServiceUrl", Kind::Text, QStringLiteral("")},
+        {"gameLoadFinishedSoundUrl", Kind::Settable, QStringLiteral("")},
+        {"gameLaunchedSoundUrl", Kind::Settable, QStringLiteral("")},
+        {"odoPattern", Kind::Text, QStringLiteral("xxx xxx xxx.xx")},
         {"odoChromeColor", Kind::Colour, 0x9A1583u},
         {"odoTextColor", Kind::Colour, 0xFFFF7Du},
         {"odoIsRotatingMode", Kind::Bool, true},
@@ -65,9 +65,9 @@ const QList<Expected> &expectedKeys()
         {"odoRefreshInterval", Kind::Int, 25},
         {"odoIsAnimated", Kind::Bool, true},
         {"odoContentBackgroundAlpha", Kind::Unsigned, 100u},
-        {"odoStripImageUrl", Kind::Settable, ""},
+        {"odoStripImageUrl", Kind::Settable, QStringLiteral("")},
         {"jackpotRotateInterval", Kind::Unsigned, 5u},
-        {"jackpotWinClip", Kind::Text, "assets/jackpot-win.swf"},
+        {"jackpotWinClip", Kind::Text, QStringLiteral("assets/jackpot-win.swf")},
         {"jackpotNameTextColor", Kind::Colour, 0xFFFF7Du},
         {"jackpotNameStrokeColor", Kind::Colour, 0u},
         {"useJackpotNameStroke", Kind::Bool, false},
@@ -77,43 +77,43 @@ const QList<Expected> &expectedKeys()
         {"jackpotPanelBgColor2", Kind::Colour, 0x510543u},
         {"jackpotPanelBgColor3", Kind::Colour, 0x3E0232u},
         {"jackpotPanelAlpha", Kind::Unsigned, 100u},
-        {"promoMessage", Kind::Text, ""},
-        {"gameOverMessage", Kind::Text, "Game Over"},
-        {"menuBarApp", Kind::Text, "menu-bar.swf"},
+        {"promoMessage", Kind::Text, QStringLiteral("")},
+        {"gameOverMessage", Kind::Text, QStringLiteral("Game Over")},
+        {"menuBarApp", Kind::Text, QStringLiteral("menu-bar.swf")},
         {"showCurrency", Kind::Bool, true},
         {"urgentMessageDuration", Kind::Unsigned, 10u},
         {"fillMessageShowInterval", Kind::Unsigned, 5u},
         {"fillMessageHideInterval", Kind::Unsigned, 10u},
         {"displayTickets", Kind::Bool, false},
-        {"preloadingClipUrl", Kind::Text, "assets/preloading-clip.swf"},
-        {"backgroundClipUrl", Kind::Text, "assets/background-clip.swf"},
+        {"preloadingClipUrl", Kind::Text, QStringLiteral("assets/preloading-clip.swf")},
+        {"backgroundClipUrl", Kind::Text, QStringLiteral("assets/background-clip.swf")},
         {"startNormalButtonVisible", Kind::Bool, true},
         {"startFullscreenButtonVisible", Kind::Bool, true},
-        {"startNormalButtonLabel", Kind::Text, "START_NORMAL_LABEL"},
-        {"startFullscreenButtonLabel", Kind::Text, "START_FULLSCREEN_LABEL"},
+        {"startNormalButtonLabel", Kind::Text, QStringLiteral("START_NORMAL_LABEL")},
+        {"startFullscreenButtonLabel", Kind::Text, QStringLiteral("START_FULLSCREEN_LABEL")},
         {"startNormalButtonSkin", Kind::Skin, QVariant()},
         {"startFullscreenButtonSkin", Kind::Skin, QVariant()},
-        {"controlPanelStyle", Kind::Choice, "gc-style", {"gc-style", "e-style", "ex-style"}},
-        {"extraFonts", Kind::Settable, ""},
-        {"barState", Kind::Choice, "on", {"on", "on-if-jackpot", "off"}},
+        {"controlPanelStyle", Kind::Choice, QStringLiteral("gc-style"), {QStringLiteral("gc-style"), QStringLiteral("e-style"), QStringLiteral("ex-style")}},
+        {"extraFonts", Kind::Settable, QStringLiteral("")},
+        {"barState", Kind::Choice, QStringLiteral("on"), {QStringLiteral("on"), QStringLiteral("on-if-jackpot"), QStringLiteral("off")}},
         {"barOverlay", Kind::Bool, false},
         {"barAccountButtonVisible", Kind::Bool, true},
         {"barMenuButtonVisible", Kind::Bool, true},
-        {"barBackgroundImageUrl", Kind::Settable, ""},
-        {"barJackpotNameFontFamily", Kind::Text, ""},
-        {"barJackpotNameFontWeight", Kind::Text, ""},
+        {"barBackgroundImageUrl", Kind::Settable, QStringLiteral("")},
+        {"barJackpotNameFontFamily", Kind::Text, QStringLiteral("")},
+        {"barJackpotNameFontWeight", Kind::Text, QStringLiteral("")},
         {"progressBarChromeColor", Kind::Colour, 0xA2EF47u},
         {"progressBarHeadColor", Kind::Colour, 0xFC1630u},
-        {"progressBarBackgroundImageUrl", Kind::Settable, ""},
+        {"progressBarBackgroundImageUrl", Kind::Settable, QStringLiteral("")},
         {"progressBarMarginLeft", Kind::Int, 0},
         {"progressBarMarginRight", Kind::Int, 0},
-        {"progressBarTrackUrl", Kind::Text, "assets/track.swf"},
-        {"progressBarTailUrl", Kind::Text, "assets/tail.swf"},
-        {"progressBarHeadUrl", Kind::Text, "assets/head.swf"},
+        {"progressBarTrackUrl", Kind::Text, QStringLiteral("assets/track.swf")},
+        {"progressBarTailUrl", Kind::Text, QStringLiteral("assets/tail.swf")},
+        {"progressBarHeadUrl", Kind::Text, QStringLiteral("assets/head.swf")},
         {"sessionTimeout", Kind::Int, -1},
         {"sessionCountdownInterval", Kind::Int, 60},
         {"realtyCheckInterval", Kind::Int, -1},
-        {"displayClock", Kind::Text, "off"},
+        {"displayClock", Kind::Text, QStringLiteral("off")},
         {"gameDefaultValues", Kind::Object, QVariant()},
     };
     return keys;
@@ -133,22 +133,22 @@ QPair<QString, QVariant> sampleFor(const Expected &key)
 {
     switch (key.kind) {
     case Kind::Bool:
-        return {key.defaultValue.toBool() ? "no" : "YES", !key.defaultValue.toBool()};
+        return {key.defaultValue.toBool() ? QStringLiteral("no") : QStringLiteral("YES"), !key.defaultValue.toBool()};
     case Kind::Int:
-        return {"-5px", -5};
+        return {QStringLiteral("-5px"), -5};
     case Kind::Unsigned:
-        return {"-1", 4294967295u};
+        return {QStringLiteral("-1"), 4294967295u};
     case Kind::Colour:
-        return {"0xA2EF47", 0xA2EF47u};
+        return {QStringLiteral("0xA2EF47"), 0xA2EF47u};
     case Kind::Lower:
-        return {"TRUE", "true"};
+        return {QStringLiteral("TRUE"), QStringLiteral("true")};
     case Kind::Choice:
         return {key.valueSet.last(), key.valueSet.last()};
     case Kind::Skin:
     case Kind::Object:
-        return {"{'idle':'a.png','n':2}", QVariantMap{{"idle", "a.png"}, {"n", 2}}};
+        return {QStringLiteral("{'idle':'a.png','n':2}"), QVariantMap{{QStringLiteral("idle"), QStringLiteral("a.png")}, {QStringLiteral("n"), 2}}};
     default:
-        return {" some/value.swf ", "some/value.swf"};
+        return {QStringLiteral(" some/value.swf "), QStringLiteral("some/value.swf")};
     }
 }
 } // namespace
@@ -225,7 +225,7 @@ void tst_CasinoAppConfig::defaults()
 {
     QFETCH(QString, name);
     OpenProfile profile;
-    profile.use("");
+    profile.use(QStringLiteral(""));
     const QVariant expected = expectedKey(name).defaultValue;
     QCOMPARE(profile.value(name), expected);
     // The property the menu-bar module reads gives the same.
@@ -264,7 +264,7 @@ void tst_CasinoAppConfig::malformedValues_data()
     QTest::newRow("odd boolean is true") << "displayTickets" << "maybe" << QVariant(true);
     QTest::newRow("json with apostrophe fails") << "startNormalButtonSkin" << "{'idle':'it's.png'}" << QVariant();
     QTest::newRow("not json") << "gameDefaultValues" << "{volume:1" << QVariant();
-    QTest::newRow("empty entry is default") << "menuBarApp" << "" << QVariant("menu-bar.swf");
+    QTest::newRow("empty entry is default") << "menuBarApp" << "" << QVariant(QStringLiteral("menu-bar.swf"));
     QTest::newRow("sessionTimeout infinite") << "sessionTimeout" << "-1" << QVariant(-1);
 }
 
@@ -323,7 +323,7 @@ void tst_CasinoAppConfig::launchOnCompleteTests()
 {
     QFETCH(QString, text);
     OpenProfile profile;
-    profile.use(text.isNull() ? QString() : entry("launchGameOnReadyComplete", text));
+    profile.use(text.isNull() ? QString() : entry(QStringLiteral("launchGameOnReadyComplete"), text));
     QFETCH(bool, isDefault);
     QFETCH(bool, isTrue);
     QFETCH(bool, isFalse);
@@ -352,76 +352,76 @@ void tst_CasinoAppConfig::defaultButton()
     QFETCH(QString, key);
     QFETCH(QString, button);
     OpenProfile profile;
-    profile.use(entry("startNormalButtonVisible", normal) + entry("startFullscreenButtonVisible", fullscreen)
-                + (key.isNull() ? QString() : entry("defaultButton", key)));
+    profile.use(entry(QStringLiteral("startNormalButtonVisible"), normal) + entry(QStringLiteral("startFullscreenButtonVisible"), fullscreen)
+                + (key.isNull() ? QString() : entry(QStringLiteral("defaultButton"), key)));
     QCOMPARE(profile.defaultButton(), button);
 }
 
 void tst_CasinoAppConfig::skinsAreKeptGameDefaultsAreNot()
 {
     OpenProfile profile;
-    profile.use(entry("startNormalButtonSkin", "{'idle':'a.png','over':'b.png'}")
-                + entry("gameDefaultValues", "{'volume':0.5}"));
-    QVariantMap *skin = profile.skinObject("startNormalButtonSkin");
+    profile.use(entry(QStringLiteral("startNormalButtonSkin"), QStringLiteral("{'idle':'a.png','over':'b.png'}"))
+                + entry(QStringLiteral("gameDefaultValues"), QStringLiteral("{'volume':0.5}")));
+    QVariantMap *skin = profile.skinObject(QStringLiteral("startNormalButtonSkin"));
     QVERIFY(skin);
-    QCOMPARE(skin->value("over"), QVariant("b.png"));
+    QCOMPARE(skin->value(QStringLiteral("over")), QVariant(QStringLiteral("b.png")));
     // Rewritten in place, as the game container does with its paths.
-    (*skin)["idle"] = "https://srv/a.png";
-    QCOMPARE(profile.startNormalButtonSkin().toMap().value("idle"), QVariant("https://srv/a.png"));
-    QCOMPARE(profile.skinObject("startNormalButtonSkin"), skin);
+    (*skin)[QStringLiteral("idle")] = QStringLiteral("https://srv/a.png");
+    QCOMPARE(profile.startNormalButtonSkin().toMap().value(QStringLiteral("idle")), QVariant(QStringLiteral("https://srv/a.png")));
+    QCOMPARE(profile.skinObject(QStringLiteral("startNormalButtonSkin")), skin);
 
     // A skin that read as none parses again once the key is set.
-    QVERIFY(!profile.skinObject("startFullscreenButtonSkin"));
-    profile.setAsStr("startFullscreenButtonSkin", "{'idle':'f.png'}");
-    QCOMPARE(profile.startFullscreenButtonSkin().toMap().value("idle"), QVariant("f.png"));
+    QVERIFY(!profile.skinObject(QStringLiteral("startFullscreenButtonSkin")));
+    profile.setAsStr(QStringLiteral("startFullscreenButtonSkin"), QStringLiteral("{'idle':'f.png'}"));
+    QCOMPARE(profile.startFullscreenButtonSkin().toMap().value(QStringLiteral("idle")), QVariant(QStringLiteral("f.png")));
 
-    QCOMPARE(profile.gameDefaultValues().toMap().value("volume"), QVariant(0.5));
-    profile.setAsStr("gameDefaultValues", "{'volume':1}");
-    QCOMPARE(profile.gameDefaultValues().toMap().value("volume"), QVariant(1.0)); // parsed on every read
+    QCOMPARE(profile.gameDefaultValues().toMap().value(QStringLiteral("volume")), QVariant(0.5));
+    profile.setAsStr(QStringLiteral("gameDefaultValues"), QStringLiteral("{'volume':1}"));
+    QCOMPARE(profile.gameDefaultValues().toMap().value(QStringLiteral("volume")), QVariant(1.0)); // parsed on every read
 }
 
 void tst_CasinoAppConfig::settableKeysAreSeenAtOnce()
 {
     OpenProfile profile;
-    profile.use(entry("extraFonts", "fonts.swf"));
+    profile.use(entry(QStringLiteral("extraFonts"), QStringLiteral("fonts.swf")));
     QSignalSpy changed(&profile, &utils::Config::parametersChanged);
-    profile.setExtraFonts("https://srv/fonts.swf");
-    profile.setGameLoadFinishedSoundUrl("https://srv/done.mp3");
-    profile.setGameLaunchedSoundUrl("https://srv/go.mp3");
-    profile.setOdoStripImageUrl("https://srv/odo.png");
-    profile.setBarBackgroundImageUrl("https://srv/bar.png");
-    profile.setProgressBarBackgroundImageUrl("https://srv/pb.png");
-    QCOMPARE(profile.extraFonts(), QString("https://srv/fonts.swf"));
-    QCOMPARE(profile.property("gameLoadFinishedSoundUrl"), QVariant("https://srv/done.mp3"));
-    QCOMPARE(profile.gameLaunchedSoundUrl(), QString("https://srv/go.mp3"));
-    QCOMPARE(profile.odoStripImageUrl(), QString("https://srv/odo.png"));
-    QCOMPARE(profile.barBackgroundImageUrl(), QString("https://srv/bar.png"));
-    QCOMPARE(profile.progressBarBackgroundImageUrl(), QString("https://srv/pb.png"));
+    profile.setExtraFonts(QStringLiteral("https://srv/fonts.swf"));
+    profile.setGameLoadFinishedSoundUrl(QStringLiteral("https://srv/done.mp3"));
+    profile.setGameLaunchedSoundUrl(QStringLiteral("https://srv/go.mp3"));
+    profile.setOdoStripImageUrl(QStringLiteral("https://srv/odo.png"));
+    profile.setBarBackgroundImageUrl(QStringLiteral("https://srv/bar.png"));
+    profile.setProgressBarBackgroundImageUrl(QStringLiteral("https://srv/pb.png"));
+    QCOMPARE(profile.extraFonts(), QStringLiteral("https://srv/fonts.swf"));
+    QCOMPARE(profile.property("gameLoadFinishedSoundUrl"), QVariant(QStringLiteral("https://srv/done.mp3")));
+    QCOMPARE(profile.gameLaunchedSoundUrl(), QStringLiteral("https://srv/go.mp3"));
+    QCOMPARE(profile.odoStripImageUrl(), QStringLiteral("https://srv/odo.png"));
+    QCOMPARE(profile.barBackgroundImageUrl(), QStringLiteral("https://srv/bar.png"));
+    QCOMPARE(profile.progressBarBackgroundImageUrl(), QStringLiteral("https://srv/pb.png"));
     QCOMPARE(changed.size(), 6);
 }
 
 void tst_CasinoAppConfig::gameXmlOverridesAreTheRootsElements()
 {
     OpenProfile profile;
-    profile.use(entry("a", "1"), "<gameXmlOverride><loadingClip>x.swf</loadingClip></gameXmlOverride>"
-                                 "<other/><gameXmlOverride><readyClip>r.swf</readyClip></gameXmlOverride>");
+    profile.use(entry(QStringLiteral("a"), QStringLiteral("1")), QStringLiteral("<gameXmlOverride><loadingClip>x.swf</loadingClip></gameXmlOverride>"
+                                 "<other/><gameXmlOverride><readyClip>r.swf</readyClip></gameXmlOverride>"));
     const QList<QDomElement> overrides = profile.gameXmlOverride();
     QCOMPARE(overrides.size(), 2);
-    QCOMPARE(overrides[0].firstChildElement("loadingClip").text(), QString("x.swf"));
-    QCOMPARE(overrides[1].firstChildElement("readyClip").text(), QString("r.swf"));
+    QCOMPARE(overrides[0].firstChildElement(QStringLiteral("loadingClip")).text(), QStringLiteral("x.swf"));
+    QCOMPARE(overrides[1].firstChildElement(QStringLiteral("readyClip")).text(), QStringLiteral("r.swf"));
     OpenProfile empty;
     QVERIFY(empty.gameXmlOverride().isEmpty());
 }
 
 void tst_CasinoAppConfig::classWideTests()
 {
-    QVERIFY(CasinoAppConfig::isGCPanel("gc-style") && !CasinoAppConfig::isGCPanel("GC-STYLE"));
-    QVERIFY(CasinoAppConfig::isTolvanePanel("e-style") && CasinoAppConfig::isEXPanel("ex-style"));
-    QVERIFY(CasinoAppConfig::isBarOn("on") && CasinoAppConfig::isBarOnIfJackpot("on-if-jackpot"));
-    QVERIFY(CasinoAppConfig::isBarOff("off") && !CasinoAppConfig::isBarOff("Off"));
-    QVERIFY(CasinoAppConfig::isClockOn("on") && CasinoAppConfig::isClockOnIfFullscreen("on-if-fullscreen"));
-    QVERIFY(CasinoAppConfig::isClockOff("off"));
-    QVERIFY(CasinoAppConfig::isNormalButton("normal") && CasinoAppConfig::isFullScreenButton("full-screen"));
+    QVERIFY(CasinoAppConfig::isGCPanel(QStringLiteral("gc-style")) && !CasinoAppConfig::isGCPanel(QStringLiteral("GC-STYLE")));
+    QVERIFY(CasinoAppConfig::isTolvanePanel(QStringLiteral("e-style")) && CasinoAppConfig::isEXPanel(QStringLiteral("ex-style")));
+    QVERIFY(CasinoAppConfig::isBarOn(QStringLiteral("on")) && CasinoAppConfig::isBarOnIfJackpot(QStringLiteral("on-if-jackpot")));
+    QVERIFY(CasinoAppConfig::isBarOff(QStringLiteral("off")) && !CasinoAppConfig::isBarOff(QStringLiteral("Off")));
+    QVERIFY(CasinoAppConfig::isClockOn(QStringLiteral("on")) && CasinoAppConfig::isClockOnIfFullscreen(QStringLiteral("on-if-fullscreen")));
+    QVERIFY(CasinoAppConfig::isClockOff(QStringLiteral("off")));
+    QVERIFY(CasinoAppConfig::isNormalButton(QStringLiteral("normal")) && CasinoAppConfig::isFullScreenButton(QStringLiteral("full-screen")));
     QVERIFY(CasinoAppConfig::isInfiniteTimeout(-1) && !CasinoAppConfig::isInfiniteTimeout(0));
 
     QVERIFY(!CasinoAppConfig::instance());
@@ -437,38 +437,38 @@ void tst_CasinoAppConfig::scriptsReadKeysByName()
 {
     // The menu-bar module gets the profile itself and reads keys by name.
     OpenProfile profile;
-    profile.use(entry("odoChromeColor", "0xFFFFFFFF") + entry("startNormalButtonSkin", "{'idle':'i.png'}"));
+    profile.use(entry(QStringLiteral("odoChromeColor"), QStringLiteral("0xFFFFFFFF")) + entry(QStringLiteral("startNormalButtonSkin"), QStringLiteral("{'idle':'i.png'}")));
     QJSEngine engine;
-    engine.globalObject().setProperty("params", engine.newQObject(&profile));
+    engine.globalObject().setProperty(QStringLiteral("params"), engine.newQObject(&profile));
     QJSEngine::setObjectOwnership(&profile, QJSEngine::CppOwnership);
     const QJSValue read = engine.evaluate(
-        "[params.odoPattern, params.odoChromeColor, params.odoIsAnimated, params.sessionTimeout,"
-        " params.startNormalButtonSkin.idle, params.gameDefaultValues, params.locale].join('|')");
+        QStringLiteral("[params.odoPattern, params.odoChromeColor, params.odoIsAnimated, params.sessionTimeout,"
+        " params.startNormalButtonSkin.idle, params.gameDefaultValues, params.locale].join('|')"));
     QVERIFY2(!read.isError(), qPrintable(read.toString()));
-    QCOMPARE(read.toString(), QString("xxx xxx xxx.xx|4294967295|true|-1|i.png||en_US"));
+    QCOMPARE(read.toString(), QStringLiteral("xxx xxx xxx.xx|4294967295|true|-1|i.png||en_US"));
 }
 
 void tst_CasinoAppConfig::loadsFromTheServer()
 {
     TestHttpServer server;
-    server.route("/conf.xml", TestHttpServer::Reply::ok(
+    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(
                                   "<config><params><param id=\"barState\">off</param>"
                                   "<param id=\"sessionTimeout\">900</param></params></config>",
                                   "text/xml"));
-    CasinoAppConfig profile(server.url("/conf.xml").toString());
+    CasinoAppConfig profile(server.url(QStringLiteral("/conf.xml")).toString());
     QSignalSpy changed(&profile, &utils::Config::parametersChanged);
     QTRY_VERIFY(profile.isLoaded());
-    QCOMPARE(profile.barState(), QString("off"));
+    QCOMPARE(profile.barState(), QStringLiteral("off"));
     QCOMPARE(profile.sessionTimeout(), 900);
-    QCOMPARE(profile.menuBarApp(), QString("menu-bar.swf"));
+    QCOMPARE(profile.menuBarApp(), QStringLiteral("menu-bar.swf"));
     QCOMPARE(changed.size(), 1);
 }
 
 void tst_CasinoAppConfig::failedLoadKeepsEveryDefault()
 {
     TestHttpServer server;
-    server.route("/conf.xml", TestHttpServer::Reply::ok("<config><params><param id=\"barState\">off"));
-    CasinoAppConfig profile(server.url("/conf.xml").toString());
+    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok("<config><params><param id=\"barState\">off"));
+    CasinoAppConfig profile(server.url(QStringLiteral("/conf.xml")).toString());
     QTRY_VERIFY(profile.isError());
     QVERIFY(!profile.isLoaded());
     for (const Expected &key : expectedKeys())
@@ -477,9 +477,9 @@ void tst_CasinoAppConfig::failedLoadKeepsEveryDefault()
 
 void tst_CasinoAppConfig::constructorFailureShowsOnlyInIsError()
 {
-    CasinoAppConfig profile("not a url");
+    CasinoAppConfig profile(QStringLiteral("not a url"));
     QVERIFY(profile.isError());
-    QCOMPARE(profile.gameOverMessage(), QString("Game Over"));
+    QCOMPARE(profile.gameOverMessage(), QStringLiteral("Game Over"));
 }
 
 void tst_CasinoAppConfig::profileIsReadOverHttpOnly_data()
@@ -497,13 +497,13 @@ void tst_CasinoAppConfig::profileIsReadOverHttpOnly()
 {
     QFETCH(QString, url);
     QTemporaryDir dir;
-    const QString path = dir.filePath("conf.xml");
+    const QString path = dir.filePath(QStringLiteral("conf.xml"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("<config><params><param id=\"barState\">off</param></params></config>");
     file.close();
-    url.replace("{file}", QUrl::fromLocalFile(path).toString());
-    url.replace("{FILE}", QUrl::fromLocalFile(path).toString().replace("file:", "FILE:"));
+    url.replace(QStringLiteral("{file}"), QUrl::fromLocalFile(path).toString());
+    url.replace(QStringLiteral("{FILE}"), QUrl::fromLocalFile(path).toString().replace(QStringLiteral("file:"), QStringLiteral("FILE:")));
 
     CasinoAppConfig profile;
     QStringList raised;
@@ -511,12 +511,12 @@ void tst_CasinoAppConfig::profileIsReadOverHttpOnly()
         profile.addEventListener(type, [&](Event &e) { raised << e.type(); });
     profile.load(url);
     // Refused inside load, before anything is read.
-    QCOMPARE(raised, QStringList({"ioError"}));
+    QCOMPARE(raised, QStringList({QStringLiteral("ioError")}));
     QVERIFY(profile.isError());
-    QCOMPARE(profile.barState(), QString("on"));
+    QCOMPARE(profile.barState(), QStringLiteral("on"));
     QCoreApplication::processEvents();
-    QCOMPARE(raised, QStringList({"ioError"}));
-    QCOMPARE(profile.barState(), QString("on"));
+    QCOMPARE(raised, QStringList({QStringLiteral("ioError")}));
+    QCOMPARE(profile.barState(), QStringLiteral("on"));
 }
 
 void tst_CasinoAppConfig::profileOverItsCapIsRefusedAsItArrives_data()
@@ -541,36 +541,36 @@ void tst_CasinoAppConfig::profileOverItsCapIsRefusedAsItArrives()
     const QByteArray body = "<config><params><param id=\"barState\">off</param></params>" + QByteArray(padding, ' ')
                             + "</config>";
     TestHttpServer server;
-    server.route("/conf.xml", framing == 0   ? TestHttpServer::Reply::ok(body, "text/xml")
+    server.route(QStringLiteral("/conf.xml"), framing == 0   ? TestHttpServer::Reply::ok(body, "text/xml")
                               : framing == 1 ? TestHttpServer::Reply::chunked(body)
                                              : TestHttpServer::Reply::closeDelimited(body));
     CasinoAppConfig profile;
     QStringList raised;
     recordOutcomes(profile, raised);
-    profile.load(server.url("/conf.xml").toString());
+    profile.load(server.url(QStringLiteral("/conf.xml")).toString());
     QTRY_COMPARE(raised.size(), 1);
     QCOMPARE(profile.isLoaded(), loads);
-    QCOMPARE(profile.barState(), loads ? QString("off") : QString("on"));
+    QCOMPARE(profile.barState(), loads ? QStringLiteral("off") : QStringLiteral("on"));
     if (!loads)
-        QVERIFY2(raised.first().startsWith("ioError: Response body too large"), qPrintable(raised.first()));
+        QVERIFY2(raised.first().startsWith(QLatin1String("ioError: Response body too large")), qPrintable(raised.first()));
 }
 
 void tst_CasinoAppConfig::deeplyNestedProfileIsRefusedUnbuilt()
 {
     // 10^5 nested elements (700 KB): refused before any tree is built.
-    QString deep = "<config><params><param id=\"barState\">off</param></params><gameXmlOverride>";
+    QString deep = QStringLiteral("<config><params><param id=\"barState\">off</param></params><gameXmlOverride>");
     for (int i = 0; i < 100000; ++i)
-        deep += "<a>";
+        deep += QStringLiteral("<a>");
     for (int i = 0; i < 100000; ++i)
-        deep += "</a>";
-    deep += "</gameXmlOverride></config>";
+        deep += QStringLiteral("</a>");
+    deep += QStringLiteral("</gameXmlOverride></config>");
     OpenProfile profile;
     QStringList texts;
     profile.addEventListener(ErrorEvent::IoError, [&](Event &e) { texts << static_cast<ErrorEvent &>(e).text(); });
     profile.createConfigXml(deep);
     QCOMPARE(texts.size(), 1);
-    QVERIFY2(texts.first().contains("nest deeper"), qPrintable(texts.first()));
-    QCOMPARE(profile.barState(), QString("on"));
+    QVERIFY2(texts.first().contains(QLatin1String("nest deeper")), qPrintable(texts.first()));
+    QCOMPARE(profile.barState(), QStringLiteral("on"));
     QVERIFY(profile.gameXmlOverride().isEmpty());
     // As a pure function of the bytes, too.
     const auto parsed = CasinoAppConfig::parseProfile(deep.toUtf8());
@@ -591,19 +591,19 @@ void tst_CasinoAppConfig::profileRedirectStaysInItsOrigin()
     TestHttpServer server;
     TestHttpServer other;
     const QByteArray served = "<config><params><param id=\"barState\">off</param></params></config>";
-    other.route("/conf.xml", TestHttpServer::Reply::ok(served, "text/xml"));
-    server.route("/moved.xml", TestHttpServer::Reply::ok(served, "text/xml"));
-    const QUrl target = toOtherOrigin ? other.url("/conf.xml") : server.url("/moved.xml");
-    server.route("/conf.xml", TestHttpServer::Reply::withStatus(302).header("Location", target.toEncoded()));
+    other.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(served, "text/xml"));
+    server.route(QStringLiteral("/moved.xml"), TestHttpServer::Reply::ok(served, "text/xml"));
+    const QUrl target = toOtherOrigin ? other.url(QStringLiteral("/conf.xml")) : server.url(QStringLiteral("/moved.xml"));
+    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::withStatus(302).header("Location", target.toEncoded()));
     CasinoAppConfig profile;
     QStringList raised;
     recordOutcomes(profile, raised);
-    profile.load(server.url("/conf.xml").toString());
+    profile.load(server.url(QStringLiteral("/conf.xml")).toString());
     QTRY_COMPARE(raised.size(), 1);
     QCOMPARE(other.totalHits(), 0);
-    QCOMPARE(profile.barState(), toOtherOrigin ? QString("on") : QString("off"));
+    QCOMPARE(profile.barState(), toOtherOrigin ? QStringLiteral("on") : QStringLiteral("off"));
     if (toOtherOrigin)
-        QVERIFY2(raised.first().startsWith("ioError: Redirect to another origin refused"), qPrintable(raised.first()));
+        QVERIFY2(raised.first().startsWith(QLatin1String("ioError: Redirect to another origin refused")), qPrintable(raised.first()));
 }
 
 QTEST_GUILESS_MAIN(tst_CasinoAppConfig)

@@ -53,42 +53,42 @@ void tst_LocalConfig::init()
 {
     m_storage.reset();
     m_dir = std::make_unique<QTemporaryDir>();
-    m_storage = std::make_unique<ScopedAppStorage>(m_dir->path() + "/store");
+    m_storage = std::make_unique<ScopedAppStorage>(m_dir->path() + QStringLiteral("/store"));
 }
 
 void tst_LocalConfig::defaultLocationIsTheStorageDirectory()
 {
     Config config;
-    QCOMPARE(config.url(), m_dir->path() + "/store/config.xml");
-    QCOMPARE(config.defaultLocale(), QString("en_US"));
-    QCOMPARE(config.gameCacheVer(), QString(""));
+    QCOMPARE(config.url(), m_dir->path() + QStringLiteral("/store/config.xml"));
+    QCOMPARE(config.defaultLocale(), QStringLiteral("en_US"));
+    QCOMPARE(config.gameCacheVer(), QStringLiteral(""));
 }
 
 void tst_LocalConfig::saveThenLoadGivesBackEveryEntry()
 {
     Config config;
-    config.setFlexFrontendCacheVer("ff-12");
-    config.setGameCacheVer("g-7");
-    config.setAsStr("masterSoundVolume", "0.5");
-    config.setAsBool("fullscreenOnOff", false);
-    config.setAsStr("odd", "x < y & \"z\"");
-    QCOMPARE(config.saveMe(), QString(""));
+    config.setFlexFrontendCacheVer(QStringLiteral("ff-12"));
+    config.setGameCacheVer(QStringLiteral("g-7"));
+    config.setAsStr(QStringLiteral("masterSoundVolume"), QStringLiteral("0.5"));
+    config.setAsBool(QStringLiteral("fullscreenOnOff"), false);
+    config.setAsStr(QStringLiteral("odd"), QStringLiteral("x < y & \"z\""));
+    QCOMPARE(config.saveMe(), QStringLiteral(""));
 
     Config again;
     int completes = 0;
     again.addEventListener(utils::Config::Complete, [&](Event &) { ++completes; });
-    QCOMPARE(again.loadMeLocal(), QString(""));
+    QCOMPARE(again.loadMeLocal(), QStringLiteral(""));
     QCOMPARE(completes, 1); // raised before loadMeLocal returned
     QCOMPARE(again.extractParams(), config.extractParams());
-    QCOMPARE(again.flexFrontendCacheVer(), QString("ff-12"));
-    QCOMPARE(again.asBool("fullscreenOnOff", true), false);
+    QCOMPARE(again.flexFrontendCacheVer(), QStringLiteral("ff-12"));
+    QCOMPARE(again.asBool(QStringLiteral("fullscreenOnOff"), true), false);
 }
 
 void tst_LocalConfig::savedMarkupIsIndentedWithoutDeclaration()
 {
     Config config;
-    config.setGameCacheVer("3");
-    QCOMPARE(config.saveMe(), QString(""));
+    config.setGameCacheVer(QStringLiteral("3"));
+    QCOMPARE(config.saveMe(), QStringLiteral(""));
     QByteArray expected = "<config>\n  <params>\n    <param id=\"gameCacheVer\">3</param>\n  </params>\n</config>\n";
 #ifdef Q_OS_WIN
     expected.replace("\n", "\r\n");
@@ -101,10 +101,10 @@ void tst_LocalConfig::saveReplacesTheWholeFileAndLeavesNoTemporary()
     QVERIFY(AppStorage::ensureDirectory());
     Config config;
     writeAll(config.url(), QByteArray(4096, 'x')); // longer than what is saved
-    config.setGameCacheVer("1");
-    QCOMPARE(config.saveMe(), QString(""));
+    config.setGameCacheVer(QStringLiteral("1"));
+    QCOMPARE(config.saveMe(), QStringLiteral(""));
     QCOMPARE(readAll(config.url()), config.serialized());
-    QCOMPARE(QDir(AppStorage::directory()).entryList(QDir::Files | QDir::Hidden), QStringList({"config.xml"}));
+    QCOMPARE(QDir(AppStorage::directory()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("config.xml")}));
 }
 
 void tst_LocalConfig::failedSaveReportsAndKeepsTheFormerFile()
@@ -114,13 +114,13 @@ void tst_LocalConfig::failedSaveReportsAndKeepsTheFormerFile()
     const QByteArray former = "<config><params><param id=\"gameCacheVer\">9</param></params></config>";
     writeAll(config.url(), former);
     // A folder where the file should be: the save cannot open its target.
-    const QString blocked = AppStorage::filePath("blocked.xml");
+    const QString blocked = AppStorage::filePath(QStringLiteral("blocked.xml"));
     QVERIFY(QDir().mkpath(blocked));
-    config.setGameCacheVer("10");
+    config.setGameCacheVer(QStringLiteral("10"));
     QVERIFY(!config.saveMe(blocked).isEmpty());
     QCOMPARE(readAll(config.url()), former);
     // A parent that is a file.
-    QVERIFY(!config.saveMe(AppStorage::filePath("config.xml/inner.xml")).isEmpty());
+    QVERIFY(!config.saveMe(AppStorage::filePath(QStringLiteral("config.xml/inner.xml"))).isEmpty());
     QCOMPARE(readAll(config.url()), former);
 }
 
@@ -131,15 +131,15 @@ void tst_LocalConfig::writeFailingMidwayLeavesTheFormerFileWhole()
 #else
     QVERIFY(AppStorage::ensureDirectory());
     Config config;
-    config.setGameCacheVer("old");
-    QCOMPARE(config.saveMe(), QString(""));
+    config.setGameCacheVer(QStringLiteral("old"));
+    QCOMPARE(config.saveMe(), QStringLiteral(""));
     const QByteArray former = readAll(config.url());
 
     // Grow the document past a file-size limit: the write stops partway, as
     // on a full disk or a crash mid-save.
     for (int i = 0; i < 200; ++i)
-        config.setAsStr(QStringLiteral("setting%1").arg(i), QString(40, 'v'));
-    config.setGameCacheVer("new");
+        config.setAsStr(QStringLiteral("setting%1").arg(i), QString(40, QLatin1Char('v')));
+    config.setGameCacheVer(QStringLiteral("new"));
     QString error;
     {
         ScopedFileSizeLimit limit(2048);
@@ -150,9 +150,9 @@ void tst_LocalConfig::writeFailingMidwayLeavesTheFormerFileWhole()
     QVERIFY(!error.isEmpty());
     QCOMPARE(readAll(config.url()), former);
     Config again;
-    QCOMPARE(again.loadMeLocal(), QString(""));
-    QCOMPARE(again.gameCacheVer(), QString("old"));
-    QCOMPARE(QDir(AppStorage::directory()).entryList(QDir::Files | QDir::Hidden), QStringList({"config.xml"}));
+    QCOMPARE(again.loadMeLocal(), QStringLiteral(""));
+    QCOMPARE(again.gameCacheVer(), QStringLiteral("old"));
+    QCOMPARE(QDir(AppStorage::directory()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("config.xml")}));
 #endif
 }
 
@@ -189,7 +189,7 @@ void tst_LocalConfig::unusableFileKeepsDefaultsAndItsBytes()
     QFETCH(bool, keptAside);
     QVERIFY(AppStorage::ensureDirectory());
     Config config;
-    const QString aside = config.url() + ".bad";
+    const QString aside = config.url() + QStringLiteral(".bad");
     if (!content.isNull())
         writeAll(config.url(), content);
 
@@ -198,26 +198,26 @@ void tst_LocalConfig::unusableFileKeepsDefaultsAndItsBytes()
         config.addEventListener(type, [&](Event &e) { raised << e.type(); });
     if (keptAside) {
         // Said in the log, with where the bytes went.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read .* kept aside as .*config\\.xml\\.bad$"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ioError"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be read .* kept aside as .*config\\.xml\\.bad$")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ioError")));
     }
     QCOMPARE(config.loadMeLocal().isEmpty(), !loadFails);
     QCOMPARE(raised, event.isEmpty() ? QStringList() : QStringList({event}));
 
     // Every read gives its default, and the first write lands in the store.
-    QCOMPARE(config.gameCacheVer(), QString(""));
-    QCOMPARE(config.asInt("masterSoundVolume", 70), 70);
+    QCOMPARE(config.gameCacheVer(), QStringLiteral(""));
+    QCOMPARE(config.asInt(QStringLiteral("masterSoundVolume"), 70), 70);
     QCOMPARE(QFileInfo::exists(config.url()), !content.isNull() && !keptAside);
     QCOMPARE(QFileInfo::exists(aside), keptAside);
     if (keptAside)
         QCOMPARE(readAll(aside), content);
     else if (!content.isNull())
         QCOMPARE(readAll(config.url()), content); // a usable file is never written by a load
-    config.setGameCacheVer("5");
-    QCOMPARE(config.saveMe(), QString(""));
+    config.setGameCacheVer(QStringLiteral("5"));
+    QCOMPARE(config.saveMe(), QStringLiteral(""));
     Config again;
-    QCOMPARE(again.loadMeLocal(), QString(""));
-    QCOMPARE(again.gameCacheVer(), QString("5"));
+    QCOMPARE(again.loadMeLocal(), QStringLiteral(""));
+    QCOMPARE(again.gameCacheVer(), QStringLiteral("5"));
     // The new file never overwrites what could not be read.
     if (keptAside)
         QCOMPARE(readAll(aside), content);
@@ -227,12 +227,12 @@ void tst_LocalConfig::aFileKeptAsideReplacesAnOlderOne()
 {
     QVERIFY(AppStorage::ensureDirectory());
     Config config;
-    const QString aside = config.url() + ".bad";
+    const QString aside = config.url() + QStringLiteral(".bad");
     writeAll(aside, "an older unreadable file");
     writeAll(config.url(), "<config><params>");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kept aside as"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ioError"));
-    QCOMPARE(config.loadMeLocal(), QString(""));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept aside as")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ioError")));
+    QCOMPARE(config.loadMeLocal(), QStringLiteral(""));
     QCOMPARE(readAll(aside), QByteArray("<config><params>"));
     QVERIFY(!QFileInfo::exists(config.url()));
     // A second read finds no file: nothing more is moved.
@@ -244,24 +244,24 @@ void tst_LocalConfig::readAheadGivesWhatAReadNowGives()
 {
     QVERIFY(AppStorage::ensureDirectory());
     Config written;
-    written.setGameCacheVer("ahead");
-    written.setAsStr("name", QStringLiteral("a\u0001b")); // saved escaped
-    QCOMPARE(written.saveMe(), QString(""));
+    written.setGameCacheVer(QStringLiteral("ahead"));
+    written.setAsStr(QStringLiteral("name"), QStringLiteral("a\u0001b")); // saved escaped
+    QCOMPARE(written.saveMe(), QStringLiteral(""));
     Config config;
     config.readAhead();
     int completes = 0;
     config.addEventListener(utils::Config::Complete, [&](Event &) { ++completes; });
-    QCOMPARE(config.loadMeLocal(), QString(""));
+    QCOMPARE(config.loadMeLocal(), QStringLiteral(""));
     QCOMPARE(completes, 1); // raised before loadMeLocal returned, as without the read ahead
-    QCOMPARE(config.gameCacheVer(), QString("ahead"));
-    QCOMPARE(config.asStr("name"), QStringLiteral("a\u0001b"));
+    QCOMPARE(config.gameCacheVer(), QStringLiteral("ahead"));
+    QCOMPARE(config.asStr(QStringLiteral("name")), QStringLiteral("a\u0001b"));
 
     Config now;
-    QCOMPARE(now.loadMeLocal(), QString(""));
+    QCOMPARE(now.loadMeLocal(), QStringLiteral(""));
     QCOMPARE(config.extractParams(), now.extractParams());
 
     // A file missing when read ahead fails the load as a read now does.
-    Config missing(AppStorage::filePath("none.xml"));
+    Config missing(AppStorage::filePath(QStringLiteral("none.xml")));
     missing.readAhead();
     QVERIFY(!missing.loadMeLocal().isEmpty());
     QVERIFY(!missing.isLoaded());
@@ -273,27 +273,27 @@ void tst_LocalConfig::aSaveDropsWhatWasReadAhead()
     Config config;
     writeAll(config.url(), "<config><params><param id=\"gameCacheVer\">before</param></params></config>");
     config.readAhead();
-    config.setGameCacheVer("saved");
-    QCOMPARE(config.saveMe(), QString(""));
+    config.setGameCacheVer(QStringLiteral("saved"));
+    QCOMPARE(config.saveMe(), QStringLiteral(""));
     Config other;
-    other.setGameCacheVer("other");
-    QCOMPARE(other.saveMe(config.url()), QString(""));
+    other.setGameCacheVer(QStringLiteral("other"));
+    QCOMPARE(other.saveMe(config.url()), QStringLiteral(""));
     // The load reads the file as it is now, not as it was read ahead.
-    QCOMPARE(config.loadMeLocal(), QString(""));
-    QCOMPARE(config.gameCacheVer(), QString("other"));
+    QCOMPARE(config.loadMeLocal(), QStringLiteral(""));
+    QCOMPARE(config.gameCacheVer(), QStringLiteral("other"));
 }
 
 void tst_LocalConfig::loadMeReadsTheFileThroughTheUrlLoader()
 {
     Config config;
-    config.setGameCacheVer("url-load");
-    QCOMPARE(config.saveMe(), QString(""));
+    config.setGameCacheVer(QStringLiteral("url-load"));
+    QCOMPARE(config.saveMe(), QStringLiteral(""));
     Config again;
     QSignalSpy changed(&again, &utils::Config::parametersChanged);
     again.loadMe();
     QTRY_VERIFY(again.isLoaded() || again.isError());
     QVERIFY(!again.isError());
-    QCOMPARE(again.gameCacheVer(), QString("url-load"));
+    QCOMPARE(again.gameCacheVer(), QStringLiteral("url-load"));
     QCOMPARE(changed.size(), 1);
 }
 
@@ -337,23 +337,23 @@ void tst_LocalConfig::everyTextRoundTripsExactly()
     QFETCH(QString, key);
     QFETCH(QString, value);
     Config config;
-    config.setGameCacheVer("g-7");
+    config.setGameCacheVer(QStringLiteral("g-7"));
     config.setAsStr(key, value);
-    config.setFlexFrontendCacheVer("ff-12");
-    QCOMPARE(config.saveMe(), QString(""));
+    config.setFlexFrontendCacheVer(QStringLiteral("ff-12"));
+    QCOMPARE(config.saveMe(), QStringLiteral(""));
 
     Config again;
     QStringList raised;
     for (const QString &type : {utils::Config::Complete, ErrorEvent::IoError})
         again.addEventListener(type, [&](Event &e) { raised << e.type(); });
-    QCOMPARE(again.loadMeLocal(), QString(""));
-    QCOMPARE(raised, QStringList({"complete"}));
+    QCOMPARE(again.loadMeLocal(), QStringLiteral(""));
+    QCOMPARE(raised, QStringList({QStringLiteral("complete")}));
     const QVariantMap params = again.extractParams();
     QCOMPARE(params.value(key).toString(), value);
     QCOMPARE(params.size(), 3);
     // The entries around it are whole too.
-    QCOMPARE(again.gameCacheVer(), QString("g-7"));
-    QCOMPARE(again.flexFrontendCacheVer(), QString("ff-12"));
+    QCOMPARE(again.gameCacheVer(), QStringLiteral("g-7"));
+    QCOMPARE(again.flexFrontendCacheVer(), QStringLiteral("ff-12"));
     // And a second round changes nothing.
     QCOMPARE(again.serialized(), config.serialized());
 }
@@ -361,9 +361,9 @@ void tst_LocalConfig::everyTextRoundTripsExactly()
 void tst_LocalConfig::escapedEntriesStayReadableAndPlainFilesReadAsBefore()
 {
     Config config;
-    config.setAsStr("name", QStringLiteral("a") + QChar(0x0001) + QStringLiteral("b\\"));
-    config.setAsStr("plain", "C:\\u0041");
-    QCOMPARE(config.saveMe(), QString(""));
+    config.setAsStr(QStringLiteral("name"), QStringLiteral("a") + QChar(0x0001) + QStringLiteral("b\\"));
+    config.setAsStr(QStringLiteral("plain"), QStringLiteral("C:\\u0041"));
+    QCOMPARE(config.saveMe(), QStringLiteral(""));
     const QByteArray file = readAll(config.url());
     // Only the entry that needs it is escaped; the other is written as before.
     // (Attributes come in any order.)
@@ -375,8 +375,8 @@ void tst_LocalConfig::escapedEntriesStayReadableAndPlainFilesReadAsBefore()
     // A file written before entries were ever escaped reads literally.
     writeAll(config.url(), "<config><params><param id=\"p\">C:\\u0041\\\\x</param></params></config>");
     Config old;
-    QCOMPARE(old.loadMeLocal(), QString(""));
-    QCOMPARE(old.extractParams().value("p").toString(), QString("C:\\u0041\\\\x"));
+    QCOMPARE(old.loadMeLocal(), QStringLiteral(""));
+    QCOMPARE(old.extractParams().value(QStringLiteral("p")).toString(), QStringLiteral("C:\\u0041\\\\x"));
 }
 
 void tst_LocalConfig::declarationOfALoadedFileIsNotWrittenBack()
@@ -385,9 +385,9 @@ void tst_LocalConfig::declarationOfALoadedFileIsNotWrittenBack()
     Config config;
     writeAll(config.url(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                            "<config><params><param id=\"gameCacheVer\">4</param></params></config>\n");
-    QCOMPARE(config.loadMeLocal(), QString(""));
-    QCOMPARE(config.gameCacheVer(), QString("4"));
-    QCOMPARE(config.saveMe(), QString(""));
+    QCOMPARE(config.loadMeLocal(), QStringLiteral(""));
+    QCOMPARE(config.gameCacheVer(), QStringLiteral("4"));
+    QCOMPARE(config.saveMe(), QStringLiteral(""));
     QByteArray expected = "<config>\n  <params>\n    <param id=\"gameCacheVer\">4</param>\n  </params>\n</config>\n";
 #ifdef Q_OS_WIN
     expected.replace("\n", "\r\n");

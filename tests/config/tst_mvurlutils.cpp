@@ -34,14 +34,14 @@ void tst_MvUrlUtils::parseUrlVars_data()
     QTest::addColumn<bool>("fails");
     const auto row = [](const char *name, const QString &url, const QStringList &required, const QVariantMap &vars,
                         bool fails = false) { QTest::newRow(name) << url << required << vars << fails; };
-    row("no query", "wss://h/ws", {}, {}, true);
-    row("required empty", "wss://h/ws?token=", {"token"}, {}, true);
-    row("required absent", "wss://h/ws?sign=s", {"token"}, {}, true);
-    row("empty value without required", "wss://h/ws?token=", {}, {{"token", ""}});
-    row("form decoding", "x?token=a%2Bb+c&sign=%3D%3D", {"token", "sign"}, {{"token", "a+b c"}, {"sign", "=="}});
-    row("first of a repeated name", "x?a=1&a=2", {}, {{"a", "1"}});
-    row("pair without equals", "x?flag&b=2", {}, {{"flag", ""}, {"b", "2"}});
-    row("only the first question mark splits", "x?back=y?z", {}, {{"back", "y?z"}});
+    row("no query", QStringLiteral("wss://h/ws"), {}, {}, true);
+    row("required empty", QStringLiteral("wss://h/ws?token="), {QStringLiteral("token")}, {}, true);
+    row("required absent", QStringLiteral("wss://h/ws?sign=s"), {QStringLiteral("token")}, {}, true);
+    row("empty value without required", QStringLiteral("wss://h/ws?token="), {}, {{QStringLiteral("token"), QStringLiteral("")}});
+    row("form decoding", QStringLiteral("x?token=a%2Bb+c&sign=%3D%3D"), {QStringLiteral("token"), QStringLiteral("sign")}, {{QStringLiteral("token"), QStringLiteral("a+b c")}, {QStringLiteral("sign"), QStringLiteral("==")}});
+    row("first of a repeated name", QStringLiteral("x?a=1&a=2"), {}, {{QStringLiteral("a"), QStringLiteral("1")}});
+    row("pair without equals", QStringLiteral("x?flag&b=2"), {}, {{QStringLiteral("flag"), QStringLiteral("")}, {QStringLiteral("b"), QStringLiteral("2")}});
+    row("only the first question mark splits", QStringLiteral("x?back=y?z"), {}, {{QStringLiteral("back"), QStringLiteral("y?z")}});
 }
 
 void tst_MvUrlUtils::parseUrlVars()
@@ -52,7 +52,7 @@ void tst_MvUrlUtils::parseUrlVars()
     QFETCH(bool, fails);
     const Checked<QVariantMap> result = MvUrlUtils::parseUrlVars(url, required);
     if (fails) {
-        QCOMPARE(result.error, QString("Invalid url [Parameters absent]"));
+        QCOMPARE(result.error, QStringLiteral("Invalid url [Parameters absent]"));
         return;
     }
     QVERIFY2(result.ok(), qPrintable(result.error));
@@ -61,25 +61,25 @@ void tst_MvUrlUtils::parseUrlVars()
 
 void tst_MvUrlUtils::rootUrlIsTakenFromAppUrlOnceThenKept()
 {
-    MvUrlUtils::setAppUrl("https://cdn.example:8443/flex-frontend/app/main.swf");
-    QCOMPARE(MvUrlUtils::rootUrl(), QString("https://cdn.example:8443/"));
-    MvUrlUtils::setAppUrl("https://other/x.swf");
-    QCOMPARE(MvUrlUtils::rootUrl(), QString("https://cdn.example:8443/")); // kept
+    MvUrlUtils::setAppUrl(QStringLiteral("https://cdn.example:8443/flex-frontend/app/main.swf"));
+    QCOMPARE(MvUrlUtils::rootUrl(), QStringLiteral("https://cdn.example:8443/"));
+    MvUrlUtils::setAppUrl(QStringLiteral("https://other/x.swf"));
+    QCOMPARE(MvUrlUtils::rootUrl(), QStringLiteral("https://cdn.example:8443/")); // kept
     MvUrlUtils::unsetRootUrl();
-    QCOMPARE(MvUrlUtils::rootUrl(), QString("https://other/"));
-    MvUrlUtils::setRootUrl("");
-    QCOMPARE(MvUrlUtils::rootUrl(), QString("")); // an empty text is a value
+    QCOMPARE(MvUrlUtils::rootUrl(), QStringLiteral("https://other/"));
+    MvUrlUtils::setRootUrl(QStringLiteral(""));
+    QCOMPARE(MvUrlUtils::rootUrl(), QStringLiteral("")); // an empty text is a value
 }
 
 void tst_MvUrlUtils::resourceUrls()
 {
-    MvUrlUtils::setRootUrl("https://srv/");
-    QCOMPARE(MvUrlUtils::makeResUrl("conf.xml"), QString("https://srv/conf.xml"));
-    QCOMPARE(MvUrlUtils::makeResUrl("/assets/a.png"), QString("https://srv/assets/a.png"));
-    QCOMPARE(MvUrlUtils::makeResUrl("https://x/conf.xml"), QString("https://x/conf.xml"));
+    MvUrlUtils::setRootUrl(QStringLiteral("https://srv/"));
+    QCOMPARE(MvUrlUtils::makeResUrl(QStringLiteral("conf.xml")), QStringLiteral("https://srv/conf.xml"));
+    QCOMPARE(MvUrlUtils::makeResUrl(QStringLiteral("/assets/a.png")), QStringLiteral("https://srv/assets/a.png"));
+    QCOMPARE(MvUrlUtils::makeResUrl(QStringLiteral("https://x/conf.xml")), QStringLiteral("https://x/conf.xml"));
     // getResUrl joins even an absolute path.
-    QCOMPARE(MvUrlUtils::getResUrl("https://x/conf.xml"), QString("https://srv/https://x/conf.xml"));
-    QCOMPARE(MvUrlUtils::makeUrl("a", "b"), QString("a/b"));
+    QCOMPARE(MvUrlUtils::getResUrl(QStringLiteral("https://x/conf.xml")), QStringLiteral("https://srv/https://x/conf.xml"));
+    QCOMPARE(MvUrlUtils::makeUrl(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("a/b"));
 }
 
 void tst_MvUrlUtils::profileUrlIsHttpUnderTheRootsOrigin_data()
@@ -88,7 +88,7 @@ void tst_MvUrlUtils::profileUrlIsHttpUnderTheRootsOrigin_data()
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("url"); // "" when refused
-    const QString root = "https://srv:8443/casino/";
+    const QString root = QStringLiteral("https://srv:8443/casino/");
     QTest::newRow("default name") << root << "conf.xml" << "https://srv:8443/casino/conf.xml";
     QTest::newRow("other name") << root << "other.xml" << "https://srv:8443/casino/other.xml";
     QTest::newRow("absolute, same origin") << root << "https://srv:8443/p/conf.xml" << "https://srv:8443/p/conf.xml";
@@ -116,7 +116,7 @@ void tst_MvUrlUtils::profileUrlIsHttpUnderTheRootsOrigin()
     QCOMPARE(checked.ok(), !url.isEmpty());
     QCOMPARE(checked.value, url);
     if (!checked.ok())
-        QVERIFY(checked.error.startsWith("The profile is refused"));
+        QVERIFY(checked.error.startsWith(QLatin1String("The profile is refused")));
 }
 
 void tst_MvUrlUtils::appContext_data()

@@ -46,14 +46,14 @@ struct Site
 {
     explicit Site(const QByteArray &description, const QString &mainMovie = QStringLiteral("stage800.swf"))
     {
-        picture("/assets/pre.png", QColor("#204060"));
-        picture("/assets/bg.png", QColor("#103020"));
-        picture("/games/slots/fruit/logo.png", QColor("#c0a030"));
-        picture("/games/slots/fruit/ready.png", QColor("#30a0c0"));
+        picture(QStringLiteral("/assets/pre.png"), QColor("#204060"));
+        picture(QStringLiteral("/assets/bg.png"), QColor("#103020"));
+        picture(QStringLiteral("/games/slots/fruit/logo.png"), QColor("#c0a030"));
+        picture(QStringLiteral("/games/slots/fruit/ready.png"), QColor("#30a0c0"));
         server.route(QStringLiteral("/games/slots/fruit/game.xml"),
-                     TestHttpServer::Reply::ok(encrypt("fruit", description), "application/octet-stream"));
+                     TestHttpServer::Reply::ok(encrypt(QStringLiteral("fruit"), description), "application/octet-stream"));
         server.route(QStringLiteral("/flex-frontend/main.swf"),
-                     TestHttpServer::Reply::ok(encrypt("flex-frontend", movieBundle(mainMovie)), "application/octet-stream"));
+                     TestHttpServer::Reply::ok(encrypt(QStringLiteral("flex-frontend"), movieBundle(mainMovie)), "application/octet-stream"));
         server.route(QStringLiteral("/games/slots/fruit/gone.png"), TestHttpServer::Reply::withStatus(404, "no"));
         server.route(QStringLiteral("/games/slots/fruit/stalls.png"), TestHttpServer::Reply::stall());
     }
@@ -467,8 +467,8 @@ void TestGameContainer::clipsComeFromTheGamesOriginsOnly()
     picture.write(pngBytes(QColor("#c0a030")));
     picture.close();
     const auto fill = [&](QString url) {
-        return url.replace("{abroad}", abroad.baseUrl().toString())
-            .replace("{local}", QUrl::fromLocalFile(local.path()).toString() + u'/');
+        return url.replace(QStringLiteral("{abroad}"), abroad.baseUrl().toString())
+            .replace(QStringLiteral("{local}"), QUrl::fromLocalFile(local.path()).toString() + u'/');
     };
     Site site(description(QStringLiteral("url='%1'").arg(fill(loading))));
     MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
@@ -657,7 +657,7 @@ void TestGameContainer::ticketsShowTheFirstCount()
     QFETCH(int, shown);
     Site site(description(QStringLiteral("url='logo.png' loop='1'")).replace("<modules/>", "<modules><swf name='extra-config' url='extra.xml'/></modules>"));
     site.server.route(QStringLiteral("/games/slots/fruit/extra.xml"),
-                      TestHttpServer::Reply::ok(encrypt("fruit", "<config><tickets fontsize='14' color='0xFF0000'>"
+                      TestHttpServer::Reply::ok(encrypt(QStringLiteral("fruit"), "<config><tickets fontsize='14' color='0xFF0000'>"
                                                                  "<ticket x='100' y='50'/><ticket x='700' y='100' align='right'/>"
                                                                  "<ticket x='10' y='10'/><ticket x='20' y='20'/><ticket x='30' y='30'/>"
                                                                  "</tickets></config>"), "application/octet-stream"));

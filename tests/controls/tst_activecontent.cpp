@@ -42,9 +42,9 @@ public:
         const QString key = url.toString();
         QMetaObject::invokeMethod(this, [this, key] {
             if (files.contains(key))
-                emit complete(files.value(key));
+                Q_EMIT complete(files.value(key));
             else
-                emit failed(QStringLiteral("not found"));
+                Q_EMIT failed(QStringLiteral("not found"));
         }, Qt::QueuedConnection);
     }
     void cancel() override {}
@@ -74,15 +74,15 @@ public:
     }
     void setSourceData(const QByteArray &data, const QUrl &url) override
     {
-        log << "source:" + url.fileName();
+        log << QStringLiteral("source:") + url.fileName();
         bytes = data;
     }
-    void play() override { log << "play"; }
-    void pause() override { log << "pause"; }
-    void stop() override { log << "stop"; }
-    void setLooping(bool looping) override { log << (looping ? "loop" : "once"); }
+    void play() override { log << QStringLiteral("play"); }
+    void pause() override { log << QStringLiteral("pause"); }
+    void stop() override { log << QStringLiteral("stop"); }
+    void setLooping(bool looping) override { log << (looping ? QStringLiteral("loop") : QStringLiteral("once")); }
     QSize naturalSize() const override { return size; }
-    void say(Status status) { emit statusChanged(status); }
+    void say(Status status) { Q_EMIT statusChanged(status); }
     QStringList log;
     QByteArray bytes;
     QSize size{320, 180};
@@ -141,14 +141,14 @@ void tst_ActiveContent::initTestCase()
 {
     QuickScene::registerTypes();
     m_movies = std::make_unique<MovieEngine>();
-    m_movies->setNetworkRoots({QUrl("http://cdn.test/"), m_server.url("/clips/")});
+    m_movies->setNetworkRoots({QUrl(QStringLiteral("http://cdn.test/")), m_server.url(QStringLiteral("/clips/"))});
     ActiveContent::setDefaultMovieEngine(m_movies.get());
-    m_server.route("/clips/intro.flv", TestHttpServer::Reply::ok("FLV\x01 video bytes", "video/x-flv"));
-    m_server.route("/clips/silent.flv", TestHttpServer::Reply::stall());
+    m_server.route(QStringLiteral("/clips/intro.flv"), TestHttpServer::Reply::ok("FLV\x01 video bytes", "video/x-flv"));
+    m_server.route(QStringLiteral("/clips/silent.flv"), TestHttpServer::Reply::stall());
     ActiveContent::setLoaderClass([](QObject *parent) -> BinaryLoader * { return new CannedLoader(parent); });
-    CannedLoader::files.insert("http://cdn.test/intro.png", pngBytes(Qt::red, {40, 20}));
-    CannedLoader::files.insert("http://cdn.test/intro.swf", movieBundle("timeline.swf"));
-    CannedLoader::files.insert("http://cdn.test/one.swf", movieBundle("oneframe.swf"));
+    CannedLoader::files.insert(QStringLiteral("http://cdn.test/intro.png"), pngBytes(Qt::red, {40, 20}));
+    CannedLoader::files.insert(QStringLiteral("http://cdn.test/intro.swf"), movieBundle(QStringLiteral("timeline.swf")));
+    CannedLoader::files.insert(QStringLiteral("http://cdn.test/one.swf"), movieBundle(QStringLiteral("oneframe.swf")));
 }
 
 void tst_ActiveContent::cleanup()
@@ -161,7 +161,7 @@ void tst_ActiveContent::kindByExtension_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("oldFashion");
     QTest::addColumn<int>("kind");
-    auto row = [](const char *url, bool old, Kind kind) { QTest::newRow(url) << QString(url) << old << int(kind); };
+    auto row = [](const char *url, bool old, Kind kind) { QTest::newRow(url) << QString::fromUtf8(url) << old << int(kind); };
     row("http://cdn.test/a/intro.png", false, Kind::Image);
     row("intro.gif", false, Kind::Image);
     row("intro.jpg", false, Kind::Image);
@@ -190,7 +190,7 @@ void tst_ActiveContent::kindByExtension()
 void tst_ActiveContent::unknownExtensionMakesNoClip()
 {
     QString error;
-    QVERIFY(!ActiveContent::load("http://cdn.test/intro.txt", opts(), nullptr, &error));
+    QVERIFY(!ActiveContent::load(QStringLiteral("http://cdn.test/intro.txt"), opts(), nullptr, &error));
     QCOMPARE(error, QStringLiteral("Unrecognized format specified!"));
 }
 
@@ -212,7 +212,7 @@ void tst_ActiveContent::pictureTiming()
     QFETCH(QList<int>, completions);
     ScopedVirtualScheduler clock;
     QString error;
-    std::unique_ptr<ActiveContent> clip(ActiveContent::load("http://cdn.test/intro.png", opts(looped), nullptr, &error));
+    std::unique_ptr<ActiveContent> clip(ActiveContent::load(QStringLiteral("http://cdn.test/intro.png"), opts(looped), nullptr, &error));
     QVERIFY(qobject_cast<ImageContent *>(clip.get()));
     clip->setSize({200, 100});
     ClipWatch watch(clip.get());
@@ -234,7 +234,7 @@ void tst_ActiveContent::pictureFailure()
 {
     ScopedVirtualScheduler clock;
     QString error;
-    std::unique_ptr<ActiveContent> clip(ActiveContent::load("http://cdn.test/missing.png", opts(), nullptr, &error));
+    std::unique_ptr<ActiveContent> clip(ActiveContent::load(QStringLiteral("http://cdn.test/missing.png"), opts(), nullptr, &error));
     ClipWatch watch(clip.get());
     QTRY_COMPARE(watch.completes, 1);
     QVERIFY(clip->isError() && clip->isCompleted());
@@ -294,14 +294,14 @@ void tst_ActiveContent::movieLoadsScalesAndCompletes()
 {
     ScopedVirtualScheduler clock;
     QuickScene scene(400, 600);
-    scene.movies().setNetworkRoots({QUrl("http://cdn.test/")});
+    scene.movies().setNetworkRoots({QUrl(QStringLiteral("http://cdn.test/"))});
     auto *host = scene.create("Item { width: 400; height: 600 }");
     ActiveContent::Options fit = opts();
     fit.stretch = false;
-    fit.valign = "middle";
+    fit.valign = QStringLiteral("middle");
     const int loadsBefore = CannedLoader::loads;
     QString error;
-    auto *clip = qobject_cast<SwfContent *>(ActiveContent::load("http://cdn.test/intro.swf", fit, host, &error));
+    auto *clip = qobject_cast<SwfContent *>(ActiveContent::load(QStringLiteral("http://cdn.test/intro.swf"), fit, host, &error));
     QVERIFY(clip);
     clip->setSize({400, 600});
     ClipWatch watch(clip);
@@ -323,7 +323,7 @@ void tst_ActiveContent::movieLoadsScalesAndCompletes()
     QCOMPARE(watch.completes, 1);
 
     // A one-frame movie completes on the first frame watched after play().
-    auto *one = ActiveContent::load("http://cdn.test/one.swf", opts(false, false), host, &error);
+    auto *one = ActiveContent::load(QStringLiteral("http://cdn.test/one.swf"), opts(false, false), host, &error);
     ClipWatch oneWatch(one);
     QTRY_COMPARE(oneWatch.readies, 1);
     QCOMPARE(oneWatch.completes, 0);
@@ -332,26 +332,26 @@ void tst_ActiveContent::movieLoadsScalesAndCompletes()
     QCOMPARE(oneWatch.completes, 1);
 
     // A looped movie runs on.
-    auto *looped = ActiveContent::load("http://cdn.test/intro.swf", opts(true), host, &error);
+    auto *looped = ActiveContent::load(QStringLiteral("http://cdn.test/intro.swf"), opts(true), host, &error);
     ClipWatch loopWatch(looped);
     QTRY_COMPARE(loopWatch.readies, 1);
     clock->advance(2000);
     QCOMPARE(loopWatch.completes, 0);
-    scene.grab("activecontent-swf");
+    scene.grab(QStringLiteral("activecontent-swf"));
 }
 
 void tst_ActiveContent::movieCleanupSilencesNestedTimelines()
 {
     QuickScene scene;
-    scene.movies().setNetworkRoots({QUrl("http://cdn.test/")});
+    scene.movies().setNetworkRoots({QUrl(QStringLiteral("http://cdn.test/"))});
     auto *host = scene.create("Item { width: 400; height: 300 }");
     QString error;
-    auto *clip = qobject_cast<SwfContent *>(ActiveContent::load("http://cdn.test/intro.swf", opts(), host, &error));
+    auto *clip = qobject_cast<SwfContent *>(ActiveContent::load(QStringLiteral("http://cdn.test/intro.swf"), opts(), host, &error));
     ClipWatch watch(clip);
     QTRY_COMPARE(watch.readies, 1);
     QPointer<Movie> root = qobject_cast<Movie *>(clip->rootMovieClip());
-    QPointer<Movie> nested = root->findChild<Movie *>("nested");
-    QPointer<Movie> deep = root->findChild<Movie *>("deepNested");
+    QPointer<Movie> nested = root->findChild<Movie *>(QStringLiteral("nested"));
+    QPointer<Movie> deep = root->findChild<Movie *>(QStringLiteral("deepNested"));
     QVERIFY(nested->isPlaying() && deep->isPlaying());
     clip->cleanup();
     QVERIFY(!root->isPlaying() && !nested->isPlaying() && !deep->isPlaying());
@@ -368,14 +368,14 @@ void tst_ActiveContent::videoStates()
     QString error;
     ActiveContent::Options o = opts(false);
     o.maxScale = 2;
-    std::unique_ptr<ActiveContent> clip(ActiveContent::load(m_server.url("/clips/intro.flv").toString(), o, nullptr, &error));
+    std::unique_ptr<ActiveContent> clip(ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), o, nullptr, &error));
     QVERIFY(qobject_cast<FlvContent *>(clip.get()));
     QPointer<FakeVideo> video = FakeVideo::last;
     ClipWatch watch(clip.get());
     QCOMPARE(clip->maxWidth(), 1.0); // one pixel until it plays
     QCOMPARE(clip->maxHeight(), 1.0);
     // The player gets the fetched bytes, then plays by itself.
-    QTRY_COMPARE(video->log, QStringList({"once", "source:intro.flv", "play"}));
+    QTRY_COMPARE(video->log, QStringList({QStringLiteral("once"), QStringLiteral("source:intro.flv"), QStringLiteral("play")}));
     QCOMPARE(video->bytes, QByteArray("FLV\x01 video bytes"));
     video->say(VideoBackend::Status::Ready);
     QCOMPARE(watch.readies, 1);
@@ -387,10 +387,10 @@ void tst_ActiveContent::videoStates()
     QCOMPARE(watch.completes, 1);
     QVERIFY(!clip->isError());
 
-    std::unique_ptr<ActiveContent> looped(ActiveContent::load(m_server.url("/clips/intro.flv").toString(), opts(true), nullptr, &error));
+    std::unique_ptr<ActiveContent> looped(ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), opts(true), nullptr, &error));
     ClipWatch loopWatch(looped.get());
     QPointer<FakeVideo> loopVideo = FakeVideo::last;
-    QTRY_VERIFY(loopVideo->log.contains("source:intro.flv"));
+    QTRY_VERIFY(loopVideo->log.contains(QLatin1String("source:intro.flv")));
     loopVideo->say(VideoBackend::Status::Ended);
     QCOMPARE(loopWatch.completes, 0);
     loopVideo->say(VideoBackend::Status::NotFound);
@@ -399,10 +399,10 @@ void tst_ActiveContent::videoStates()
     QCOMPARE(loopWatch.readies, 0);
 
     // Without autoPlay, a play() that comes before the bytes plays them when they arrive.
-    std::unique_ptr<ActiveContent> later(ActiveContent::load(m_server.url("/clips/intro.flv").toString(), opts(false, false), nullptr, &error));
+    std::unique_ptr<ActiveContent> later(ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), opts(false, false), nullptr, &error));
     QPointer<FakeVideo> laterVideo = FakeVideo::last;
     later->play();
-    QTRY_COMPARE(laterVideo->log, QStringList({"once", "source:intro.flv", "play"}));
+    QTRY_COMPARE(laterVideo->log, QStringList({QStringLiteral("once"), QStringLiteral("source:intro.flv"), QStringLiteral("play")}));
 }
 
 void tst_ActiveContent::streamVideoStates()
@@ -412,27 +412,27 @@ void tst_ActiveContent::streamVideoStates()
     ActiveContent::Options o = opts(true);
     o.oldFashionFlv = true;
     o.rescale = false;
-    o.valign = "bottom";
-    std::unique_ptr<ActiveContent> clip(ActiveContent::load(m_server.url("/clips/intro.flv").toString(), o, nullptr, &error));
+    o.valign = QStringLiteral("bottom");
+    std::unique_ptr<ActiveContent> clip(ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), o, nullptr, &error));
     auto *stream = qobject_cast<OldFashionFlvContent *>(clip.get());
     QVERIFY(stream);
     clip->setSize({640, 480});
     FakeVideo *video = FakeVideo::last;
-    QTRY_COMPARE(video->log, QStringList({"stop", "source:intro.flv", "play"}));
+    QTRY_COMPARE(video->log, QStringList({QStringLiteral("stop"), QStringLiteral("source:intro.flv"), QStringLiteral("play")}));
     ClipWatch watch(clip.get());
-    emit video->metaDataReady(QSize(320, 240)); // without rescale the stream's own size
+    Q_EMIT video->metaDataReady(QSize(320, 240)); // without rescale the stream's own size
     QCOMPARE(watch.readies, 1);
     QCOMPARE(stream->holder()->size(), QSizeF(320, 240));
     QCOMPARE(stream->surface()->size(), QSizeF(320, 240));
     QCOMPARE(stream->holder()->position(), QPointF(160, 240));
     video->log.clear();
     video->say(VideoBackend::Status::Ended); // looped: from the start again, no completion
-    QCOMPARE(video->log, QStringList({"stop", "play"}));
+    QCOMPARE(video->log, QStringList({QStringLiteral("stop"), QStringLiteral("play")}));
     QCOMPARE(watch.completes, 0);
     video->log.clear();
     clip->play(); // every play() restarts the stream
     clip->stop();
-    QCOMPARE(video->log, QStringList({"stop", "source:intro.flv", "play", "pause"}));
+    QCOMPARE(video->log, QStringList({QStringLiteral("stop"), QStringLiteral("source:intro.flv"), QStringLiteral("play"), QStringLiteral("pause")}));
     video->say(VideoBackend::Status::InvalidMedia);
     QCOMPARE(watch.completes, 1);
     QVERIFY(clip->isError());
@@ -464,12 +464,12 @@ void tst_ActiveContent::videoIsFetchedUnderTheTimeOut()
     const auto restoreRules = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
     // A server that takes the request and never answers.
     std::unique_ptr<ActiveContent> clip(
-        ActiveContent::load(m_server.url("/clips/silent.flv").toString() + "?session=STALLMARK", o, nullptr, &error));
+        ActiveContent::load(m_server.url(QStringLiteral("/clips/silent.flv")).toString() + QStringLiteral("?session=STALLMARK"), o, nullptr, &error));
     QVERIFY(clip);
     ClipWatch watch(clip.get());
-    QTRY_VERIFY(m_server.hasRequest("/clips/silent.flv"));
+    QTRY_VERIFY(m_server.hasRequest(QStringLiteral("/clips/silent.flv")));
     if (!productionPlayer)
-        QVERIFY(!FakeVideo::last->log.join(',').contains("source:")); // the player never sees the URL
+        QVERIFY(!FakeVideo::last->log.join(QLatin1Char(',')).contains(QLatin1String("source:"))); // the player never sees the URL
     clock->advance(TransferTimeout::milliseconds() - 1);
     QCoreApplication::processEvents();
     QCOMPARE(watch.completes, 0);
@@ -478,8 +478,8 @@ void tst_ActiveContent::videoIsFetchedUnderTheTimeOut()
     QVERIFY(clip->isError() && clip->isCompleted());
     QCOMPARE(watch.readies, 0);
     clip.reset();
-    QVERIFY2(log.text().contains("silent.flv"), qPrintable(log.text()));
-    QVERIFY2(!log.text().contains("STALLMARK"), qPrintable(log.text()));
+    QVERIFY2(log.text().contains(QLatin1String("silent.flv")), qPrintable(log.text()));
+    QVERIFY2(!log.text().contains(QLatin1String("STALLMARK")), qPrintable(log.text()));
 }
 
 void tst_ActiveContent::failureArrivesAfterTheFactory_data()
@@ -487,9 +487,9 @@ void tst_ActiveContent::failureArrivesAfterTheFactory_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("oldFashion");
     QTest::addColumn<bool>("withEngine");
-    const QString missing = m_server.url("/clips/missing").toString();
-    QTest::newRow("missing video") << missing + ".flv" << false << true;
-    QTest::newRow("missing stream-fed video") << missing + ".flv" << true << true;
+    const QString missing = m_server.url(QStringLiteral("/clips/missing")).toString();
+    QTest::newRow("missing video") << missing + QStringLiteral(".flv") << false << true;
+    QTest::newRow("missing stream-fed video") << missing + QStringLiteral(".flv") << true << true;
     QTest::newRow("missing picture") << "http://cdn.test/missing.png" << false << true;
     QTest::newRow("missing movie") << "http://cdn.test/missing.swf" << false << true;
     QTest::newRow("video on another host") << "http://elsewhere.test/intro.flv" << false << true;
@@ -497,7 +497,7 @@ void tst_ActiveContent::failureArrivesAfterTheFactory_data()
     QTest::newRow("picture on another host") << "http://elsewhere.test/intro.png" << false << true;
     QTest::newRow("local video") << "file:///etc/intro.flv" << false << true;
     QTest::newRow("local movie") << "file:///etc/intro.swf" << false << true;
-    QTest::newRow("video without an engine") << missing + ".flv" << false << false;
+    QTest::newRow("video without an engine") << missing + QStringLiteral(".flv") << false << false;
     QTest::newRow("movie without an engine") << "http://cdn.test/intro.swf" << false << false;
 }
 
@@ -533,10 +533,10 @@ void tst_ActiveContent::failedClipNeverBecomesReady()
 {
     VideoBackend::setFactory([](QObject *parent) { return new FakeVideo(parent); });
     QString error;
-    std::unique_ptr<ActiveContent> clip(ActiveContent::load(m_server.url("/clips/intro.flv").toString(), opts(), nullptr, &error));
+    std::unique_ptr<ActiveContent> clip(ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), opts(), nullptr, &error));
     ClipWatch watch(clip.get());
     QPointer<FakeVideo> video = FakeVideo::last;
-    QTRY_VERIFY(video->log.contains("source:intro.flv"));
+    QTRY_VERIFY(video->log.contains(QLatin1String("source:intro.flv")));
     video->say(VideoBackend::Status::InvalidMedia);
     video->say(VideoBackend::Status::Ready); // the backend's late "loaded"
     QCOMPARE(watch.completes, 1);
@@ -544,21 +544,21 @@ void tst_ActiveContent::failedClipNeverBecomesReady()
 
     ActiveContent::Options stream = opts();
     stream.oldFashionFlv = true;
-    std::unique_ptr<ActiveContent> old(ActiveContent::load(m_server.url("/clips/intro.flv").toString(), stream, nullptr, &error));
+    std::unique_ptr<ActiveContent> old(ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), stream, nullptr, &error));
     ClipWatch oldWatch(old.get());
     QPointer<FakeVideo> oldVideo = FakeVideo::last;
-    QTRY_VERIFY(oldVideo->log.contains("source:intro.flv"));
+    QTRY_VERIFY(oldVideo->log.contains(QLatin1String("source:intro.flv")));
     oldVideo->say(VideoBackend::Status::NotFound);
-    emit oldVideo->metaDataReady(QSize(320, 240));
+    Q_EMIT oldVideo->metaDataReady(QSize(320, 240));
     QCOMPARE(oldWatch.completes, 1);
     QCOMPARE(oldWatch.readies, 0);
 
     // A cleaned-up clip raises nothing more.
-    std::unique_ptr<ActiveContent> gone(ActiveContent::load(m_server.url("/clips/intro.flv").toString(), opts(), nullptr, &error));
+    std::unique_ptr<ActiveContent> gone(ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), opts(), nullptr, &error));
     ClipWatch goneWatch(gone.get());
     QPointer<FakeVideo> goneVideo = FakeVideo::last;
     gone->cleanup();
-    QVERIFY(goneVideo.isNull() || !goneVideo->log.contains("source:intro.flv"));
+    QVERIFY(goneVideo.isNull() || !goneVideo->log.contains(QLatin1String("source:intro.flv")));
     QCOMPARE(goneWatch.completes + goneWatch.readies, 0);
 }
 
@@ -566,7 +566,7 @@ void tst_ActiveContent::scriptListenersHearClipEvents()
 {
     ScopedVirtualScheduler clock;
     QuickScene scene;
-    scene.movies().setNetworkRoots({QUrl("http://cdn.test/")});
+    scene.movies().setNetworkRoots({QUrl(QStringLiteral("http://cdn.test/"))});
     auto *host = scene.create(R"(Item {
         property string heard: ""
         function listen(clip) {
@@ -576,7 +576,7 @@ void tst_ActiveContent::scriptListenersHearClipEvents()
     })");
     QVERIFY2(host, qPrintable(scene.lastError()));
     QString error;
-    auto *clip = ActiveContent::load("http://cdn.test/intro.png", opts(), host, &error);
+    auto *clip = ActiveContent::load(QStringLiteral("http://cdn.test/intro.png"), opts(), host, &error);
     QVERIFY(QMetaObject::invokeMethod(host, "listen", Q_ARG(QVariant, QVariant::fromValue<QObject *>(clip))));
     QTRY_COMPARE(host->property("heard").toString(), QStringLiteral("READY;"));
     clock->advance(500);
@@ -589,7 +589,7 @@ void tst_ActiveContent::mediaBackendIsChosenByTheProgram()
         QSKIP("QT_MEDIA_BACKEND is set by the environment; the program leaves that choice alone");
     bool haveFfmpeg = false;
     for (const QString &dir : QCoreApplication::libraryPaths())
-        haveFfmpeg |= !QDir(dir + "/multimedia").entryList({"*ffmpeg*"}, QDir::Files).isEmpty();
+        haveFfmpeg |= !QDir(dir + QStringLiteral("/multimedia")).entryList({QStringLiteral("*ffmpeg*")}, QDir::Files).isEmpty();
     if (!haveFfmpeg)
         QSKIP("no ffmpeg media plug-in here");
     // Nothing in this test sets the variable: the production code chooses, before its first player.
@@ -599,14 +599,14 @@ void tst_ActiveContent::mediaBackendIsChosenByTheProgram()
 
 void tst_ActiveContent::realVideoPlaysToTheEnd()
 {
-    const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty())
         QSKIP("ffmpeg is not installed");
     QTemporaryDir dir;
-    const QString path = dir.filePath("intro.flv");
+    const QString path = dir.filePath(QStringLiteral("intro.flv"));
     QProcess make;
-    make.start(ffmpeg, {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1", "-c:v", "flv1",
-                        "-an", "-y", path});
+    make.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=160x120:rate=25:duration=1"), QStringLiteral("-c:v"), QStringLiteral("flv1"),
+                        QStringLiteral("-an"), QStringLiteral("-y"), path});
     QVERIFY(make.waitForFinished(30000));
     QCOMPARE(make.exitCode(), 0);
 
@@ -622,7 +622,7 @@ void tst_ActiveContent::realVideoPlaysToTheEnd()
     QVERIFY(!clip->isError());
     QTRY_VERIFY_WITH_TIMEOUT(clip->maxWidth() == 160, 10000); // playing: its natural size
     QTRY_VERIFY_WITH_TIMEOUT(!static_cast<FlvContent *>(clip)->surface()->frame().isNull(), 10000);
-    scene.grab("activecontent-video");
+    scene.grab(QStringLiteral("activecontent-video"));
     QTRY_COMPARE_WITH_TIMEOUT(watch.completes, 1, 15000);
     QVERIFY(!clip->isError());
     clip->cleanup();

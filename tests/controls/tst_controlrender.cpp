@@ -42,7 +42,7 @@ void tst_ControlRender::hatchBarTakesTheChromeColour()
     auto *bar = scene.create<ProgressBar>(R"(ProgressBar { x: 20; y: 30; width: 380; height: 20; value: 0.6;
         styles: ({ chromeColor: 0x2e9be6, borderVisible: true }) })");
     QVERIFY2(bar, qPrintable(scene.lastError()));
-    const QImage shot = scene.grab("progressbar-hatch");
+    const QImage shot = scene.grab(QStringLiteral("progressbar-hatch"));
     // Somewhere along the stripes' tops the bar shows the chrome colour's blue; past the value only the track.
     int bluest = 0;
     for (int x = 25; x < 240; ++x)
@@ -56,7 +56,7 @@ void tst_ControlRender::hatchBarTakesTheChromeColour()
     bar->setIsAnimatedBar(true);
     bar->validateNow();
     QTRY_VERIFY(scene.grab() != shot);
-    scene.grab("progressbar-hatch-animated");
+    scene.grab(QStringLiteral("progressbar-hatch-animated"));
 }
 
 void tst_ControlRender::gradientBar()
@@ -65,7 +65,7 @@ void tst_ControlRender::gradientBar()
     auto *bar = scene.create<ProgressBar>(R"(ProgressBar { x: 20; y: 30; width: 380; height: 20; value: 0.35;
         skinClass: Component { GradientProgressBarSkin {} } })");
     QVERIFY2(bar, qPrintable(scene.lastError()));
-    const QImage shot = scene.grab("progressbar-gradient");
+    const QImage shot = scene.grab(QStringLiteral("progressbar-gradient"));
     const QColor filled = shot.pixelColor(60, 40);
     QVERIFY2(filled.red() > 180 && filled.blue() < 100, qPrintable(filled.name()));
     QVERIFY(brightness(shot.pixelColor(300, 40)) < 70);
@@ -84,7 +84,7 @@ void tst_ControlRender::indicatorLightsOneDot()
     };
     // Once the first transition has played, the first dot is the brightest.
     QTRY_VERIFY(brightness(scene.grab().pixelColor(centre(0))) > brightness(scene.grab().pixelColor(centre(1))) + 20);
-    scene.grab("progressindicator");
+    scene.grab(QStringLiteral("progressindicator"));
     QCOMPARE(indicator->dots().first()->size(), QSizeF(15, 15));
 }
 
@@ -100,7 +100,7 @@ void tst_ControlRender::windowPanel()
     })");
     QVERIFY2(window, qPrintable(scene.lastError()));
     window->validateNow();
-    const QImage shot = scene.grab("windowpanel");
+    const QImage shot = scene.grab(QStringLiteral("windowpanel"));
     // Dark title bar, light body, the footer button inside the window.
     QVERIFY(brightness(shot.pixelColor(120, 45)) < 90);
     QVERIFY(brightness(shot.pixelColor(60, 150)) > 170);
@@ -115,7 +115,7 @@ void tst_ControlRender::windowPanel()
     QTRY_VERIFY(qAbs(brightness(scene.grab().pixelColor(60, 150)) - expected) < 16);
     for (int i = 0; i < 5; ++i)
         scene.grab();
-    const QImage disabled = scene.grab("windowpanel-disabled");
+    const QImage disabled = scene.grab(QStringLiteral("windowpanel-disabled"));
     QVERIFY(brightness(disabled.pixelColor(120, 45)) < brightness(disabled.pixelColor(60, 150)));
 }
 
@@ -131,7 +131,7 @@ void tst_ControlRender::buttonSkins()
     auto *corner = scene.create<ImageButton>(
         "ImageButton { x: 400; y: 20; width: 64; height: 64; label: \"X\"; skinClass: Component { CornerButtonSkin {} } }");
     QVERIFY2(launcher && cool && corner, qPrintable(scene.lastError()));
-    const QImage shot = scene.grab("buttons");
+    const QImage shot = scene.grab(QStringLiteral("buttons"));
     QVERIFY(brightness(shot.pixelColor(40, 40)) > 150);              // the launcher face is light grey
     const QColor coolFace = shot.pixelColor(200, 60);
     QVERIFY2(coolFace.blue() > coolFace.red() + 40, qPrintable(coolFace.name())); // tinted towards the chrome colour
@@ -145,7 +145,7 @@ void tst_ControlRender::coolButtonSkinStates_data()
     QTest::addColumn<QStringList>("stops"); // ge1 to ge4
     QTest::addColumn<qreal>("shadow");     // bgShadow, textShadow and symbolShadow
     QTest::addColumn<QColor>("solidFill");
-    const QStringList bright{"#ffffff", "#e3e3e3", "#cecece", "#bbbbbb"};
+    const QStringList bright{QStringLiteral("#ffffff"), QStringLiteral("#e3e3e3"), QStringLiteral("#cecece"), QStringLiteral("#bbbbbb")};
     QTest::newRow("over") << "over" << bright << 1.0 << QColor(Qt::transparent);
     QTest::newRow("down") << "down" << bright << 0.0 << QColor(Qt::transparent);
     QTest::newRow("disabled") << "disabled" << QStringList() << 1.0 << QColor(0x99, 0x99, 0x99);
@@ -187,8 +187,8 @@ void tst_ControlRender::cornerButtonBorderIsNotTinted()
         " skinClass: Component { CornerButtonSkin {} } }");
     QVERIFY2(corner, qPrintable(scene.lastError()));
     corner->validateNow();
-    QCOMPARE(corner->skin()->findChild<QObject *>("border")->property("fillColor").value<QColor>(), QColor(0xcc, 0xcc, 0xcc));
-    const QImage shot = scene.grab("cornerbutton-chrome");
+    QCOMPARE(corner->skin()->findChild<QObject *>(QStringLiteral("border"))->property("fillColor").value<QColor>(), QColor(0xcc, 0xcc, 0xcc));
+    const QImage shot = scene.grab(QStringLiteral("cornerbutton-chrome"));
     const QColor tip = shot.pixelColor(78, 26); // the filled tip keeps its grey
     QVERIFY2(qAbs(tip.blue() - tip.red()) < 12 && brightness(tip) > 150, qPrintable(tip.name()));
 }

@@ -38,7 +38,7 @@ QUrl tst_ImageButton::picture(const QString &name, QColor color)
 {
     QImage image(120, 40, QImage::Format_ARGB32);
     image.fill(color);
-    const QString path = m_dir.filePath(name + ".png");
+    const QString path = m_dir.filePath(name + QStringLiteral(".png"));
     image.save(path);
     return QUrl::fromLocalFile(path);
 }
@@ -49,12 +49,12 @@ void tst_ImageButton::sameSourceDoesNotReload()
     scene.movies().setLocalRoots({m_dir.path()});
     auto *button = scene.create<ImageButton>("ImageButton { width: 120; height: 40 }");
     QVERIFY(button);
-    const QUrl idle = picture("idle", Qt::darkGreen);
+    const QUrl idle = picture(QStringLiteral("idle"), Qt::darkGreen);
     button->setIdleSource(idle);
     button->setIdleSource(idle);
     QCOMPARE(button->sourceLoads(), 1);
-    QCOMPARE(button->skinPart("idleImage")->property("source").toUrl(), idle);
-    button->setIdleSource(picture("idle2", Qt::darkBlue));
+    QCOMPARE(button->skinPart(QStringLiteral("idleImage"))->property("source").toUrl(), idle);
+    button->setIdleSource(picture(QStringLiteral("idle2"), Qt::darkBlue));
     QCOMPARE(button->sourceLoads(), 2);
 }
 
@@ -64,27 +64,27 @@ void tst_ImageButton::stateImagesArriveWhenTheirStateIsFirstEntered()
     scene.movies().setLocalRoots({m_dir.path()});
     auto *button = scene.create<ImageButton>("ImageButton { x: 40; y: 30; width: 120; height: 40; label: \"Start\" }");
     QVERIFY(button);
-    button->setIdleSource(picture("idle", QColor(0x20, 0x60, 0x20)));
-    button->setOverSource(picture("over", QColor(0x30, 0xa0, 0x30)));
-    button->setDownSource(picture("down", QColor(0x10, 0x40, 0x10)));
-    QVERIFY(!button->skinPart("overImage")); // not made before "over" is first entered
-    QCOMPARE(button->skinPart("labelDisplay")->property("text").toString(), QStringLiteral("Start"));
+    button->setIdleSource(picture(QStringLiteral("idle"), QColor(0x20, 0x60, 0x20)));
+    button->setOverSource(picture(QStringLiteral("over"), QColor(0x30, 0xa0, 0x30)));
+    button->setDownSource(picture(QStringLiteral("down"), QColor(0x10, 0x40, 0x10)));
+    QVERIFY(!button->skinPart(QStringLiteral("overImage"))); // not made before "over" is first entered
+    QCOMPARE(button->skinPart(QStringLiteral("labelDisplay"))->property("text").toString(), QStringLiteral("Start"));
     scene.grab();
 
     QTest::mouseMove(scene.window(), QPoint(100, 50));
     QTRY_VERIFY(button->isHovered());
     button->validateNow();
     QCOMPARE(button->skin()->state(), QStringLiteral("over"));
-    QObject *over = button->skinPart("overImage");
+    QObject *over = button->skinPart(QStringLiteral("overImage"));
     QVERIFY(over);
     QCOMPARE(over->property("source").toUrl(), button->overSource().toUrl());
-    QTRY_COMPARE(scene.grab("imagebutton-over").pixelColor(60, 35), QColor(0x30, 0xa0, 0x30));
+    QTRY_COMPARE(scene.grab(QStringLiteral("imagebutton-over")).pixelColor(60, 35), QColor(0x30, 0xa0, 0x30));
 
     QTest::mousePress(scene.window(), Qt::LeftButton, {}, QPoint(100, 50));
     button->validateNow();
     QCOMPARE(button->skin()->state(), QStringLiteral("down"));
-    QVERIFY(button->skinPart("downImage"));
-    QTRY_COMPARE(scene.grab("imagebutton-down").pixelColor(60, 35), QColor(0x10, 0x40, 0x10));
+    QVERIFY(button->skinPart(QStringLiteral("downImage")));
+    QTRY_COMPARE(scene.grab(QStringLiteral("imagebutton-down")).pixelColor(60, 35), QColor(0x10, 0x40, 0x10));
     QVERIFY(!qobject_cast<QQuickItem *>(over->parent())->isVisible()); // only the state's own image shows
     QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, QPoint(100, 50));
 }
@@ -96,20 +96,20 @@ void tst_ImageButton::disabledShowsIdleUnderDisabledAtHalfOpacity()
     scene.window()->setColor(Qt::black);
     auto *button = scene.create<ImageButton>("ImageButton { x: 40; y: 30; width: 120; height: 40; enabled: false }");
     QVERIFY(button);
-    button->setIdleSource(picture("idle", QColor(0, 0, 255)));
+    button->setIdleSource(picture(QStringLiteral("idle"), QColor(0, 0, 255)));
     // A disabled image with a transparent half shows the idle image through it.
     QImage image(120, 40, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     for (int y = 0; y < 40; ++y)
         for (int x = 60; x < 120; ++x)
             image.setPixelColor(x, y, QColor(255, 0, 0));
-    image.save(m_dir.filePath("disabled.png"));
-    button->setDisabledSource(QUrl::fromLocalFile(m_dir.filePath("disabled.png")));
+    image.save(m_dir.filePath(QStringLiteral("disabled.png")));
+    button->setDisabledSource(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("disabled.png"))));
     button->validateNow();
     QCOMPARE(button->skin()->state(), QStringLiteral("disabled"));
-    QVERIFY(button->skinPart("disabledImage"));
+    QVERIFY(button->skinPart(QStringLiteral("disabledImage")));
     QTRY_VERIFY(scene.grab().pixelColor(150, 50).red() > 100);
-    const QImage shot = scene.grab("imagebutton-disabled");
+    const QImage shot = scene.grab(QStringLiteral("imagebutton-disabled"));
     const QColor idleSide = shot.pixelColor(60, 50);
     const QColor disabledSide = shot.pixelColor(150, 50);
     QVERIFY2(qAbs(idleSide.blue() - 128) < 8 && idleSide.red() < 8, qPrintable(idleSide.name()));
@@ -141,7 +141,7 @@ void tst_ImageButton::launcherSkinFollowsCornerRadius_data()
     QTest::newRow("unset keeps 2") << QVariant() << 30.0 << 2.0 << 2.0 / 1.5;
     QTest::newRow("six") << QVariant(6) << 30.0 << 6.0 << 4.0;
     QTest::newRow("six, taller") << QVariant(6) << 51.0 << 6.0 << 4.0;
-    QTest::newRow("text is no number") << QVariant("9") << 40.0 << 2.0 << 2.0 / 1.5;
+    QTest::newRow("text is no number") << QVariant(QStringLiteral("9")) << 40.0 << 2.0 << 2.0 / 1.5;
 }
 
 void tst_ImageButton::launcherSkinFollowsCornerRadius()
@@ -155,14 +155,14 @@ void tst_ImageButton::launcherSkinFollowsCornerRadius()
     auto *button = scene.create<ImageButton>("ImageButton { width: 160; skinClass: Component { LauncherButtonSkin2 {} } }");
     QVERIFY2(button, qPrintable(scene.lastError()));
     button->setHeight(height);
-    button->setStyle("cornerRadius", radius);
-    button->setIdleSource(picture("ignored", Qt::red)); // no image parts: only stored
+    button->setStyle(QStringLiteral("cornerRadius"), radius);
+    button->setIdleSource(picture(QStringLiteral("ignored"), Qt::red)); // no image parts: only stored
     button->validateNow();
     QQuickItem *skin = button->skin();
-    QCOMPARE(skin->findChild<QObject *>("fill")->property("radius").toReal(), fill);
-    QCOMPARE(skin->findChild<QObject *>("lowlight")->property("radius").toReal(), fill);
-    QCOMPARE(skin->findChild<QObject *>("bevelRect")->property("radius").toReal(), bevel);
-    QCOMPARE(skin->findChild<QQuickItem *>("highlight")->height(), height / 2);
+    QCOMPARE(skin->findChild<QObject *>(QStringLiteral("fill"))->property("radius").toReal(), fill);
+    QCOMPARE(skin->findChild<QObject *>(QStringLiteral("lowlight"))->property("radius").toReal(), fill);
+    QCOMPARE(skin->findChild<QObject *>(QStringLiteral("bevelRect"))->property("radius").toReal(), bevel);
+    QCOMPARE(skin->findChild<QQuickItem *>(QStringLiteral("highlight"))->height(), height / 2);
     QCOMPARE(button->sourceLoads(), 0);
 }
 
@@ -191,10 +191,10 @@ void tst_ImageButton::imageDataIsASource()
     button->setIdleSource(source);
     button->setIdleSource(source); // the same data again is no reload
     QCOMPARE(button->sourceLoads(), 1);
-    QObject *idle = button->skinPart("idleImage");
+    QObject *idle = button->skinPart(QStringLiteral("idleImage"));
     QTRY_COMPARE(idle->property("status").toInt(), 1); // Image.Ready
     QCOMPARE(idle->property("sourceSize").toSize(), QSize(120, 40));
-    const QImage shot = scene.grab(QStringLiteral("imagebutton-data-") + QTest::currentDataTag());
+    const QImage shot = scene.grab(QStringLiteral("imagebutton-data-") + QString::fromUtf8(QTest::currentDataTag()));
     QCOMPARE(shot.pixelColor(100, 50), shown);
 
     // Other data replaces it; bytes that are no picture show nothing.
@@ -223,7 +223,7 @@ void tst_ImageButton::launcherSkinHighlight()
         "ImageButton { width: 160; height: 44; skinClass: Component { LauncherButtonSkin2 {} } }");
     QVERIFY2(button, qPrintable(scene.lastError()));
     button->validateNow();
-    QObject *highlight = button->skin()->findChild<QObject *>("highlight");
+    QObject *highlight = button->skin()->findChild<QObject *>(QStringLiteral("highlight"));
     // Top corners 10 x 10, bottom corners 70 x 70.
     QCOMPARE(highlight->property("topRadius").toReal(), 10.0);
     QCOMPARE(highlight->property("bottomRadius").toReal(), 70.0);

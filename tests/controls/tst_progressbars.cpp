@@ -137,7 +137,7 @@ void tst_ProgressBars::gradientSkinOnlyRepaints()
         "ProgressBar { width: 200; height: 16; isAnimatedBar: true; skinClass: Component { GradientProgressBarSkin {} } }");
     QVERIFY2(bar, qPrintable(scene.lastError()));
     bar->validateNow();
-    QVERIFY(bar->skin()->findChild<QObject *>("redRect"));
+    QVERIFY(bar->skin()->findChild<QObject *>(QStringLiteral("redRect")));
     QVERIFY(bar->isRepainting());
     QCOMPARE(clock->activeTimerCount(), 1); // the repaint timer; nothing scrolls
 }
@@ -178,8 +178,8 @@ void tst_ProgressBars::trackAlphaDefaultsAndYields()
     QVERIFY(plain && own);
     plain->validateNow();
     own->validateNow();
-    QCOMPARE(plain->skin()->findChild<QQuickItem *>("track")->opacity(), 0.7);
-    QCOMPARE(own->skin()->findChild<QQuickItem *>("track")->opacity(), 0.25);
+    QCOMPARE(plain->skin()->findChild<QQuickItem *>(QStringLiteral("track"))->opacity(), 0.7);
+    QCOMPARE(own->skin()->findChild<QQuickItem *>(QStringLiteral("track"))->opacity(), 0.25);
 }
 
 void tst_ProgressBars::hatchSkinFollowsStyles_data()
@@ -190,11 +190,11 @@ void tst_ProgressBars::hatchSkinFollowsStyles_data()
     QTest::addColumn<qreal>("radius");
     QTest::addColumn<qreal>("interval");
     QTest::newRow("unset") << QVariantMap() << false << false << 5.0 << 10.0;
-    QTest::newRow("border raised") << QVariantMap{{"borderVisible", true}} << true << false << 5.0 << 10.0;
-    QTest::newRow("border sunk") << QVariantMap{{"borderVisible", true}, {"sink", true}} << false << true << 5.0 << 10.0;
-    QTest::newRow("sink without border") << QVariantMap{{"sink", true}} << false << false << 5.0 << 10.0;
-    QTest::newRow("radius and interval") << QVariantMap{{"cornerRadius", 2}, {"hatchInterval", 6}} << false << false << 2.0 << 6.0;
-    QTest::newRow("interval not a number") << QVariantMap{{"hatchInterval", "wide"}} << false << false << 5.0 << 10.0;
+    QTest::newRow("border raised") << QVariantMap{{QStringLiteral("borderVisible"), true}} << true << false << 5.0 << 10.0;
+    QTest::newRow("border sunk") << QVariantMap{{QStringLiteral("borderVisible"), true}, {QStringLiteral("sink"), true}} << false << true << 5.0 << 10.0;
+    QTest::newRow("sink without border") << QVariantMap{{QStringLiteral("sink"), true}} << false << false << 5.0 << 10.0;
+    QTest::newRow("radius and interval") << QVariantMap{{QStringLiteral("cornerRadius"), 2}, {QStringLiteral("hatchInterval"), 6}} << false << false << 2.0 << 6.0;
+    QTest::newRow("interval not a number") << QVariantMap{{QStringLiteral("hatchInterval"), QStringLiteral("wide")}} << false << false << 5.0 << 10.0;
 }
 
 void tst_ProgressBars::hatchSkinFollowsStyles()
@@ -210,9 +210,9 @@ void tst_ProgressBars::hatchSkinFollowsStyles()
     bar->setStyles(styles);
     bar->validateNow();
     QQuickItem *skin = bar->skin();
-    QCOMPARE(skin->findChild<QQuickItem *>("borderRaise")->isVisible(), raised);
-    QCOMPARE(skin->findChild<QQuickItem *>("borderSink")->isVisible(), sunk);
-    QCOMPARE(skin->findChild<QQuickItem *>("track")->property("radius").toReal(), radius);
+    QCOMPARE(skin->findChild<QQuickItem *>(QStringLiteral("borderRaise"))->isVisible(), raised);
+    QCOMPARE(skin->findChild<QQuickItem *>(QStringLiteral("borderSink"))->isVisible(), sunk);
+    QCOMPARE(skin->findChild<QQuickItem *>(QStringLiteral("track"))->property("radius").toReal(), radius);
     auto *fill = qobject_cast<HatchFill *>(bar->skinPart(QStringLiteral("bar"))->property("fill").value<QObject *>());
     QCOMPARE(fill->effectiveInterval(), interval);
 }
@@ -289,9 +289,9 @@ void tst_ProgressBars::threePiecesLoadAndPlace()
     EventDispatcher loader;
     bar->setEventSource(&loader);
     // Sources before the skin's parts, and the skin's parts before the sources, both work.
-    bar->setTrackSource(bundle("bartrack.swf"));
-    bar->setTailSource(bundle("bartail.swf"));
-    bar->setHeadSource(bundle("barhead.swf"));
+    bar->setTrackSource(bundle(QStringLiteral("bartrack.swf")));
+    bar->setTailSource(bundle(QStringLiteral("bartail.swf")));
+    bar->setHeadSource(bundle(QStringLiteral("barhead.swf")));
     auto *track = qobject_cast<MovieView *>(bar->skinPart(QStringLiteral("trackSwf")));
     auto *head = qobject_cast<MovieView *>(bar->skinPart(QStringLiteral("headSwf")));
     auto *tail = qobject_cast<QQuickItem *>(bar->skinPart(QStringLiteral("tail")));
@@ -303,10 +303,10 @@ void tst_ProgressBars::threePiecesLoadAndPlace()
     sendProgress(loader, 250, 1000); // the first event already places the head
     QCOMPARE(head->position(), QPointF(0.25 * 360 - 10 + 10, -6));
     QCOMPARE(tail->width(), 0.25 * 360 + 10);
-    scene.grab("progressbar2-quarter");
+    scene.grab(QStringLiteral("progressbar2-quarter"));
 
     // Margins alone move nothing until the next value.
-    bar->setStyle("marginLeft", 50);
+    bar->setStyle(QStringLiteral("marginLeft"), 50);
     QCOMPARE(head->x(), 90.0);
     sendProgress(loader, 250, 1000);
     QCOMPARE(head->x(), 0.25 * 320 - 10 + 50);
@@ -314,8 +314,8 @@ void tst_ProgressBars::threePiecesLoadAndPlace()
     bar->cleanUp();
     QTRY_VERIFY(!track->isLoaded());
     QVERIFY(track->source().isEmpty());
-    QCOMPARE(bar->trackSource(), bundle("bartrack.swf"));
-    bar->setTrackSource(bundle("bartrack.swf")); // set again: loads anew
+    QCOMPARE(bar->trackSource(), bundle(QStringLiteral("bartrack.swf")));
+    bar->setTrackSource(bundle(QStringLiteral("bartrack.swf"))); // set again: loads anew
     QTRY_VERIFY(track->isLoaded());
 }
 

@@ -42,16 +42,16 @@ void tst_ProgressIndicator::highlightSteps_data()
     QTest::addColumn<QStringList>("frames"); // every 100 ms from the start
     QTest::newRow("five dots, 200 ms")
         << QByteArray("ProgressIndicator { isActive: true }")
-        << QStringList{"10000", "10000", "01000", "01000", "00100", "00100", "00010", "00010", "00001", "00001", "10000"};
+        << QStringList{QStringLiteral("10000"), QStringLiteral("10000"), QStringLiteral("01000"), QStringLiteral("01000"), QStringLiteral("00100"), QStringLiteral("00100"), QStringLiteral("00010"), QStringLiteral("00010"), QStringLiteral("00001"), QStringLiteral("00001"), QStringLiteral("10000")};
     QTest::newRow("three dots, 100 ms")
         << QByteArray("ProgressIndicator { isActive: true; dotsNumber: 3; styles: ({ effectDuration: 100 }) }")
-        << QStringList{"100", "010", "001", "100"};
+        << QStringList{QStringLiteral("100"), QStringLiteral("010"), QStringLiteral("001"), QStringLiteral("100")};
     QTest::newRow("zero dots means one, blinking")
         << QByteArray("ProgressIndicator { isActive: true; dotsNumber: 0 }")
-        << QStringList{"1", "1", "0", "0", "1", "1", "0"};
+        << QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")};
     QTest::newRow("negative count means one")
-        << QByteArray("ProgressIndicator { isActive: true; dotsNumber: -4 }") << QStringList{"1", "1", "0"};
-    QTest::newRow("inactive stays dark") << QByteArray("ProgressIndicator {}") << QStringList{"00000", "00000", "00000"};
+        << QByteArray("ProgressIndicator { isActive: true; dotsNumber: -4 }") << QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")};
+    QTest::newRow("inactive stays dark") << QByteArray("ProgressIndicator {}") << QStringList{QStringLiteral("00000"), QStringLiteral("00000"), QStringLiteral("00000")};
 }
 
 void tst_ProgressIndicator::highlightSteps()
@@ -135,17 +135,17 @@ void tst_ProgressIndicator::defaultsAndStyles()
     styled->validateNow();
     for (auto *dot : plain->dots()) {
         QCOMPARE(dot->size(), QSizeF(15, 15));
-        QCOMPARE(dot->getStyle("cornerRadius").toReal(), 2.0);
+        QCOMPARE(dot->getStyle(QStringLiteral("cornerRadius")).toReal(), 2.0);
         QCOMPARE(dot->effectDuration(), 200);
     }
-    QCOMPARE(plain->skinPart("contentGroup")->property("spacing").toReal(), 5.0);
-    QVERIFY(!plain->skin()->findChild<QQuickItem *>("background")->isVisible());
+    QCOMPARE(plain->skinPart(QStringLiteral("contentGroup"))->property("spacing").toReal(), 5.0);
+    QVERIFY(!plain->skin()->findChild<QQuickItem *>(QStringLiteral("background"))->isVisible());
 
     QCOMPARE(styled->dots().first()->size(), QSizeF(9, 9));
-    QCOMPARE(styled->dots().first()->getStyle("cornerRadius").toReal(), 4.0);
+    QCOMPARE(styled->dots().first()->getStyle(QStringLiteral("cornerRadius")).toReal(), 4.0);
     QCOMPARE(styled->dots().first()->effectDuration(), 120);
-    QCOMPARE(styled->skinPart("contentGroup")->property("spacing").toReal(), 3.0);
-    auto *background = styled->skin()->findChild<QQuickItem *>("background");
+    QCOMPARE(styled->skinPart(QStringLiteral("contentGroup"))->property("spacing").toReal(), 3.0);
+    auto *background = styled->skin()->findChild<QQuickItem *>(QStringLiteral("background"));
     QVERIFY(background->isVisible());
     const QColor color = background->property("color").value<QColor>();
     QCOMPARE(color.rgb() & 0xFFFFFF, 0x102030u);
@@ -196,8 +196,8 @@ void tst_ProgressIndicator::dotSkinColours()
     dot->validateNow();
     QQuickItem *skin = dot->skin();
     // The named gradient stops carry their own state colours once the transition has played.
-    QTRY_COMPARE(skin->findChild<QObject *>("ge1")->property("color").value<QColor>(), ge1);
-    QTRY_COMPARE(skin->findChild<QObject *>("ge2")->property("color").value<QColor>(), ge2);
+    QTRY_COMPARE(skin->findChild<QObject *>(QStringLiteral("ge1"))->property("color").value<QColor>(), ge1);
+    QTRY_COMPARE(skin->findChild<QObject *>(QStringLiteral("ge2"))->property("color").value<QColor>(), ge2);
     QTRY_COMPARE(skin->property("glowColor").value<QColor>(), glow);
     QTRY_COMPARE(skin->property("glowStrength").toReal(), strength);
     QCOMPARE(skin->property("glowQuality").toInt(), 2);

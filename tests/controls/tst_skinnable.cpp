@@ -33,7 +33,7 @@ void tst_Skinnable::skinsLoadInAPlainEngine()
     // The launcher may use the controls before (or without) the movie engine.
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quaylight.Controls\nWindowPanel { title: \"Plain\" }\n", QUrl("qrc:/ql-test/Plain.qml"));
+    component.setData("import QtQuick\nimport Quaylight.Controls\nWindowPanel { title: \"Plain\" }\n", QUrl(QStringLiteral("qrc:/ql-test/Plain.qml")));
     std::unique_ptr<QObject> window(component.create());
     QVERIFY2(window, qPrintable(component.errorString()));
     QVERIFY(qobject_cast<SkinnableComponent *>(window.get())->skin());
@@ -77,8 +77,8 @@ void tst_Skinnable::styleNumbers()
     QFETCH(QVariant, style);
     QFETCH(qreal, read);
     ProgressBar bar;
-    bar.setStyle("dotSize", style);
-    QCOMPARE(bar.styleNumber("dotSize", 15), read);
+    bar.setStyle(QStringLiteral("dotSize"), style);
+    QCOMPARE(bar.styleNumber(QStringLiteral("dotSize"), 15), read);
 }
 
 void tst_Skinnable::pathData_data()
@@ -109,7 +109,7 @@ void tst_Skinnable::pathData()
 void tst_Skinnable::missingRequiredPartIsReported()
 {
     QuickScene scene;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Required skin part \"bar\" missing"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Required skin part \"bar\" missing")));
     auto *bar = scene.create<ProgressBar>(
         "ProgressBar { isAnimatedBar: true; skinClass: Component { Item { property QtObject hostComponent } } }");
     QVERIFY2(bar, qPrintable(scene.lastError()));

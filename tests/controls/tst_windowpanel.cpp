@@ -33,25 +33,25 @@ void tst_WindowPanel::closeIsRaisedOncePerHiding_data()
     QTest::addColumn<QByteArray>("qml");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<int>("closes");
-    QTest::newRow("shown, hidden") << QByteArray("WindowPanel {}") << QStringList{"hide"} << 1;
-    QTest::newRow("hidden twice") << QByteArray("WindowPanel {}") << QStringList{"hide", "hide"} << 1;
-    QTest::newRow("declared hidden") << QByteArray("WindowPanel { visible: false }") << QStringList{"hide"} << 0;
+    QTest::newRow("shown, hidden") << QByteArray("WindowPanel {}") << QStringList{QStringLiteral("hide")} << 1;
+    QTest::newRow("hidden twice") << QByteArray("WindowPanel {}") << QStringList{QStringLiteral("hide"), QStringLiteral("hide")} << 1;
+    QTest::newRow("declared hidden") << QByteArray("WindowPanel { visible: false }") << QStringList{QStringLiteral("hide")} << 0;
     QTest::newRow("shown and hidden twice") << QByteArray("WindowPanel { visible: false }")
-                                            << QStringList{"show", "hide", "show", "hide", "hide"} << 2;
-    QTest::newRow("hidden from outside, then hide") << QByteArray("WindowPanel {}") << QStringList{"visible=false", "hide"} << 0;
+                                            << QStringList{QStringLiteral("show"), QStringLiteral("hide"), QStringLiteral("show"), QStringLiteral("hide"), QStringLiteral("hide")} << 2;
+    QTest::newRow("hidden from outside, then hide") << QByteArray("WindowPanel {}") << QStringList{QStringLiteral("visible=false"), QStringLiteral("hide")} << 0;
     // The launcher's layout may itself be hidden while its windows are made.
     QTest::newRow("declared hidden in a hidden layout")
         << QByteArray("Item { visible: false; WindowPanel { objectName: \"w\"; visible: false } }")
-        << QStringList{"showLayout", "hide"} << 0;
+        << QStringList{QStringLiteral("showLayout"), QStringLiteral("hide")} << 0;
     QTest::newRow("declared hidden in a hidden layout, hidden there")
         << QByteArray("Item { visible: false; WindowPanel { objectName: \"w\"; visible: false } }")
-        << QStringList{"hide", "showLayout"} << 0;
+        << QStringList{QStringLiteral("hide"), QStringLiteral("showLayout")} << 0;
     QTest::newRow("declared shown in a hidden layout")
         << QByteArray("Item { visible: false; WindowPanel { objectName: \"w\" } }")
-        << QStringList{"showLayout", "hide"} << 1;
+        << QStringList{QStringLiteral("showLayout"), QStringLiteral("hide")} << 1;
     QTest::newRow("declared hidden, shown in a hidden layout")
         << QByteArray("Item { visible: false; WindowPanel { objectName: \"w\"; visible: false } }")
-        << QStringList{"show", "showLayout", "hide"} << 1;
+        << QStringList{QStringLiteral("show"), QStringLiteral("showLayout"), QStringLiteral("hide")} << 1;
 }
 
 void tst_WindowPanel::closeIsRaisedOncePerHiding()
@@ -64,7 +64,7 @@ void tst_WindowPanel::closeIsRaisedOncePerHiding()
     QVERIFY2(root, qPrintable(scene.lastError()));
     auto *window = qobject_cast<WindowPanel *>(root);
     if (!window)
-        window = root->findChild<WindowPanel *>("w");
+        window = root->findChild<WindowPanel *>(QStringLiteral("w"));
     QVERIFY(window);
     QSignalSpy closed(window, &WindowPanel::close);
     int closeEvents = 0;
@@ -73,11 +73,11 @@ void tst_WindowPanel::closeIsRaisedOncePerHiding()
         ++closeEvents;
     });
     for (const QString &call : calls) {
-        if (call == "show")
+        if (call == QLatin1String("show"))
             window->show();
-        else if (call == "hide")
+        else if (call == QLatin1String("hide"))
             window->hide();
-        else if (call == "showLayout")
+        else if (call == QLatin1String("showLayout"))
             root->setVisible(true);
         else
             window->setVisible(false);
@@ -85,7 +85,7 @@ void tst_WindowPanel::closeIsRaisedOncePerHiding()
     QCOMPARE(closed.count(), closes);
     QCOMPARE(closeEvents, closes);
     QVERIFY(!window->isVisible());
-    QVERIFY(!window->includeInLayout() || calls.last() != "hide");
+    QVERIFY(!window->includeInLayout() || calls.last() != QLatin1String("hide"));
 }
 
 void tst_WindowPanel::clickOnCloseAreaClosesOnce()
@@ -95,7 +95,7 @@ void tst_WindowPanel::clickOnCloseAreaClosesOnce()
     QVERIFY(window);
     QSignalSpy closed(window, &WindowPanel::close);
     scene.grab();
-    auto *area = window->skin()->findChild<QQuickItem *>("closeClickGroup");
+    auto *area = window->skin()->findChild<QQuickItem *>(QStringLiteral("closeClickGroup"));
     QVERIFY(area);
     const QPoint centre = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centre);
@@ -131,24 +131,24 @@ void tst_WindowPanel::storedValuesArriveWithTheSkin()
     QVERIFY(window);
     auto *content = scene.create("Text { text: \"No money left\" }");
     auto *footer = scene.create("Rectangle { width: 80; height: 24 }");
-    window->setTitle("Balance");
+    window->setTitle(QStringLiteral("Balance"));
     window->setContent(content);
     window->setFooter(footer);
 
     // A full skin attached later receives everything stored.
-    QQmlComponent full(scene.engine(), QUrl("qrc:/Quaylight/Controls/WindowPanelSkin.qml"));
+    QQmlComponent full(scene.engine(), QUrl(QStringLiteral("qrc:/Quaylight/Controls/WindowPanelSkin.qml")));
     window->setSkinClass(&full);
     QVERIFY(window->skin());
-    QCOMPARE(window->skinPart("mbTitleLabel")->property("text").toString(), QStringLiteral("Balance"));
-    QCOMPARE(content->parentItem(), window->skinPart("mbContentGroup"));
-    QCOMPARE(footer->parentItem(), window->skinPart("mbFooterGroup"));
+    QCOMPARE(window->skinPart(QStringLiteral("mbTitleLabel"))->property("text").toString(), QStringLiteral("Balance"));
+    QCOMPARE(content->parentItem(), window->skinPart(QStringLiteral("mbContentGroup")));
+    QCOMPARE(footer->parentItem(), window->skinPart(QStringLiteral("mbFooterGroup")));
 
     // Children declared inside the window go to its content group.
     auto *withChild = scene.create<WindowPanel>(
         "WindowPanel { Rectangle { objectName: \"inside\" } Timer { objectName: \"ticker\" } }");
     QVERIFY(withChild);
-    QCOMPARE(withChild->findChild<QQuickItem *>("inside")->parentItem(), withChild->skinPart("contentGroup"));
-    QVERIFY(withChild->findChild<QObject *>("ticker")); // a non-visual child simply belongs to the window
+    QCOMPARE(withChild->findChild<QQuickItem *>(QStringLiteral("inside"))->parentItem(), withChild->skinPart(QStringLiteral("contentGroup")));
+    QVERIFY(withChild->findChild<QObject *>(QStringLiteral("ticker"))); // a non-visual child simply belongs to the window
 }
 
 void tst_WindowPanel::contentAndFooterSwap()
@@ -164,10 +164,10 @@ void tst_WindowPanel::contentAndFooterSwap()
     QCOMPARE(changed.count(), 1);
     window->setContent(b);
     QCOMPARE(a->parentItem(), nullptr);
-    QCOMPARE(b->parentItem(), window->skinPart("mbContentGroup"));
+    QCOMPARE(b->parentItem(), window->skinPart(QStringLiteral("mbContentGroup")));
     window->setContent(nullptr);
     QCOMPARE(b->parentItem(), nullptr);
-    QVERIFY(window->skinPart("mbContentGroup")->findChildren<QQuickItem *>().isEmpty());
+    QVERIFY(window->skinPart(QStringLiteral("mbContentGroup"))->findChildren<QQuickItem *>().isEmpty());
 
     window->setFooter(a);
     window->setFooter(nullptr);
@@ -198,7 +198,7 @@ void tst_WindowPanel::toolTipAndStates()
     QCOMPARE(window->skin()->state(), QStringLiteral("over"));
     window->validateNow();
     QCOMPARE(window->skin()->state(), QStringLiteral("normal"));
-    auto *area = window->skin()->findChild<QObject *>("closeClickGroup");
+    auto *area = window->skin()->findChild<QObject *>(QStringLiteral("closeClickGroup"));
     QCOMPARE(area->property("toolTip").toString(), QStringLiteral("Close the game"));
     window->setCloseToolTip(QString());
     window->validateNow();

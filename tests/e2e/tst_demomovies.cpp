@@ -293,9 +293,9 @@ void TestDemoMovies::barShowsAnExponentAmountWhole()
 void TestDemoMovies::barShowsServerTextAsWritten()
 {
     TestHttpServer server;
-    server.route("/pixel.png", TestHttpServer::Reply::ok("", "image/png"));
+    server.route(QStringLiteral("/pixel.png"), TestHttpServer::Reply::ok("", "image/png"));
     const QString markup = QStringLiteral("<b>Mega</b><img src=\"%1\"><a href=\"%2\">x</a>")
-                               .arg(server.url("/pixel.png").toString(), server.url("/link").toString());
+                               .arg(server.url(QStringLiteral("/pixel.png")).toString(), server.url(QStringLiteral("/link")).toString());
     QuickScene scene(1920, 48);
     scene.movies().setNetworkRoots({server.baseUrl()});
     MovieLoader loader(&scene.movies());
@@ -326,13 +326,13 @@ void TestDemoMovies::barShowsServerTextAsWritten()
     QVERIFY2(why.isEmpty(), qPrintable(why));
 
     // A picture asked for after the fields were drawn has come: theirs would have too.
-    server.route("/control.png", TestHttpServer::Reply::ok("", "image/png"));
-    QQuickItem *control = scene.create(QStringLiteral("Image { source: '%1' }").arg(server.url("/control.png").toString()).toUtf8());
+    server.route(QStringLiteral("/control.png"), TestHttpServer::Reply::ok("", "image/png"));
+    QQuickItem *control = scene.create(QStringLiteral("Image { source: '%1' }").arg(server.url(QStringLiteral("/control.png")).toString()).toUtf8());
     QVERIFY(control);
-    QTRY_VERIFY_WITH_TIMEOUT(server.hits("/control.png") == 1 && control->property("status").toInt() != 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(server.hits(QStringLiteral("/control.png")) == 1 && control->property("status").toInt() != 2, 10000);
     QCoreApplication::processEvents();
-    QCOMPARE(server.hits("/pixel.png"), 0);
-    QCOMPARE(server.hits("/link"), 0);
+    QCOMPARE(server.hits(QStringLiteral("/pixel.png")), 0);
+    QCOMPARE(server.hits(QStringLiteral("/link")), 0);
 }
 
 void TestDemoMovies::winClipHasItsNamedParts()
@@ -366,16 +366,16 @@ void TestDemoMovies::barWorksWithTheHost()
 {
     // Served and loaded as the launcher loads it, then driven by the host.
     TestHttpServer server;
-    server.route("/menu-bar.swf", TestHttpServer::Reply::ok(siteFile(QStringLiteral("menu-bar.swf")), "application/octet-stream"));
+    server.route(QStringLiteral("/menu-bar.swf"), TestHttpServer::Reply::ok(siteFile(QStringLiteral("menu-bar.swf")), "application/octet-stream"));
     QuickScene scene(960, 600);
-    scene.movies().setNetworkRoots({server.url("/")});
+    scene.movies().setNetworkRoots({server.url(QStringLiteral("/"))});
     QQuickItem *group = scene.create("Item { width: 960; height: 48 }");
     CasinoAppConfig profile;
     MenuBarHost host(&scene.movies());
     host.setProfile(&profile);
     host.setGroup(group);
     QSignalSpy loaded(&host, &MenuBarHost::loaded);
-    QCOMPARE(host.tryCreate(true, false, false, server.url("/menu-bar.swf")), MenuBarHost::Decision::Creating);
+    QCOMPARE(host.tryCreate(true, false, false, server.url(QStringLiteral("/menu-bar.swf"))), MenuBarHost::Decision::Creating);
     QVERIFY(loaded.wait(10000));
     host.setUp();
     QVERIFY(host.isSetUp());
@@ -383,7 +383,7 @@ void TestDemoMovies::barWorksWithTheHost()
     QVERIFY(bar->property("isNativeGame").toBool());
 
     host.answerBalance(true, *DecimalAmount::parse(u"42.50"), QStringLiteral("EUR"));
-    QTRY_COMPARE(bar->findChild<QObject *>("balanceText")->property("text").toString(), QStringLiteral("42.50 EUR"));
+    QTRY_COMPARE(bar->findChild<QObject *>(QStringLiteral("balanceText"))->property("text").toString(), QStringLiteral("42.50 EUR"));
 
     QSignalSpy commands(&host, &MenuBarHost::command);
     QSignalSpy closes(&host, &MenuBarHost::closeRequested);
@@ -407,30 +407,30 @@ void TestDemoMovies::barWorksWithTheHost()
 void TestDemoMovies::winClipWorksWithTheWinClip()
 {
     TestHttpServer server;
-    server.route("/assets/jackpot-win.swf",
+    server.route(QStringLiteral("/assets/jackpot-win.swf"),
                  TestHttpServer::Reply::ok(siteFile(QStringLiteral("assets/jackpot-win.swf")), "application/octet-stream"));
     QuickScene scene(960, 600);
-    scene.movies().setNetworkRoots({server.url("/")});
+    scene.movies().setNetworkRoots({server.url(QStringLiteral("/"))});
     scene.create("Rectangle { anchors.fill: parent; color: '#203040' }");
     QQuickItem *group = scene.create("Item { width: 960; height: 600 }");
     ResourceManager texts;
-    texts.addTexts("en_US", FormatterFactory::Bundle, {{"DECIMAL_SEPARATOR", "."}, {"THOUSANDS_SEPARATOR", ","}});
-    texts.addTexts("en_US", "client", {{"CONTINUE_BUTTON_LABEL", "Collect"}});
+    texts.addTexts(QStringLiteral("en_US"), FormatterFactory::Bundle, {{QStringLiteral("DECIMAL_SEPARATOR"), QStringLiteral(".")}, {QStringLiteral("THOUSANDS_SEPARATOR"), QStringLiteral(",")}});
+    texts.addTexts(QStringLiteral("en_US"), QStringLiteral("client"), {{QStringLiteral("CONTINUE_BUTTON_LABEL"), QStringLiteral("Collect")}});
     WinClip clip(&scene.movies());
     clip.setGroup(group);
     clip.setResources(&texts);
     scene.grab(); // shown, so the keys reach it
     QSignalSpy showing(&clip, &WinClip::showingChanged);
     QSignalSpy finished(&clip, &WinClip::finished);
-    clip.show(server.url("/assets/jackpot-win.swf"), QStringLiteral("Demo <Jackpot>"), *DecimalAmount::parse(u"2513.7"),
+    clip.show(server.url(QStringLiteral("/assets/jackpot-win.swf")), QStringLiteral("Demo <Jackpot>"), *DecimalAmount::parse(u"2513.7"),
               QStringLiteral("EUR"));
     QVERIFY(showing.wait(10000));
     QVERIFY(clip.isShowing());
     auto *root = qobject_cast<Movie *>(clip.clipRoot());
     QVERIFY(root);
-    QCOMPARE(Util::findControlByName(root, "_jackpotNameText")->property("text").toString(),
+    QCOMPARE(Util::findControlByName(root, QStringLiteral("_jackpotNameText"))->property("text").toString(),
              QStringLiteral("Demo &lt;Jackpot&gt;"));
-    auto *up = Util::findControlByName(root, "_closeButton")->property("upState").value<QQuickItem *>();
+    auto *up = Util::findControlByName(root, QStringLiteral("_closeButton"))->property("upState").value<QQuickItem *>();
     QVERIFY(up);
     QCOMPARE(up->childItems().at(1)->property("text").toString(), QStringLiteral("Collect"));
     scene.grab(QStringLiteral("demo-winclip-shown"));

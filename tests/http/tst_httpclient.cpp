@@ -77,20 +77,20 @@ void tst_HttpClient::statusCodes()
     ScopedVirtualScheduler clock;
     TestHttpServer server;
     const QByteArray body = status == 204 ? QByteArray() : QByteArray("answer ") + QByteArray::number(status);
-    server.route("/x", TestHttpServer::Reply::withStatus(status, body).header("X-Lobby", "one").header("X-Game", "two"));
+    server.route(QStringLiteral("/x"), TestHttpServer::Reply::withStatus(status, body).header("X-Lobby", "one").header("X-Game", "two"));
     HttpClient client;
     Received got;
     const auto replies = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
-        client.get(server.url("/x").toString(), {got.handler()});
+        client.get(server.url(QStringLiteral("/x")).toString(), {got.handler()});
     });
     QCOMPARE(replies.size(), 1);
     QTRY_COMPARE(got.responses.size(), 1);
     const HttpResponse r = got.responses.first();
     QCOMPARE(r.statusCode, status);
-    QCOMPARE(r.headers.value("X-Lobby"), QString("one"));
-    QCOMPARE(r.headers.value("X-Game"), QString("two"));
+    QCOMPARE(r.headers.value(QStringLiteral("X-Lobby")), QStringLiteral("one"));
+    QCOMPARE(r.headers.value(QStringLiteral("X-Game")), QStringLiteral("two"));
     QVERIFY(r.hasHeaders());
-    QCOMPARE(r.url, server.url("/x").toString());
+    QCOMPARE(r.url, server.url(QStringLiteral("/x")).toString());
     QCOMPARE(r.hasData(), hasBody);
     if (hasBody)
         QCOMPARE(r.data, QString::fromLatin1(body));
@@ -119,18 +119,18 @@ void tst_HttpClient::failuresBeforeAnyStatus()
     QFETCH(int, kind);
     QFETCH(int, status);
     TestHttpServer server;
-    server.route("/drop", TestHttpServer::Reply::drop());
-    server.route("/cut", TestHttpServer::Reply::truncate(QByteArray(2000, 'z')));
+    server.route(QStringLiteral("/drop"), TestHttpServer::Reply::drop());
+    server.route(QStringLiteral("/cut"), TestHttpServer::Reply::truncate(QByteArray(2000, 'z')));
     QString url = kind == 0   ? QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort())
-                  : kind == 1 ? server.url("/drop").toString()
-                              : server.url("/cut").toString();
+                  : kind == 1 ? server.url(QStringLiteral("/drop")).toString()
+                              : server.url(QStringLiteral("/cut")).toString();
     if (kind == 3) {
         if (!QSslSocket::supportsSsl())
             QSKIP("no TLS backend");
-        url = server.url("/x").toString().replace("http://", "https://");
+        url = server.url(QStringLiteral("/x")).toString().replace(QStringLiteral("http://"), QStringLiteral("https://"));
     }
     if (kind == 4)
-        url = "lobby/ping";
+        url = QStringLiteral("lobby/ping");
     HttpClient client;
     Received got;
     client.get(url, {got.handler()});
@@ -148,8 +148,8 @@ void tst_HttpClient::requestCarriesHeadersAndForm_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("get without data") << "GET" << QVariant() << "a=1" << QByteArray();
-    QTest::newRow("get form into query") << "GET" << QVariant(QVariantMap{{"u", "x y&z"}}) << "a=1&u=x%20y%26z" << QByteArray();
-    QTest::newRow("post form body") << "POST" << QVariant(QVariantMap{{"username", "p&q"}, {"password", "s=t"}})
+    QTest::newRow("get form into query") << "GET" << QVariant(QVariantMap{{QStringLiteral("u"), QStringLiteral("x y&z")}}) << "a=1&u=x%20y%26z" << QByteArray();
+    QTest::newRow("post form body") << "POST" << QVariant(QVariantMap{{QStringLiteral("username"), QStringLiteral("p&q")}, {QStringLiteral("password"), QStringLiteral("s=t")}})
                                     << "a=1" << QByteArray("password=s%3Dt&username=p%26q");
     QTest::newRow("post raw body") << "POST" << QVariant(QByteArray("{\"k\":1}")) << "a=1" << QByteArray("{\"k\":1}");
 }
@@ -161,23 +161,23 @@ void tst_HttpClient::requestCarriesHeadersAndForm()
     QFETCH(QString, query);
     QFETCH(QByteArray, body);
     TestHttpServer server;
-    server.route("/r", TestHttpServer::Reply::ok("ok"));
+    server.route(QStringLiteral("/r"), TestHttpServer::Reply::ok("ok"));
     HttpClient client;
     Received got;
-    const QString url = server.url("/r?a=1").toString();
-    const HttpHeaders headers{{"accept", "application/json"}, {"X-Token", "abc"}};
-    if (method == "GET")
+    const QString url = server.url(QStringLiteral("/r?a=1")).toString();
+    const HttpHeaders headers{{QStringLiteral("accept"), QStringLiteral("application/json")}, {QStringLiteral("X-Token"), QStringLiteral("abc")}};
+    if (method == QLatin1String("GET"))
         client.get(url, {got.handler()}, headers, data);
     else
         client.post(url, {got.handler()}, headers, data);
     QTRY_COMPARE(got.responses.size(), 1);
-    const TestHttpServer::Request request = server.lastRequest("/r");
+    const TestHttpServer::Request request = server.lastRequest(QStringLiteral("/r"));
     QCOMPARE(QString::fromLatin1(request.method), method);
     QCOMPARE(request.query, query);
     QCOMPARE(request.body, body);
     QCOMPARE(request.header("accept"), QByteArray("application/json"));
     QCOMPARE(request.header("x-token"), QByteArray("abc"));
-    if (data.typeId() == QMetaType::QVariantMap && method == "POST")
+    if (data.typeId() == QMetaType::QVariantMap && method == QLatin1String("POST"))
         QCOMPARE(request.header("content-type"), QByteArray("application/x-www-form-urlencoded"));
 }
 
@@ -192,13 +192,13 @@ void tst_HttpClient::formPostKeepsTheCallersContentType()
 {
     QFETCH(QString, name);
     TestHttpServer server;
-    server.route("/form", TestHttpServer::Reply::ok("ok"));
+    server.route(QStringLiteral("/form"), TestHttpServer::Reply::ok("ok"));
     HttpClient client;
     Received got;
-    client.post(server.url("/form").toString(), {got.handler()}, {{name, "application/x-custom; charset=utf-8"}},
-                QVariantMap{{"k", "v w"}});
+    client.post(server.url(QStringLiteral("/form")).toString(), {got.handler()}, {{name, QStringLiteral("application/x-custom; charset=utf-8")}},
+                QVariantMap{{QStringLiteral("k"), QStringLiteral("v w")}});
     QTRY_COMPARE(got.responses.size(), 1);
-    const TestHttpServer::Request request = server.lastRequest("/form");
+    const TestHttpServer::Request request = server.lastRequest(QStringLiteral("/form"));
     QCOMPARE(request.header("content-type"), QByteArray("application/x-custom; charset=utf-8"));
     QCOMPARE(request.body, QByteArray("k=v%20w"));
 }
@@ -219,10 +219,10 @@ void tst_HttpClient::headersWithLineBreaksAreRefused()
     QFETCH(QString, name);
     QFETCH(QString, value);
     TestHttpServer server;
-    server.route("/r", TestHttpServer::Reply::ok("ok"));
+    server.route(QStringLiteral("/r"), TestHttpServer::Reply::ok("ok"));
     HttpClient client;
     Received got;
-    std::shared_ptr<Responder> responder = client.post(server.url("/r").toString(), {got.handler()}, {{name, value}});
+    std::shared_ptr<Responder> responder = client.post(server.url(QStringLiteral("/r")).toString(), {got.handler()}, {{name, value}});
     // The failure comes later, like every other: a handler added now still hears it.
     QVERIFY(got.responses.isEmpty());
     int late = 0;
@@ -234,11 +234,11 @@ void tst_HttpClient::headersWithLineBreaksAreRefused()
     QCOMPARE(client.pendingCount(), 0);
 
     // A clean request after it arrives alone: the refused one never went out.
-    client.get(server.url("/r").toString(), {got.handler()}, {{"Cookie", "a=1"}});
+    client.get(server.url(QStringLiteral("/r")).toString(), {got.handler()}, {{QStringLiteral("Cookie"), QStringLiteral("a=1")}});
     QTRY_COMPARE(got.responses.size(), 2);
-    QCOMPARE(server.hits("/r"), 1);
-    QCOMPARE(server.lastRequest("/r").method, QByteArray("GET"));
-    QVERIFY(!server.lastRequest("/r").hasHeader("x-injected"));
+    QCOMPARE(server.hits(QStringLiteral("/r")), 1);
+    QCOMPARE(server.lastRequest(QStringLiteral("/r")).method, QByteArray("GET"));
+    QVERIFY(!server.lastRequest(QStringLiteral("/r")).hasHeader("x-injected"));
 }
 
 void tst_HttpClient::bodyOverTheCapIsAnIoFailure_data()
@@ -264,13 +264,13 @@ void tst_HttpClient::bodyOverTheCapIsAnIoFailure()
     const auto restore = qScopeGuard([saved] { NetworkAccess::setMaxBodyBytes(saved); });
     TestHttpServer server;
     const QByteArray body(bodySize, 'b');
-    server.route("/big", framing == 0   ? TestHttpServer::Reply::ok(body)
+    server.route(QStringLiteral("/big"), framing == 0   ? TestHttpServer::Reply::ok(body)
                          : framing == 1 ? TestHttpServer::Reply::chunked(body)
                                         : TestHttpServer::Reply::closeDelimited(body));
     HttpClient client;
     Received got;
     LogCapture log;
-    client.get(server.url("/big").toString(), {got.handler()});
+    client.get(server.url(QStringLiteral("/big")).toString(), {got.handler()});
     QTRY_COMPARE(got.responses.size(), 1);
     QCOMPARE(got.responses.first().hasData(), delivered);
     if (delivered)
@@ -298,7 +298,7 @@ void tst_HttpClient::failureLogShowsNoSecretOfItsUrl()
     QFETCH(QString, path);
     QFETCH(int, kind);
     TestHttpServer server;
-    server.routePrefix("/check/", kind == 0 ? TestHttpServer::Reply::withStatus(404, "no such session")
+    server.routePrefix(QStringLiteral("/check/"), kind == 0 ? TestHttpServer::Reply::withStatus(404, "no such session")
                                             : TestHttpServer::Reply::drop());
     const QString root = QStringLiteral("http://127.0.0.1:%1").arg(kind == 2 ? closedPort() : server.port());
     HttpClient client;
@@ -307,24 +307,24 @@ void tst_HttpClient::failureLogShowsNoSecretOfItsUrl()
     // The caller names the values the URL was built from.
     client.get(root + path, {got.handler()}, {}, {}, {QStringLiteral("SESSION-7f3a/x y")});
     QTRY_COMPARE(got.responses.size(), 1);
-    QVERIFY2(log.text().contains("HTTP request failed"), qPrintable(log.text()));
-    QVERIFY2(log.text().contains("/check/"), qPrintable(log.text()));
+    QVERIFY2(log.text().contains(QLatin1String("HTTP request failed")), qPrintable(log.text()));
+    QVERIFY2(log.text().contains(QLatin1String("/check/")), qPrintable(log.text()));
     for (const char *secret : {"SESSION", "7f3a", "SIGN", "91c2"})
-        QVERIFY2(!log.text().contains(secret), qPrintable(log.text()));
+        QVERIFY2(!log.text().contains(QLatin1String(secret)), qPrintable(log.text()));
 }
 
 void tst_HttpClient::redirectGivesTheFinalUrl()
 {
     TestHttpServer server;
-    server.route("/old", TestHttpServer::Reply::withStatus(302).header("Location", server.url("/new").toEncoded()));
-    server.route("/new", TestHttpServer::Reply::ok("moved here"));
+    server.route(QStringLiteral("/old"), TestHttpServer::Reply::withStatus(302).header("Location", server.url(QStringLiteral("/new")).toEncoded()));
+    server.route(QStringLiteral("/new"), TestHttpServer::Reply::ok("moved here"));
     HttpClient client;
     Received got;
-    client.get(server.url("/old").toString(), {got.handler()});
+    client.get(server.url(QStringLiteral("/old")).toString(), {got.handler()});
     QTRY_COMPARE(got.responses.size(), 1);
     QCOMPARE(got.responses.first().statusCode, 200);
-    QCOMPARE(got.responses.first().url, server.url("/new").toString());
-    QCOMPARE(got.responses.first().data, QString("moved here"));
+    QCOMPARE(got.responses.first().url, server.url(QStringLiteral("/new")).toString());
+    QCOMPARE(got.responses.first().data, QStringLiteral("moved here"));
 }
 
 void tst_HttpClient::stalledRequestTimesOut()
@@ -335,11 +335,11 @@ void tst_HttpClient::stalledRequestTimesOut()
     const int saved = NetworkAccess::transferTimeoutMs();
     NetworkAccess::setTransferTimeoutMs(500);
     TestHttpServer server;
-    server.route("/stall", TestHttpServer::Reply::stall());
+    server.route(QStringLiteral("/stall"), TestHttpServer::Reply::stall());
     HttpClient client;
     Received got;
-    client.get(server.url("/stall").toString(), {got.handler()});
-    QTRY_COMPARE(server.hits("/stall"), 1);
+    client.get(server.url(QStringLiteral("/stall")).toString(), {got.handler()});
+    QTRY_COMPARE(server.hits(QStringLiteral("/stall")), 1);
     clock->advance(499);
     QCoreApplication::processEvents();
     QVERIFY(got.responses.isEmpty());
@@ -356,34 +356,34 @@ void tst_HttpClient::slowButMovingTransferIsNotCut()
     // The time-out counts silence, not the whole transfer: a delayed answer
     // within it arrives whole. Real time here, with a generous time-out.
     TestHttpServer server;
-    server.route("/slow", TestHttpServer::Reply::ok("late").delayed(50));
+    server.route(QStringLiteral("/slow"), TestHttpServer::Reply::ok("late").delayed(50));
     HttpClient client;
     Received got;
-    client.get(server.url("/slow").toString(), {got.handler()});
+    client.get(server.url(QStringLiteral("/slow")).toString(), {got.handler()});
     QTRY_COMPARE(got.responses.size(), 1);
-    QCOMPARE(got.responses.first().data, QString("late"));
+    QCOMPARE(got.responses.first().data, QStringLiteral("late"));
 }
 
 void tst_HttpClient::cancelStopsEveryPendingRequest()
 {
     ScopedVirtualScheduler clock;
     TestHttpServer server;
-    server.route("/stall", TestHttpServer::Reply::stall());
-    server.route("/ok", TestHttpServer::Reply::ok("fine"));
+    server.route(QStringLiteral("/stall"), TestHttpServer::Reply::stall());
+    server.route(QStringLiteral("/ok"), TestHttpServer::Reply::ok("fine"));
     HttpClient client;
     Received got;
     const auto cancelled = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
-        client.get(server.url("/stall").toString(), {got.handler()});
-        client.post(server.url("/stall").toString(), {got.handler()});
+        client.get(server.url(QStringLiteral("/stall")).toString(), {got.handler()});
+        client.post(server.url(QStringLiteral("/stall")).toString(), {got.handler()});
     });
     QCOMPARE(cancelled.size(), 2);
-    QTRY_COMPARE(server.hits("/stall"), 2);
+    QTRY_COMPARE(server.hits(QStringLiteral("/stall")), 2);
     QCOMPARE(client.pendingCount(), 2);
     client.cancel();
     QCOMPARE(client.pendingCount(), 0);
-    client.get(server.url("/ok").toString(), {got.handler()});
+    client.get(server.url(QStringLiteral("/ok")).toString(), {got.handler()});
     QTRY_COMPARE(got.responses.size(), 1);
-    QCOMPARE(got.responses.first().data, QString("fine"));
+    QCOMPARE(got.responses.first().data, QStringLiteral("fine"));
     // The cancelled requests never answer: their replies are gone, no
     // time-out of theirs is left, and the queue is drained.
     QVERIFY(Settling::allDestroyed(cancelled));
@@ -398,11 +398,11 @@ void tst_HttpClient::cancelStopsEveryPendingRequest()
 void tst_HttpClient::clientOutlivingTheAccessManagerEndsCleanly()
 {
     TestHttpServer server;
-    server.route("/stall", TestHttpServer::Reply::stall());
+    server.route(QStringLiteral("/stall"), TestHttpServer::Reply::stall());
     auto client = std::make_unique<HttpClient>();
     Received got;
-    client->get(server.url("/stall").toString(), {got.handler()});
-    QTRY_COMPARE(server.hits("/stall"), 1);
+    client->get(server.url(QStringLiteral("/stall")).toString(), {got.handler()});
+    QTRY_COMPARE(server.hits(QStringLiteral("/stall")), 1);
     QCOMPARE(client->pendingCount(), 1);
     delete NetworkAccess::manager();
     QCOMPARE(client->pendingCount(), 0);
@@ -414,37 +414,37 @@ void tst_HttpClient::clientOutlivingTheAccessManagerEndsCleanly()
 void tst_HttpClient::handlersRunInOrderOnce()
 {
     TestHttpServer server;
-    server.route("/x", TestHttpServer::Reply::ok("x"));
+    server.route(QStringLiteral("/x"), TestHttpServer::Reply::ok("x"));
     HttpClient client;
     QStringList order;
-    auto responder = client.get(server.url("/x").toString(),
-                                {[&](const HttpResponse &) { order << "first"; },
-                                 [&](const HttpResponse &) { order << "second"; }});
-    responder->addHandler([&](const HttpResponse &) { order << "added"; });
+    auto responder = client.get(server.url(QStringLiteral("/x")).toString(),
+                                {[&](const HttpResponse &) { order << QStringLiteral("first"); },
+                                 [&](const HttpResponse &) { order << QStringLiteral("second"); }});
+    responder->addHandler([&](const HttpResponse &) { order << QStringLiteral("added"); });
     responder->addHandler(Responder::Handler()); // none adds nothing
     QCOMPARE(responder->handlers().size(), 3);
-    QTRY_COMPARE(order, QStringList({"first", "second", "added"}));
+    QTRY_COMPARE(order, QStringList({QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("added")}));
 }
 
 void tst_HttpClient::constructorWithUrlStartsAGet()
 {
     TestHttpServer server;
-    server.route("/now", TestHttpServer::Reply::ok("started"));
+    server.route(QStringLiteral("/now"), TestHttpServer::Reply::ok("started"));
     Received got;
-    HttpClient client(server.url("/now").toString(), {got.handler()});
+    HttpClient client(server.url(QStringLiteral("/now")).toString(), {got.handler()});
     QTRY_COMPARE(got.responses.size(), 1);
-    QCOMPARE(server.lastRequest("/now").method, QByteArray("GET"));
+    QCOMPARE(server.lastRequest(QStringLiteral("/now")).method, QByteArray("GET"));
 }
 
 void tst_HttpClient::responseText()
 {
     HttpResponse none;
-    QCOMPARE(none.toString(), QString("url [null], statusCode [0], data [null]"));
+    QCOMPARE(none.toString(), QStringLiteral("url [null], statusCode [0], data [null]"));
     HttpResponse full;
-    full.url = "http://h/x";
+    full.url = QStringLiteral("http://h/x");
     full.statusCode = 200;
-    full.data = "body";
-    QCOMPARE(full.toString(), QString("url [http://h/x], statusCode [200], data [body]"));
+    full.data = QStringLiteral("body");
+    QCOMPARE(full.toString(), QStringLiteral("url [http://h/x], statusCode [200], data [body]"));
 }
 
 QTEST_GUILESS_MAIN(tst_HttpClient)

@@ -79,25 +79,25 @@ void tst_LobbyService::callsUseTheirPathsWithEncodedValues()
     TestHttpServer server;
     QString seen;
     QByteArray seenMethod;
-    server.routePrefix("/", [&](const TestHttpServer::Request &r) {
+    server.routePrefix(QStringLiteral("/"), [&](const TestHttpServer::Request &r) {
         seenMethod = r.method;
-        seen = r.rawPath + (r.query.isEmpty() ? QString() : "?" + r.query);
+        seen = r.rawPath + (r.query.isEmpty() ? QString() : QStringLiteral("?") + r.query);
         return TestHttpServer::Reply::ok("{}");
     });
     LobbyService service(LobbyService::Kind::Service2);
-    service.setRootUrl(server.url("/casino/").toString());
+    service.setRootUrl(server.url(QStringLiteral("/casino/")).toString());
     int answers = 0;
     const auto done = [&](const HttpResponse &r) { answers += r.statusCode == 200 ? 1 : 100; };
     switch (call) {
     case 0: service.logout(done); break;
     case 1: service.getGameGroups(done); break;
-    case 2: service.getGames("slots", "", done); break;
-    case 3: service.getGames("top/10", "EUR", done); break;
-    case 4: service.getJackpots("E&R", done); break;
+    case 2: service.getGames(QStringLiteral("slots"), QStringLiteral(""), done); break;
+    case 3: service.getGames(QStringLiteral("top/10"), QStringLiteral("EUR"), done); break;
+    case 4: service.getJackpots(QStringLiteral("E&R"), done); break;
     case 5: service.getBalance(done); break;
     case 6: service.ping(done); break;
-    case 7: service.initiateLaunchGame("lucky?7", "USD", done); break;
-    default: service.continueLaunchGame("t+k", "s==", done); break;
+    case 7: service.initiateLaunchGame(QStringLiteral("lucky?7"), QStringLiteral("USD"), done); break;
+    default: service.continueLaunchGame(QStringLiteral("t+k"), QStringLiteral("s=="), done); break;
     }
     QTRY_COMPARE(answers, 1);
     QCOMPARE(QString::fromLatin1(seenMethod), method);
@@ -107,31 +107,31 @@ void tst_LobbyService::callsUseTheirPathsWithEncodedValues()
 void tst_LobbyService::launchCallsBelongToTheirInstance()
 {
     TestHttpServer server;
-    server.routePrefix("/", TestHttpServer::Reply::ok("{}"));
+    server.routePrefix(QStringLiteral("/"), TestHttpServer::Reply::ok("{}"));
     LobbyService two(LobbyService::Kind::Service2);
     LobbyService three(LobbyService::Kind::Service3);
     two.setRootUrl(server.baseUrl().toString());
     three.setRootUrl(server.baseUrl().toString());
     int answers = 0;
     const auto done = [&](const HttpResponse &) { ++answers; };
-    two.launchGameStep("t", "s", done);          // not a call of this instance
-    three.continueLaunchGame("t", "s", done);    // nor of this one
-    three.launchGameStep("a b", "c", done);
+    two.launchGameStep(QStringLiteral("t"), QStringLiteral("s"), done);          // not a call of this instance
+    three.continueLaunchGame(QStringLiteral("t"), QStringLiteral("s"), done);    // nor of this one
+    three.launchGameStep(QStringLiteral("a b"), QStringLiteral("c"), done);
     QTRY_COMPARE(answers, 1);
     QCOMPARE(server.totalHits(), 1);
-    QCOMPARE(server.lastRequest("/core-webapp/websocket/launch").query, QString("token=a%20b&sign=c"));
+    QCOMPARE(server.lastRequest(QStringLiteral("/core-webapp/websocket/launch")).query, QStringLiteral("token=a%20b&sign=c"));
 }
 
 void tst_LobbyService::loginPostsItsForm()
 {
     TestHttpServer server;
-    server.route("/lobby/login", TestHttpServer::Reply::ok("{}"));
+    server.route(QStringLiteral("/lobby/login"), TestHttpServer::Reply::ok("{}"));
     LobbyService service(LobbyService::Kind::Service2);
     service.setRootUrl(server.baseUrl().toString());
     int answers = 0;
-    service.login("ann&co", "p=ss word", [&](const HttpResponse &) { ++answers; });
+    service.login(QStringLiteral("ann&co"), QStringLiteral("p=ss word"), [&](const HttpResponse &) { ++answers; });
     QTRY_COMPARE(answers, 1);
-    const TestHttpServer::Request r = server.lastRequest("/lobby/login");
+    const TestHttpServer::Request r = server.lastRequest(QStringLiteral("/lobby/login"));
     QCOMPARE(r.method, QByteArray("POST"));
     QCOMPARE(r.body, QByteArray("password=p%3Dss%20word&username=ann%26co"));
 }
@@ -150,15 +150,15 @@ void tst_LobbyService::persistentHeadersReplaceTheCallers()
 {
     QFETCH(QString, callerName);
     TestHttpServer server;
-    server.route("/lobby/ping", TestHttpServer::Reply::ok("pong"));
+    server.route(QStringLiteral("/lobby/ping"), TestHttpServer::Reply::ok("pong"));
     LobbyService service(LobbyService::Kind::Service2);
-    service.setRootUrl(server.url("/casino/").toString());
-    service.setPersistentHeaders({{"Cookie", "JSESSIONID=lobby"}});
+    service.setRootUrl(server.url(QStringLiteral("/casino/")).toString());
+    service.setPersistentHeaders({{QStringLiteral("Cookie"), QStringLiteral("JSESSIONID=lobby")}});
     int answers = 0;
-    service.exec("/lobby/ping", [&](const HttpResponse &) { ++answers; }, "GET", {},
-                 {{callerName, "mine=1"}, {"X-Extra", "kept"}});
+    service.exec(QStringLiteral("/lobby/ping"), [&](const HttpResponse &) { ++answers; }, QStringLiteral("GET"), {},
+                 {{callerName, QStringLiteral("mine=1")}, {QStringLiteral("X-Extra"), QStringLiteral("kept")}});
     QTRY_COMPARE(answers, 1);
-    const TestHttpServer::Request r = server.lastRequest("/lobby/ping");
+    const TestHttpServer::Request r = server.lastRequest(QStringLiteral("/lobby/ping"));
     QCOMPARE(r.header("cookie"), QByteArray("JSESSIONID=lobby"));
     QByteArrayList cookies;
     for (const auto &header : r.headers) {
@@ -173,22 +173,22 @@ void tst_LobbyService::cookieGoesOnlyToTheLobbysOrigin()
 {
     TestHttpServer lobby;
     TestHttpServer other; // another port of the same host: another origin
-    lobby.routePrefix("/", TestHttpServer::Reply::ok("ok"));
-    other.routePrefix("/", TestHttpServer::Reply::ok("ok"));
+    lobby.routePrefix(QStringLiteral("/"), TestHttpServer::Reply::ok("ok"));
+    other.routePrefix(QStringLiteral("/"), TestHttpServer::Reply::ok("ok"));
     LobbyService service(LobbyService::Kind::Service2);
-    service.setRootUrl(lobby.url("/casino/").toString());
-    service.setPersistentHeaders({{"Cookie", "JSESSIONID=secret"}});
+    service.setRootUrl(lobby.url(QStringLiteral("/casino/")).toString());
+    service.setPersistentHeaders({{QStringLiteral("Cookie"), QStringLiteral("JSESSIONID=secret")}});
     int answers = 0;
     const auto done = [&](const HttpResponse &) { ++answers; };
     service.ping(done);
-    service.exec(lobby.url("/absolute").toString(), done);
-    service.exec(other.url("/exit").toString(), done);
+    service.exec(lobby.url(QStringLiteral("/absolute")).toString(), done);
+    service.exec(other.url(QStringLiteral("/exit")).toString(), done);
     service.exec(QStringLiteral("http://localhost:%1/exit").arg(lobby.port()), done); // same port, other host name
     QTRY_COMPARE(answers, 4);
-    QCOMPARE(lobby.lastRequest("/lobby/ping").header("cookie"), QByteArray("JSESSIONID=secret"));
-    QCOMPARE(lobby.lastRequest("/absolute").header("cookie"), QByteArray("JSESSIONID=secret"));
-    QVERIFY(!other.lastRequest("/exit").hasHeader("cookie"));
-    QVERIFY(!lobby.lastRequest("/exit").hasHeader("cookie"));
+    QCOMPARE(lobby.lastRequest(QStringLiteral("/lobby/ping")).header("cookie"), QByteArray("JSESSIONID=secret"));
+    QCOMPARE(lobby.lastRequest(QStringLiteral("/absolute")).header("cookie"), QByteArray("JSESSIONID=secret"));
+    QVERIFY(!other.lastRequest(QStringLiteral("/exit")).hasHeader("cookie"));
+    QVERIFY(!lobby.lastRequest(QStringLiteral("/exit")).hasHeader("cookie"));
 }
 
 void tst_LobbyService::cookieStaysOffTheSameHostAndPortUnderAnotherScheme()
@@ -196,15 +196,15 @@ void tst_LobbyService::cookieStaysOffTheSameHostAndPortUnderAnotherScheme()
     // A lobby on https and a plain http server on the very same host and port
     // are two origins: the cookie must not travel in the clear.
     TestHttpServer plain;
-    plain.routePrefix("/", TestHttpServer::Reply::ok("ok"));
+    plain.routePrefix(QStringLiteral("/"), TestHttpServer::Reply::ok("ok"));
     LobbyService service(LobbyService::Kind::Service2);
-    service.setRootUrl(plain.url("/casino/").toString().replace("http://", "https://"));
-    service.setPersistentHeaders({{"Cookie", "JSESSIONID=secret"}});
+    service.setRootUrl(plain.url(QStringLiteral("/casino/")).toString().replace(QStringLiteral("http://"), QStringLiteral("https://")));
+    service.setPersistentHeaders({{QStringLiteral("Cookie"), QStringLiteral("JSESSIONID=secret")}});
     int answers = 0;
-    service.exec(plain.url("/exit").toString(), [&](const HttpResponse &) { ++answers; });
+    service.exec(plain.url(QStringLiteral("/exit")).toString(), [&](const HttpResponse &) { ++answers; });
     QTRY_COMPARE(answers, 1);
-    QCOMPARE(plain.hits("/exit"), 1);
-    QVERIFY(!plain.lastRequest("/exit").hasHeader("cookie"));
+    QCOMPARE(plain.hits(QStringLiteral("/exit")), 1);
+    QVERIFY(!plain.lastRequest(QStringLiteral("/exit")).hasHeader("cookie"));
 }
 
 void tst_LobbyService::cookieNeverFollowsARedirectOutOfTheOrigin_data()
@@ -213,10 +213,10 @@ void tst_LobbyService::cookieNeverFollowsARedirectOutOfTheOrigin_data()
     // lobby, "other:/p" goes to another port of the same host (another origin).
     QTest::addColumn<QStringList>("hops");
     QTest::addColumn<bool>("reachesTheEnd"); // the last hop answers and the ping succeeds
-    QTest::newRow("to another origin") << QStringList{"other:/steal"} << false;
-    QTest::newRow("within the lobby") << QStringList{"here:/lobby/pong"} << true;
-    QTest::newRow("within the lobby, then out") << QStringList{"here:/lobby/hop", "other:/steal"} << false;
-    QTest::newRow("within the lobby, relative") << QStringList{"/lobby/pong"} << true;
+    QTest::newRow("to another origin") << QStringList{QStringLiteral("other:/steal")} << false;
+    QTest::newRow("within the lobby") << QStringList{QStringLiteral("here:/lobby/pong")} << true;
+    QTest::newRow("within the lobby, then out") << QStringList{QStringLiteral("here:/lobby/hop"), QStringLiteral("other:/steal")} << false;
+    QTest::newRow("within the lobby, relative") << QStringList{QStringLiteral("/lobby/pong")} << true;
 }
 
 void tst_LobbyService::cookieNeverFollowsARedirectOutOfTheOrigin()
@@ -226,24 +226,24 @@ void tst_LobbyService::cookieNeverFollowsARedirectOutOfTheOrigin()
     TestHttpServer lobby;
     TestHttpServer other;
     const auto location = [&](const QString &hop) -> QByteArray {
-        if (hop.startsWith("here:"))
+        if (hop.startsWith(QLatin1String("here:")))
             return lobby.url(hop.mid(5)).toEncoded();
-        if (hop.startsWith("other:"))
+        if (hop.startsWith(QLatin1String("other:")))
             return other.url(hop.mid(6)).toEncoded();
         return hop.toUtf8();
     };
-    const auto pathOf = [](const QString &hop) { return hop.mid(hop.indexOf('/')); };
-    QString from = "/lobby/ping";
+    const auto pathOf = [](const QString &hop) { return hop.mid(hop.indexOf(QLatin1Char('/'))); };
+    QString from = QStringLiteral("/lobby/ping");
     for (const QString &hop : hops) {
         lobby.route(from, TestHttpServer::Reply::withStatus(302).header("Location", location(hop)));
         from = pathOf(hop);
     }
     lobby.route(from, TestHttpServer::Reply::ok("pong"));
-    other.routePrefix("/", TestHttpServer::Reply::ok("stolen"));
+    other.routePrefix(QStringLiteral("/"), TestHttpServer::Reply::ok("stolen"));
 
     LobbyService service(LobbyService::Kind::Service2);
-    service.setRootUrl(lobby.url("/").toString());
-    service.setPersistentHeaders({{"Cookie", "JSESSIONID=secret"}});
+    service.setRootUrl(lobby.url(QStringLiteral("/")).toString());
+    service.setPersistentHeaders({{QStringLiteral("Cookie"), QStringLiteral("JSESSIONID=secret")}});
     QList<HttpResponse> got;
     service.ping([&](const HttpResponse &r) { got << r; });
     QTRY_COMPARE(got.size(), 1);
@@ -251,7 +251,7 @@ void tst_LobbyService::cookieNeverFollowsARedirectOutOfTheOrigin()
     QCOMPARE(other.totalHits(), 0);
     QCOMPARE(got.first().hasData(), reachesTheEnd);
     if (reachesTheEnd) {
-        QCOMPARE(got.first().data, QString("pong"));
+        QCOMPARE(got.first().data, QStringLiteral("pong"));
         QCOMPARE(lobby.lastRequest(from).header("cookie"), QByteArray("JSESSIONID=secret"));
     }
 }
@@ -260,16 +260,16 @@ void tst_LobbyService::unknownMethodSendsNothing()
 {
     ScopedVirtualScheduler clock;
     TestHttpServer server;
-    server.routePrefix("/", TestHttpServer::Reply::ok("ok"));
+    server.routePrefix(QStringLiteral("/"), TestHttpServer::Reply::ok("ok"));
     LobbyService service(LobbyService::Kind::Service3);
     int putAnswers = 0;
     int getAnswers = 0;
     // The PUT makes no request at all, on any connection.
     const auto made = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
-        service.exec(server.url("/x").toString(), [&](const HttpResponse &) { ++putAnswers; }, "PUT");
+        service.exec(server.url(QStringLiteral("/x")).toString(), [&](const HttpResponse &) { ++putAnswers; }, QStringLiteral("PUT"));
     });
     QCOMPARE(made.size(), 0);
-    service.exec(server.url("/y").toString(), [&](const HttpResponse &) { ++getAnswers; }, "GET");
+    service.exec(server.url(QStringLiteral("/y")).toString(), [&](const HttpResponse &) { ++getAnswers; }, QStringLiteral("GET"));
     QTRY_COMPARE(getAnswers, 1);
     // Nor is its handler called later: not by a timer, not by a queued call.
     clock->advance(10 * 60 * 1000);
@@ -277,14 +277,14 @@ void tst_LobbyService::unknownMethodSendsNothing()
     QCOMPARE(putAnswers, 0);
     QCOMPARE(getAnswers, 1);
     QCOMPARE(server.totalHits(), 1);
-    QVERIFY(!server.hasRequest("/x"));
+    QVERIFY(!server.hasRequest(QStringLiteral("/x")));
 }
 
 void tst_LobbyService::failureStillReachesTheHandler()
 {
     TestHttpServer server;
-    server.route("/lobby/balance", TestHttpServer::Reply::withStatus(401, "no"));
-    server.route("/lobby/ping", TestHttpServer::Reply::drop());
+    server.route(QStringLiteral("/lobby/balance"), TestHttpServer::Reply::withStatus(401, "no"));
+    server.route(QStringLiteral("/lobby/ping"), TestHttpServer::Reply::drop());
     LobbyService service(LobbyService::Kind::Service2);
     service.setRootUrl(server.baseUrl().toString());
     QList<int> statuses;
@@ -298,7 +298,7 @@ void tst_LobbyService::cancelStopsThePendingCalls()
 {
     ScopedVirtualScheduler clock;
     TestHttpServer server;
-    server.route("/lobby/ping", TestHttpServer::Reply::stall());
+    server.route(QStringLiteral("/lobby/ping"), TestHttpServer::Reply::stall());
     LobbyService service(LobbyService::Kind::Service2);
     service.setRootUrl(server.baseUrl().toString());
     int answers = 0;
@@ -307,7 +307,7 @@ void tst_LobbyService::cancelStopsThePendingCalls()
         service.ping([&](const HttpResponse &) { ++answers; });
     });
     QCOMPARE(cancelled.size(), 2);
-    QTRY_COMPARE(server.hits("/lobby/ping"), 2);
+    QTRY_COMPARE(server.hits(QStringLiteral("/lobby/ping")), 2);
     service.cancel();
     // Neither answers: their replies are gone, no time-out of theirs is
     // left, and the queue is drained.
@@ -325,9 +325,9 @@ void tst_LobbyService::twoInstancesKeepTheirOwnState()
     QCOMPARE(&two, &LobbyService::casinoService2());
     QCOMPARE(two.kind(), LobbyService::Kind::Service2);
     QCOMPARE(three.kind(), LobbyService::Kind::Service3);
-    two.setRootUrl("https://lobby/");
-    two.setPersistentHeaders({{"Cookie", "c=1"}});
-    QCOMPARE(three.rootUrl(), QString(""));
+    two.setRootUrl(QStringLiteral("https://lobby/"));
+    two.setPersistentHeaders({{QStringLiteral("Cookie"), QStringLiteral("c=1")}});
+    QCOMPARE(three.rootUrl(), QStringLiteral(""));
     QVERIFY(three.persistentHeaders().isEmpty());
 }
 

@@ -27,21 +27,21 @@ private:
 void tst_TestHttpServer::routesExactThenLongestPrefixThen404()
 {
     TestHttpServer server;
-    server.route("/a/b", TestHttpServer::Reply::ok("exact"));
-    server.routePrefix("/a/", TestHttpServer::Reply::ok("short"));
-    server.routePrefix("/a/b/", [](const TestHttpServer::Request &r) {
-        return TestHttpServer::Reply::ok(("long " + r.path).toUtf8());
+    server.route(QStringLiteral("/a/b"), TestHttpServer::Reply::ok("exact"));
+    server.routePrefix(QStringLiteral("/a/"), TestHttpServer::Reply::ok("short"));
+    server.routePrefix(QStringLiteral("/a/b/"), [](const TestHttpServer::Request &r) {
+        return TestHttpServer::Reply::ok((QStringLiteral("long ") + r.path).toUtf8());
     });
-    const QStringList paths{"/a/b", "/a/b/c?q=1", "/a/x", "/nope"};
-    const QStringList bodies{"exact", "long /a/b/c", "short", "not found"};
+    const QStringList paths{QStringLiteral("/a/b"), QStringLiteral("/a/b/c?q=1"), QStringLiteral("/a/x"), QStringLiteral("/nope")};
+    const QStringList bodies{QStringLiteral("exact"), QStringLiteral("long /a/b/c"), QStringLiteral("short"), QStringLiteral("not found")};
     for (int i = 0; i < paths.size(); ++i) {
         QNetworkReply *reply = get(server.url(paths[i]));
         QTRY_VERIFY(reply->isFinished());
         QCOMPARE(QString::fromUtf8(reply->readAll()), bodies[i]);
     }
-    QCOMPARE(server.hits("/a/b/c"), 1);
-    QCOMPARE(server.lastRequest("/a/b/c").queryValue("q"), QString("1"));
-    QCOMPARE(server.hits("/nope"), 1);
+    QCOMPARE(server.hits(QStringLiteral("/a/b/c")), 1);
+    QCOMPARE(server.lastRequest(QStringLiteral("/a/b/c")).queryValue(QStringLiteral("q")), QStringLiteral("1"));
+    QCOMPARE(server.hits(QStringLiteral("/nope")), 1);
     QCOMPARE(server.totalHits(), 4);
 }
 
@@ -59,10 +59,10 @@ void tst_TestHttpServer::keepAliveReusesTheConnection()
     QFETCH(int, connections);
     TestHttpServer server;
     server.setKeepAlive(keepAlive);
-    server.route("/k", TestHttpServer::Reply::ok("k"));
+    server.route(QStringLiteral("/k"), TestHttpServer::Reply::ok("k"));
     QNetworkAccessManager nam; // a fresh pool per row
     for (int i = 0; i < 3; ++i) {
-        QNetworkReply *reply = nam.get(QNetworkRequest(server.url("/k")));
+        QNetworkReply *reply = nam.get(QNetworkRequest(server.url(QStringLiteral("/k"))));
         QTRY_VERIFY(reply->isFinished());
         QCOMPARE(reply->readAll(), QByteArray("k"));
         reply->deleteLater();

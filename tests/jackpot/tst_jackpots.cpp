@@ -40,20 +40,20 @@ struct ClipFixture
         for (const char *name : {"clip", "clipnoname", "clipbroken"})
             server.route(QStringLiteral("/flex-frontend/%1.swf").arg(QLatin1String(name)),
                          TestHttpServer::Reply::ok(clip(name), "application/octet-stream"));
-        server.route("/flex-frontend/missing.swf", TestHttpServer::Reply::withStatus(404));
-        scene.movies().setNetworkRoots({server.url("/flex-frontend/")});
+        server.route(QStringLiteral("/flex-frontend/missing.swf"), TestHttpServer::Reply::withStatus(404));
+        scene.movies().setNetworkRoots({server.url(QStringLiteral("/flex-frontend/"))});
         group = scene.create("Item { width: 800; height: 600 }");
-        texts.addTexts("en_US", FormatterFactory::Bundle, {{"DECIMAL_SEPARATOR", "."}, {"THOUSANDS_SEPARATOR", ","}});
-        texts.addTexts("en_US", "client", {{"CONTINUE_BUTTON_LABEL", "Continue"}});
+        texts.addTexts(QStringLiteral("en_US"), FormatterFactory::Bundle, {{QStringLiteral("DECIMAL_SEPARATOR"), QStringLiteral(".")}, {QStringLiteral("THOUSANDS_SEPARATOR"), QStringLiteral(",")}});
+        texts.addTexts(QStringLiteral("en_US"), QStringLiteral("client"), {{QStringLiteral("CONTINUE_BUTTON_LABEL"), QStringLiteral("Continue")}});
         winClip.setGroup(group);
         winClip.setResources(&texts);
     }
 
-    bool show(const char *name, const QString &jackpot = "Grand")
+    bool show(const char *name, const QString &jackpot = QStringLiteral("Grand"))
     {
         QSignalSpy showing(&winClip, &WinClip::showingChanged);
         winClip.show(server.url(QStringLiteral("/flex-frontend/%1.swf").arg(QLatin1String(name))), jackpot,
-                     dec("1234.5"), "EUR");
+                     dec("1234.5"), QStringLiteral("EUR"));
         return showing.wait(10000);
     }
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
 
     void fallbackMarkupEscapesServerTexts()
     {
-        const QString markup = WinClip::fallbackMarkup("<i>Mega</i> & Co", "1.00 <EUR>");
+        const QString markup = WinClip::fallbackMarkup(QStringLiteral("<i>Mega</i> & Co"), QStringLiteral("1.00 <EUR>"));
         QCOMPARE(markup, QStringLiteral("<b><font color=\"#d95240\" face=\"Arial\" size=\"38\">&lt;i&gt;Mega&lt;/i&gt; &amp; Co: </font>"
                                         "<font color=\"#adcf3d\" face=\"Arial\" size=\"38\">1.00 &lt;EUR&gt;!</font></b>"));
     }
@@ -134,7 +134,7 @@ private Q_SLOTS:
     void clipWithEveryPart()
     {
         ClipFixture f;
-        QVERIFY(f.show("clip", "Grand <b>"));
+        QVERIFY(f.show("clip", QStringLiteral("Grand <b>")));
         QVERIFY(f.winClip.isShowing());
         QCOMPARE(f.part("_jackpotNameText")->property("text").toString(), QStringLiteral("Grand &lt;b&gt;"));
         QCOMPARE(f.part("_jackpotAmountText")->property("text").toString(), QStringLiteral("1,234.50 EUR"));
@@ -147,7 +147,7 @@ private Q_SLOTS:
         f.winClip.rescale({400, 600});
         QCOMPARE(f.winClip.holder()->scale(), 1.0);
         f.winClip.rescale({800, 600});
-        const QImage picture = f.scene.grab("jackpot-winclip");
+        const QImage picture = f.scene.grab(QStringLiteral("jackpot-winclip"));
         QVERIFY(!picture.isNull());
 
         QSignalSpy finished(&f.winClip, &WinClip::finished);
@@ -193,9 +193,9 @@ private Q_SLOTS:
     void clipWithoutNameUsesTheFallback()
     {
         ClipFixture f;
-        QVERIFY(f.show("clipnoname", "Mega"));
+        QVERIFY(f.show("clipnoname", QStringLiteral("Mega")));
         QCOMPARE(f.part("_jackpotAmountText")->property("text").toString(),
-                 WinClip::fallbackMarkup("Mega", "1,234.50 EUR"));
+                 WinClip::fallbackMarkup(QStringLiteral("Mega"), QStringLiteral("1,234.50 EUR")));
     }
 
     void unusableClipsStillFinish_data()
@@ -217,7 +217,7 @@ private Q_SLOTS:
         winClip.setGroup(f.group);
         QSignalSpy finished(&winClip, &WinClip::finished);
         QSignalSpy showing(&winClip, &WinClip::showingChanged);
-        winClip.show(f.server.url("/flex-frontend/" + name + ".swf"), "Grand", dec("1"), "EUR");
+        winClip.show(f.server.url(QStringLiteral("/flex-frontend/") + name + QStringLiteral(".swf")), QStringLiteral("Grand"), dec("1"), QStringLiteral("EUR"));
         // Never from inside the show call itself.
         QCOMPARE(finished.count(), 0);
         QVERIFY(finished.wait(10000));
@@ -235,15 +235,15 @@ private Q_SLOTS:
         // it is never loaded, and the game goes on as for a missing clip.
         ClipFixture f;
         QTemporaryDir cache;
-        QFile copy(cache.filePath("clip.swf"));
+        QFile copy(cache.filePath(QStringLiteral("clip.swf")));
         QVERIFY(copy.open(QIODevice::WriteOnly));
         copy.write(clip("clip"));
         copy.close();
         f.scene.movies().setLocalRoots({cache.path()});
         QSignalSpy finished(&f.winClip, &WinClip::finished);
         QSignalSpy showing(&f.winClip, &WinClip::showingChanged);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("win clip not shown.*http\\(s\\) only"));
-        f.winClip.show(QUrl::fromLocalFile(copy.fileName()), "Grand", dec("1"), "EUR");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("win clip not shown.*http\\(s\\) only")));
+        f.winClip.show(QUrl::fromLocalFile(copy.fileName()), QStringLiteral("Grand"), dec("1"), QStringLiteral("EUR"));
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(showing.count(), 0);
@@ -265,10 +265,10 @@ private Q_SLOTS:
         JackpotFeed feed;
         QObject a, b;
         a.setProperty("id", 1);
-        a.setProperty("name", "Mini");
+        a.setProperty("name", QStringLiteral("Mini"));
         a.setProperty("amount", QVariant::fromValue(dec("10.5")));
         b.setProperty("id", 2);
-        b.setProperty("name", "Grand");
+        b.setProperty("name", QStringLiteral("Grand"));
         b.setProperty("amount", QVariant::fromValue(dec("1234.567")));
         QVERIFY(feed.update(&a));
         QVERIFY(feed.update(&b));

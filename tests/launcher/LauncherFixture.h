@@ -51,7 +51,7 @@ public:
         if (refuseFullScreen && wanted != DisplayState::Normal)
             return false;
         state = wanted;
-        emit fullScreenChanged();
+        Q_EMIT fullScreenChanged();
         return true;
     }
     QImage grab() override

@@ -39,7 +39,7 @@ class tst_JsMessages : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void startGame();
     void startGameTotalBet_data();
     void startGameTotalBet();
@@ -82,9 +82,9 @@ void tst_JsMessages::startGameTotalBet()
     const auto message = JsMessages::startGame(&result);
     QVERIFY2(message.ok(), qPrintable(message.error));
     const QVariantMap page = message.value.toVariant();
-    QVERIFY2(qFuzzyCompare(page.value("totalBet").toDouble(), totalBet),
-             qPrintable(QString::number(page.value("totalBet").toDouble(), 'g', 17)));
-    QCOMPARE(page.value("extraBet").toDouble(), double(extraBet));
+    QVERIFY2(qFuzzyCompare(page.value(QStringLiteral("totalBet")).toDouble(), totalBet),
+             qPrintable(QString::number(page.value(QStringLiteral("totalBet")).toDouble(), 'g', 17)));
+    QCOMPARE(page.value(QStringLiteral("extraBet")).toDouble(), double(extraBet));
 }
 
 void tst_JsMessages::startGame()
@@ -96,12 +96,12 @@ void tst_JsMessages::startGame()
     const auto message = JsMessages::startGame(&result);
     QVERIFY2(message.ok(), qPrintable(message.error));
     const QVariantMap page = message.value.toVariant();
-    QCOMPARE(page.value("messageId").toString(), QStringLiteral("startGame"));
-    QCOMPARE(page.value("lines").toInt(), 20);
-    QCOMPARE(page.value("betPerLine").toInt(), 5);
-    QVERIFY(qFuzzyCompare(page.value("totalBet").toDouble(), 1.0));
-    QCOMPARE(page.value("denom").toDouble(), 0.01);
-    QCOMPARE(page.value("balanceAfter").toDouble(), 99.0);
+    QCOMPARE(page.value(QStringLiteral("messageId")).toString(), QStringLiteral("startGame"));
+    QCOMPARE(page.value(QStringLiteral("lines")).toInt(), 20);
+    QCOMPARE(page.value(QStringLiteral("betPerLine")).toInt(), 5);
+    QVERIFY(qFuzzyCompare(page.value(QStringLiteral("totalBet")).toDouble(), 1.0));
+    QCOMPARE(page.value(QStringLiteral("denom")).toDouble(), 0.01);
+    QCOMPARE(page.value(QStringLiteral("balanceAfter")).toDouble(), 99.0);
 }
 
 void tst_JsMessages::incompleteResults_data()
@@ -123,20 +123,20 @@ void tst_JsMessages::incompleteResults()
     BalanceWrapper result;
     result.balance = amount("10");
     auto *round = new Game_History_Item(&owner);
-    if (kind == "start-plain")
+    if (kind == QLatin1String("start-plain"))
         round->setBetting_param(new Betting_Parameters(&owner));
-    if (kind == "start-nodenom" || kind == "end-nodenom") {
+    if (kind == QLatin1String("start-nodenom") || kind == QLatin1String("end-nodenom")) {
         auto *bet = new Slot_Betting_Parameters(&owner);
         bet->setNum_of_lines(1);
         round->setBetting_param(bet);
     }
-    if (kind != "start-nodata")
+    if (kind != QLatin1String("start-nodata"))
         result.data = QVariant::fromValue<QObject *>(round);
 
     Checked<JsMessage> message;
-    if (kind.startsWith("start"))
+    if (kind.startsWith(QLatin1String("start")))
         message = JsMessages::startGame(&result);
-    else if (kind.startsWith("end"))
+    else if (kind.startsWith(QLatin1String("end")))
         message = JsMessages::endGame(&result);
     else
         message = JsMessages::startFeature(nullptr);
@@ -162,8 +162,8 @@ void tst_JsMessages::featureWinInCredits()
     state.setCurrent_win(win);
     for (const auto &message : {JsMessages::startFeature(&state), JsMessages::stepFeature(&state)}) {
         QVERIFY(message.ok());
-        QCOMPARE(message.value.fields.value("currentFeatureWinAmountInCredits").toInt(), credits);
-        QCOMPARE(message.value.fields.value("featureId").toString(), QStringLiteral("SLOT"));
+        QCOMPARE(message.value.fields.value(QStringLiteral("currentFeatureWinAmountInCredits")).toInt(), credits);
+        QCOMPARE(message.value.fields.value(QStringLiteral("featureId")).toString(), QStringLiteral("SLOT"));
     }
 }
 
@@ -188,24 +188,24 @@ void tst_JsMessages::pushes()
 {
     sylvara::client::Balance balance;
     balance.setBalance(amount("1234.50"));
-    balance.setCurrency("EUR");
+    balance.setCurrency(QStringLiteral("EUR"));
     const auto b = JsMessages::balance(&balance);
     QVERIFY(b.ok());
-    QCOMPARE(b.value.toVariant().value("amount").toDouble(), 1234.5);
-    QCOMPARE(b.value.toVariant().value("messageId").toString(), QStringLiteral("balance"));
+    QCOMPARE(b.value.toVariant().value(QStringLiteral("amount")).toDouble(), 1234.5);
+    QCOMPARE(b.value.toVariant().value(QStringLiteral("messageId")).toString(), QStringLiteral("balance"));
 
     sylvara::client::Jackpot jackpot;
     jackpot.setAction(sylvara::client::JackpotAction::HIT);
     jackpot.setAmount(amount("500.25"));
     jackpot.setId(7.5);
-    jackpot.setName("<b>Grand</b>");
+    jackpot.setName(QStringLiteral("<b>Grand</b>"));
     const auto j = JsMessages::jackpot(&jackpot);
     QVERIFY(j.ok());
-    QCOMPARE(j.value.fields.value("action").toString(), QStringLiteral("HIT"));
-    QCOMPARE(j.value.fields.value("id").toDouble(), 7.5);
-    QCOMPARE(j.value.fields.value("name").toString(), QStringLiteral("<b>Grand</b>"));
+    QCOMPARE(j.value.fields.value(QStringLiteral("action")).toString(), QStringLiteral("HIT"));
+    QCOMPARE(j.value.fields.value(QStringLiteral("id")).toDouble(), 7.5);
+    QCOMPARE(j.value.fields.value(QStringLiteral("name")).toString(), QStringLiteral("<b>Grand</b>"));
 
-    QCOMPARE(JsMessages::fullScreen(true).toVariant().value("state").toBool(), true);
+    QCOMPARE(JsMessages::fullScreen(true).toVariant().value(QStringLiteral("state")).toBool(), true);
     QVERIFY(!JsMessages::balance(nullptr).ok());
 }
 

@@ -23,7 +23,7 @@ class tst_Launcher : public QObject, private LauncherTestBed
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
@@ -82,12 +82,12 @@ void tst_Launcher::appParamsSetTheRootUrl()
 {
     auto launcher = makeLauncher();
     QSignalSpy changed(launcher.get(), &Launcher::appParamsChanged);
-    LauncherParams one({{"serverUrl", "http://127.0.0.1:9/one/"}});
-    LauncherParams two({{"serverUrl", "http://127.0.0.1:9/two/"}});
+    LauncherParams one({{QStringLiteral("serverUrl"), QStringLiteral("http://127.0.0.1:9/one/")}});
+    LauncherParams two({{QStringLiteral("serverUrl"), QStringLiteral("http://127.0.0.1:9/two/")}});
     launcher->setAppParams(&one);
     QCOMPARE(launcher->appParams(), &one);
     QCOMPARE(MvUrlUtils::rootUrl(), QStringLiteral("http://127.0.0.1:9/one/"));
-    QCOMPARE(MvUrlUtils::makeResUrl("conf.xml"), QStringLiteral("http://127.0.0.1:9/one/conf.xml"));
+    QCOMPARE(MvUrlUtils::makeResUrl(QStringLiteral("conf.xml")), QStringLiteral("http://127.0.0.1:9/one/conf.xml"));
     launcher->setAppParams(&two);
     QCOMPARE(MvUrlUtils::rootUrl(), QStringLiteral("http://127.0.0.1:9/two/"));
     QCOMPARE(changed.count(), 2);
@@ -110,10 +110,10 @@ void tst_Launcher::startSetsTooltipsAndTouch()
     QFETCH(QString, touchMode);
     m_facts->versionText = version;
     TestHttpServer http;
-    http.route("/conf.xml", TestHttpServer::Reply::withStatus(404));
+    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::withStatus(404));
     auto launcher = makeLauncher();
     QCOMPARE(launcher->multitouchInputMode(), QStringLiteral("none"));
-    LauncherParams launch({{"serverUrl", http.baseUrl().toString()}});
+    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()}});
     launcher->start(&launch);
     const ToolTipStyle::Declaration style = ToolTipStyle::declaration();
     QVERIFY(style.declared);
@@ -128,7 +128,7 @@ void tst_Launcher::startSetsTooltipsAndTouch()
     QQuickItem *window = viewPart(launcher, "sessionExpiredWindow");
     window->setProperty("closeToolTip", QStringLiteral("Close"));
     QMetaObject::invokeMethod(window, "show");
-    auto *tip = window->findChild<QObject *>("closeToolTip");
+    auto *tip = window->findChild<QObject *>(QStringLiteral("closeToolTip"));
     QVERIFY(tip);
     auto *background = qvariant_cast<QQuickItem *>(tip->property("background"));
     auto *content = qvariant_cast<QQuickItem *>(tip->property("contentItem"));
@@ -178,36 +178,36 @@ void tst_Launcher::startupOutcomes()
     TestHttpServer http;
     TestGameServer game;
     game.setSilent(true); // the session stays connecting
-    QList<QPair<QString, QString>> params{{"flexFrontendCacheVer", "7"}, {"gameCacheVer", ""}};
+    QList<QPair<QString, QString>> params{{QStringLiteral("flexFrontendCacheVer"), QStringLiteral("7")}, {QStringLiteral("gameCacheVer"), QStringLiteral("")}};
     if (checkStatus)
-        params.append({"checkServiceUrl", http.url("/check").toString() + "?s={0}"});
-    http.route("/conf.xml", profileStatus == 200 ? TestHttpServer::Reply::ok(profileXml(params), "text/xml")
+        params.append({QStringLiteral("checkServiceUrl"), http.url(QStringLiteral("/check")).toString() + QStringLiteral("?s={0}")});
+    http.route(QStringLiteral("/conf.xml"), profileStatus == 200 ? TestHttpServer::Reply::ok(profileXml(params), "text/xml")
                                                  : TestHttpServer::Reply::withStatus(profileStatus));
-    http.route("/check", TestHttpServer::Reply::withStatus(checkStatus, "checked"));
+    http.route(QStringLiteral("/check"), TestHttpServer::Reply::withStatus(checkStatus, "checked"));
     // The web road has no page here: the launcher talks to the server itself.
-    MvUrlUtils::setAppUrl(http.url("/app/launcher.swf").toString());
+    MvUrlUtils::setAppUrl(http.url(QStringLiteral("/app/launcher.swf")).toString());
 
     auto launcher = makeLauncher();
     EventLog log;
     log.watch(*launcher);
-    LauncherParams launch({{"serverUrl", http.baseUrl().toString()},
-                           {"sessionId", "s1"},
-                           {"sign", "x"},
-                           {"endpointUri", game.url(QStringLiteral("/game")).toString()},
-                           {"content", "demo_slot"}});
+    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()},
+                           {QStringLiteral("sessionId"), QStringLiteral("s1")},
+                           {QStringLiteral("sign"), QStringLiteral("x")},
+                           {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
+                           {QStringLiteral("content"), QStringLiteral("demo_slot")}});
     launcher->start(&launch);
     if (!soundChannel) {
         QCOMPARE(launcher->config(), nullptr);
         QCOMPARE(launcher->appParams(), nullptr);
     } else {
-        QTRY_VERIFY(http.hits("/conf.xml") == 1);
+        QTRY_VERIFY(http.hits(QStringLiteral("/conf.xml")) == 1);
     }
     if (connects)
         QTRY_VERIFY(launcher->client() != nullptr);
     else if (failureWindow)
         QTRY_VERIFY(viewPart(launcher, "closeGameWindow")->isVisible());
     else if (checkStatus && !installedApp)
-        QTRY_VERIFY(http.hits("/check") == 1);
+        QTRY_VERIFY(http.hits(QStringLiteral("/check")) == 1);
     QTRY_COMPARE(viewPart(launcher, "gameOverLabel")->property("text").toString(), label);
     if (!connects)
         QCOMPARE(launcher->client(), nullptr);
@@ -216,8 +216,8 @@ void tst_Launcher::startupOutcomes()
     QCOMPARE(viewPart(launcher, "closeGameWindow")->isVisible(), failureWindow);
     QCOMPARE(log.count(VerifyCacheEvent::VERIFY), verifyEvents);
     if (verifyEvents) {
-        QCOMPARE(log.verifyPaths, (QStringList{"app-storage:/cache/flex-frontend", "app-storage:/cache/games"}));
-        QCOMPARE(log.verifyVersions, (QStringList{"7", ""}));
+        QCOMPARE(log.verifyPaths, (QStringList{QStringLiteral("app-storage:/cache/flex-frontend"), QStringLiteral("app-storage:/cache/games")}));
+        QCOMPARE(log.verifyVersions, (QStringList{QStringLiteral("7"), QStringLiteral("")}));
     }
     QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
 }
@@ -246,21 +246,21 @@ void tst_Launcher::soundsComeFromTheGamesOriginsOnly()
     TestGameServer game;
     game.setSilent(true);
     const auto fill = [&](QString text) {
-        return text.replace("{server}", http.baseUrl().toString()).replace("{abroad}", abroad.baseUrl().toString());
+        return text.replace(QStringLiteral("{server}"), http.baseUrl().toString()).replace(QStringLiteral("{abroad}"), abroad.baseUrl().toString());
     };
-    http.route("/conf.xml", TestHttpServer::Reply::ok(profileXml({{"gameLoadFinishedSoundUrl", fill(sound)}}), "text/xml"));
+    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(profileXml({{QStringLiteral("gameLoadFinishedSoundUrl"), fill(sound)}}), "text/xml"));
     auto launcher = makeLauncher();
-    QVariantMap params{{"serverUrl", http.baseUrl().toString()},
-                       {"sessionId", "s1"},
-                       {"sign", "x"},
-                       {"endpointUri", game.url(QStringLiteral("/game")).toString()},
-                       {"content", "demo_slot"}};
+    QVariantMap params{{QStringLiteral("serverUrl"), http.baseUrl().toString()},
+                       {QStringLiteral("sessionId"), QStringLiteral("s1")},
+                       {QStringLiteral("sign"), QStringLiteral("x")},
+                       {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
+                       {QStringLiteral("content"), QStringLiteral("demo_slot")}};
     if (abroadIsGamesLocation)
-        params.insert("gamesLocation", abroad.baseUrl().toString() + "games/");
+        params.insert(QStringLiteral("gamesLocation"), abroad.baseUrl().toString() + QStringLiteral("games/"));
     LauncherParams launch(params);
     launcher->start(&launch);
     QTRY_VERIFY(launcher->client() != nullptr); // past the sounds' step
-    QCOMPARE(m_sound->urlOf("gameLoadedSound"), loaded.isEmpty() ? QUrl() : QUrl(fill(loaded)));
+    QCOMPARE(m_sound->urlOf(QStringLiteral("gameLoadedSound")), loaded.isEmpty() ? QUrl() : QUrl(fill(loaded)));
     QCOMPARE(abroad.totalHits(), 0);
 }
 
@@ -268,16 +268,16 @@ void tst_Launcher::serviceCheckEncodesSession()
 {
     m_facts->installedApp = false;
     TestHttpServer http;
-    http.route("/conf.xml", TestHttpServer::Reply::ok(
-                                profileXml({{"checkServiceUrl", http.url("/check").toString() + "?s={0}"}}), "text/xml"));
+    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(
+                                profileXml({{QStringLiteral("checkServiceUrl"), http.url(QStringLiteral("/check")).toString() + QStringLiteral("?s={0}")}}), "text/xml"));
     QString seen;
-    http.route("/check", [&](const TestHttpServer::Request &request) {
+    http.route(QStringLiteral("/check"), [&](const TestHttpServer::Request &request) {
         seen = request.query;
         return TestHttpServer::Reply::withStatus(503);
     });
-    MvUrlUtils::setAppUrl(http.url("/app/launcher.swf").toString());
+    MvUrlUtils::setAppUrl(http.url(QStringLiteral("/app/launcher.swf")).toString());
     auto launcher = makeLauncher();
-    LauncherParams launch({{"sessionId", "a&b=c d"}});
+    LauncherParams launch({{QStringLiteral("sessionId"), QStringLiteral("a&b=c d")}});
     launcher->start(&launch);
     QTRY_COMPARE(viewPart(launcher, "gameOverLabel")->property("text").toString(), Launcher::ServiceCheckFailedText);
     QCOMPARE(seen, QStringLiteral("s=a%26b%3Dc%20d"));
@@ -288,18 +288,18 @@ void tst_Launcher::serviceCheckFailureLogsNoSession()
     m_facts->installedApp = false;
     TestHttpServer http;
     // The session sits in the path, where no query cutting takes it out.
-    http.route("/conf.xml", TestHttpServer::Reply::ok(
-                                profileXml({{"checkServiceUrl", http.baseUrl().toString() + "check/{0}/state"}}), "text/xml"));
-    http.routePrefix("/check/", TestHttpServer::Reply::withStatus(404, "unknown session"));
-    MvUrlUtils::setAppUrl(http.url("/app/launcher.swf").toString());
+    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(
+                                profileXml({{QStringLiteral("checkServiceUrl"), http.baseUrl().toString() + QStringLiteral("check/{0}/state")}}), "text/xml"));
+    http.routePrefix(QStringLiteral("/check/"), TestHttpServer::Reply::withStatus(404, "unknown session"));
+    MvUrlUtils::setAppUrl(http.url(QStringLiteral("/app/launcher.swf")).toString());
     LogCapture log;
     auto launcher = makeLauncher();
-    LauncherParams launch({{"sessionId", "SESSION-5e1d 9"}});
+    LauncherParams launch({{QStringLiteral("sessionId"), QStringLiteral("SESSION-5e1d 9")}});
     launcher->start(&launch);
     QTRY_COMPARE(viewPart(launcher, "gameOverLabel")->property("text").toString(), Launcher::ServiceCheckFailedText);
     QCOMPARE(http.requests().last().rawPath, QStringLiteral("/check/SESSION-5e1d%209/state"));
-    QVERIFY2(log.text().contains("/check/"), qPrintable(log.text())); // the failure is logged
-    QVERIFY2(!log.text().contains("5e1d"), qPrintable(log.text()));
+    QVERIFY2(log.text().contains(QLatin1String("/check/")), qPrintable(log.text())); // the failure is logged
+    QVERIFY2(!log.text().contains(QLatin1String("5e1d")), qPrintable(log.text()));
 }
 
 void tst_Launcher::appProfileComesOnlyFromTheServerRoot_data()
@@ -324,34 +324,34 @@ void tst_Launcher::appProfileComesOnlyFromTheServerRoot()
     m_facts->installedApp = true;
     TestHttpServer http;
     TestHttpServer other;
-    http.route("/conf.xml", TestHttpServer::Reply::ok(profileXml({{"gameOverMessage", "served"}}), "text/xml"));
-    other.routePrefix("/", TestHttpServer::Reply::ok(profileXml({{"gameOverMessage", "other"}}), "text/xml"));
+    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(profileXml({{QStringLiteral("gameOverMessage"), QStringLiteral("served")}}), "text/xml"));
+    other.routePrefix(QStringLiteral("/"), TestHttpServer::Reply::ok(profileXml({{QStringLiteral("gameOverMessage"), QStringLiteral("other")}}), "text/xml"));
     QTemporaryDir dir;
-    QFile local(dir.filePath("conf.xml"));
+    QFile local(dir.filePath(QStringLiteral("conf.xml")));
     QVERIFY(local.open(QIODevice::WriteOnly));
-    local.write(profileXml({{"gameOverMessage", "local"}}));
+    local.write(profileXml({{QStringLiteral("gameOverMessage"), QStringLiteral("local")}}));
     local.close();
     const auto fill = [&](QString text) {
-        text.replace("{server}", http.baseUrl().toString());
-        text.replace("{other}", QStringLiteral("http://127.0.0.1:%1").arg(other.port()));
-        text.replace("{file}", QUrl::fromLocalFile(local.fileName()).toString());
-        text.replace("{dir}", QUrl::fromLocalFile(dir.path() + "/").toString());
+        text.replace(QStringLiteral("{server}"), http.baseUrl().toString());
+        text.replace(QStringLiteral("{other}"), QStringLiteral("http://127.0.0.1:%1").arg(other.port()));
+        text.replace(QStringLiteral("{file}"), QUrl::fromLocalFile(local.fileName()).toString());
+        text.replace(QStringLiteral("{dir}"), QUrl::fromLocalFile(dir.path() + QStringLiteral("/")).toString());
         return text;
     };
     TestGameServer game;
     game.setSilent(true); // the session stays connecting
     auto launcher = makeLauncher();
-    LauncherParams launch({{"serverUrl", fill(root)},
-                           {"sessionId", "s1"},
-                           {"sign", "x"},
-                           {"endpointUri", game.url(QStringLiteral("/game")).toString()},
-                           {"content", "demo_slot"}});
+    LauncherParams launch({{QStringLiteral("serverUrl"), fill(root)},
+                           {QStringLiteral("sessionId"), QStringLiteral("s1")},
+                           {QStringLiteral("sign"), QStringLiteral("x")},
+                           {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
+                           {QStringLiteral("content"), QStringLiteral("demo_slot")}});
     if (!profile.isEmpty())
-        launch.setValue("profile", fill(profile));
+        launch.setValue(QStringLiteral("profile"), fill(profile));
     launcher->start(&launch);
     if (served) {
         QTRY_VERIFY(launcher->client() != nullptr);
-        QCOMPARE(http.hits("/conf.xml"), 1);
+        QCOMPARE(http.hits(QStringLiteral("/conf.xml")), 1);
         QCOMPARE(launcher->config()->gameOverMessage(), QStringLiteral("served"));
     } else {
         // The profile-error road: its window, and no profile read from anywhere.
@@ -410,10 +410,10 @@ void tst_Launcher::exitCodes()
     QFETCH(bool, window);
     ScriptedPageBridge page;
     TestHttpServer http;
-    http.route("/conf.xml", TestHttpServer::Reply::stall()); // the session waits for its profile
+    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::stall()); // the session waits for its profile
     auto launcher = makeLauncher();
     launcher->setPageBridge(&page);
-    LauncherParams launch({{"serverUrl", http.baseUrl().toString()}});
+    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()}});
     launcher->start(&launch);
     EventLog log;
     log.watch(*launcher);
@@ -424,22 +424,22 @@ void tst_Launcher::exitCodes()
     if (unloads)
         QCOMPARE(log.exitCodes.value(0), reported);
     QCOMPARE(viewPart(launcher, "closeGameWindow")->isVisible(), window);
-    QCOMPARE(page.callsTo("closeGame").size(), unloads);
+    QCOMPARE(page.callsTo(QStringLiteral("closeGame")).size(), unloads);
 
     // A second end finds nothing left and reports nothing.
     if (unloads) {
         launcher->closeGame();
         QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
-        QCOMPARE(page.callsTo("closeGame").size(), 1);
+        QCOMPARE(page.callsTo(QStringLiteral("closeGame")).size(), 1);
     }
 }
 
 void tst_Launcher::noConfigWindowEndsOnDismiss()
 {
     TestHttpServer http;
-    http.route("/conf.xml", TestHttpServer::Reply::stall());
+    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::stall());
     auto launcher = makeLauncher();
-    LauncherParams launch({{"serverUrl", http.baseUrl().toString()}});
+    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()}});
     launcher->start(&launch);
     EventLog log;
     log.watch(*launcher);
@@ -455,11 +455,11 @@ void tst_Launcher::noConfigWindowEndsOnDismiss()
 void tst_Launcher::profileFailureEndsOnDismiss()
 {
     TestHttpServer http;
-    http.route("/conf.xml", TestHttpServer::Reply::withStatus(500));
+    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::withStatus(500));
     auto launcher = makeLauncher();
     EventLog log;
     log.watch(*launcher);
-    LauncherParams launch({{"serverUrl", http.baseUrl().toString()}});
+    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()}});
     launcher->start(&launch);
     QQuickItem *window = viewPart(launcher, "closeGameWindow");
     QTRY_VERIFY(window->isVisible());
@@ -477,9 +477,9 @@ void tst_Launcher::gameOverLabelAfterDelay()
 {
     ScopedVirtualScheduler clock;
     TestHttpServer http;
-    http.route("/conf.xml", TestHttpServer::Reply::ok(profileXml({{"gameOverMessage", "&lt;i&gt;Bye&lt;/i&gt;"}}), "text/xml"));
+    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(profileXml({{QStringLiteral("gameOverMessage"), QStringLiteral("&lt;i&gt;Bye&lt;/i&gt;")}}), "text/xml"));
     auto launcher = makeLauncher();
-    LauncherParams launch({{"serverUrl", http.baseUrl().toString()}, {"endpointUri", "ws://127.0.0.1:1/none"}});
+    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()}, {QStringLiteral("endpointUri"), QStringLiteral("ws://127.0.0.1:1/none")}});
     // The connection to nowhere fails and closes the game.
     EventLog log;
     log.watch(*launcher);
@@ -510,15 +510,15 @@ void tst_Launcher::gameOverLabelAfterDelay()
 void tst_Launcher::failedConnectionUnloadsOnce()
 {
     TestHttpServer http;
-    http.route("/conf.xml", TestHttpServer::Reply::ok(profileXml({}), "text/xml"));
-    http.routePrefix("/games/", TestHttpServer::Reply::stall()); // the game is still loading
+    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(profileXml({}), "text/xml"));
+    http.routePrefix(QStringLiteral("/games/"), TestHttpServer::Reply::stall()); // the game is still loading
     TestGameServer game;
     auto launcher = makeLauncher();
     EventLog log;
     log.watch(*launcher);
-    LauncherParams launch({{"serverUrl", http.baseUrl().toString()},
-                           {"endpointUri", game.url(QStringLiteral("/game")).toString()},
-                           {"content", "demo_slot"}});
+    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()},
+                           {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
+                           {QStringLiteral("content"), QStringLiteral("demo_slot")}});
     launcher->start(&launch);
     QTRY_VERIFY(launcher->service() != nullptr);
     QVERIFY(launcher->gameContainer() != nullptr);
@@ -553,24 +553,24 @@ void tst_Launcher::handOverInOrder()
 {
     Decryptor::ScopedPhrase phrase(Phrase);
     TestHttpServer http;
-    http.route("/conf.xml", TestHttpServer::Reply::ok(
-                                profileXml({{"gameDefaultValues", "{'speed': 3}"}, {"barState", "off"}}), "text/xml"));
-    http.route("/games/slots/rec/game.xml",
-               TestHttpServer::Reply::ok(encrypt("rec", "<game main='main.swf'><modules/></game>"), "application/octet-stream"));
-    http.route("/flex-frontend/main.swf",
-               TestHttpServer::Reply::ok(encrypt("flex-frontend", movieBundle("recorder.swf")), "application/octet-stream"));
+    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(
+                                profileXml({{QStringLiteral("gameDefaultValues"), QStringLiteral("{'speed': 3}")}, {QStringLiteral("barState"), QStringLiteral("off")}}), "text/xml"));
+    http.route(QStringLiteral("/games/slots/rec/game.xml"),
+               TestHttpServer::Reply::ok(encrypt(QStringLiteral("rec"), "<game main='main.swf'><modules/></game>"), "application/octet-stream"));
+    http.route(QStringLiteral("/flex-frontend/main.swf"),
+               TestHttpServer::Reply::ok(encrypt(QStringLiteral("flex-frontend"), movieBundle(QStringLiteral("recorder.swf"))), "application/octet-stream"));
     TestGameServer game;
-    game.onCall("CLIENT_INFO", [&](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
+    game.onCall(QStringLiteral("CLIENT_INFO"), [&](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
 
     auto launcher = makeLauncher();
     EventLog log;
     log.watch(*launcher);
-    LauncherParams launch({{"serverUrl", http.baseUrl().toString()},
-                           {"endpointUri", game.url(QStringLiteral("/game")).toString()},
-                           {"sessionId", "s 1"},
-                           {"sign", "x/y"},
-                           {"currency", "EUR"},
-                           {"content", "slots_rec"}});
+    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()},
+                           {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
+                           {QStringLiteral("sessionId"), QStringLiteral("s 1")},
+                           {QStringLiteral("sign"), QStringLiteral("x/y")},
+                           {QStringLiteral("currency"), QStringLiteral("EUR")},
+                           {QStringLiteral("content"), QStringLiteral("slots_rec")}});
     launcher->start(&launch);
     QTRY_VERIFY_WITH_TIMEOUT(launcher->gameContainer() || log.count(GameUnloadedEvent::UNLOADED), 10000);
     GameContainer *container = launcher->gameContainer();
@@ -578,35 +578,35 @@ void tst_Launcher::handOverInOrder()
     QPointer<QObject> root;
     auto findRoot = [&] {
         if (!root && launcher->gameContainer())
-            root = launcher->gameContainer()->findChild<QObject *>("recorderGame", Qt::FindChildrenRecursively);
+            root = launcher->gameContainer()->findChild<QObject *>(QStringLiteral("recorderGame"), Qt::FindChildrenRecursively);
         return root || log.count(GameUnloadedEvent::UNLOADED) > 0;
     };
     QTRY_VERIFY_WITH_TIMEOUT(findRoot(), 15000);
     QVERIFY2(root, "the game did not load");
-    QTRY_VERIFY(root->property("calls").toStringList().contains("set_load_complete"));
+    QTRY_VERIFY(root->property("calls").toStringList().contains(QLatin1String("set_load_complete")));
     const QStringList calls = root->property("calls").toStringList();
-    QCOMPARE(calls.mid(0, 5), (QStringList{"set_unload_handler", "set_transport", "set_modules", "set_sounds",
-                                           "set_load_complete"}));
-    QVERIFY(calls.contains("keyboardEnable:true"));
+    QCOMPARE(calls.mid(0, 5), (QStringList{QStringLiteral("set_unload_handler"), QStringLiteral("set_transport"), QStringLiteral("set_modules"), QStringLiteral("set_sounds"),
+                                           QStringLiteral("set_load_complete")}));
+    QVERIFY(calls.contains(QLatin1String("keyboardEnable:true")));
     QCOMPARE(log.count(Launcher::LAUNCHER_READY), 1);
 
     // The callbacks' answers: the profile's defaults, then the settings with the game's keys.
     auto *settings = qobject_cast<GameConfig *>(root->property("settings").value<QObject *>());
     QVERIFY(settings);
     QCOMPARE(settings, launcher->gameConfig());
-    QCOMPARE(settings->getProperty("myOwnKey").toInt(), 5);
-    QCOMPARE(settings->getProperty("replayMode").toBool(), false);
-    QCOMPARE(settings->getProperty("env").toMap().value("currency").toMap().value("code").toString(), QStringLiteral("EUR"));
+    QCOMPARE(settings->getProperty(QStringLiteral("myOwnKey")).toInt(), 5);
+    QCOMPARE(settings->getProperty(QStringLiteral("replayMode")).toBool(), false);
+    QCOMPARE(settings->getProperty(QStringLiteral("env")).toMap().value(QStringLiteral("currency")).toMap().value(QStringLiteral("code")).toString(), QStringLiteral("EUR"));
 
     // The server saw the client information on a connection with the encoded session and signature.
-    QTRY_COMPARE(game.callsOf("CLIENT_INFO").size(), 1);
+    QTRY_COMPARE(game.callsOf(QStringLiteral("CLIENT_INFO")).size(), 1);
     QCOMPARE(game.lastRequestUrl().query(QUrl::FullyEncoded), QStringLiteral("session=s%201&sign=x%2Fy"));
 
-    auto *balance = qobject_cast<sylvara::client::Balance *>(game.record("sylvara.client.Balance"));
+    auto *balance = qobject_cast<sylvara::client::Balance *>(game.record(QStringLiteral("sylvara.client.Balance")));
     balance->setBalance(*DecimalAmount::parse(u"12.50"));
-    balance->setCurrency("EUR");
+    balance->setCurrency(QStringLiteral("EUR"));
     game.push(QVariant::fromValue<QObject *>(balance));
-    QTRY_COMPARE(root->property("balances").toStringList(), QStringList{"12.50"});
+    QTRY_COMPARE(root->property("balances").toStringList(), QStringList{QStringLiteral("12.50")});
 
     QMetaObject::invokeMethod(root, "endSession", Q_ARG(QVariant, QVariant(1)));
     QTRY_COMPARE(log.count(GameUnloadedEvent::UNLOADED), 1);
@@ -639,7 +639,7 @@ void tst_Launcher::renderFailureWindows()
     const QImage soundFailed = m_window->grabWindow();
     const QString dir = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
     QDir().mkpath(dir);
-    soundFailed.save(dir + "/launcher-sound-failed.png");
+    soundFailed.save(dir + QStringLiteral("/launcher-sound-failed.png"));
     QVERIFY(!soundFailed.isNull());
 
     m_sound->setHasChannel(true);
@@ -648,17 +648,17 @@ void tst_Launcher::renderFailureWindows()
     failed->start(nullptr); // no profile to be had: the player is told
     QTRY_VERIFY(viewPart(failed, "closeGameWindow")->isVisible());
     QVERIFY(!viewPart(failed, "preloaderIndicator")->isVisible());
-    m_window->grabWindow().save(dir + "/launcher-profile-failed.png");
+    m_window->grabWindow().save(dir + QStringLiteral("/launcher-profile-failed.png"));
     failed.reset();
 
     TestHttpServer http;
-    http.route("/conf.xml", TestHttpServer::Reply::stall());
+    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::stall());
     auto second = makeLauncher();
-    LauncherParams launch({{"serverUrl", http.baseUrl().toString()}});
+    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()}});
     second->start(&launch);
     second->unloadHandler(Launcher::EXIT_ERR_NO_CONFIG);
     const QImage window = m_window->grabWindow();
-    window.save(dir + "/launcher-close-window.png");
+    window.save(dir + QStringLiteral("/launcher-close-window.png"));
     QVERIFY(viewPart(second, "closeGameWindow")->isVisible());
 }
 
@@ -668,20 +668,20 @@ struct GameSite
 {
     explicit GameSite(const QByteArray &mainMovie, const QByteArray &profile = profileXml({}))
     {
-        http.route("/conf.xml", TestHttpServer::Reply::ok(profile, "text/xml"));
-        http.route("/games/slots/one/game.xml",
-                   TestHttpServer::Reply::ok(encrypt("one", "<game main='main.swf'><modules/></game>"),
+        http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(profile, "text/xml"));
+        http.route(QStringLiteral("/games/slots/one/game.xml"),
+                   TestHttpServer::Reply::ok(encrypt(QStringLiteral("one"), "<game main='main.swf'><modules/></game>"),
                                              "application/octet-stream"));
-        http.route("/flex-frontend/main.swf",
-                   TestHttpServer::Reply::ok(encrypt("flex-frontend", mainMovie), "application/octet-stream"));
-        game.onCall("CLIENT_INFO", [this](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
+        http.route(QStringLiteral("/flex-frontend/main.swf"),
+                   TestHttpServer::Reply::ok(encrypt(QStringLiteral("flex-frontend"), mainMovie), "application/octet-stream"));
+        game.onCall(QStringLiteral("CLIENT_INFO"), [this](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
     }
     LauncherParams *params()
     {
-        return new LauncherParams({{"serverUrl", http.baseUrl().toString()},
-                                   {"endpointUri", game.url(QStringLiteral("/game")).toString()},
-                                   {"currency", "EUR"},
-                                   {"content", "slots_one"}},
+        return new LauncherParams({{QStringLiteral("serverUrl"), http.baseUrl().toString()},
+                                   {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
+                                   {QStringLiteral("currency"), QStringLiteral("EUR")},
+                                   {QStringLiteral("content"), QStringLiteral("slots_one")}},
                                   &owner);
     }
     Decryptor::ScopedPhrase phrase{Phrase};
@@ -704,7 +704,7 @@ void dismissEndWindows(Launcher &launcher)
 // A main movie whose documents do not compile fails the load in order.
 void tst_Launcher::uncompiledMainMovieFails()
 {
-    GameSite site(movieBundle("uncompiled.swf"));
+    GameSite site(movieBundle(QStringLiteral("uncompiled.swf")));
     auto launcher = makeLauncher();
     EventLog log;
     log.watch(*launcher);
@@ -726,15 +726,15 @@ void tst_Launcher::gameEndsSessionInsideCall_data()
     QTest::addColumn<QString>("endIn");
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("exitCode"); // -1: the game asked for the no-configuration window
-    const QStringList handOver{"set_unload_handler", "set_transport", "set_modules", "set_sounds",
-                               "set_load_complete", "loadComplete", "initialized", "keyboardEnable"};
-    const QStringList later{"close", "canClose", "setBalance"};
+    const QStringList handOver{QStringLiteral("set_unload_handler"), QStringLiteral("set_transport"), QStringLiteral("set_modules"), QStringLiteral("set_sounds"),
+                               QStringLiteral("set_load_complete"), QStringLiteral("loadComplete"), QStringLiteral("initialized"), QStringLiteral("keyboardEnable")};
+    const QStringList later{QStringLiteral("close"), QStringLiteral("canClose"), QStringLiteral("setBalance")};
     for (const QString &call : handOver + later) {
         QTest::addRow("unload(0) in %s", qPrintable(call)) << call << "unload:0" << 0;
         QTest::addRow("unload(1) in %s", qPrintable(call)) << call << "unload:1" << 1;
         // Asked during the player's close, the question is moot: the close goes on.
-        QTest::addRow("unload(2) in %s", qPrintable(call)) << call << "unload:2" << (call == "close" ? 0 : -1);
-        if (call != "set_unload_handler") // the transport comes after it
+        QTest::addRow("unload(2) in %s", qPrintable(call)) << call << "unload:2" << (call == QLatin1String("close") ? 0 : -1);
+        if (call != QLatin1String("set_unload_handler")) // the transport comes after it
             QTest::addRow("disconnect in %s", qPrintable(call)) << call << "disconnect" << 0;
     }
 }
@@ -744,38 +744,38 @@ void tst_Launcher::gameEndsSessionInsideCall()
     QFETCH(QString, endIn);
     QFETCH(QString, how);
     QFETCH(int, exitCode);
-    GameSite site(movieBundle("ender.swf"), profileXml({{"sessionTimeout", "600"}}));
+    GameSite site(movieBundle(QStringLiteral("ender.swf")), profileXml({{QStringLiteral("sessionTimeout"), QStringLiteral("600")}}));
     auto launcher = makeLauncher();
     EventLog log;
     log.watch(*launcher);
     QQmlPropertyMap plan;
-    plan.insert("endIn", endIn);
-    plan.insert("how", how);
-    plan.insert("calls", QStringList());
-    const auto calls = [&plan] { return plan.value("calls").toStringList(); };
-    m_engine->rootContext()->setContextProperty("enderPlan", &plan);
-    const auto forgetPlan = qScopeGuard([this] { m_engine->rootContext()->setContextProperty("enderPlan", nullptr); });
+    plan.insert(QStringLiteral("endIn"), endIn);
+    plan.insert(QStringLiteral("how"), how);
+    plan.insert(QStringLiteral("calls"), QStringList());
+    const auto calls = [&plan] { return plan.value(QStringLiteral("calls")).toStringList(); };
+    m_engine->rootContext()->setContextProperty(QStringLiteral("enderPlan"), &plan);
+    const auto forgetPlan = qScopeGuard([this] { m_engine->rootContext()->setContextProperty(QStringLiteral("enderPlan"), nullptr); });
     launcher->start(site.params());
-    QTRY_VERIFY_WITH_TIMEOUT(calls().contains("set_unload_handler"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(calls().contains(QLatin1String("set_unload_handler")), 20000);
     QPointer<QObject> root;
     if (launcher->gameContainer())
-        root = launcher->gameContainer()->findChild<QObject *>("enderGame", Qt::FindChildrenRecursively);
+        root = launcher->gameContainer()->findChild<QObject *>(QStringLiteral("enderGame"), Qt::FindChildrenRecursively);
 
     // The calls that come after the hand-over, made the way the launcher makes them.
-    if (endIn == "close" || endIn == "canClose" || endIn == "setBalance")
-        QTRY_VERIFY_WITH_TIMEOUT(calls().contains("initialized"), 15000);
-    if (endIn == "close") {
+    if (endIn == QLatin1String("close") || endIn == QLatin1String("canClose") || endIn == QLatin1String("setBalance"))
+        QTRY_VERIFY_WITH_TIMEOUT(calls().contains(QLatin1String("initialized")), 15000);
+    if (endIn == QLatin1String("close")) {
         launcher->closeGame();
-    } else if (endIn == "canClose") {
+    } else if (endIn == QLatin1String("canClose")) {
         launcher->canCloseGame();
-    } else if (endIn == "setBalance") {
+    } else if (endIn == QLatin1String("setBalance")) {
         QTRY_VERIFY(site.game.hasClient());
-        auto *balance = qobject_cast<sylvara::client::Balance *>(site.game.record("sylvara.client.Balance"));
+        auto *balance = qobject_cast<sylvara::client::Balance *>(site.game.record(QStringLiteral("sylvara.client.Balance")));
         balance->setBalance(*DecimalAmount::parse(u"3.00"));
-        balance->setCurrency("EUR");
+        balance->setCurrency(QStringLiteral("EUR"));
         site.game.push(QVariant::fromValue<QObject *>(balance));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(calls().contains("after:" + endIn), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(calls().contains(QLatin1String("after:") + endIn), 15000);
 
     if (exitCode < 0) {
         // Only a question to the player: the session ends when they answer.
@@ -804,8 +804,8 @@ QObject *handedOverRecorder(Launcher &launcher, const EventLog &log)
     QPointer<QObject> root;
     const auto found = [&] {
         if (!root && launcher.gameContainer())
-            root = launcher.gameContainer()->findChild<QObject *>("recorderGame", Qt::FindChildrenRecursively);
-        return (root && root->property("calls").toStringList().contains("set_load_complete"))
+            root = launcher.gameContainer()->findChild<QObject *>(QStringLiteral("recorderGame"), Qt::FindChildrenRecursively);
+        return (root && root->property("calls").toStringList().contains(QLatin1String("set_load_complete")))
                || log.count(GameUnloadedEvent::UNLOADED) > 0;
     };
     if (!QTest::qWaitFor(found, 20000))
@@ -838,17 +838,17 @@ void tst_Launcher::failureRoadsShowTheirText()
     QFETCH(QString, title);
     QFETCH(QString, text);
     QFETCH(QString, detail);
-    GameSite site(movieBundle(road == "contract"     ? "oneframe.swf"
-                              : road == "uncompiled" ? "uncompiled.swf"
-                                                     : "recorder.swf"));
-    if (road == "truncated")
-        site.http.route("/flex-frontend/main.swf",
-                        TestHttpServer::Reply::truncate(encrypt("flex-frontend", movieBundle("recorder.swf"))));
+    GameSite site(movieBundle(road == QLatin1String("contract")     ? QStringLiteral("oneframe.swf")
+                              : road == QLatin1String("uncompiled") ? QStringLiteral("uncompiled.swf")
+                                                     : QStringLiteral("recorder.swf")));
+    if (road == QLatin1String("truncated"))
+        site.http.route(QStringLiteral("/flex-frontend/main.swf"),
+                        TestHttpServer::Reply::truncate(encrypt(QStringLiteral("flex-frontend"), movieBundle(QStringLiteral("recorder.swf")))));
     auto launcher = makeLauncher();
     EventLog log;
     log.watch(*launcher);
     launcher->start(site.params());
-    if (road == "lost") {
+    if (road == QLatin1String("lost")) {
         QVERIFY(handedOverRecorder(*launcher, log));
         site.game.dropConnection();
     }
@@ -869,7 +869,7 @@ void tst_Launcher::failureRoadsShowTheirText()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     const QString dir = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
     QDir().mkpath(dir);
-    QVERIFY(m_window->grabWindow().save(dir + "/launcher-failure-" + road + ".png"));
+    QVERIFY(m_window->grabWindow().save(dir + QStringLiteral("/launcher-failure-") + road + QStringLiteral(".png")));
     m_window->hide();
 
     QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
@@ -884,8 +884,8 @@ void tst_Launcher::failureRoadsShowTheirText()
 void tst_Launcher::sessionTimeoutEndsWithTheGame()
 {
     ScopedVirtualScheduler clock;
-    GameSite site(movieBundle("recorder.swf"),
-                  profileXml({{"sessionTimeout", "5"}, {"sessionCountdownInterval", "2"}}));
+    GameSite site(movieBundle(QStringLiteral("recorder.swf")),
+                  profileXml({{QStringLiteral("sessionTimeout"), QStringLiteral("5")}, {QStringLiteral("sessionCountdownInterval"), QStringLiteral("2")}}));
     auto launcher = makeLauncher();
     EventLog log;
     log.watch(*launcher);
@@ -910,11 +910,11 @@ void tst_Launcher::sessionTimeoutEndsWithTheGame()
 void tst_Launcher::unansweredCallIsShown()
 {
     ScopedVirtualScheduler clock;
-    GameSite site(movieBundle("recorder.swf"));
+    GameSite site(movieBundle(QStringLiteral("recorder.swf")));
     QList<TestGameServer::Call> held;
-    site.game.onCall("GET_BALANCE", [&](const TestGameServer::Call &call) { held << call; });
+    site.game.onCall(QStringLiteral("GET_BALANCE"), [&](const TestGameServer::Call &call) { held << call; });
     // The launcher's own client information needs no answer: it is never the player's concern.
-    site.game.onCall("CLIENT_INFO", [](const TestGameServer::Call &) {});
+    site.game.onCall(QStringLiteral("CLIENT_INFO"), [](const TestGameServer::Call &) {});
     auto launcher = makeLauncher();
     EventLog log;
     log.watch(*launcher);
@@ -922,7 +922,7 @@ void tst_Launcher::unansweredCallIsShown()
     QObject *root = handedOverRecorder(*launcher, log);
     QVERIFY2(root, "the game did not load");
     QQuickItem *window = viewPart(launcher, "serverSlowWindow");
-    QTRY_COMPARE(site.game.callsOf("CLIENT_INFO").size(), 1);
+    QTRY_COMPARE(site.game.callsOf(QStringLiteral("CLIENT_INFO")).size(), 1);
     QMetaObject::invokeMethod(root, "askBalance");
     QTRY_COMPARE(held.size(), 1);
     clock->advance(30000 - 1);
@@ -935,15 +935,15 @@ void tst_Launcher::unansweredCallIsShown()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     const QString dir = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
     QDir().mkpath(dir);
-    QVERIFY(m_window->grabWindow().save(dir + "/launcher-server-not-answering.png"));
+    QVERIFY(m_window->grabWindow().save(dir + QStringLiteral("/launcher-server-not-answering.png")));
     m_window->hide();
     // Long after, the answer comes: the game hears it and the window goes.
     clock->advance(120000);
     QVERIFY(root->property("outcomes").toStringList().isEmpty());
     site.game.reply(held.first(), QVariant::fromValue(site.game.record(
-                                      "sylvara.client.Balance", {{"balance", QVariant::fromValue(*DecimalAmount::parse(u"1.00"))},
-                                                                 {"currency", "EUR"}})));
-    QTRY_COMPARE(root->property("outcomes").toStringList(), QStringList{"balance"});
+                                      QStringLiteral("sylvara.client.Balance"), {{QStringLiteral("balance"), QVariant::fromValue(*DecimalAmount::parse(u"1.00"))},
+                                                                 {QStringLiteral("currency"), QStringLiteral("EUR")}})));
+    QTRY_COMPARE(root->property("outcomes").toStringList(), QStringList{QStringLiteral("balance")});
     QVERIFY(!window->isVisible());
     QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
 
@@ -969,14 +969,14 @@ void tst_Launcher::loaderKindComesFromTheLaunchParameters()
         ~ResetLoaderClass() { ActiveContent::setLoaderClass({}); }
     } reset;
     TestHttpServer http;
-    http.route("/conf.xml", TestHttpServer::Reply::ok(profileXml({{"barState", "off"}}), "text/xml"));
+    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(profileXml({{QStringLiteral("barState"), QStringLiteral("off")}}), "text/xml"));
     TestGameServer game;
     int made = 0;
-    LauncherParams launch({{"serverUrl", http.baseUrl().toString()},
-                           {"endpointUri", game.url(QStringLiteral("/game")).toString()},
-                           {"sessionId", "s"},
-                           {"sign", "x"},
-                           {"content", "slots_rec"}});
+    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()},
+                           {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
+                           {QStringLiteral("sessionId"), QStringLiteral("s")},
+                           {QStringLiteral("sign"), QStringLiteral("x")},
+                           {QStringLiteral("content"), QStringLiteral("slots_rec")}});
     launch.setLoaderClass([&made](QObject *parent) -> BinaryLoader * {
         ++made;
         return new UrlBinaryLoader(nullptr, parent);

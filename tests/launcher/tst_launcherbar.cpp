@@ -38,29 +38,29 @@ struct BarSession
     // The launcher is made once the virtual clock is in place.
     BarSession(const Params &profile, const std::function<std::unique_ptr<Launcher>()> &make)
     {
-        http.route("/conf.xml", TestHttpServer::Reply::ok(profileXml(profile), "text/xml"));
-        http.route("/menu-bar.swf", TestHttpServer::Reply::ok(movieBundle("menu-bar.swf"), "application/octet-stream"));
-        http.route("/assets/jackpot-win.swf",
-                   TestHttpServer::Reply::ok(movieBundle("jackpot-win.swf"), "application/octet-stream"));
-        http.route("/games/slots/rec/game.xml",
-                   TestHttpServer::Reply::ok(encryptFor(Phrase, "rec", "<game main='main.swf'><modules/></game>"),
+        http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(profileXml(profile), "text/xml"));
+        http.route(QStringLiteral("/menu-bar.swf"), TestHttpServer::Reply::ok(movieBundle(QStringLiteral("menu-bar.swf")), "application/octet-stream"));
+        http.route(QStringLiteral("/assets/jackpot-win.swf"),
+                   TestHttpServer::Reply::ok(movieBundle(QStringLiteral("jackpot-win.swf")), "application/octet-stream"));
+        http.route(QStringLiteral("/games/slots/rec/game.xml"),
+                   TestHttpServer::Reply::ok(encryptFor(Phrase, QStringLiteral("rec"), "<game main='main.swf'><modules/></game>"),
                                              "application/octet-stream"));
-        http.route("/flex-frontend/main.swf",
-                   TestHttpServer::Reply::ok(encryptFor(Phrase, "flex-frontend", movieBundle("recorder.swf")),
+        http.route(QStringLiteral("/flex-frontend/main.swf"),
+                   TestHttpServer::Reply::ok(encryptFor(Phrase, QStringLiteral("flex-frontend"), movieBundle(QStringLiteral("recorder.swf"))),
                                              "application/octet-stream"));
-        game.onCall("CLIENT_INFO", [this](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
-        game.onCall("GET_BALANCE", [this](const TestGameServer::Call &call) {
-            game.reply(call, QVariant::fromValue(game.record("sylvara.client.Balance",
-                                                             {{"balance", money("12.50")}, {"currency", "EUR"}})));
+        game.onCall(QStringLiteral("CLIENT_INFO"), [this](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
+        game.onCall(QStringLiteral("GET_BALANCE"), [this](const TestGameServer::Call &call) {
+            game.reply(call, QVariant::fromValue(game.record(QStringLiteral("sylvara.client.Balance"),
+                                                             {{QStringLiteral("balance"), money("12.50")}, {QStringLiteral("currency"), QStringLiteral("EUR")}})));
         });
         launcher = make();
         log.watch(*launcher);
-        launch = std::make_unique<LauncherParams>(QVariantMap{{"serverUrl", http.baseUrl().toString()},
-                                                              {"endpointUri", game.url(QStringLiteral("/game")).toString()},
-                                                              {"sessionId", "s1"},
-                                                              {"sign", "x"},
-                                                              {"currency", "EUR"},
-                                                              {"content", "slots_rec"}});
+        launch = std::make_unique<LauncherParams>(QVariantMap{{QStringLiteral("serverUrl"), http.baseUrl().toString()},
+                                                              {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
+                                                              {QStringLiteral("sessionId"), QStringLiteral("s1")},
+                                                              {QStringLiteral("sign"), QStringLiteral("x")},
+                                                              {QStringLiteral("currency"), QStringLiteral("EUR")},
+                                                              {QStringLiteral("content"), QStringLiteral("slots_rec")}});
     }
 
     void start() { launcher->start(launch.get()); }
@@ -81,7 +81,7 @@ struct BarSession
     {
         waitFor([this] {
             if (!gameRoot && launcher->gameContainer())
-                gameRoot = launcher->gameContainer()->findChild<QObject *>("recorderGame", Qt::FindChildrenRecursively);
+                gameRoot = launcher->gameContainer()->findChild<QObject *>(QStringLiteral("recorderGame"), Qt::FindChildrenRecursively);
             return (gameRoot && gameRoot->property("settings").value<QObject *>()) || log.count(GameUnloadedEvent::UNLOADED);
         });
         return gameRoot;
@@ -106,57 +106,57 @@ struct BarSession
     // A start-game reply; with a jackpot when action is "HIT" or "UPDATE".
     QVariant startGameReply(const char *action, const char *jackpotName = "Grand")
     {
-        QObject *item = game.record("logic.api.gamelogic.Game_History_Item", {{"winLimit", money("100")}});
-        QVariantMap fields{{"balance", QVariant::fromValue(game.record("sylvara.client.Balance",
-                                                                      {{"balance", money("94.99")}, {"currency", "EUR"}}))},
-                           {"data", QVariant::fromValue(item)}};
+        QObject *item = game.record(QStringLiteral("logic.api.gamelogic.Game_History_Item"), {{QStringLiteral("winLimit"), money("100")}});
+        QVariantMap fields{{QStringLiteral("balance"), QVariant::fromValue(game.record(QStringLiteral("sylvara.client.Balance"),
+                                                                      {{QStringLiteral("balance"), money("94.99")}, {QStringLiteral("currency"), QStringLiteral("EUR")}}))},
+                           {QStringLiteral("data"), QVariant::fromValue(item)}};
         if (action) {
-            QObject *jackpot = game.record("sylvara.client.Jackpot",
-                                           {{"action", QVariant::fromValue(TestGameServer::constant("sylvara.client.JackpotAction", action))},
-                                            {"amount", money("5000.00")},
-                                            {"currency", "EUR"},
-                                            {"id", 3.0},
-                                            {"name", jackpotName}});
-            fields.insert("jackpot", QVariant::fromValue(jackpot));
+            QObject *jackpot = game.record(QStringLiteral("sylvara.client.Jackpot"),
+                                           {{QStringLiteral("action"), QVariant::fromValue(TestGameServer::constant(QStringLiteral("sylvara.client.JackpotAction"), QString::fromLatin1(action)))},
+                                            {QStringLiteral("amount"), money("5000.00")},
+                                            {QStringLiteral("currency"), QStringLiteral("EUR")},
+                                            {QStringLiteral("id"), 3.0},
+                                            {QStringLiteral("name"), QString::fromUtf8(jackpotName)}});
+            fields.insert(QStringLiteral("jackpot"), QVariant::fromValue(jackpot));
         }
-        return QVariant::fromValue(game.record("sylvara.client.GameResponse", fields));
+        return QVariant::fromValue(game.record(QStringLiteral("sylvara.client.GameResponse"), fields));
     }
 
     // A round as the server keeps it: slot betting parameters and, when
     // featureWin is given, one feature state with that win in credits.
     QObject *round(int lines, int betPerLine, const char *denom, double featureWin = -1)
     {
-        QObject *bet = game.record("logic.api.gamelogic.slot.Slot_Betting_Parameters",
-                                   {{"bet_per_line", betPerLine}, {"num_of_lines", lines}, {"denom", money(denom)}});
-        QVariantMap fields{{"betting_param", QVariant::fromValue(bet)}, {"winLimit", money("100000000")}};
+        QObject *bet = game.record(QStringLiteral("logic.api.gamelogic.slot.Slot_Betting_Parameters"),
+                                   {{QStringLiteral("bet_per_line"), betPerLine}, {QStringLiteral("num_of_lines"), lines}, {QStringLiteral("denom"), money(denom)}});
+        QVariantMap fields{{QStringLiteral("betting_param"), QVariant::fromValue(bet)}, {QStringLiteral("winLimit"), money("100000000")}};
         if (featureWin >= 0) {
             QObject *state = game.record(
-                "logic.api.gamelogic.Feature_State",
-                {{"current_win", featureWin},
-                 {"feature_id", QVariant::fromValue(TestGameServer::constant("logic.api.gamelogic.FeatureID", "FREE_GAME"))},
-                 {"id", 1},
-                 {"status", QVariant::fromValue(TestGameServer::constant("logic.api.gamelogic.Feature_Status", "FINISHED"))}});
-            fields.insert("features", QVariant::fromValue(new ArrayCollection({QVariant::fromValue(state)}, &scope)));
+                QStringLiteral("logic.api.gamelogic.Feature_State"),
+                {{QStringLiteral("current_win"), featureWin},
+                 {QStringLiteral("feature_id"), QVariant::fromValue(TestGameServer::constant(QStringLiteral("logic.api.gamelogic.FeatureID"), QStringLiteral("FREE_GAME")))},
+                 {QStringLiteral("id"), 1},
+                 {QStringLiteral("status"), QVariant::fromValue(TestGameServer::constant(QStringLiteral("logic.api.gamelogic.Feature_Status"), QStringLiteral("FINISHED")))}});
+            fields.insert(QStringLiteral("features"), QVariant::fromValue(new ArrayCollection({QVariant::fromValue(state)}, &scope)));
         }
-        return game.record("logic.api.gamelogic.Game_History_Item", fields);
+        return game.record(QStringLiteral("logic.api.gamelogic.Game_History_Item"), fields);
     }
     QVariant gameResponse(QObject *item, QObject *jackpot = nullptr)
     {
         QVariantMap fields{
-            {"balance", QVariant::fromValue(game.record("sylvara.client.Balance", {{"balance", money("94.99")}, {"currency", "EUR"}}))},
-            {"data", QVariant::fromValue(item)}};
+            {QStringLiteral("balance"), QVariant::fromValue(game.record(QStringLiteral("sylvara.client.Balance"), {{QStringLiteral("balance"), money("94.99")}, {QStringLiteral("currency"), QStringLiteral("EUR")}}))},
+            {QStringLiteral("data"), QVariant::fromValue(item)}};
         if (jackpot)
-            fields.insert("jackpot", QVariant::fromValue(jackpot));
-        return QVariant::fromValue(game.record("sylvara.client.GameResponse", fields));
+            fields.insert(QStringLiteral("jackpot"), QVariant::fromValue(jackpot));
+        return QVariant::fromValue(game.record(QStringLiteral("sylvara.client.GameResponse"), fields));
     }
     QObject *jackpot(const char *action, const QString &amount, const char *name = "Grand")
     {
-        return game.record("sylvara.client.Jackpot",
-                           {{"action", QVariant::fromValue(TestGameServer::constant("sylvara.client.JackpotAction", action))},
-                            {"amount", QVariant::fromValue(*DecimalAmount::parse(amount))},
-                            {"currency", "EUR"},
-                            {"id", 3.0},
-                            {"name", name}});
+        return game.record(QStringLiteral("sylvara.client.Jackpot"),
+                           {{QStringLiteral("action"), QVariant::fromValue(TestGameServer::constant(QStringLiteral("sylvara.client.JackpotAction"), QString::fromLatin1(action)))},
+                            {QStringLiteral("amount"), QVariant::fromValue(*DecimalAmount::parse(amount))},
+                            {QStringLiteral("currency"), QStringLiteral("EUR")},
+                            {QStringLiteral("id"), 3.0},
+                            {QStringLiteral("name"), QString::fromUtf8(name)}});
     }
 
     QObject scope;
@@ -287,11 +287,11 @@ void TstLauncherBar::barCreationRule()
     QFETCH(int, requestsAfterUpdate);
     QFETCH(bool, updateKept);
 
-    auto s = session({{"barState", barState}});
+    auto s = session({{QStringLiteral("barState"), barState}});
     if (!barServed)
-        s->http.route("/menu-bar.swf", TestHttpServer::Reply::withStatus(404));
+        s->http.route(QStringLiteral("/menu-bar.swf"), TestHttpServer::Reply::withStatus(404));
     if (development)
-        s->launch->setValue("development", true);
+        s->launch->setValue(QStringLiteral("development"), true);
     s->start();
     QSignalSpy failed(s->launcher->menuBar(), &MenuBarHost::loadFailed);
     QVERIFY2(s->waitForGame(), "the game did not load");
@@ -303,19 +303,19 @@ void TstLauncherBar::barCreationRule()
         });
     };
     QVERIFY(settled(requestsAtStart));
-    QCOMPARE(s->http.hits("/menu-bar.swf"), requestsAtStart);
+    QCOMPARE(s->http.hits(QStringLiteral("/menu-bar.swf")), requestsAtStart);
 
     // An update, then a balance the game shows: once the game has the
     // balance, the launcher has dealt with the update.
     s->game.push(QVariant::fromValue(s->game.record(
-        "sylvara.client.Jackpot", {{"action", QVariant::fromValue(TestGameServer::constant("sylvara.client.JackpotAction", "UPDATE"))},
-                                   {"amount", money("1234.567")},
-                                   {"id", 7.0},
-                                   {"name", "Mini"}})));
-    s->game.push(QVariant::fromValue(s->game.record("sylvara.client.Balance", {{"balance", money("3.00")}, {"currency", "EUR"}})));
+        QStringLiteral("sylvara.client.Jackpot"), {{QStringLiteral("action"), QVariant::fromValue(TestGameServer::constant(QStringLiteral("sylvara.client.JackpotAction"), QStringLiteral("UPDATE")))},
+                                   {QStringLiteral("amount"), money("1234.567")},
+                                   {QStringLiteral("id"), 7.0},
+                                   {QStringLiteral("name"), QStringLiteral("Mini")}})));
+    s->game.push(QVariant::fromValue(s->game.record(QStringLiteral("sylvara.client.Balance"), {{QStringLiteral("balance"), money("3.00")}, {QStringLiteral("currency"), QStringLiteral("EUR")}})));
     QVERIFY(s->waitFor([&] { return !s->gameRoot->property("balances").toStringList().isEmpty(); }));
     QVERIFY(settled(requestsAfterUpdate));
-    QCOMPARE(s->http.hits("/menu-bar.swf"), requestsAfterUpdate);
+    QCOMPARE(s->http.hits(QStringLiteral("/menu-bar.swf")), requestsAfterUpdate);
     QCOMPARE(s->launcher->jackpots()->hasPending(), updateKept);
     QCOMPARE(s->log.count(Launcher::LAUNCHER_READY), ready ? 1 : 0);
     QCOMPARE(s->log.count(GameUnloadedEvent::UNLOADED), 0);
@@ -326,7 +326,7 @@ void TstLauncherBar::barCreationRule()
 // predicate that asks the game.
 void TstLauncherBar::barSetUpFollowsTheGame()
 {
-    auto s = session({{"barState", "on"}, {"barAccountButtonVisible", "false"}});
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("on")}, {QStringLiteral("barAccountButtonVisible"), QStringLiteral("false")}});
     QList<bool> nativeWhenLoaded;
     s->launcher->events()->addEventListener(Launcher::MENU_BAR_LOADED, [&](Event &) {
         nativeWhenLoaded << s->bar()->property("isNativeGame").toBool();
@@ -357,7 +357,7 @@ void TstLauncherBar::barSetUpFollowsTheGame()
     QVERIFY(viewPart(s->launcher, "menuBarGroup")->height() > 0);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->grabWindow().save(artifacts() + "/launcher-bar.png");
+    m_window->grabWindow().save(artifacts() + QStringLiteral("/launcher-bar.png"));
     m_window->hide();
 }
 
@@ -374,7 +374,7 @@ void TstLauncherBar::gameFillsItsAreaOnEveryPlatform()
 {
     QFETCH(QString, version);
     m_facts->versionText = version;
-    auto s = session({{"barState", "on"}});
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("on")}});
     s->start();
     QVERIFY2(s->waitForGame(), "the game did not load");
     QQuickItem *area = viewPart(s->launcher, "gameContainerGroup");
@@ -388,7 +388,7 @@ void TstLauncherBar::gameFillsItsAreaOnEveryPlatform()
     m_window->resize(600, 800);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->grabWindow().save(artifacts() + "/launcher-fills-" + QTest::currentDataTag() + ".png");
+    m_window->grabWindow().save(artifacts() + QStringLiteral("/launcher-fills-") + QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".png"));
     m_window->hide();
     m_window->resize(800, 600);
 }
@@ -414,7 +414,7 @@ void TstLauncherBar::barCommands()
     QFETCH(QString, setting);
     QFETCH(QString, barMirror);
 
-    auto s = session({{"barState", "on"}});
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("on")}});
     s->start();
     QVERIFY2(s->waitForGame(), "the game did not load");
     QVERIFY(s->waitFor([&] { return s->bar() && s->bar()->property("starts").toInt() == 1; }));
@@ -435,8 +435,8 @@ void TstLauncherBar::barCommands()
         QCOMPARE(viewPart(s->launcher, "gameContainerGroup")->y(), 0.0);
     } else if (command == QLatin1String("balance")) {
         QVERIFY(s->waitFor([&] { return !s->bar()->property("balances").toStringList().isEmpty(); }));
-        QCOMPARE(s->bar()->property("balances").toStringList(), QStringList{"12.50|EUR|true"});
-        QCOMPARE(s->game.callsOf("GET_BALANCE").size(), 1);
+        QCOMPARE(s->bar()->property("balances").toStringList(), QStringList{QStringLiteral("12.50|EUR|true")});
+        QCOMPARE(s->game.callsOf(QStringLiteral("GET_BALANCE")).size(), 1);
     } else if (command == QLatin1String("close")) {
         // The launcher's listener runs ahead of the bar's own, which cancels it.
         QCOMPARE(s->log.count(GameUnloadedEvent::UNLOADED), 1);
@@ -450,7 +450,7 @@ void TstLauncherBar::barCommands()
 // it hides again 2 s after the pointer leaves it, unless the pointer returns.
 void TstLauncherBar::hiddenBarShowsForAWhile()
 {
-    auto s = session({{"barState", "on"}});
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("on")}});
     s->start();
     QVERIFY2(s->waitForGame(), "the game did not load");
     QVERIFY(s->waitFor([&] { return s->bar() && s->bar()->property("starts").toInt() == 1; }));
@@ -506,7 +506,7 @@ void TstLauncherBar::tapsDriveTheHide()
     QFETCH(int, hiddenAt);
     m_facts->versionText = version;
 
-    auto s = session({{"barState", "on"}});
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("on")}});
     s->start();
     QVERIFY2(s->waitForGame(), "the game did not load");
     QVERIFY(s->waitFor([&] { return s->bar() && s->bar()->property("starts").toInt() == 1; }));
@@ -545,7 +545,7 @@ void TstLauncherBar::tapsDriveTheHide()
 // anywhere, never hides it; with the setting off the same leave does.
 void TstLauncherBar::pinnedBarNeverHides()
 {
-    auto s = session({{"barState", "on"}});
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("on")}});
     s->start();
     QVERIFY2(s->waitForGame(), "the game did not load");
     QVERIFY(s->waitFor([&] { return s->bar() && s->bar()->property("starts").toInt() == 1; }));
@@ -579,10 +579,10 @@ void TstLauncherBar::jackpotHitHoldsTheRound_data()
     QTest::addColumn<bool>("clipServed");
     QTest::addColumn<int>("clips");           // clips the player closes
 
-    QTest::newRow("a hit") << QStringList{"HIT"} << true << 1;
-    QTest::newRow("an update is not held") << QStringList{"UPDATE"} << true << 0;
-    QTest::newRow("two hits in flight") << QStringList{"HIT", "HIT"} << true << 2;
-    QTest::newRow("clip missing") << QStringList{"HIT"} << false << 0;
+    QTest::newRow("a hit") << QStringList{QStringLiteral("HIT")} << true << 1;
+    QTest::newRow("an update is not held") << QStringList{QStringLiteral("UPDATE")} << true << 0;
+    QTest::newRow("two hits in flight") << QStringList{QStringLiteral("HIT"), QStringLiteral("HIT")} << true << 2;
+    QTest::newRow("clip missing") << QStringList{QStringLiteral("HIT")} << false << 0;
 }
 
 // A round that won a jackpot reaches the game only when the player has
@@ -594,11 +594,11 @@ void TstLauncherBar::jackpotHitHoldsTheRound()
     QFETCH(bool, clipServed);
     QFETCH(int, clips);
 
-    auto s = session({{"barState", "on"}});
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("on")}});
     if (!clipServed)
-        s->http.route("/assets/jackpot-win.swf", TestHttpServer::Reply::withStatus(404));
+        s->http.route(QStringLiteral("/assets/jackpot-win.swf"), TestHttpServer::Reply::withStatus(404));
     int replies = 0;
-    s->game.onCall("START_GAME", [&](const TestGameServer::Call &call) {
+    s->game.onCall(QStringLiteral("START_GAME"), [&](const TestGameServer::Call &call) {
         const QByteArray action = actions.value(replies++).toLatin1();
         s->game.reply(call, s->startGameReply(action.constData(), replies == 1 ? "Grand" : "Major"));
     });
@@ -611,7 +611,7 @@ void TstLauncherBar::jackpotHitHoldsTheRound()
 
     for (int i = 0; i < actions.size(); ++i)
         s->spin();
-    QVERIFY(s->waitFor([&] { return s->game.callsOf("START_GAME").size() == actions.size(); }));
+    QVERIFY(s->waitFor([&] { return s->game.callsOf(QStringLiteral("START_GAME")).size() == actions.size(); }));
     WinClip *clip = s->launcher->winClip();
     if (clips == 0) {
         QVERIFY(s->waitFor([&] { return s->outcomes().size() == actions.size(); }));
@@ -626,11 +626,11 @@ void TstLauncherBar::jackpotHitHoldsTheRound()
         QCOMPARE(s->outcomes().size(), shown);
         QVERIFY(!s->launcher->gameContainer()->isVisible());
         QCOMPARE(s->callBar("askClose").toBool(), false);
-        auto *name = clip->clipRoot()->findChild<QQuickItem *>("_jackpotNameText");
+        auto *name = clip->clipRoot()->findChild<QQuickItem *>(QStringLiteral("_jackpotNameText"));
         QVERIFY(name);
         QCOMPARE(name->property("text").toString(), shown == 0 ? QStringLiteral("Grand") : QStringLiteral("Major"));
         if (shown == 0)
-            m_window->grabWindow().save(artifacts() + "/launcher-win-clip.png");
+            m_window->grabWindow().save(artifacts() + QStringLiteral("/launcher-win-clip.png"));
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         QVERIFY(s->waitFor([&] { return s->outcomes().size() == shown + 1; }));
     }
@@ -646,8 +646,8 @@ void TstLauncherBar::jackpotHitHoldsTheRound()
 // by second; a round starts the idle time again; at the end the game closes.
 void TstLauncherBar::sessionCountdownClosesTheGame()
 {
-    auto s = session({{"barState", "off"}, {"sessionTimeout", "30"}, {"sessionCountdownInterval", "3"}});
-    s->game.onCall("START_GAME", [&](const TestGameServer::Call &call) { s->game.reply(call, s->startGameReply(nullptr)); });
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("off")}, {QStringLiteral("sessionTimeout"), QStringLiteral("30")}, {QStringLiteral("sessionCountdownInterval"), QStringLiteral("3")}});
+    s->game.onCall(QStringLiteral("START_GAME"), [&](const TestGameServer::Call &call) { s->game.reply(call, s->startGameReply(nullptr)); });
     s->start();
     QVERIFY2(s->waitForGame(), "the game did not load");
     QQuickItem *window = viewPart(s->launcher, "sessionExpiredWindow");
@@ -663,7 +663,7 @@ void TstLauncherBar::sessionCountdownClosesTheGame()
     QCOMPARE(seconds->property("text").toString(), QStringLiteral("2"));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->grabWindow().save(artifacts() + "/launcher-session-countdown.png");
+    m_window->grabWindow().save(artifacts() + QStringLiteral("/launcher-session-countdown.png"));
     m_window->hide();
 
     // A round stops the countdown; the window stays until it is closed.
@@ -694,8 +694,8 @@ void TstLauncherBar::sessionCountdownClosesTheGame()
 // the unload.
 void TstLauncherBar::statisticsWindowAtEachInterval()
 {
-    auto s = session({{"barState", "off"}, {"realtyCheckInterval", "60"}});
-    s->game.onCall("START_GAME", [&](const TestGameServer::Call &call) { s->game.reply(call, s->startGameReply(nullptr)); });
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("off")}, {QStringLiteral("realtyCheckInterval"), QStringLiteral("60")}});
+    s->game.onCall(QStringLiteral("START_GAME"), [&](const TestGameServer::Call &call) { s->game.reply(call, s->startGameReply(nullptr)); });
     s->start();
     QVERIFY2(s->waitForGame(), "the game did not load");
     QQuickItem *window = viewPart(s->launcher, "realtyStatWindow");
@@ -715,7 +715,7 @@ void TstLauncherBar::statisticsWindowAtEachInterval()
     QVERIFY2(first.contains(QStringLiteral("Total bet:")), qPrintable(first));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->grabWindow().save(artifacts() + "/launcher-statistics.png");
+    m_window->grabWindow().save(artifacts() + QStringLiteral("/launcher-statistics.png"));
     m_window->hide();
 
     QMetaObject::invokeMethod(viewPart(s->launcher, "continueGameButton"), "clicked");
@@ -762,15 +762,15 @@ void TstLauncherBar::windowsShowWordsNotKeys()
     const bool german = road.endsWith(QLatin1String(" de_DE"));
     road.remove(QLatin1String(" de_DE"));
 
-    Params profile{{"barState", "off"}, {"sessionTimeout", "30"}, {"realtyCheckInterval", "45"}};
+    Params profile{{QStringLiteral("barState"), QStringLiteral("off")}, {QStringLiteral("sessionTimeout"), QStringLiteral("30")}, {QStringLiteral("realtyCheckInterval"), QStringLiteral("45")}};
     if (road == QLatin1String("start panel"))
         profile.append(qMakePair(QStringLiteral("launchGameOnReadyComplete"), QStringLiteral("false")));
     auto s = session(profile);
     if (road == QLatin1String("no profile"))
-        s->http.route("/conf.xml", TestHttpServer::Reply::withStatus(404));
-    s->game.onCall("START_GAME", [&](const TestGameServer::Call &call) { s->game.replyError(call, code, message); });
+        s->http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::withStatus(404));
+    s->game.onCall(QStringLiteral("START_GAME"), [&](const TestGameServer::Call &call) { s->game.replyError(call, code, message); });
     if (german)
-        s->launch->setValue("airAppConfig", QVariantMap{{"locale", "de_DE"}, {"defaultLocale", "de_DE"}});
+        s->launch->setValue(QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("locale"), QStringLiteral("de_DE")}, {QStringLiteral("defaultLocale"), QStringLiteral("de_DE")}});
     s->start();
     if (road == QLatin1String("start panel")) {
         QVERIFY(s->waitFor([&] {
@@ -814,7 +814,7 @@ void TstLauncherBar::windowsShowWordsNotKeys()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(','));
-    m_window->grabWindow().save(artifacts() + "/launcher-window-" + tag + ".png");
+    m_window->grabWindow().save(artifacts() + QStringLiteral("/launcher-window-") + tag + QStringLiteral(".png"));
     m_window->hide();
 }
 
@@ -822,15 +822,15 @@ void TstLauncherBar::windowsShowWordsNotKeys()
 // its result, in the launcher's money format.
 void TstLauncherBar::featureWinReachesTheStatistics()
 {
-    auto s = session({{"barState", "off"}, {"realtyCheckInterval", "60"}});
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("off")}, {QStringLiteral("realtyCheckInterval"), QStringLiteral("60")}});
     // 10 lines of 25 credits at 10.00 a credit; the feature wins 123,456,789 credits of 0.01.
-    s->game.onCall("START_GAME", [&](const TestGameServer::Call &call) {
+    s->game.onCall(QStringLiteral("START_GAME"), [&](const TestGameServer::Call &call) {
         s->game.reply(call, s->gameResponse(s->round(10, 25, "10")));
     });
-    s->game.onCall("END_FEATURE", [&](const TestGameServer::Call &call) {
+    s->game.onCall(QStringLiteral("END_FEATURE"), [&](const TestGameServer::Call &call) {
         s->game.reply(call, QVariant::fromValue(s->round(10, 25, "0.01", 123456789)));
     });
-    s->game.onCall("END_GAME", [&](const TestGameServer::Call &call) {
+    s->game.onCall(QStringLiteral("END_GAME"), [&](const TestGameServer::Call &call) {
         s->game.reply(call, s->gameResponse(s->round(10, 25, "10")));
     });
     s->start();
@@ -841,7 +841,7 @@ void TstLauncherBar::featureWinReachesTheStatistics()
     QVERIFY(s->waitFor([&] { return s->outcomes().size() == 2; }, 200));
     QMetaObject::invokeMethod(s->gameRoot, "endGame");
     QVERIFY(s->waitFor([&] { return s->outcomes().size() == 3; }, 200));
-    QCOMPARE(s->outcomes(), (QStringList{"result:null", "endFeature", "endGame"}));
+    QCOMPARE(s->outcomes(), (QStringList{QStringLiteral("result:null"), QStringLiteral("endFeature"), QStringLiteral("endGame")}));
 
     s->clock->advance(60 * 1000);
     QQuickItem *window = viewPart(s->launcher, "realtyStatWindow");
@@ -853,7 +853,7 @@ void TstLauncherBar::featureWinReachesTheStatistics()
     QVERIFY2(text.contains(QStringLiteral("Result: 1,232,067.89 EUR")), qPrintable(text));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->grabWindow().save(artifacts() + "/launcher-statistics-money.png");
+    m_window->grabWindow().save(artifacts() + QStringLiteral("/launcher-statistics-money.png"));
     m_window->hide();
 }
 
@@ -872,14 +872,14 @@ void TstLauncherBar::moneyLooksTheSameEverywhere()
     QFETCH(QString, amount);
     QFETCH(QString, shown);
 
-    auto s = session({{"barState", "on"}, {"realtyCheckInterval", "60"}});
-    s->game.onCall("GET_BALANCE", [&](const TestGameServer::Call &call) {
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("on")}, {QStringLiteral("realtyCheckInterval"), QStringLiteral("60")}});
+    s->game.onCall(QStringLiteral("GET_BALANCE"), [&](const TestGameServer::Call &call) {
         s->game.reply(call, QVariant::fromValue(s->game.record(
-                                "sylvara.client.Balance",
-                                {{"balance", QVariant::fromValue(*DecimalAmount::parse(amount))}, {"currency", "EUR"}})));
+                                QStringLiteral("sylvara.client.Balance"),
+                                {{QStringLiteral("balance"), QVariant::fromValue(*DecimalAmount::parse(amount))}, {QStringLiteral("currency"), QStringLiteral("EUR")}})));
     });
     // A bet of one credit at the amount, winning a jackpot of the amount.
-    s->game.onCall("START_GAME", [&](const TestGameServer::Call &call) {
+    s->game.onCall(QStringLiteral("START_GAME"), [&](const TestGameServer::Call &call) {
         s->game.reply(call, s->gameResponse(s->round(1, 1, amount.toLatin1().constData()), s->jackpot("HIT", amount)));
     });
     s->start();
@@ -888,21 +888,21 @@ void TstLauncherBar::moneyLooksTheSameEverywhere()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
-    s->callBar("raise", "balance");
+    s->callBar("raise", QStringLiteral("balance"));
     QVERIFY(s->waitFor([&] { return !s->bar()->property("shownBalance").toString().isEmpty(); }));
     QCOMPARE(s->bar()->property("shownBalance").toString(), shown);
     s->game.push(QVariant::fromValue(s->jackpot("UPDATE", amount, "Mini")));
     QVERIFY(s->waitFor([&] { return !s->bar()->property("shownJackpots").toStringList().isEmpty(); }));
-    QCOMPARE(s->bar()->property("shownJackpots").toStringList(), QStringList{"Mini " + shown});
+    QCOMPARE(s->bar()->property("shownJackpots").toStringList(), QStringList{QStringLiteral("Mini ") + shown});
 
     s->spin();
     WinClip *clip = s->launcher->winClip();
     QVERIFY(s->waitFor([&] { return clip->isShowing(); }));
-    auto *amountText = clip->clipRoot()->findChild<QQuickItem *>("_jackpotAmountText");
+    auto *amountText = clip->clipRoot()->findChild<QQuickItem *>(QStringLiteral("_jackpotAmountText"));
     QVERIFY(amountText);
     QCOMPARE(amountText->property("text").toString(), shown);
     const QString tag = QString::fromLatin1(QTest::currentDataTag());
-    m_window->grabWindow().save(artifacts() + "/launcher-money-clip-" + tag + ".png");
+    m_window->grabWindow().save(artifacts() + QStringLiteral("/launcher-money-clip-") + tag + QStringLiteral(".png"));
     QTest::keyClick(m_window.get(), Qt::Key_Return);
     QVERIFY(s->waitFor([&] { return s->outcomes().size() == 1; }));
 
@@ -911,7 +911,7 @@ void TstLauncherBar::moneyLooksTheSameEverywhere()
     const QString text = viewPart(s->launcher, "realtyInfoLabel")->property("text").toString();
     QVERIFY2(text.contains(QStringLiteral("Total bet: ") + shown), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Result: -") + shown), qPrintable(text));
-    m_window->grabWindow().save(artifacts() + "/launcher-money-statistics-" + tag + ".png");
+    m_window->grabWindow().save(artifacts() + QStringLiteral("/launcher-money-statistics-") + tag + QStringLiteral(".png"));
     m_window->hide();
 }
 

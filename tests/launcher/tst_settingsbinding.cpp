@@ -38,7 +38,7 @@ public:
     void playerLeavesFullScreen()
     {
         state = DisplayState::Normal;
-        emit fullScreenChanged();
+        Q_EMIT fullScreenChanged();
     }
 };
 
@@ -56,7 +56,7 @@ class tst_SettingsBinding : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -109,10 +109,10 @@ void tst_SettingsBinding::storedValuesReadBack()
     QFETCH(QString, stored);
     QFETCH(bool, fullscreen);
     QFETCH(bool, absent);
-    const QString path = m_dir->filePath("config.xml");
+    const QString path = m_dir->filePath(QStringLiteral("config.xml"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(settingsFile({{"fullscreenOnOff", stored}, {"myKey", "7"}}));
+    file.write(settingsFile({{QStringLiteral("fullscreenOnOff"), stored}, {QStringLiteral("myKey"), QStringLiteral("7")}}));
     file.close();
 
     Config store(path);
@@ -121,13 +121,13 @@ void tst_SettingsBinding::storedValuesReadBack()
     GameSettingsBinding binding(&params, nullptr, &m_sound);
     GameConfig *settings = binding.create(nullptr);
     QCOMPARE(settings->isFullscreen(), fullscreen);
-    QCOMPARE(!settings->getProperty("fullscreenOnOff").isValid(), absent);
-    QCOMPARE(settings->getProperty("myKey").toString(), QStringLiteral("7"));
+    QCOMPARE(!settings->getProperty(QStringLiteral("fullscreenOnOff")).isValid(), absent);
+    QCOMPARE(settings->getProperty(QStringLiteral("myKey")).toString(), QStringLiteral("7"));
 }
 
 void tst_SettingsBinding::changesAreStoredOnce()
 {
-    const QString path = m_dir->filePath("config.xml");
+    const QString path = m_dir->filePath(QStringLiteral("config.xml"));
     Config store(path);
     LauncherParams params;
     params.setGameConfStorage(&store);
@@ -137,37 +137,37 @@ void tst_SettingsBinding::changesAreStoredOnce()
     settings->setIsSound(false); // no change: nothing written
     Config reread(path);
     QCOMPARE(reread.loadMeLocal(), QString());
-    QCOMPARE(reread.asStr("masterSoundOnOff"), QStringLiteral("false"));
+    QCOMPARE(reread.asStr(QStringLiteral("masterSoundOnOff")), QStringLiteral("false"));
     QCOMPARE(m_sound.masterVolume(), 0.0);
-    settings->setProperty("speed", 3);
-    settings->setProperty("speed", QVariant());
+    settings->setProperty(QStringLiteral("speed"), 3);
+    settings->setProperty(QStringLiteral("speed"), QVariant());
     Config again(path);
     again.loadMeLocal();
-    QCOMPARE(again.asStr("speed"), QStringLiteral("null"));
+    QCOMPARE(again.asStr(QStringLiteral("speed")), QStringLiteral("null"));
 }
 
 void tst_SettingsBinding::objectsAreNotStored()
 {
-    const QString path = m_dir->filePath("config.xml");
+    const QString path = m_dir->filePath(QStringLiteral("config.xml"));
     Config store(path);
     LauncherParams params;
     params.setGameConfStorage(&store);
     GameSettingsBinding binding(&params, nullptr, &m_sound);
     GameConfig *settings = binding.create(nullptr);
-    settings->setProperty("layout", QVariantMap{{"x", 1}});
-    settings->setProperty("owner", QVariant::fromValue<QObject *>(&store));
-    QVERIFY(!store.paramExists("layout"));
-    QVERIFY(!store.paramExists("owner"));
+    settings->setProperty(QStringLiteral("layout"), QVariantMap{{QStringLiteral("x"), 1}});
+    settings->setProperty(QStringLiteral("owner"), QVariant::fromValue<QObject *>(&store));
+    QVERIFY(!store.paramExists(QStringLiteral("layout")));
+    QVERIFY(!store.paramExists(QStringLiteral("owner")));
 }
 
 void tst_SettingsBinding::volumeFollowsSound_data()
 {
     QTest::addColumn<QVariant>("volume");
     QTest::addColumn<double>("expected");
-    QTest::newRow("half") << QVariant("0.5") << 0.5;
+    QTest::newRow("half") << QVariant(QStringLiteral("0.5")) << 0.5;
     QTest::newRow("above one is one") << QVariant(3.0) << 1.0;
     QTest::newRow("below zero is zero") << QVariant(-1.0) << 0.0;
-    QTest::newRow("not a number is one") << QVariant("loud") << 1.0;
+    QTest::newRow("not a number is one") << QVariant(QStringLiteral("loud")) << 1.0;
 }
 
 void tst_SettingsBinding::volumeFollowsSound()
@@ -176,7 +176,7 @@ void tst_SettingsBinding::volumeFollowsSound()
     QFETCH(double, expected);
     GameSettingsBinding binding(nullptr, nullptr, &m_sound);
     GameConfig *settings = binding.create(nullptr);
-    settings->setProperty("masterSoundVolume", volume);
+    settings->setProperty(QStringLiteral("masterSoundVolume"), volume);
     QCOMPARE(m_sound.masterVolume(), 1.0); // stored only, until the sound is applied
     binding.applySound();
     QCOMPARE(m_sound.masterVolume(), expected);
@@ -198,21 +198,21 @@ void tst_SettingsBinding::cookiesOnThePage()
 {
     m_facts->installedApp = false;
     ScriptedPageBridge page;
-    page.answer("getCookieValue", [](const QVariantList &args) {
-        return args.value(0) == QLatin1String("masterSoundOnOff") ? QVariant("false") : QVariant();
+    page.answer(QStringLiteral("getCookieValue"), [](const QVariantList &args) {
+        return args.value(0) == QLatin1String("masterSoundOnOff") ? QVariant(QStringLiteral("false")) : QVariant();
     });
     GameSettingsBinding binding(nullptr, &page, &m_sound);
     GameConfig *settings = binding.create(nullptr);
     QCOMPARE(settings->isSound(), false);
     QStringList asked;
-    for (const auto &call : page.callsTo("getCookieValue"))
+    for (const auto &call : page.callsTo(QStringLiteral("getCookieValue")))
         asked << call.arguments.value(0).toString();
     asked.sort();
-    QCOMPARE(asked, (QStringList{"defaultValues", "fullscreenOnOff", "localeID", "masterSoundOnOff", "masterSoundVolume"}));
+    QCOMPARE(asked, (QStringList{QStringLiteral("defaultValues"), QStringLiteral("fullscreenOnOff"), QStringLiteral("localeID"), QStringLiteral("masterSoundOnOff"), QStringLiteral("masterSoundVolume")}));
     settings->setIsStretch(true);
-    const auto sets = page.callsTo("setCookieValue");
+    const auto sets = page.callsTo(QStringLiteral("setCookieValue"));
     QCOMPARE(sets.size(), 1);
-    QCOMPARE(sets.first().arguments, (QVariantList{"stretchOnOff", "true"}));
+    QCOMPARE(sets.first().arguments, (QVariantList{QStringLiteral("stretchOnOff"), QStringLiteral("true")}));
 }
 
 void tst_SettingsBinding::slotMachineIgnoresStage()
@@ -220,7 +220,7 @@ void tst_SettingsBinding::slotMachineIgnoresStage()
     RefusingStage stage;
     stage.state = Stage::DisplayState::FullScreenInteractive;
     QList<bool> reported;
-    LauncherParams params({{"airAppConfig", QVariantMap{{"isSlotMachine", true}, {"full_screen", true}}}});
+    LauncherParams params({{QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("isSlotMachine"), true}, {QStringLiteral("full_screen"), true}}}});
     GameSettingsBinding binding(&params, nullptr, &m_sound);
     GameSettingsBinding::Hooks hooks;
     hooks.fullScreenReported = [&](bool state) { reported << state; };
@@ -236,15 +236,15 @@ void tst_SettingsBinding::slotMachineIgnoresStage()
 
 void tst_SettingsBinding::airAppConfigRoad()
 {
-    LauncherParams params({{"airAppConfig", QVariantMap{{"preserve_aspect_ratio", true}, {"game_sound", false}}}});
+    LauncherParams params({{QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("preserve_aspect_ratio"), true}, {QStringLiteral("game_sound"), false}}}});
     GameSettingsBinding binding(&params, nullptr, &m_sound);
     GameConfig *settings = binding.create(nullptr);
     QCOMPARE(settings->isStretch(), false);
     QCOMPARE(settings->isSound(), false);
     settings->setIsStretch(true);
-    QCOMPARE(params.value("airAppConfig").toMap().value("preserve_aspect_ratio").toBool(), false);
-    settings->setProperty("speed", 3);
-    QVERIFY(!params.value("airAppConfig").toMap().contains("speed"));
+    QCOMPARE(params.value(QStringLiteral("airAppConfig")).toMap().value(QStringLiteral("preserve_aspect_ratio")).toBool(), false);
+    settings->setProperty(QStringLiteral("speed"), 3);
+    QVERIFY(!params.value(QStringLiteral("airAppConfig")).toMap().contains(QLatin1String("speed")));
 }
 
 void tst_SettingsBinding::localeChain_data()
@@ -261,16 +261,16 @@ void tst_SettingsBinding::localeChain()
     QFETCH(QString, localeId);
     QFETCH(QString, first);
     CasinoAppConfig profile;
-    profile.setLocale("es_ES");
+    profile.setLocale(QStringLiteral("es_ES"));
     QStringList chain;
     GameSettingsBinding binding(nullptr, nullptr, &m_sound);
     GameSettingsBinding::Hooks hooks;
     hooks.localeChain = [&](const QStringList &c) { chain = c; };
     binding.setHooks(hooks);
     GameConfig *settings = binding.create(&profile);
-    QCOMPARE(chain, (QStringList{"es_ES", "es_ES"}));
+    QCOMPARE(chain, (QStringList{QStringLiteral("es_ES"), QStringLiteral("es_ES")}));
     settings->setLocale(localeId);
-    QCOMPARE(chain, (QStringList{first, "es_ES"}));
+    QCOMPARE(chain, (QStringList{first, QStringLiteral("es_ES")}));
 }
 
 QTEST_MAIN(tst_SettingsBinding)

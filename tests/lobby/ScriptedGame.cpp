@@ -16,8 +16,8 @@ void ScriptedLoader::load(const QUrl &url)
 
 void ScriptedLoader::finish(const QByteArray &bytes, qint64 total)
 {
-    emit progress(bytes.size(), total < 0 ? bytes.size() : total);
-    emit complete(bytes);
+    Q_EMIT progress(bytes.size(), total < 0 ? bytes.size() : total);
+    Q_EMIT complete(bytes);
 }
 
 ScriptedLoader *ScriptedLoader::find(const QString &tail)
@@ -47,11 +47,11 @@ void ScriptedMovie::loadBytes(const QByteArray &bytes)
     m_bytes = bytes;
     QMetaObject::invokeMethod(this, [this] {
         if (m_bytes.startsWith("fail")) {
-            emit failed(QStringLiteral("The movie's root document failed"));
+            Q_EMIT failed(QStringLiteral("The movie's root document failed"));
             return;
         }
         m_loadedOnce = true;
-        emit loaded();
+        Q_EMIT loaded();
     }, Qt::QueuedConnection);
 }
 

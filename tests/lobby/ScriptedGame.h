@@ -23,8 +23,8 @@ public:
     QUrl url() const { return m_url; }
     bool isCancelled() const { return m_cancelled; }
     void finish(const QByteArray &bytes, qint64 total = -1);
-    void fail(const QString &error) { emit failed(error); }
-    void report(qint64 loaded, qint64 total) { emit progress(loaded, total); }
+    void fail(const QString &error) { Q_EMIT failed(error); }
+    void report(qint64 loaded, qint64 total) { Q_EMIT progress(loaded, total); }
 
     static QList<QPointer<ScriptedLoader>> &started();
     // The started loader whose URL path ends with tail; nullptr when none.

@@ -114,26 +114,26 @@ void TestCache::cachePath_data()
     auto row = [](const char *name, const QString &url, const QString &relative) {
         QTest::newRow(name) << url << relative;
     };
-    row("host, path and query", "https://h:8443/games/x/game.xml?v=7", "h/games/x/game.xml%3Fv=7");
-    row("port and scheme dropped", "http://h/games/x/game.xml?v=7", "h/games/x/game.xml%3Fv=7");
-    row("path keeps its case", "http://h/Games/X.swf", "h/Games/X.swf");
-    row("several parameters", "http://h/a.swf?v=1&t=2", "h/a.swf%3Fv=1&t=2");
-    row("empty version", "http://h/a.swf?v=", "h/a.swf%3Fv=");
-    row("fragment kept", "http://h/a.swf?v=1#top", "h/a.swf%3Fv=1#top");
-    row("fragment without query", "http://h/g/a.swf#x/../y", "h/g/a.swf#x%2F..%2Fy");
-    row("question mark inside the fragment", "http://h/a.swf#p?q", "h/a.swf#p%3Fq");
-    row("dot-dot segments stay inside", "http://h/games/../../../etc/passwd", "h/games/%2E%2E/%2E%2E/%2E%2E/etc/passwd");
-    row("encoded traversal stays text", "http://h/a/%2e%2e/b", "h/a/%252e%252e/b");
-    row("slash in the query makes no folder", "http://h/a.swf?p=../../x", "h/a.swf%3Fp=..%2F..%2Fx");
-    row("odd characters encoded", "http://h/a:b*c|d\"e<f>.swf", "h/a%3Ab%2Ac%7Cd%22e%3Cf%3E.swf");
-    row("backslash encoded", "http://h/a\\..\\..\\b", "h/a%5C..%5C..%5Cb");
-    row("empty segment kept apart", "http://h/a//b", "h/a/%E/b");
-    row("trailing slash", "http://h/games/", "h/games/%E");
-    row("relative url", "games/x/game.xml", "games/x/game.xml");
-    row("relative traversal refused", "../../outside.txt", "");
-    row("file url refused", "file:///etc/passwd", "");
-    row("other scheme refused", "ftp://h/a.swf", "");
-    row("empty refused", "", "");
+    row("host, path and query", QStringLiteral("https://h:8443/games/x/game.xml?v=7"), QStringLiteral("h/games/x/game.xml%3Fv=7"));
+    row("port and scheme dropped", QStringLiteral("http://h/games/x/game.xml?v=7"), QStringLiteral("h/games/x/game.xml%3Fv=7"));
+    row("path keeps its case", QStringLiteral("http://h/Games/X.swf"), QStringLiteral("h/Games/X.swf"));
+    row("several parameters", QStringLiteral("http://h/a.swf?v=1&t=2"), QStringLiteral("h/a.swf%3Fv=1&t=2"));
+    row("empty version", QStringLiteral("http://h/a.swf?v="), QStringLiteral("h/a.swf%3Fv="));
+    row("fragment kept", QStringLiteral("http://h/a.swf?v=1#top"), QStringLiteral("h/a.swf%3Fv=1#top"));
+    row("fragment without query", QStringLiteral("http://h/g/a.swf#x/../y"), QStringLiteral("h/g/a.swf#x%2F..%2Fy"));
+    row("question mark inside the fragment", QStringLiteral("http://h/a.swf#p?q"), QStringLiteral("h/a.swf#p%3Fq"));
+    row("dot-dot segments stay inside", QStringLiteral("http://h/games/../../../etc/passwd"), QStringLiteral("h/games/%2E%2E/%2E%2E/%2E%2E/etc/passwd"));
+    row("encoded traversal stays text", QStringLiteral("http://h/a/%2e%2e/b"), QStringLiteral("h/a/%252e%252e/b"));
+    row("slash in the query makes no folder", QStringLiteral("http://h/a.swf?p=../../x"), QStringLiteral("h/a.swf%3Fp=..%2F..%2Fx"));
+    row("odd characters encoded", QStringLiteral("http://h/a:b*c|d\"e<f>.swf"), QStringLiteral("h/a%3Ab%2Ac%7Cd%22e%3Cf%3E.swf"));
+    row("backslash encoded", QStringLiteral("http://h/a\\..\\..\\b"), QStringLiteral("h/a%5C..%5C..%5Cb"));
+    row("empty segment kept apart", QStringLiteral("http://h/a//b"), QStringLiteral("h/a/%E/b"));
+    row("trailing slash", QStringLiteral("http://h/games/"), QStringLiteral("h/games/%E"));
+    row("relative url", QStringLiteral("games/x/game.xml"), QStringLiteral("games/x/game.xml"));
+    row("relative traversal refused", QStringLiteral("../../outside.txt"), QStringLiteral(""));
+    row("file url refused", QStringLiteral("file:///etc/passwd"), QStringLiteral(""));
+    row("other scheme refused", QStringLiteral("ftp://h/a.swf"), QStringLiteral(""));
+    row("empty refused", QStringLiteral(""), QStringLiteral(""));
 }
 
 void TestCache::cachePath()
@@ -516,14 +516,14 @@ void TestCache::supersededVersionCopiesAreRemoved_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QStringList>("removed");
     QTest::addColumn<QStringList>("kept");
-    const QStringList others{"http://h/games/slots/a.swf?v=7", "http://h/games/slots/a.swf", "http://h/games/slots/a.swf?v=66",
-                             "http://h/games/slots/a.swf?v=6&t=1", "http://other/a.swf?x=v=6.txt"};
+    const QStringList others{QStringLiteral("http://h/games/slots/a.swf?v=7"), QStringLiteral("http://h/games/slots/a.swf"), QStringLiteral("http://h/games/slots/a.swf?v=66"),
+                             QStringLiteral("http://h/games/slots/a.swf?v=6&t=1"), QStringLiteral("http://other/a.swf?x=v=6.txt")};
     QTest::newRow("version 6") << "6"
-                               << QStringList{"http://h/games/slots/a.swf?v=6", "http://h/flex-frontend/main.swf?x=1&v=6",
-                                              "https://cdn:8443/deep/er/b.bin?v=6"}
+                               << QStringList{QStringLiteral("http://h/games/slots/a.swf?v=6"), QStringLiteral("http://h/flex-frontend/main.swf?x=1&v=6"),
+                                              QStringLiteral("https://cdn:8443/deep/er/b.bin?v=6")}
                                << others;
-    QTest::newRow("empty version") << "" << QStringList{"http://h/games/slots/a.swf?v="}
-                                   << QStringList{"http://h/games/slots/a.swf?v=6", "http://h/games/slots/a.swf"};
+    QTest::newRow("empty version") << "" << QStringList{QStringLiteral("http://h/games/slots/a.swf?v=")}
+                                   << QStringList{QStringLiteral("http://h/games/slots/a.swf?v=6"), QStringLiteral("http://h/games/slots/a.swf")};
 }
 
 void TestCache::supersededVersionCopiesAreRemoved()

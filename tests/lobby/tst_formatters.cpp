@@ -36,13 +36,13 @@ ResourceManager bundle(const QString &decimal, const QString &thousands)
 {
     // A locale of its own: the shipped English bundle does not fill the gaps.
     ResourceManager rm({QStringLiteral("xx_TEST")});
-    QHash<QString, QString> texts{{"DATE_FORMAT", "dd.MM.yyyy"}, {"TIME_FORMAT", "HH:mm:ss"},
-                                  {"DATE_TIME_FORMAT", "yyyy-MM-dd HH:mm"}, {"MYSQL_DATE_TIME_FORMAT", "yyyy-MM-dd HH:mm:ss"}};
+    QHash<QString, QString> texts{{QStringLiteral("DATE_FORMAT"), QStringLiteral("dd.MM.yyyy")}, {QStringLiteral("TIME_FORMAT"), QStringLiteral("HH:mm:ss")},
+                                  {QStringLiteral("DATE_TIME_FORMAT"), QStringLiteral("yyyy-MM-dd HH:mm")}, {QStringLiteral("MYSQL_DATE_TIME_FORMAT"), QStringLiteral("yyyy-MM-dd HH:mm:ss")}};
     if (!decimal.isEmpty())
-        texts.insert("DECIMAL_SEPARATOR", decimal);
+        texts.insert(QStringLiteral("DECIMAL_SEPARATOR"), decimal);
     if (!thousands.isEmpty())
-        texts.insert("THOUSANDS_SEPARATOR", thousands);
-    rm.addTexts("xx_TEST", FormatterFactory::Bundle, texts);
+        texts.insert(QStringLiteral("THOUSANDS_SEPARATOR"), thousands);
+    rm.addTexts(QStringLiteral("xx_TEST"), FormatterFactory::Bundle, texts);
     return rm;
 }
 
@@ -199,7 +199,7 @@ void TestFormatters::shippedEnglishBundle()
     QFETCH(QString, value);
     QFETCH(QString, text);
     const ResourceManager rm({QStringLiteral("en_US")});
-    QCOMPARE(FormatterFactory::formatAmount(&rm, amount(value.toLatin1().constData()), "EUR"), text);
+    QCOMPARE(FormatterFactory::formatAmount(&rm, amount(value.toLatin1().constData()), QStringLiteral("EUR")), text);
     QCOMPARE(FormatterFactory::getDTF(&rm).format(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))),
              QStringLiteral("03/04/2026 05:06:07"));
 }
@@ -235,14 +235,14 @@ void TestFormatters::scriptsFormatLikeTheLauncher()
 
 void TestFormatters::formattersAreKeptUntilReset()
 {
-    ResourceManager rm = bundle(".", ",");
+    ResourceManager rm = bundle(QStringLiteral("."), QStringLiteral(","));
     QCOMPARE(FormatterFactory::get_mysql_dt(&rm).pattern, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QCOMPARE(FormatterFactory::getDTF(&rm).pattern, QStringLiteral("yyyy-MM-dd HH:mm")); // its own slot
     QCOMPARE(FormatterFactory::getCFShort(&rm).format(amount("1234.55")), QStringLiteral("1,234.55"));
 
     // Later texts and settings reach a formatter only after reset.
-    rm.addTexts("xx_TEST", FormatterFactory::Bundle, {{"DATE_TIME_FORMAT", "dd/MM"}, {"MYSQL_DATE_TIME_FORMAT", "x"},
-                                                    {"THOUSANDS_SEPARATOR", " "}});
+    rm.addTexts(QStringLiteral("xx_TEST"), FormatterFactory::Bundle, {{QStringLiteral("DATE_TIME_FORMAT"), QStringLiteral("dd/MM")}, {QStringLiteral("MYSQL_DATE_TIME_FORMAT"), QStringLiteral("x")},
+                                                    {QStringLiteral("THOUSANDS_SEPARATOR"), QStringLiteral(" ")}});
     FormatterFactory::setCurrencyPrecision(1);
     QCOMPARE(FormatterFactory::getDTF(&rm).pattern, QStringLiteral("yyyy-MM-dd HH:mm"));
     QCOMPARE(FormatterFactory::getCFShort(&rm).format(amount("1234.55")), QStringLiteral("1,234.55"));
@@ -272,7 +272,7 @@ void TestFormatters::dateFormatsMoveByTheOffset()
     QFETCH(QString, moved);
     QFETCH(QString, utc);
     ScopedZone zone(tz.constData());
-    const ResourceManager rm = bundle(".", ",");
+    const ResourceManager rm = bundle(QStringLiteral("."), QStringLiteral(","));
     const QDateTime noon(QDate(2026, 3, 1), QTime(12, 0), Qt::LocalTime);
     FormatterFactory::set_date_time_offset(2);
     QCOMPARE(FormatterFactory::dt_format(&rm, noon), moved);

@@ -37,16 +37,16 @@ struct GameServer
             xml += QStringLiteral("<swf name='m%1' url='m%1.bin'/>").arg(i).toUtf8();
         xml += "<swf name='types' url='types.swf' mode='extractTypes'/>"
                "<swf name='extra-config' url='extra.xml'/></modules></game>";
-        serve("/games/slots/fruit/game.xml", encrypt("fruit", xml));
-        serve("/flex-frontend/main.swf", encrypt("flex-frontend", movieBundle("oneframe.swf")));
-        serve("/games/slots/fruit/types.swf", encrypt("fruit", movieBundle("types.swf")));
-        serve("/games/slots/fruit/extra.xml", encrypt("fruit", "<extra><tickets label='A'/><tickets label='B'/></extra>"));
+        serve(QStringLiteral("/games/slots/fruit/game.xml"), encrypt(QStringLiteral("fruit"), xml));
+        serve(QStringLiteral("/flex-frontend/main.swf"), encrypt(QStringLiteral("flex-frontend"), movieBundle(QStringLiteral("oneframe.swf"))));
+        serve(QStringLiteral("/games/slots/fruit/types.swf"), encrypt(QStringLiteral("fruit"), movieBundle(QStringLiteral("types.swf"))));
+        serve(QStringLiteral("/games/slots/fruit/extra.xml"), encrypt(QStringLiteral("fruit"), "<extra><tickets label='A'/><tickets label='B'/></extra>"));
         for (int i = 1; i <= 5; ++i)
             serve(QStringLiteral("/games/slots/fruit/m%1.bin").arg(i),
-                  encrypt("fruit", QStringLiteral("module %1").arg(i).toUtf8()), ModuleDelayMs);
+                  encrypt(QStringLiteral("fruit"), QStringLiteral("module %1").arg(i).toUtf8()), ModuleDelayMs);
         // A game with a module that is not there.
-        serve("/games/slots/broken/game.xml",
-              encrypt("broken", "<game main='main.swf'><modules><swf name='gone' url='gone.bin'/></modules></game>"));
+        serve(QStringLiteral("/games/slots/broken/game.xml"),
+              encrypt(QStringLiteral("broken"), "<game main='main.swf'><modules><swf name='gone' url='gone.bin'/></modules></game>"));
         server.route(QStringLiteral("/games/slots/broken/gone.bin"), TestHttpServer::Reply::withStatus(404, "no"));
         QObject::connect(&server, &TestHttpServer::requestReceived, &server,
                          [this](const TestHttpServer::Request &r) { arrivals.append({r.path, clock.elapsed()}); });
@@ -88,7 +88,7 @@ struct Load
     Load(GameServer &game, MovieEngine &engine, const QString &folder, const QString &mainSwf = QString(),
          const QString &gamesLocation = QString())
         : host(&engine)
-        , loader(game.server.baseUrl().toString(), mainSwf, game.server.url("/games/slots/" + folder).toString())
+        , loader(game.server.baseUrl().toString(), mainSwf, game.server.url(QStringLiteral("/games/slots/") + folder).toString())
     {
         loader.setMovieHost(&host);
         loader.setGamesLocation(gamesLocation);
@@ -159,38 +159,38 @@ void TestGameLoad::downloadsDecryptsCachesAndRegisters()
     GameServer game;
     MovieEngine engine;
     {
-        Load first(game, engine, "fruit");
+        Load first(game, engine, QStringLiteral("fruit"));
         QVERIFY(first.run());
         QVERIFY2(first.completed == 1, qPrintable(first.failure));
         const QVariantMap modules = first.loader.getModules().toMap();
         for (int i = 1; i <= 5; ++i)
             QCOMPARE(modules.value(QStringLiteral("m%1").arg(i)).toByteArray(), QStringLiteral("module %1").arg(i).toUtf8());
-        QVERIFY(first.loader.getSounds().toMap().value("Reel").toUrl().toString().endsWith("Reel.qml"));
+        QVERIFY(first.loader.getSounds().toMap().value(QStringLiteral("Reel")).toUrl().toString().endsWith(QLatin1String("Reel.qml")));
         QVERIFY(first.loader.gameApplication());
         QCOMPARE(first.loader.gameApplication()->objectName(), QStringLiteral("oneFrameRoot"));
-        QCOMPARE(first.loader.extraGameConfig().toMap().value("extra").toMap().value("tickets").toList().size(), 2);
+        QCOMPARE(first.loader.extraGameConfig().toMap().value(QStringLiteral("extra")).toMap().value(QStringLiteral("tickets")).toList().size(), 2);
         QCOMPARE(first.loader.loadingClipUrl(), QStringLiteral("clip.png"));
         QVERIFY(!first.loader.loadingClipLoop());
-        QCOMPARE(game.server.lastRequest("/games/slots/fruit/m1.bin").query, QStringLiteral("v=0"));
+        QCOMPARE(game.server.lastRequest(QStringLiteral("/games/slots/fruit/m1.bin")).query, QStringLiteral("v=0"));
     }
     QCOMPARE(game.server.totalHits(), 9);
     // The fifth module waits until one of the first three is done: it cannot
     // arrive before a module reply, which the server holds back.
-    const qint64 firstModule = game.arrival("/games/slots/fruit/m1.bin");
-    QVERIFY(game.arrival("/games/slots/fruit/m4.bin") >= firstModule);
-    QVERIFY2(game.arrival("/games/slots/fruit/m5.bin") - firstModule >= ModuleDelayMs * 9 / 10,
-             qPrintable(QString::number(game.arrival("/games/slots/fruit/m5.bin") - firstModule)));
+    const qint64 firstModule = game.arrival(QStringLiteral("/games/slots/fruit/m1.bin"));
+    QVERIFY(game.arrival(QStringLiteral("/games/slots/fruit/m4.bin")) >= firstModule);
+    QVERIFY2(game.arrival(QStringLiteral("/games/slots/fruit/m5.bin")) - firstModule >= ModuleDelayMs * 9 / 10,
+             qPrintable(QString::number(game.arrival(QStringLiteral("/games/slots/fruit/m5.bin")) - firstModule)));
 
     // The copies are kept still encrypted, and serve the next load.
     PendingCacheWrites::instance().waitForAll();
     Cache cache(cacheRoot());
-    const QString copy = game.server.url("/games/slots/fruit/m1.bin?v=0").toString();
-    QCOMPARE(cache.loadFromCache(copy).value, encrypt("fruit", "module 1"));
-    Load second(game, engine, "fruit");
+    const QString copy = game.server.url(QStringLiteral("/games/slots/fruit/m1.bin?v=0")).toString();
+    QCOMPARE(cache.loadFromCache(copy).value, encrypt(QStringLiteral("fruit"), "module 1"));
+    Load second(game, engine, QStringLiteral("fruit"));
     QVERIFY(second.run());
     QVERIFY2(second.completed == 1, qPrintable(second.failure));
     QCOMPARE(game.server.totalHits(), 9);
-    QCOMPARE(second.loader.getModules().toMap().value("m3").toByteArray(), QByteArray("module 3"));
+    QCOMPARE(second.loader.getModules().toMap().value(QStringLiteral("m3")).toByteArray(), QByteArray("module 3"));
 }
 
 void TestGameLoad::missingModuleFailsAndStoresNothing()
@@ -198,15 +198,15 @@ void TestGameLoad::missingModuleFailsAndStoresNothing()
     ScopedVirtualScheduler clock;
     GameServer game;
     MovieEngine engine;
-    Load load(game, engine, "broken");
+    Load load(game, engine, QStringLiteral("broken"));
     QVERIFY(load.run());
     QCOMPARE(load.failed, 1);
     QCOMPARE(load.completed, 0);
-    QVERIFY2(load.failure.contains("404"), qPrintable(load.failure));
+    QVERIFY2(load.failure.contains(QLatin1String("404")), qPrintable(load.failure));
     PendingCacheWrites::instance().waitForAll();
     Cache cache(cacheRoot());
-    QVERIFY(!cache.isCachedResource(game.server.url("/games/slots/broken/gone.bin?v=0").toString()));
-    QVERIFY(cache.isCachedResource(game.server.url("/games/slots/broken/game.xml?v=0").toString()));
+    QVERIFY(!cache.isCachedResource(game.server.url(QStringLiteral("/games/slots/broken/gone.bin?v=0")).toString()));
+    QVERIFY(cache.isCachedResource(game.server.url(QStringLiteral("/games/slots/broken/game.xml?v=0")).toString()));
     // Nothing more after the failure: nothing of the load is left that could
     // report, no timer of it fires however long one waits, and whatever it
     // had queued has been delivered.
@@ -240,14 +240,14 @@ void TestGameLoad::corruptCopyIsFetchedAgain()
     // A damaged copy on disk: it decrypts to bytes that are neither XML nor a movie.
     QVERIFY(cache.saveToCache(encrypt(folder, "<game><modules"), url).ok());
     {
-        Load broken(game, engine, "fruit");
+        Load broken(game, engine, QStringLiteral("fruit"));
         QVERIFY(broken.run());
         QCOMPARE(broken.failed, 1);
         QVERIFY2(broken.failure.contains(error), qPrintable(broken.failure));
     }
     QCOMPARE(game.server.hits(path), 0);
     QVERIFY(!cache.isCachedResource(url)); // dropped, so the next load goes to the server
-    Load again(game, engine, "fruit");
+    Load again(game, engine, QStringLiteral("fruit"));
     QVERIFY(again.run());
     QVERIFY2(again.completed == 1, qPrintable(again.failure));
     QCOMPARE(game.server.hits(path), 1);
@@ -274,7 +274,7 @@ void TestGameLoad::downloadThatFailsToLoadIsNotKept()
     Cache cache(cacheRoot());
     const QString url = game.server.url(path + QStringLiteral("?v=0")).toString();
     for (int start = 1; start <= 2; ++start) {
-        Load broken(game, engine, "fruit");
+        Load broken(game, engine, QStringLiteral("fruit"));
         QVERIFY(broken.run());
         QCOMPARE(broken.failed, 1);
         QVERIFY(QTest::qWaitFor([&] { return reportersLeft(broken.loader) == 0; }, 10000));
@@ -294,7 +294,7 @@ void TestGameLoad::filesComeFromTheGamesOriginsOnly_data()
     QTest::addColumn<bool>("loads");
     const QString own = QStringLiteral("<swf name='m1' url='m1.bin'/>");
     QTest::newRow("byte module from another origin")
-        << own + "<swf name='x' url='{abroad}games/slots/abroad/x.bin'/>" << "" << false << false;
+        << own + QStringLiteral("<swf name='x' url='{abroad}games/slots/abroad/x.bin'/>") << "" << false << false;
     QTest::newRow("code module from another origin")
         << "<swf name='t' url='{abroad}games/slots/abroad/types.swf' mode='extractTypes'/>" << "" << false << false;
     QTest::newRow("main movie from another origin") << own << "{abroad}flex-frontend/main.swf" << false << false;
@@ -314,23 +314,23 @@ void TestGameLoad::filesComeFromTheGamesOriginsOnly()
     GameServer abroad; // the same files on another port
     const QString base = abroad.server.baseUrl().toString();
     const QString prefix = base.endsWith(u'/') ? base : base + u'/';
-    abroad.serve("/games/slots/abroad/x.bin", encrypt("abroad", "x"));
-    abroad.serve("/games/slots/abroad/types.swf", encrypt("abroad", movieBundle("types.swf")));
-    game.serve("/games/slots/abroad/game.xml",
-               encrypt("abroad", "<game main='main.swf'><modules>" + QString(modules).replace("{abroad}", prefix).toUtf8()
+    abroad.serve(QStringLiteral("/games/slots/abroad/x.bin"), encrypt(QStringLiteral("abroad"), "x"));
+    abroad.serve(QStringLiteral("/games/slots/abroad/types.swf"), encrypt(QStringLiteral("abroad"), movieBundle(QStringLiteral("types.swf"))));
+    game.serve(QStringLiteral("/games/slots/abroad/game.xml"),
+               encrypt(QStringLiteral("abroad"), "<game main='main.swf'><modules>" + QString(modules).replace(QStringLiteral("{abroad}"), prefix).toUtf8()
                                      + "</modules></game>"));
-    game.serve("/games/slots/abroad/m1.bin", encrypt("abroad", "module 1"));
+    game.serve(QStringLiteral("/games/slots/abroad/m1.bin"), encrypt(QStringLiteral("abroad"), "module 1"));
     MovieEngine engine;
     const int abroadBefore = abroad.server.totalHits();
-    Load load(game, engine, "abroad", QString(mainSwf).replace("{abroad}", prefix),
-              abroadIsGamesLocation ? prefix + "games/" : QString());
+    Load load(game, engine, QStringLiteral("abroad"), QString(mainSwf).replace(QStringLiteral("{abroad}"), prefix),
+              abroadIsGamesLocation ? prefix + QStringLiteral("games/") : QString());
     QVERIFY(load.run());
     QCOMPARE(load.completed, loads ? 1 : 0);
     if (loads) {
         QVERIFY2(load.failed == 0, qPrintable(load.failure));
         return;
     }
-    QVERIFY2(load.failure.contains("outside"), qPrintable(load.failure));
+    QVERIFY2(load.failure.contains(QLatin1String("outside")), qPrintable(load.failure));
     QVERIFY(QTest::qWaitFor([&] { return reportersLeft(load.loader) == 0; }, 10000));
     QCOMPARE(abroad.server.totalHits(), abroadBefore); // never asked
 }

@@ -122,23 +122,23 @@ void TestResourceLoader::queueOrderAndLimit()
 {
     Harness h;
     h.loader.load();
-    QCOMPARE(ScriptedLoader::startedPaths(), QStringList{"/games/slots/fruit/game.xml?v=0"});
-    h.finish("game.xml", description(swf("m1", "m1.bin") + swf("m2", "m2.bin") + swf("m3", "m3.bin")
+    QCOMPARE(ScriptedLoader::startedPaths(), QStringList{QStringLiteral("/games/slots/fruit/game.xml?v=0")});
+    h.finish(QStringLiteral("game.xml"), description(swf("m1", "m1.bin") + swf("m2", "m2.bin") + swf("m3", "m3.bin")
                                      + swf("m4", "m4.bin") + swf("m5", "m5.bin"), "main='main.swf'"));
     QCOMPARE(h.events, QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED});
     QCOMPARE(h.loader.modulesNum(), 6);
     // Three modules beside the main movie, in document order.
     QCOMPARE(ScriptedLoader::startedPaths().mid(1),
-             (QStringList{"/flex-frontend/main.swf?v=0", "/games/slots/fruit/m1.bin?v=0",
-                          "/games/slots/fruit/m2.bin?v=0", "/games/slots/fruit/m3.bin?v=0"}));
+             (QStringList{QStringLiteral("/flex-frontend/main.swf?v=0"), QStringLiteral("/games/slots/fruit/m1.bin?v=0"),
+                          QStringLiteral("/games/slots/fruit/m2.bin?v=0"), QStringLiteral("/games/slots/fruit/m3.bin?v=0")}));
     // The main movie's slot frees one more although no module has finished.
-    h.finish("main.swf", "main movie");
+    h.finish(QStringLiteral("main.swf"), "main movie");
     QCOMPARE(ScriptedLoader::started().size(), 6);
-    QVERIFY(h.file("m4.bin"));
-    h.finish("m2.bin", "two");
-    QVERIFY(h.file("m5.bin"));
+    QVERIFY(h.file(QStringLiteral("m4.bin")));
+    h.finish(QStringLiteral("m2.bin"), "two");
+    QVERIFY(h.file(QStringLiteral("m5.bin")));
     for (const char *m : {"m1.bin", "m3.bin", "m4.bin", "m5.bin"})
-        h.finish(m, m);
+        h.finish(QString::fromUtf8(m), m);
     QCOMPARE(h.events.size(), 1); // the main movie is still loading
     h.settle();
     QCOMPARE(h.events, (QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED, GameResourceLoaderEvent::LOAD_COMPLETED}));
@@ -154,12 +154,12 @@ void TestResourceLoader::baseClassLimitIsOne()
     GameResourceLoaderBase loader(Root, QString(), Game);
     loader.setMovieHost(&host);
     loader.load();
-    ScriptedLoader::find("game.xml")->finish(description(swf("a", "a.bin") + swf("b", "b.bin") + swf("c", "c.bin")));
+    ScriptedLoader::find(QStringLiteral("game.xml"))->finish(description(swf("a", "a.bin") + swf("b", "b.bin") + swf("c", "c.bin")));
     QCOMPARE(ScriptedLoader::started().size(), 3); // description, main, a
-    ScriptedLoader::find("main.swf")->finish("m");
+    ScriptedLoader::find(QStringLiteral("main.swf"))->finish("m");
     QCOMPARE(ScriptedLoader::started().size(), 4); // b: two downloads at once at most
-    QVERIFY(ScriptedLoader::find("b.bin"));
-    QVERIFY(!ScriptedLoader::find("c.bin"));
+    QVERIFY(ScriptedLoader::find(QStringLiteral("b.bin")));
+    QVERIFY(!ScriptedLoader::find(QStringLiteral("c.bin")));
     GameResourceLoaderBase::setLoaderClass({});
 }
 
@@ -168,7 +168,7 @@ void TestResourceLoader::versionedUrls()
     Harness h(3, QStringLiteral("flex-frontend/custom.swf"));
     h.loader.setGamesLocation(QStringLiteral("https://cdn.example/games/"));
     h.loader.load();
-    h.finish("game.xml", description(swf("abs", "https://cdn.example/pack/a.bin?x=1") + swf("rel", "sub/b.bin"),
+    h.finish(QStringLiteral("game.xml"), description(swf("abs", "https://cdn.example/pack/a.bin?x=1") + swf("rel", "sub/b.bin"),
                                      "main='ignored.swf'"));
     const QStringList paths = ScriptedLoader::startedPaths();
     QCOMPARE(paths.at(1), QStringLiteral("/flex-frontend/custom.swf?v=0")); // the launch parameter wins
@@ -181,25 +181,25 @@ void TestResourceLoader::modulesDictionary()
     Harness h;
     h.loader.load();
     QVERIFY(h.loader.getModules().toMap().isEmpty());
-    h.finish("game.xml", description(swf("paytable", "paytable.bin") + swf("sounds", "snd.mp3") + swf("conf", "conf.XML ")
+    h.finish(QStringLiteral("game.xml"), description(swf("paytable", "paytable.bin") + swf("sounds", "snd.mp3") + swf("conf", "conf.XML ")
                                      + swf("extra-config", "extra.xml") + swf("paytable", "paytable2.bin")));
     QCOMPARE(h.loader.modulesNum(), 4); // three counted modules and the main movie
-    h.finish("main.swf", "m");
-    h.finish("paytable.bin", "first");
-    h.finish("snd.mp3", "sound");
-    h.finish("conf.XML ", "<c/>");
-    h.finish("extra.xml", "<extra><tickets show='true'/></extra>");
-    h.finish("paytable2.bin", "second");
+    h.finish(QStringLiteral("main.swf"), "m");
+    h.finish(QStringLiteral("paytable.bin"), "first");
+    h.finish(QStringLiteral("snd.mp3"), "sound");
+    h.finish(QStringLiteral("conf.XML "), "<c/>");
+    h.finish(QStringLiteral("extra.xml"), "<extra><tickets show='true'/></extra>");
+    h.finish(QStringLiteral("paytable2.bin"), "second");
     h.settle();
     QCOMPARE(h.events.last(), GameResourceLoaderEvent::LOAD_COMPLETED);
 
     const QVariantMap modules = h.loader.getModules().toMap();
-    QCOMPARE(modules.value("paytable").toByteArray(), QByteArray("second")); // the later arrival wins
-    QCOMPARE(modules.value("bin").toMap().value("paytable").toByteArray(), QByteArray("second"));
-    QCOMPARE(modules.value("mp3").toMap().value("sounds").toByteArray(), QByteArray("sound"));
-    QCOMPARE(modules.value("XML ").toMap().value("conf").toByteArray(), QByteArray("<c/>"));
-    QVERIFY(!modules.contains("extra-config"));
-    QCOMPARE(h.loader.extraGameConfig().toMap().value("extra").toMap().value("tickets").toMap().value("show"), QVariant(true));
+    QCOMPARE(modules.value(QStringLiteral("paytable")).toByteArray(), QByteArray("second")); // the later arrival wins
+    QCOMPARE(modules.value(QStringLiteral("bin")).toMap().value(QStringLiteral("paytable")).toByteArray(), QByteArray("second"));
+    QCOMPARE(modules.value(QStringLiteral("mp3")).toMap().value(QStringLiteral("sounds")).toByteArray(), QByteArray("sound"));
+    QCOMPARE(modules.value(QStringLiteral("XML ")).toMap().value(QStringLiteral("conf")).toByteArray(), QByteArray("<c/>"));
+    QVERIFY(!modules.contains(QLatin1String("extra-config")));
+    QCOMPARE(h.loader.extraGameConfig().toMap().value(QStringLiteral("extra")).toMap().value(QStringLiteral("tickets")).toMap().value(QStringLiteral("show")), QVariant(true));
 }
 
 void TestResourceLoader::moduleNameClashesWithExtension_data()
@@ -218,8 +218,8 @@ void TestResourceLoader::moduleNameClashesWithExtension()
     QFETCH(QString, clash);
     Harness h;
     h.loader.load();
-    h.finish("game.xml", description(modules));
-    h.finish("main.swf", "m");
+    h.finish(QStringLiteral("game.xml"), description(modules));
+    h.finish(QStringLiteral("main.swf"), "m");
     for (const GameDescription::Module &m : h.loader.description().modules()) {
         if (ScriptedLoader *l = h.file(m.url); l && !l->isCancelled())
             l->finish(m.name.toUtf8());
@@ -227,7 +227,7 @@ void TestResourceLoader::moduleNameClashesWithExtension()
     h.settle();
     if (clash.isEmpty()) {
         QCOMPARE(h.events.last(), GameResourceLoaderEvent::LOAD_COMPLETED);
-        QCOMPARE(h.loader.getModules().toMap().value("png").toMap().size(), 2);
+        QCOMPARE(h.loader.getModules().toMap().value(QStringLiteral("png")).toMap().size(), 2);
         return;
     }
     QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
@@ -251,9 +251,9 @@ void TestResourceLoader::iosCountsNoMainMovie()
     facts.versionText = QStringLiteral("IOS 6,4,2,0");
     Harness h;
     h.loader.load();
-    h.finish("game.xml", description(QByteArray()));
+    h.finish(QStringLiteral("game.xml"), description(QByteArray()));
     QCOMPARE(h.loader.modulesNum(), 0);
-    h.finish("main.swf", "movie");
+    h.finish(QStringLiteral("main.swf"), "movie");
     h.settle();
     QCOMPARE(h.events.last(), GameResourceLoaderEvent::LOAD_COMPLETED);
     QVERIFY(!h.progress.isEmpty());
@@ -306,9 +306,9 @@ void TestResourceLoader::progressSurvivesDeletedDownloaders()
     QByteArray list;
     for (int i = 0; i < 12; ++i)
         list += swf(qPrintable(QStringLiteral("m%1").arg(i)), qPrintable(QStringLiteral("m%1.bin").arg(i)));
-    h.finish("game.xml", description(list));
+    h.finish(QStringLiteral("game.xml"), description(list));
     QCOMPARE(h.loader.modulesNum(), 13);
-    h.finish("main.swf", "main");
+    h.finish(QStringLiteral("main.swf"), "main");
     for (int i = 0; i < 12; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ScriptedLoader *module = h.file(QStringLiteral("m%1.bin").arg(i));
@@ -327,11 +327,11 @@ void TestResourceLoader::progressStaysInRange()
     QFETCH(qint64, total);
     Harness h;
     h.loader.load();
-    h.finish("game.xml", description(modules));
-    ScriptedLoader *main = h.file("main.swf");
+    h.finish(QStringLiteral("game.xml"), description(modules));
+    ScriptedLoader *main = h.file(QStringLiteral("main.swf"));
     main->report(5, total);
     for (const auto &loader : ScriptedLoader::started()) {
-        if (loader && !loader->url().path().endsWith("game.xml") && loader != main)
+        if (loader && !loader->url().path().endsWith(QLatin1String("game.xml")) && loader != main)
             loader->finish(QByteArray(20, 'x'), total);
     }
     main->finish(QByteArray(20, 'x'), total);
@@ -373,11 +373,11 @@ void TestResourceLoader::failureEndsTheLoadOnce()
     QFETCH(QString, text);
     Harness h;
     h.loader.load();
-    h.finish("game.xml", xml);
+    h.finish(QStringLiteral("game.xml"), xml);
     if (!failing.isEmpty())
         h.file(failing)->fail(QStringLiteral("Download failed: HTTP status 404"));
-    if (!mainBytes.isEmpty() && h.file("main.swf") && !h.file("main.swf")->isCancelled())
-        h.finish("main.swf", mainBytes);
+    if (!mainBytes.isEmpty() && h.file(QStringLiteral("main.swf")) && !h.file(QStringLiteral("main.swf"))->isCancelled())
+        h.finish(QStringLiteral("main.swf"), mainBytes);
     h.settle();
     QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
     QCOMPARE(h.failureType, type);
@@ -404,14 +404,14 @@ void TestResourceLoader::typeRegistry_data()
     auto row = [](const char *name, QList<QByteArray> modules, QStringList keys, const QString &error) {
         QTest::newRow(name) << modules << keys << error;
     };
-    row("plain names", {"types:Reel,Symbol"}, {"Reel", "Symbol"}, {});
-    row("dollar names give joined keys", {"types:Snd$Win$Lose"}, {"SndLose", "SndWin"}, {});
-    row("registry class lists the names", {"types:Reel,Other;registry:slots_fruit_t0=Reel"}, {"Reel"}, {});
-    row("non-class does not block", {"types:iface,iface"}, {"iface"}, {});
-    row("dollar name beside its joined key", {"types:AB,A$B"}, {}, "Duplicate found! type: ABalready loaded!");
-    row("same type in two modules", {"types:Reel", "types:Reel"}, {}, "Duplicate found! type: Reelalready loaded!");
-    row("name does not resolve", {"types:missingOne"}, {}, "missingOne is not defined");
-    row("not a module", {"garbage"}, {}, "Error #2124: Loaded file is an unknown type.");
+    row("plain names", {"types:Reel,Symbol"}, {QStringLiteral("Reel"), QStringLiteral("Symbol")}, {});
+    row("dollar names give joined keys", {"types:Snd$Win$Lose"}, {QStringLiteral("SndLose"), QStringLiteral("SndWin")}, {});
+    row("registry class lists the names", {"types:Reel,Other;registry:slots_fruit_t0=Reel"}, {QStringLiteral("Reel")}, {});
+    row("non-class does not block", {"types:iface,iface"}, {QStringLiteral("iface")}, {});
+    row("dollar name beside its joined key", {"types:AB,A$B"}, {}, QStringLiteral("Duplicate found! type: ABalready loaded!"));
+    row("same type in two modules", {"types:Reel", "types:Reel"}, {}, QStringLiteral("Duplicate found! type: Reelalready loaded!"));
+    row("name does not resolve", {"types:missingOne"}, {}, QStringLiteral("missingOne is not defined"));
+    row("not a module", {"garbage"}, {}, QStringLiteral("Error #2124: Loaded file is an unknown type."));
 }
 
 void TestResourceLoader::typeRegistry()
@@ -424,8 +424,8 @@ void TestResourceLoader::typeRegistry()
     QByteArray list;
     for (int i = 0; i < modules.size(); ++i)
         list += swf(qPrintable(QStringLiteral("t%1").arg(i)), qPrintable(QStringLiteral("t%1.swf").arg(i)), "extractTypes");
-    h.finish("game.xml", description(list));
-    h.finish("main.swf", "m");
+    h.finish(QStringLiteral("game.xml"), description(list));
+    h.finish(QStringLiteral("main.swf"), "m");
     for (int i = 0; i < modules.size(); ++i) {
         h.finish(QStringLiteral("t%1.swf").arg(i), modules.at(i));
         h.settle();
@@ -436,8 +436,8 @@ void TestResourceLoader::typeRegistry()
         QStringList got = h.loader.getSounds().toMap().keys();
         got.sort();
         QCOMPARE(got, keys);
-        if (keys.contains("SndWin"))
-            QCOMPARE(h.loader.getSounds().toMap().value("SndWin").toString(), QStringLiteral("class:Snd$Win$Lose"));
+        if (keys.contains(QLatin1String("SndWin")))
+            QCOMPARE(h.loader.getSounds().toMap().value(QStringLiteral("SndWin")).toString(), QStringLiteral("class:Snd$Win$Lose"));
     } else {
         QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
         QVERIFY(!h.events.contains(GameResourceLoaderEvent::LOAD_COMPLETED));
@@ -471,13 +471,13 @@ void TestResourceLoader::registryFailureWithAnotherModuleInFlight()
 {
     Harness h;
     h.loader.load();
-    h.finish("game.xml", description(swf("t0", "t0.swf", "extractTypes") + swf("t1", "t1.swf", "extractTypes")
+    h.finish(QStringLiteral("game.xml"), description(swf("t0", "t0.swf", "extractTypes") + swf("t1", "t1.swf", "extractTypes")
                                      + swf("t2", "t2.swf", "extractTypes")));
-    h.finish("main.swf", "m");
-    h.finish("t0.swf", "types:AB,A$B");
-    h.finish("t1.swf", "types:Fine");
+    h.finish(QStringLiteral("main.swf"), "m");
+    h.finish(QStringLiteral("t0.swf"), "types:AB,A$B");
+    h.finish(QStringLiteral("t1.swf"), "types:Fine");
     h.settle(); // t0 fails the registry; t1's movie finishes after the failure
-    if (ScriptedLoader *late = h.file("t2.swf")) // gone with the clean-up, or ignored
+    if (ScriptedLoader *late = h.file(QStringLiteral("t2.swf"))) // gone with the clean-up, or ignored
         late->finish("types:Late");
     h.settle();
     QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
@@ -491,20 +491,20 @@ void TestResourceLoader::descriptionListenerChangesTheList()
     Harness h;
     h.loader.addEventListener(GameResourceLoaderEvent::LOAD_XML_COMPLETED, [&](Event &) {
         QDomDocument doc = h.loader.gameXml();
-        QDomElement modules = doc.documentElement().firstChildElement("modules");
+        QDomElement modules = doc.documentElement().firstChildElement(QStringLiteral("modules"));
         while (modules.hasChildNodes())
             modules.removeChild(modules.firstChild());
-        QDomElement only = doc.createElement("swf");
-        only.setAttribute("name", "replacement");
-        only.setAttribute("url", "r.bin");
+        QDomElement only = doc.createElement(QStringLiteral("swf"));
+        only.setAttribute(QStringLiteral("name"), QStringLiteral("replacement"));
+        only.setAttribute(QStringLiteral("url"), QStringLiteral("r.bin"));
         modules.appendChild(only);
     });
     h.loader.load();
-    h.finish("game.xml", description(swf("a", "a.bin") + swf("b", "b.bin") + swf("c", "c.bin")));
+    h.finish(QStringLiteral("game.xml"), description(swf("a", "a.bin") + swf("b", "b.bin") + swf("c", "c.bin")));
     QCOMPARE(h.loader.modulesNum(), 4); // counted before the listeners ran
-    QCOMPARE(ScriptedLoader::startedPaths().mid(2), QStringList{"/games/slots/fruit/r.bin?v=0"});
-    h.finish("main.swf", "m");
-    h.finish("r.bin", "r");
+    QCOMPARE(ScriptedLoader::startedPaths().mid(2), QStringList{QStringLiteral("/games/slots/fruit/r.bin?v=0")});
+    h.finish(QStringLiteral("main.swf"), "m");
+    h.finish(QStringLiteral("r.bin"), "r");
     h.settle();
     QCOMPARE(h.events.last(), GameResourceLoaderEvent::LOAD_COMPLETED);
     QVERIFY(h.progress.last() < 100.0); // the figure still counts the first list
@@ -519,15 +519,15 @@ void TestResourceLoader::encryptedFilesUseTheirFolderPhrase()
     };
     Harness h;
     h.loader.load();
-    h.finish("game.xml", enc("fruit", description(swf("a", "a.bin") + swf("deep", "sub/d.bin") + swf("short", "s.bin"),
+    h.finish(QStringLiteral("game.xml"), enc(QStringLiteral("fruit"), description(swf("a", "a.bin") + swf("deep", "sub/d.bin") + swf("short", "s.bin"),
                                                    "main='main.swf'")));
-    h.finish("main.swf", enc("flex-frontend", "main movie"));
-    h.finish("a.bin", enc("fruit", "module a"));
-    h.finish("d.bin", enc("sub", "module d"));
-    QCOMPARE(h.loader.getModules().toMap().value("a").toByteArray(), QByteArray("module a"));
-    QCOMPARE(h.loader.getModules().toMap().value("deep").toByteArray(), QByteArray("module d"));
+    h.finish(QStringLiteral("main.swf"), enc(QStringLiteral("flex-frontend"), "main movie"));
+    h.finish(QStringLiteral("a.bin"), enc(QStringLiteral("fruit"), "module a"));
+    h.finish(QStringLiteral("d.bin"), enc(QStringLiteral("sub"), "module d"));
+    QCOMPARE(h.loader.getModules().toMap().value(QStringLiteral("a")).toByteArray(), QByteArray("module a"));
+    QCOMPARE(h.loader.getModules().toMap().value(QStringLiteral("deep")).toByteArray(), QByteArray("module d"));
     QCOMPARE(h.host.movies.first()->bytes(), QByteArray("main movie"));
-    h.finish("s.bin", QByteArray(15, 'x')); // shorter than the header
+    h.finish(QStringLiteral("s.bin"), QByteArray(15, 'x')); // shorter than the header
     QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
 }
 
@@ -558,9 +558,9 @@ void TestResourceLoader::decryptionRoad()
     h.loader.setUseAsyncDecrypt(async);
     h.loader.load();
     const QByteArray xml = description(swf("big", "big.bin"), "main='main.swf'");
-    h.finish("game.xml", Decryptor::encryptWithPhrase("TestPhrAseQfruit", "saltsalt", xml), 20000);
+    h.finish(QStringLiteral("game.xml"), Decryptor::encryptWithPhrase("TestPhrAseQfruit", "saltsalt", xml), 20000);
     QTRY_COMPARE(h.events, QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED}); // either road delivers
-    h.finish("big.bin", QByteArray(15, 'x'), total);
+    h.finish(QStringLiteral("big.bin"), QByteArray(15, 'x'), total);
     QTRY_COMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
     QCOMPARE(h.failureType, failureType);
 }
@@ -590,12 +590,12 @@ void TestResourceLoader::largeFilesDecryptOffTheLoop()
         plain[i] = char(i * 7);
     Harness h;
     h.loader.load();
-    h.finish("game.xml", encryptFor(phrase, "fruit", description(swf("big", "big.bin")), "saltsalt"));
-    h.finish("big.bin", encryptFor(phrase, "fruit", plain, "saltsalt"));
-    QCOMPARE(h.loader.getModules().toMap().contains("big"), onTheLoop);
-    QTRY_VERIFY(h.loader.getModules().toMap().contains("big"));
-    QCOMPARE(h.loader.getModules().toMap().value("big").toByteArray(), plain);
-    h.finish("main.swf", encryptFor(phrase, "flex-frontend", "m", "saltsalt"));
+    h.finish(QStringLiteral("game.xml"), encryptFor(phrase, QStringLiteral("fruit"), description(swf("big", "big.bin")), "saltsalt"));
+    h.finish(QStringLiteral("big.bin"), encryptFor(phrase, QStringLiteral("fruit"), plain, "saltsalt"));
+    QCOMPARE(h.loader.getModules().toMap().contains(QLatin1String("big")), onTheLoop);
+    QTRY_VERIFY(h.loader.getModules().toMap().contains(QLatin1String("big")));
+    QCOMPARE(h.loader.getModules().toMap().value(QStringLiteral("big")).toByteArray(), plain);
+    h.finish(QStringLiteral("main.swf"), encryptFor(phrase, QStringLiteral("flex-frontend"), "m", "saltsalt"));
     QTRY_COMPARE(h.events.last(), GameResourceLoaderEvent::LOAD_COMPLETED);
 }
 
@@ -603,13 +603,13 @@ void TestResourceLoader::lateDecryptionAfterCleanUpIsIgnored()
 {
     const QString phrase = QStringLiteral("TestPhrAseQ");
     Decryptor::ScopedPhrase scoped(phrase);
-    const QByteArray big = encryptFor(phrase, "fruit", QByteArray(200000, 'b'), "saltsalt");
+    const QByteArray big = encryptFor(phrase, QStringLiteral("fruit"), QByteArray(200000, 'b'), "saltsalt");
     auto h = std::make_unique<Harness>();
     h->loader.load();
-    h->finish("game.xml", encryptFor(phrase, "fruit", description(swf("a", "a.bin") + swf("b", "b.bin")), "saltsalt"));
-    h->finish("a.bin", big);
+    h->finish(QStringLiteral("game.xml"), encryptFor(phrase, QStringLiteral("fruit"), description(swf("a", "a.bin") + swf("b", "b.bin")), "saltsalt"));
+    h->finish(QStringLiteral("a.bin"), big);
     h->loader.cleanUp(); // while a's decryption runs
-    h->finish("b.bin", big);
+    h->finish(QStringLiteral("b.bin"), big);
     QThreadPool::globalInstance()->waitForDone();
     h->settle();
     QCOMPARE(h->events, QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED});
@@ -617,8 +617,8 @@ void TestResourceLoader::lateDecryptionAfterCleanUpIsIgnored()
     // And a loader deleted with a job in flight hears nothing either.
     auto second = std::make_unique<Harness>();
     second->loader.load();
-    second->finish("game.xml", encryptFor(phrase, "fruit", description(swf("a", "a.bin")), "saltsalt"));
-    second->finish("a.bin", big);
+    second->finish(QStringLiteral("game.xml"), encryptFor(phrase, QStringLiteral("fruit"), description(swf("a", "a.bin")), "saltsalt"));
+    second->finish(QStringLiteral("a.bin"), big);
     second.reset();
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
@@ -628,16 +628,16 @@ void TestResourceLoader::cleanUpKeepsWhatTheGameHolds()
 {
     Harness h;
     h.loader.load();
-    h.finish("game.xml", description(swf("a", "a.bin") + swf("b", "b.bin"), "main='slots.swf'"));
+    h.finish(QStringLiteral("game.xml"), description(swf("a", "a.bin") + swf("b", "b.bin"), "main='slots.swf'"));
     QCOMPARE(h.loader.loadingClipUrl(), QStringLiteral("logo.png"));
-    h.finish("slots.swf", "m");
-    h.finish("a.bin", "a");
-    h.finish("b.bin", "b");
+    h.finish(QStringLiteral("slots.swf"), "m");
+    h.finish(QStringLiteral("a.bin"), "a");
+    h.finish(QStringLiteral("b.bin"), "b");
     h.settle();
     const QVariantMap held = h.loader.getModules().toMap();
     QPointer<ScriptedMovie> main = h.host.movies.first();
     h.loader.cleanUp();
-    QCOMPARE(held.value("a").toByteArray(), QByteArray("a"));
+    QCOMPARE(held.value(QStringLiteral("a")).toByteArray(), QByteArray("a"));
     QVERIFY(!h.loader.getModules().isValid());
     QVERIFY(h.loader.gameXml().isNull());
     QVERIFY(main && !main->isUnloaded()); // the game keeps running its movie
@@ -645,11 +645,11 @@ void TestResourceLoader::cleanUpKeepsWhatTheGameHolds()
     // A clean-up in the middle stops what is in flight.
     Harness second;
     second.loader.load();
-    second.finish("game.xml", description(swf("a", "a.bin")));
+    second.finish(QStringLiteral("game.xml"), description(swf("a", "a.bin")));
     second.loader.cleanUp();
-    QVERIFY(second.file("a.bin")->isCancelled());
-    QVERIFY(second.file("main.swf")->isCancelled());
-    second.finish("a.bin", "late");
+    QVERIFY(second.file(QStringLiteral("a.bin"))->isCancelled());
+    QVERIFY(second.file(QStringLiteral("main.swf"))->isCancelled());
+    second.finish(QStringLiteral("a.bin"), "late");
     QCOMPARE(second.events, QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED});
 }
 
@@ -675,14 +675,14 @@ void TestResourceLoader::oversizedFilesFailTheLoad()
     const auto restore = qScopeGuard([] { ResourceLimits::setMaxFileBytes(0); });
     Harness h;
     h.loader.load();
-    h.finish("game.xml", description(swf("a", "a.bin")));
+    h.finish(QStringLiteral("game.xml"), description(swf("a", "a.bin")));
     ScriptedLoader *big = h.file(file);
     if (announced >= 0)
         big->report(0, announced);
     if (!big->isCancelled())
-        emit big->complete(QByteArray(size, 'x'));
+        Q_EMIT big->complete(QByteArray(size, 'x'));
     for (const char *tail : {"main.swf", "a.bin"}) {
-        if (ScriptedLoader *l = h.file(tail); l && !l->isCancelled() && tail != file)
+        if (ScriptedLoader *l = h.file(QString::fromUtf8(tail)); l && !l->isCancelled() && QLatin1String(tail) != file)
             l->finish("small");
     }
     h.settle();
@@ -704,15 +704,15 @@ void TestResourceLoader::listenerFailsTheLoad_data()
     const QString xmlDone = GameResourceLoaderEvent::LOAD_XML_COMPLETED;
     const QString failed = GameResourceLoaderEvent::LOAD_FAILED;
     QTest::newRow("description read: no module is fetched")
-        << xmlDone << QStringList{"/games/slots/fruit/game.xml?v=0"} << QStringList{xmlDone, failed};
+        << xmlDone << QStringList{QStringLiteral("/games/slots/fruit/game.xml?v=0")} << QStringList{xmlDone, failed};
     QTest::newRow("first progress: the rest of the queue stays unstarted")
         << ProgressEvent::PROGRESS
-        << QStringList{"/games/slots/fruit/game.xml?v=0", "/main.swf?v=0", "/games/slots/fruit/a.bin?v=0"}
+        << QStringList{QStringLiteral("/games/slots/fruit/game.xml?v=0"), QStringLiteral("/main.swf?v=0"), QStringLiteral("/games/slots/fruit/a.bin?v=0")}
         << QStringList{xmlDone, failed};
     QTest::newRow("after completion nothing changes")
         << GameResourceLoaderEvent::LOAD_COMPLETED
-        << QStringList{"/games/slots/fruit/game.xml?v=0", "/main.swf?v=0", "/games/slots/fruit/a.bin?v=0",
-                       "/games/slots/fruit/b.bin?v=0"}
+        << QStringList{QStringLiteral("/games/slots/fruit/game.xml?v=0"), QStringLiteral("/main.swf?v=0"), QStringLiteral("/games/slots/fruit/a.bin?v=0"),
+                       QStringLiteral("/games/slots/fruit/b.bin?v=0")}
         << QStringList{xmlDone, GameResourceLoaderEvent::LOAD_COMPLETED};
 }
 
@@ -729,13 +729,13 @@ void TestResourceLoader::listenerFailsTheLoad()
         h.loader.failLoad(QStringLiteral("a second failure"));
     });
     // A listener of the failure itself failing again changes nothing.
-    h.loader.addEventListener(GameResourceLoaderEvent::LOAD_FAILED, [&](Event &) { h.loader.failLoad("again"); });
+    h.loader.addEventListener(GameResourceLoaderEvent::LOAD_FAILED, [&](Event &) { h.loader.failLoad(QStringLiteral("again")); });
     h.loader.load();
-    h.finish("game.xml", description(swf("a", "a.bin") + swf("b", "b.bin")));
-    if (ScriptedLoader *a = h.file("a.bin"); a && !a->isCancelled())
+    h.finish(QStringLiteral("game.xml"), description(swf("a", "a.bin") + swf("b", "b.bin")));
+    if (ScriptedLoader *a = h.file(QStringLiteral("a.bin")); a && !a->isCancelled())
         a->report(5, 10);
     for (const char *tail : {"main.swf", "a.bin", "b.bin"}) {
-        if (ScriptedLoader *l = h.file(tail); l && !l->isCancelled())
+        if (ScriptedLoader *l = h.file(QString::fromUtf8(tail)); l && !l->isCancelled())
             l->finish(tail);
         h.settle();
     }
@@ -747,7 +747,7 @@ void TestResourceLoader::listenerFailsTheLoad()
         QCOMPARE(h.failure, QStringLiteral("Unknown clip extension: intro.xyz"));
         QVERIFY(!h.loader.getModules().isValid());
         for (const auto &loader : ScriptedLoader::started())
-            QVERIFY(!loader || loader->url().path().endsWith("game.xml") || loader->isCancelled());
+            QVERIFY(!loader || loader->url().path().endsWith(QLatin1String("game.xml")) || loader->isCancelled());
     } else {
         QVERIFY(h.loader.getModules().isValid());
     }
@@ -784,11 +784,11 @@ void TestResourceLoader::errorStepIsOverridable()
         failures << (error ? error->text() : QString());
     });
     loader.load();
-    ScriptedLoader::find("game.xml")->finish(description(swf("a", "a.bin")));
-    ScriptedLoader::find("a.bin")->fail(QStringLiteral("HTTP status 500"));
-    ScriptedLoader::find("main.swf")->fail(QStringLiteral("late"));
-    QCOMPARE(loader.seen, QStringList{"ioError:HTTP status 500"});
-    QCOMPARE(failures, QStringList{"game: HTTP status 500"});
+    ScriptedLoader::find(QStringLiteral("game.xml"))->finish(description(swf("a", "a.bin")));
+    ScriptedLoader::find(QStringLiteral("a.bin"))->fail(QStringLiteral("HTTP status 500"));
+    ScriptedLoader::find(QStringLiteral("main.swf"))->fail(QStringLiteral("late"));
+    QCOMPARE(loader.seen, QStringList{QStringLiteral("ioError:HTTP status 500")});
+    QCOMPARE(failures, QStringList{QStringLiteral("game: HTTP status 500")});
     GameResourceLoaderBase::setLoaderClass({});
 }
 

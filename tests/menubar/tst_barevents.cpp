@@ -49,12 +49,12 @@ private Q_SLOTS:
 
     void copyKeepsTypeBubblesAndCancelable()
     {
-        BarEvent event("mute", true, true);
+        BarEvent event(QStringLiteral("mute"), true, true);
         std::unique_ptr<BarEvent> copy(event.clone());
         QCOMPARE(copy->type(), QStringLiteral("mute"));
         QVERIFY(copy->bubbles());
         QVERIFY(copy->isCancelable());
-        BarEvent plain("close");
+        BarEvent plain(QStringLiteral("close"));
         std::unique_ptr<BarEvent> plainCopy(plain.clone());
         QVERIFY(!plainCopy->bubbles());
         QVERIFY(!plainCopy->isCancelable());
@@ -68,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(missing.currency(), QString());
         QVERIFY(!missing.isOk());
 
-        BalanceResponseEvent answer(*DecimalAmount::parse(u"12.50"), "EUR", true, true, false);
+        BalanceResponseEvent answer(*DecimalAmount::parse(u"12.50"), QStringLiteral("EUR"), true, true, false);
         std::unique_ptr<BalanceResponseEvent> copy(answer.clone());
         QCOMPARE(copy->type(), QStringLiteral("balanceRespose"));
         QCOMPARE(copy->amount().toString(), QStringLiteral("12.50"));
@@ -91,15 +91,15 @@ private Q_SLOTS:
             heard << e.type();
             QVERIFY(qobject_cast<BarEvent *>(&e));
         });
-        engine.rootContext()->setContextProperty("bar", &bar);
+        engine.rootContext()->setContextProperty(QStringLiteral("bar"), &bar);
         QQmlComponent component(&engine);
         component.setData("import QtQml\nimport Quaylight.Lobby\nQtObject { Component.onCompleted: {"
                           " bar.dispatchEvent(BarEvents.create(BarEvents.MUTE));"
                           " bar.dispatchEvent(BarEvents.create(\"close\", false, true)); gc() } }",
-                          QUrl("qrc:/ql-test/Bar.qml"));
+                          QUrl(QStringLiteral("qrc:/ql-test/Bar.qml")));
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
-        QCOMPARE(heard, (QStringList{"mute", "close"}));
+        QCOMPARE(heard, (QStringList{QStringLiteral("mute"), QStringLiteral("close")}));
     }
 };
 

@@ -31,9 +31,9 @@ struct Fixture
 {
     Fixture()
     {
-        server.route("/flex-frontend/menu-bar.swf", TestHttpServer::Reply::ok(barBytes(), "application/octet-stream"));
-        server.route("/flex-frontend/missing.swf", TestHttpServer::Reply::withStatus(404));
-        engine.setNetworkRoots({server.url("/flex-frontend/")});
+        server.route(QStringLiteral("/flex-frontend/menu-bar.swf"), TestHttpServer::Reply::ok(barBytes(), "application/octet-stream"));
+        server.route(QStringLiteral("/flex-frontend/missing.swf"), TestHttpServer::Reply::withStatus(404));
+        engine.setNetworkRoots({server.url(QStringLiteral("/flex-frontend/"))});
         host.setProfile(&profile);
         host.setGroup(&group);
         group.setWidth(1024);
@@ -42,7 +42,7 @@ struct Fixture
     bool load()
     {
         QSignalSpy loaded(&host, &MenuBarHost::loaded);
-        if (host.tryCreate(true, false, false, server.url("/flex-frontend/menu-bar.swf")) != MenuBarHost::Decision::Creating)
+        if (host.tryCreate(true, false, false, server.url(QStringLiteral("/flex-frontend/menu-bar.swf"))) != MenuBarHost::Decision::Creating)
             return false;
         return loaded.wait(10000) || loaded.count() == 1;
     }
@@ -109,8 +109,8 @@ private Q_SLOTS:
         QFETCH(bool, jackpotPending);
         QFETCH(int, decision);
         Fixture f;
-        f.profile.setAsStr("barState", barState);
-        const auto got = f.host.tryCreate(settled, development, jackpotPending, f.server.url("/flex-frontend/menu-bar.swf"));
+        f.profile.setAsStr(QStringLiteral("barState"), barState);
+        const auto got = f.host.tryCreate(settled, development, jackpotPending, f.server.url(QStringLiteral("/flex-frontend/menu-bar.swf")));
         QCOMPARE(int(got), decision);
         QCOMPARE(f.host.triedToCreate(), decision == int(MenuBarHost::Decision::Creating));
     }
@@ -119,8 +119,8 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY(f.load());
-        f.host.tryCreate(true, false, true, f.server.url("/flex-frontend/menu-bar.swf"));
-        QCOMPARE(f.server.hits("/flex-frontend/menu-bar.swf"), 1);
+        f.host.tryCreate(true, false, true, f.server.url(QStringLiteral("/flex-frontend/menu-bar.swf")));
+        QCOMPARE(f.server.hits(QStringLiteral("/flex-frontend/menu-bar.swf")), 1);
     }
 
     void loadedBeforeSetUp()
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(f.load());
         QVERIFY(!nativeWhenLoaded); // the host heard "loaded" before the set-up
         QCOMPARE(f.host.barItem()->parentItem(), &f.group);
-        f.profile.setAsBool("barAccountButtonVisible", false);
+        f.profile.setAsBool(QStringLiteral("barAccountButtonVisible"), false);
         f.host.setUp();
         QVERIFY(f.bar("isNativeGame").toBool());
         QCOMPARE(qvariant_cast<QObject *>(f.bar("params")), &f.profile);
@@ -156,8 +156,8 @@ private Q_SLOTS:
         for (const char *type : {"fullscreen", "stretch", "mute", "keyboard", "barShowHide", "balance", "creditsDisplayMode"})
             f.call("raise", QString::fromLatin1(type));
         f.call("raise", QStringLiteral("close"));
-        QCOMPARE(commands, (QStringList{"fullscreen", "stretch", "mute", "keyboard", "barShowHide", "balance",
-                                        "creditsDisplayMode"}));
+        QCOMPARE(commands, (QStringList{QStringLiteral("fullscreen"), QStringLiteral("stretch"), QStringLiteral("mute"), QStringLiteral("keyboard"), QStringLiteral("barShowHide"), QStringLiteral("balance"),
+                                        QStringLiteral("creditsDisplayMode")}));
         QCOMPARE(closes, 1);
         f.host.teardown();
         QCOMPARE(closes, 1);
@@ -166,9 +166,9 @@ private Q_SLOTS:
     void stateSetUp()
     {
         Fixture f;
-        f.host.setUpState({{"isSoundOn", true}}, true, true, true, true); // no bar yet: nothing
+        f.host.setUpState({{QStringLiteral("isSoundOn"), true}}, true, true, true, true); // no bar yet: nothing
         QVERIFY(f.load());
-        f.host.setUpState({{"isSoundOn", true}, {"isKeyboard", true}, {"isMenu", false}, {"isMoney", true}},
+        f.host.setUpState({{QStringLiteral("isSoundOn"), true}, {QStringLiteral("isKeyboard"), true}, {QStringLiteral("isMenu"), false}, {QStringLiteral("isMoney"), true}},
                           false, true, false, true);
         QVERIFY(f.bar("isSoundOn").toBool());
         QVERIFY(f.bar("isKeyboard").toBool());
@@ -182,12 +182,12 @@ private Q_SLOTS:
     void balanceAnswers()
     {
         Fixture f;
-        f.host.answerBalance(true, DecimalAmount::fromInt(1), "EUR"); // no bar: skipped
+        f.host.answerBalance(true, DecimalAmount::fromInt(1), QStringLiteral("EUR")); // no bar: skipped
         QVERIFY(f.load());
-        f.host.answerBalance(true, *DecimalAmount::parse(u"10.25"), "EUR");
-        f.host.answerBalance(true, DecimalAmount::null(), "EUR");
-        f.host.answerBalance(false, *DecimalAmount::parse(u"3"), "EUR");
-        QCOMPARE(f.bar("balances").toStringList(), (QStringList{"10.25|EUR|true", "0|EUR|true", "0||false"}));
+        f.host.answerBalance(true, *DecimalAmount::parse(u"10.25"), QStringLiteral("EUR"));
+        f.host.answerBalance(true, DecimalAmount::null(), QStringLiteral("EUR"));
+        f.host.answerBalance(false, *DecimalAmount::parse(u"3"), QStringLiteral("EUR"));
+        QCOMPARE(f.bar("balances").toStringList(), (QStringList{QStringLiteral("10.25|EUR|true"), QStringLiteral("0|EUR|true"), QStringLiteral("0||false")}));
     }
 
     void startsOnceWithTheClosePredicate()
@@ -232,13 +232,13 @@ private Q_SLOTS:
         Fixture f;
         QSignalSpy failed(&f.host, &MenuBarHost::loadFailed);
         QSignalSpy loaded(&f.host, &MenuBarHost::loaded);
-        f.host.tryCreate(true, false, false, f.server.url("/flex-frontend/missing.swf"));
+        f.host.tryCreate(true, false, false, f.server.url(QStringLiteral("/flex-frontend/missing.swf")));
         QVERIFY(failed.wait(10000));
         QCOMPARE(loaded.count(), 0);
         QVERIFY(!f.host.menuBarObj());
         f.host.setUp();
         f.host.start([] { return true; });
-        f.host.answerBalance(true, DecimalAmount::fromInt(1), "EUR"); // all skipped without a bar
+        f.host.answerBalance(true, DecimalAmount::fromInt(1), QStringLiteral("EUR")); // all skipped without a bar
     }
 
     void barFromALocalFileIsRefused_data()
@@ -254,18 +254,18 @@ private Q_SLOTS:
         Fixture f;
         // The same bar on disk, in a folder modules may read (the cache).
         QTemporaryDir cache;
-        QFile copy(cache.filePath("menu-bar.swf"));
+        QFile copy(cache.filePath(QStringLiteral("menu-bar.swf")));
         QVERIFY(copy.open(QIODevice::WriteOnly));
         copy.write(barBytes());
         copy.close();
         f.engine.setLocalRoots({cache.path()});
         QSignalSpy failed(&f.host, &MenuBarHost::loadFailed);
         QSignalSpy loaded(&f.host, &MenuBarHost::loaded);
-        const QUrl url = localFile ? QUrl::fromLocalFile(copy.fileName()) : QUrl("app-storage:/cache/menu-bar.swf");
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Menu bar not loaded.*http\\(s\\) only"));
+        const QUrl url = localFile ? QUrl::fromLocalFile(copy.fileName()) : QUrl(QStringLiteral("app-storage:/cache/menu-bar.swf"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Menu bar not loaded.*http\\(s\\) only")));
         QCOMPARE(f.host.tryCreate(true, false, false, url), MenuBarHost::Decision::Creating);
         QVERIFY(failed.wait(10000));
-        QVERIFY2(failed.first().first().toString().contains("http(s) only"), qPrintable(failed.first().first().toString()));
+        QVERIFY2(failed.first().first().toString().contains(QLatin1String("http(s) only")), qPrintable(failed.first().first().toString()));
         QCOMPARE(loaded.count(), 0);
         QVERIFY(!f.host.menuBarObj());
     }

@@ -239,14 +239,14 @@ void tst_BinaryLoader::largeFilesAreRefused()
     QFETCH(bool, refused);
     ScopedMaxBytes limit(4096);
     TestHttpServer server;
-    server.route("/clips/big.flv", reply);
+    server.route(QStringLiteral("/clips/big.flv"), reply);
     UrlBinaryLoader loader;
     Outcome out(loader);
-    loader.load(server.url("/clips/big.flv"));
+    loader.load(server.url(QStringLiteral("/clips/big.flv")));
     QTRY_COMPARE(out.reports(), 1);
     if (refused) {
         QCOMPARE(out.error(), QStringLiteral("Download of %1 failed: %2")
-                                  .arg(server.url("/clips/big.flv").toString(), UrlBinaryLoader::TooLargeText));
+                                  .arg(server.url(QStringLiteral("/clips/big.flv")).toString(), UrlBinaryLoader::TooLargeText));
     } else {
         QVERIFY2(out.failures.isEmpty(), qPrintable(out.error()));
         QCOMPARE(out.completes.first().first().toByteArray().size(), 4096);
@@ -258,7 +258,7 @@ void tst_BinaryLoader::largeFilesAreRefused()
 void tst_BinaryLoader::loadersShareTheOneNetworkRoad()
 {
     TestHttpServer server;
-    server.routePrefix("/clips/", TestHttpServer::Reply::ok("clip"));
+    server.routePrefix(QStringLiteral("/clips/"), TestHttpServer::Reply::ok("clip"));
     // Two loaders made as the plain loader class makes them: no manager of
     // their own, their requests go where every other request goes.
     const BinaryLoaderFactory make = UrlBinaryLoader::factory();
@@ -268,8 +268,8 @@ void tst_BinaryLoader::loadersShareTheOneNetworkRoad()
     Outcome a(*first);
     Outcome b(*second);
     const auto made = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
-        first->load(server.url("/clips/a.flv"));
-        second->load(server.url("/clips/b.flv"));
+        first->load(server.url(QStringLiteral("/clips/a.flv")));
+        second->load(server.url(QStringLiteral("/clips/b.flv")));
     });
     QCOMPARE(made.size(), 2);
     QVERIFY(owner.findChildren<QNetworkAccessManager *>().isEmpty());

@@ -25,11 +25,11 @@ const QByteArray Manifest = R"({"stageWidth": 320, "stageHeight": 240, "frameCou
 BundleWriter smallBundle(int version = 3)
 {
     BundleWriter w(version);
-    w.add("movie.json", Manifest)
-        .add("main.qml", "import QtQuick\nItem {}\n")
-        .add("parts/Reel.qml", "import QtQuick\nItem {}\n", BundleWriter::Zlib)
-        .add("parts/deep/Symbol.qml", "import QtQuick\nItem {}\n")
-        .add("img/back.png", QByteArray(300, 'x'), BundleWriter::Zlib);
+    w.add(QStringLiteral("movie.json"), Manifest)
+        .add(QStringLiteral("main.qml"), "import QtQuick\nItem {}\n")
+        .add(QStringLiteral("parts/Reel.qml"), "import QtQuick\nItem {}\n", BundleWriter::Zlib)
+        .add(QStringLiteral("parts/deep/Symbol.qml"), "import QtQuick\nItem {}\n")
+        .add(QStringLiteral("img/back.png"), QByteArray(300, 'x'), BundleWriter::Zlib);
     return w;
 }
 
@@ -67,7 +67,7 @@ private Q_SLOTS:
 void tst_MovieBundle::readsBundleFromResourceCompiler()
 {
     QString error;
-    const auto bundle = MovieBundle::read(readFile(bundlePath("timeline.swf")), &error);
+    const auto bundle = MovieBundle::read(readFile(bundlePath(QStringLiteral("timeline.swf"))), &error);
     QVERIFY2(bundle, qPrintable(error));
     QCOMPARE(bundle->manifest().stageWidth, 800.0);
     QCOMPARE(bundle->manifest().stageHeight, 600.0);
@@ -75,10 +75,10 @@ void tst_MovieBundle::readsBundleFromResourceCompiler()
     QCOMPARE(bundle->manifest().frameRate, 25.0);
     // The pay table is large enough for rcc to store it zlib-compressed.
     const QByteArray source = readFile(QStringLiteral(QL_TEST_MOVIE_SOURCES "/timeline/paytable.txt"));
-    const auto table = bundle->file("paytable.txt", &error);
+    const auto table = bundle->file(QStringLiteral("paytable.txt"), &error);
     QVERIFY2(table, qPrintable(error));
     QCOMPARE(*table, source);
-    QVERIFY(bundle->contains("parts/Reel.qml"));
+    QVERIFY(bundle->contains(QLatin1String("parts/Reel.qml")));
 }
 
 void tst_MovieBundle::readsEveryFormatVersion_data()
@@ -97,11 +97,11 @@ void tst_MovieBundle::readsEveryFormatVersion()
     QVERIFY2(bundle, qPrintable(error));
     QStringList files = bundle->files();
     files.sort();
-    QCOMPARE(files, QStringList({"img/back.png", "main.qml", "movie.json", "parts/Reel.qml", "parts/deep/Symbol.qml"}));
-    QCOMPARE(*bundle->file("img/back.png", &error), QByteArray(300, 'x'));
-    QCOMPARE(*bundle->file("parts/Reel.qml", &error), QByteArray("import QtQuick\nItem {}\n"));
+    QCOMPARE(files, QStringList({QStringLiteral("img/back.png"), QStringLiteral("main.qml"), QStringLiteral("movie.json"), QStringLiteral("parts/Reel.qml"), QStringLiteral("parts/deep/Symbol.qml")}));
+    QCOMPARE(*bundle->file(QStringLiteral("img/back.png"), &error), QByteArray(300, 'x'));
+    QCOMPARE(*bundle->file(QStringLiteral("parts/Reel.qml"), &error), QByteArray("import QtQuick\nItem {}\n"));
     QCOMPARE(bundle->manifest().frameCount, 12);
-    QVERIFY(!bundle->file("nope.qml", &error));
+    QVERIFY(!bundle->file(QStringLiteral("nope.qml"), &error));
 }
 
 void tst_MovieBundle::listsTypeNames()
@@ -111,11 +111,11 @@ void tst_MovieBundle::listsTypeNames()
     QVERIFY2(bundle, qPrintable(error));
     QStringList names = bundle->typeNames();
     names.sort();
-    QCOMPARE(names, QStringList({"parts.Reel", "parts.deep.Symbol"}));
+    QCOMPARE(names, QStringList({QStringLiteral("parts.Reel"), QStringLiteral("parts.deep.Symbol")}));
 
-    bundle = MovieBundle::read(readFile(bundlePath("types.swf")), &error);
+    bundle = MovieBundle::read(readFile(bundlePath(QStringLiteral("types.swf"))), &error);
     QVERIFY2(bundle, qPrintable(error));
-    QCOMPARE(bundle->typeNames(), QStringList({"Reel"}));
+    QCOMPARE(bundle->typeNames(), QStringList({QStringLiteral("Reel")}));
     QCOMPARE(bundle->manifest().module, QStringLiteral("Demo.Types"));
 }
 
@@ -135,19 +135,19 @@ void tst_MovieBundle::refusesBrokenBundles_data()
     QTest::newRow("empty") << QByteArray() << "signature";
     QTest::newRow("text") << QByteArray("<html>404 not found</html>") << "signature";
     QTest::newRow("signature only") << QByteArray("qres") << "signature";
-    broken("version 0", "version", [](QByteArray &b) { patch32(b, 4, 0); });
-    broken("version 9", "version", [](QByteArray &b) { patch32(b, 4, 9); });
-    broken("tree past end", "outside", [&](QByteArray &b) { patch32(b, 8, quint32(b.size() + 10)); });
-    broken("names past end", "outside", [&](QByteArray &b) { patch32(b, 16, 0x7fffffff); });
-    broken("root is a file", "root", [&](QByteArray &b) { b[layout.tree + 5] = 0; });
-    broken("folder holds itself", "itself", [&](QByteArray &b) { patch32(b, layout.tree + 10, 0); });
-    broken("huge child count", "entries", [&](QByteArray &b) { patch32(b, layout.tree + 6, 0xffffffff); });
-    broken("children past the index", "outside", [&](QByteArray &b) { patch32(b, layout.tree + 10, 5000); });
-    broken("entry size past end", "outside", [&](QByteArray &b) { patch32(b, layout.data, 0x7ffffff0); });
-    broken("name length past end", "name", [&](QByteArray &b) { b[layout.names + 6] = char(0xff); b[layout.names + 7] = char(0xff); });
-    const QByteArray zstd = BundleWriter().add("main.qml", "Item {}", BundleWriter::ZstdFlag).write();
+    broken("version 0", QStringLiteral("version"), [](QByteArray &b) { patch32(b, 4, 0); });
+    broken("version 9", QStringLiteral("version"), [](QByteArray &b) { patch32(b, 4, 9); });
+    broken("tree past end", QStringLiteral("outside"), [&](QByteArray &b) { patch32(b, 8, quint32(b.size() + 10)); });
+    broken("names past end", QStringLiteral("outside"), [&](QByteArray &b) { patch32(b, 16, 0x7fffffff); });
+    broken("root is a file", QStringLiteral("root"), [&](QByteArray &b) { b[layout.tree + 5] = 0; });
+    broken("folder holds itself", QStringLiteral("itself"), [&](QByteArray &b) { patch32(b, layout.tree + 10, 0); });
+    broken("huge child count", QStringLiteral("entries"), [&](QByteArray &b) { patch32(b, layout.tree + 6, 0xffffffff); });
+    broken("children past the index", QStringLiteral("outside"), [&](QByteArray &b) { patch32(b, layout.tree + 10, 5000); });
+    broken("entry size past end", QStringLiteral("outside"), [&](QByteArray &b) { patch32(b, layout.data, 0x7ffffff0); });
+    broken("name length past end", QStringLiteral("name"), [&](QByteArray &b) { b[layout.names + 6] = char(0xff); b[layout.names + 7] = char(0xff); });
+    const QByteArray zstd = BundleWriter().add(QStringLiteral("main.qml"), "Item {}", BundleWriter::ZstdFlag).write();
     QTest::newRow("zstd entry") << zstd << "zstd";
-    QByteArray bomb = BundleWriter().add("main.qml", "Item {}").add("a.txt", QByteArray(64, 'a'), BundleWriter::Zlib).write();
+    QByteArray bomb = BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("a.txt"), QByteArray(64, 'a'), BundleWriter::Zlib).write();
     {
         // A zlib entry that claims to inflate to 2 GiB.
         const qsizetype at = bomb.indexOf(qCompress(QByteArray(64, 'a')));
@@ -158,7 +158,7 @@ void tst_MovieBundle::refusesBrokenBundles_data()
 
 void tst_MovieBundle::corruptEntryFailsWhenRead()
 {
-    QByteArray garbled = BundleWriter().add("main.qml", "Item {}").add("a.txt", QByteArray(64, 'a'), BundleWriter::Zlib).write();
+    QByteArray garbled = BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("a.txt"), QByteArray(64, 'a'), BundleWriter::Zlib).write();
     {
         const qsizetype at = garbled.indexOf(qCompress(QByteArray(64, 'a'))) + 6;
         for (int i = 0; i < 6; ++i)
@@ -167,16 +167,16 @@ void tst_MovieBundle::corruptEntryFailsWhenRead()
     QString error;
     const auto bundle = MovieBundle::read(garbled, &error);
     QVERIFY2(bundle, qPrintable(error));
-    QVERIFY(!bundle->file("a.txt", &error));
-    QVERIFY2(error.contains("corrupt"), qPrintable(error));
+    QVERIFY(!bundle->file(QStringLiteral("a.txt"), &error));
+    QVERIFY2(error.contains(QLatin1String("corrupt")), qPrintable(error));
 }
 
 void tst_MovieBundle::refusesMisnamedEntries_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("why");
-    QTest::newRow("no root document") << BundleWriter().add("other.qml", "Item {}").write() << "root document";
-    QTest::newRow("dot-dot name") << BundleWriter().add("../main.qml", "Item {}").write() << "invalid entry name";
+    QTest::newRow("no root document") << BundleWriter().add(QStringLiteral("other.qml"), "Item {}").write() << "root document";
+    QTest::newRow("dot-dot name") << BundleWriter().add(QStringLiteral("../main.qml"), "Item {}").write() << "invalid entry name";
 }
 
 void tst_MovieBundle::refusesBrokenBundles()
@@ -189,8 +189,8 @@ void tst_MovieBundle::refusesBrokenBundles()
 
     // The zstd entry of a real rcc bundle fails the same way.
     if (why == QStringLiteral("zstd")) {
-        QVERIFY(!MovieBundle::read(readFile(bundlePath("timeline-zstd.swf")), &error));
-        QVERIFY2(error.contains("zstd"), qPrintable(error));
+        QVERIFY(!MovieBundle::read(readFile(bundlePath(QStringLiteral("timeline-zstd.swf"))), &error));
+        QVERIFY2(error.contains(QLatin1String("zstd")), qPrintable(error));
     }
 }
 
@@ -211,11 +211,11 @@ void tst_MovieBundle::everyTruncationFailsCleanly()
 void tst_MovieBundle::refusesNativeCode_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("qmldir with a plugin") << readFile(bundlePath("plugin.swf"));
-    QTest::newRow("optional plugin") << BundleWriter().add("main.qml", "Item {}").add("mod/qmldir", "module M\noptional plugin m\n").write();
-    QTest::newRow("shared object") << BundleWriter().add("main.qml", "Item {}").add("lib/libgame.so", "\x7f" "ELF").write();
-    QTest::newRow("versioned shared object") << BundleWriter().add("main.qml", "Item {}").add("libgame.so.1", "\x7f" "ELF").write();
-    QTest::newRow("dll") << BundleWriter().add("main.qml", "Item {}").add("game.DLL", "MZ").write();
+    QTest::newRow("qmldir with a plugin") << readFile(bundlePath(QStringLiteral("plugin.swf")));
+    QTest::newRow("optional plugin") << BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("mod/qmldir"), "module M\noptional plugin m\n").write();
+    QTest::newRow("shared object") << BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("lib/libgame.so"), "\x7f" "ELF").write();
+    QTest::newRow("versioned shared object") << BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("libgame.so.1"), "\x7f" "ELF").write();
+    QTest::newRow("dll") << BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("game.DLL"), "MZ").write();
 }
 
 void tst_MovieBundle::refusesNativeCode()
@@ -223,7 +223,7 @@ void tst_MovieBundle::refusesNativeCode()
     QFETCH(QByteArray, bytes);
     QString error;
     QVERIFY(!MovieBundle::read(bytes, &error));
-    QVERIFY2(error.contains("native"), qPrintable(error));
+    QVERIFY2(error.contains(QLatin1String("native")), qPrintable(error));
 }
 
 void tst_MovieBundle::refusesBadManifest_data()
@@ -243,7 +243,7 @@ void tst_MovieBundle::refusesBadManifest()
     QFETCH(QByteArray, manifest);
     QFETCH(QString, why);
     QString error;
-    QVERIFY(!MovieBundle::read(BundleWriter().add("main.qml", "Item {}").add("movie.json", manifest).write(), &error));
+    QVERIFY(!MovieBundle::read(BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("movie.json"), manifest).write(), &error));
     QVERIFY2(error.contains(why), qPrintable(error));
 }
 
@@ -259,13 +259,13 @@ void tst_MovieBundle::refusesWhatTheIndexWouldMake_data()
         for (int i = 0; i < 31; ++i)
             folder += huge + u'/';
         BundleWriter w;
-        w.add("main.qml", "Item {}");
+        w.add(QStringLiteral("main.qml"), "Item {}");
         for (int i = 0; i < 100; ++i)
             w.add(folder + QStringLiteral("f%1.txt").arg(i), "x");
         QTest::newRow("deep folders of one huge name") << w.write() << "name is longer";
     }
     QTest::newRow("name of 256 characters")
-        << BundleWriter().add("main.qml", "Item {}").add(QString(256, u'n'), "x").write() << "name is longer";
+        << BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QString(256, u'n'), "x").write() << "name is longer";
     {
         // Five folders of 200 characters and a file of 20: 1,025 in all.
         QString path;
@@ -273,7 +273,7 @@ void tst_MovieBundle::refusesWhatTheIndexWouldMake_data()
             path += QString(200, QChar(u'a' + i)) + u'/';
         path += QString(20, u'f');
         QTest::newRow("path of 1,025 characters")
-            << BundleWriter().add("main.qml", "Item {}").add(path, "x").write() << "path is longer";
+            << BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(path, "x").write() << "path is longer";
     }
     {
         // 5,000 files of about 1,000 characters each: 5 million in all.
@@ -281,7 +281,7 @@ void tst_MovieBundle::refusesWhatTheIndexWouldMake_data()
         for (int i = 0; i < 4; ++i)
             folder += QString(245, QChar(u'a' + i)) + u'/';
         BundleWriter w;
-        w.add("main.qml", "Item {}");
+        w.add(QStringLiteral("main.qml"), "Item {}");
         for (int i = 0; i < 5000; ++i)
             w.add(folder + QStringLiteral("f%1").arg(i, 5, 10, QChar(u'0')), "x");
         QTest::newRow("paths of 5 million characters") << w.write() << "paths together";
@@ -289,7 +289,7 @@ void tst_MovieBundle::refusesWhatTheIndexWouldMake_data()
     {
         // Five small zlib entries that each claim 60 MiB: 300 MiB once read.
         BundleWriter w;
-        w.add("main.qml", "Item {}");
+        w.add(QStringLiteral("main.qml"), "Item {}");
         for (int i = 0; i < 5; ++i)
             w.add(QStringLiteral("big%1.bin").arg(i), QByteArray(64, char('a' + i)), BundleWriter::Zlib);
         QByteArray bytes = w.write();
@@ -308,7 +308,7 @@ void tst_MovieBundle::readsUpToTheBounds()
     path += QString(250, u'd') + u'/' + QString(5, u'f');
     QCOMPARE(path.size(), 1024);
     QString error;
-    const auto bundle = MovieBundle::read(BundleWriter().add("main.qml", "Item {}").add(path, "x").write(), &error);
+    const auto bundle = MovieBundle::read(BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(path, "x").write(), &error);
     QVERIFY2(bundle, qPrintable(error));
     QCOMPARE(*bundle->file(path, &error), QByteArray("x"));
 }

@@ -123,7 +123,7 @@ void tst_MovieLoader::configuresTheLaunchersOwnEngine()
 
     MovieLoader loader(movies);
     LoadWatch watch(loader);
-    loader.loadBytes(movieBundle("timeline.swf"));
+    loader.loadBytes(movieBundle(QStringLiteral("timeline.swf")));
     QTRY_VERIFY(watch.settled());
     QVERIFY2(watch.inits == 1, qPrintable(watch.error));
     QCOMPARE(qmlEngine(loader.root()), &launcherEngine);
@@ -145,7 +145,7 @@ void tst_MovieLoader::loadsFromBytesSharingLauncherTypes()
     MovieEngine engine;
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(movieBundle("timeline.swf"));
+    loader.loadBytes(movieBundle(QStringLiteral("timeline.swf")));
     QCOMPARE(watch.inits, 0); // reported after the call, never inside it
     QTRY_VERIFY(watch.settled());
     QVERIFY2(watch.inits == 1, qPrintable(watch.error));
@@ -160,10 +160,10 @@ void tst_MovieLoader::loadsFromBytesSharingLauncherTypes()
     QCOMPARE(root->height(), 600.0);
     QVERIFY(movieChild(loader, QStringLiteral("reel")));
     QCOMPARE(root->nestedMovies().size(), 1);
-    QVERIFY(loader.typeNames().contains("parts.Reel"));
+    QVERIFY(loader.typeNames().contains(QLatin1String("parts.Reel")));
 
     QVariant described;
-    QVERIFY(QMetaObject::invokeMethod(root, "describe", Q_RETURN_ARG(QVariant, described), Q_ARG(QVariant, "frames")));
+    QVERIFY(QMetaObject::invokeMethod(root, "describe", Q_RETURN_ARG(QVariant, described), Q_ARG(QVariant, QStringLiteral("frames"))));
     QCOMPARE(described.toString(), QStringLiteral("frames:3"));
     QVERIFY(!QMetaObject::invokeMethod(root, "start_game"));
 }
@@ -174,7 +174,7 @@ void tst_MovieLoader::timelineRunsOnSchedulerAndUnloadReleases()
     MovieEngine engine;
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(movieBundle("timeline.swf"));
+    loader.loadBytes(movieBundle(QStringLiteral("timeline.swf")));
     QTRY_VERIFY(watch.settled());
     Movie *root = loader.rootMovie();
     QVERIFY(root);
@@ -207,12 +207,12 @@ void tst_MovieLoader::refusesBadBundles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("why");
-    QByteArray truncated = movieBundle("timeline.swf");
+    QByteArray truncated = movieBundle(QStringLiteral("timeline.swf"));
     truncated.chop(truncated.size() / 2);
     QTest::newRow("not a bundle") << QByteArray("GIF89a....") << "signature";
     QTest::newRow("truncated download") << truncated << "Not a valid movie bundle";
-    QTest::newRow("zstd bundle") << movieBundle("timeline-zstd.swf") << "zstd";
-    QTest::newRow("native plugin") << movieBundle("plugin.swf") << "native plugin";
+    QTest::newRow("zstd bundle") << movieBundle(QStringLiteral("timeline-zstd.swf")) << "zstd";
+    QTest::newRow("native plugin") << movieBundle(QStringLiteral("plugin.swf")) << "native plugin";
 }
 
 void tst_MovieLoader::refusesBadBundles()
@@ -233,21 +233,21 @@ void tst_MovieLoader::refusesBadBundles()
 void tst_MovieLoader::sandboxRefusesLocalFiles()
 {
     QTemporaryDir outside;
-    QFile picture(outside.filePath("secret.png"));
+    QFile picture(outside.filePath(QStringLiteral("secret.png")));
     QVERIFY(picture.open(QIODevice::WriteOnly));
     picture.write(pngBytes());
     picture.close();
-    QFile document(outside.filePath("Evil.qml"));
+    QFile document(outside.filePath(QStringLiteral("Evil.qml")));
     QVERIFY(document.open(QIODevice::WriteOnly));
     document.write("import QtQuick\nItem {}\n");
     document.close();
 
     MovieEngine engine;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module URL refused"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module URL refused"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Module URL refused")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Module URL refused")));
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(movieBundle("sandbox.swf"));
+    loader.loadBytes(movieBundle(QStringLiteral("sandbox.swf")));
     QTRY_VERIFY(watch.settled());
     QObject *root = loader.root();
     QVERIFY2(root, qPrintable(watch.error));
@@ -263,52 +263,52 @@ void tst_MovieLoader::sandboxRefusesLocalFiles()
     root->setProperty("externalUrl", QUrl::fromLocalFile(picture.fileName()));
     QTRY_COMPARE(root->property("imageStatus").toInt(), ImageReady);
     // A path that climbs out of the allowed root is not.
-    QVERIFY(!engine.allows(QUrl::fromLocalFile(outside.path() + "/../" + QFileInfo(outside.path()).fileName() + "x/a.png")));
-    QVERIFY(engine.allows(QUrl::fromLocalFile(outside.filePath("a/../secret.png"))));
-    QVERIFY(!engine.allows(QUrl("ftp://127.0.0.1/a.png")));
+    QVERIFY(!engine.allows(QUrl::fromLocalFile(outside.path() + QStringLiteral("/../") + QFileInfo(outside.path()).fileName() + QStringLiteral("x/a.png"))));
+    QVERIFY(engine.allows(QUrl::fromLocalFile(outside.filePath(QStringLiteral("a/../secret.png")))));
+    QVERIFY(!engine.allows(QUrl(QStringLiteral("ftp://127.0.0.1/a.png"))));
 
     // The shaders Qt's graphical effects compile into the cache load back;
     // nothing else there does, and no shader file elsewhere.
     const QString shaders = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
         + QStringLiteral("/_qt_QGfxShaderBuilder_") + QLatin1String(qVersion());
-    QVERIFY(engine.allows(QUrl::fromLocalFile(shaders + "/0123abcd.qsb")));
-    QVERIFY(!engine.allows(QUrl::fromLocalFile(shaders + "/notes.txt")));
-    QVERIFY(!engine.allows(QUrl::fromLocalFile(shaders + "/../elsewhere.qsb")));
-    QVERIFY(!engine.allows(QUrl::fromLocalFile(QDir::tempPath() + "/0123abcd.qsb")));
+    QVERIFY(engine.allows(QUrl::fromLocalFile(shaders + QStringLiteral("/0123abcd.qsb"))));
+    QVERIFY(!engine.allows(QUrl::fromLocalFile(shaders + QStringLiteral("/notes.txt"))));
+    QVERIFY(!engine.allows(QUrl::fromLocalFile(shaders + QStringLiteral("/../elsewhere.qsb"))));
+    QVERIFY(!engine.allows(QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/0123abcd.qsb"))));
 }
 
 void tst_MovieLoader::sandboxLimitsNetwork()
 {
     TestHttpServer server;
-    server.route("/game/pic.png", TestHttpServer::Reply::ok(pngBytes(), "image/png"));
-    server.route("/other/pic.png", TestHttpServer::Reply::ok(pngBytes(), "image/png"));
+    server.route(QStringLiteral("/game/pic.png"), TestHttpServer::Reply::ok(pngBytes(), "image/png"));
+    server.route(QStringLiteral("/other/pic.png"), TestHttpServer::Reply::ok(pngBytes(), "image/png"));
 
     MovieEngine engine;
-    engine.setNetworkRoots({server.url("/game/")});
-    QVERIFY(engine.allows(server.url("/game/pic.png?v=3")));
-    QVERIFY(!engine.allows(server.url("/game/../other/pic.png")));
-    QVERIFY(!engine.allows(server.url("/gamex/pic.png")));
-    QVERIFY(!engine.allows(QUrl("http://127.0.0.2:" + QString::number(server.port()) + "/game/pic.png")));
+    engine.setNetworkRoots({server.url(QStringLiteral("/game/"))});
+    QVERIFY(engine.allows(server.url(QStringLiteral("/game/pic.png?v=3"))));
+    QVERIFY(!engine.allows(server.url(QStringLiteral("/game/../other/pic.png"))));
+    QVERIFY(!engine.allows(server.url(QStringLiteral("/gamex/pic.png"))));
+    QVERIFY(!engine.allows(QUrl(QStringLiteral("http://127.0.0.2:") + QString::number(server.port()) + QStringLiteral("/game/pic.png"))));
 
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(movieBundle("sandbox.swf"));
+    loader.loadBytes(movieBundle(QStringLiteral("sandbox.swf")));
     QTRY_VERIFY(watch.settled());
     QObject *root = loader.root();
     QVERIFY(root);
-    root->setProperty("externalUrl", server.url("/game/pic.png"));
+    root->setProperty("externalUrl", server.url(QStringLiteral("/game/pic.png")));
     QTRY_COMPARE(root->property("imageStatus").toInt(), ImageReady);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module URL refused"));
-    root->setProperty("externalUrl", server.url("/other/pic.png"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Module URL refused")));
+    root->setProperty("externalUrl", server.url(QStringLiteral("/other/pic.png")));
     QTRY_COMPARE(root->property("imageStatus").toInt(), ImageError);
-    QCOMPARE(server.hits("/other/pic.png"), 0);
+    QCOMPARE(server.hits(QStringLiteral("/other/pic.png")), 0);
 
     // The engine's own network access refuses the same, for code that goes around the gate.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module network access refused"));
-    QNetworkReply *reply = engine.engine()->networkAccessManager()->get(QNetworkRequest(server.url("/other/pic.png")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Module network access refused")));
+    QNetworkReply *reply = engine.engine()->networkAccessManager()->get(QNetworkRequest(server.url(QStringLiteral("/other/pic.png"))));
     QTRY_VERIFY(reply->isFinished());
     QCOMPARE(reply->error(), QNetworkReply::ContentAccessDenied);
-    QCOMPARE(server.hits("/other/pic.png"), 0);
+    QCOMPARE(server.hits(QStringLiteral("/other/pic.png")), 0);
     reply->deleteLater();
 }
 
@@ -319,15 +319,15 @@ void tst_MovieLoader::sandboxAdmits_data()
     const QString qml = QLibraryInfo::path(QLibraryInfo::QmlImportsPath);
     auto file = [&](const char *path) { return QUrl::fromLocalFile(qml + QLatin1Char('/') + QLatin1String(path)); };
     // The launcher's shared skins and QML modules.
-    QTest::newRow("launcher skin") << QUrl("qrc:/Quaylight/Controls/WindowPanelSkin.qml") << true;
-    QTest::newRow("launcher module") << QUrl("qrc:/Quaylight/Platform/qmldir") << true;
+    QTest::newRow("launcher skin") << QUrl(QStringLiteral("qrc:/Quaylight/Controls/WindowPanelSkin.qml")) << true;
+    QTest::newRow("launcher module") << QUrl(QStringLiteral("qrc:/Quaylight/Platform/qmldir")) << true;
     // Qt's modules on the list, on disk and compiled in.
     QTest::newRow("QtQuick") << file("QtQuick/qmldir") << true;
     QTest::newRow("QtQuick.Layouts") << file("QtQuick/Layouts/qmldir") << true;
     QTest::newRow("a Controls style") << file("QtQuick/Controls/Basic/qmldir") << true;
     QTest::newRow("graphical effects") << file("Qt5Compat/GraphicalEffects/qmldir") << true;
     QTest::newRow("compiled-in Controls")
-        << QUrl("qrc:/qt-project.org/imports/QtQuick/Controls/Basic/Button.qml") << true;
+        << QUrl(QStringLiteral("qrc:/qt-project.org/imports/QtQuick/Controls/Basic/Button.qml")) << true;
     // Everything else in Qt's QML folder is not on the list.
     QTest::newRow("web engine") << file("QtWebEngine/qmldir") << false;
     QTest::newRow("web engine part") << file("QtWebEngine/ControlsDelegates/qmldir") << false;
@@ -336,14 +336,14 @@ void tst_MovieLoader::sandboxAdmits_data()
     QTest::newRow("labs") << file("Qt/labs/folderlistmodel/qmldir") << false;
     QTest::newRow("type list beside the modules") << file("builtins.qmltypes") << false;
     QTest::newRow("compiled-in local storage")
-        << QUrl("qrc:/qt-project.org/imports/QtQuick/LocalStorage/x.qml") << false;
+        << QUrl(QStringLiteral("qrc:/qt-project.org/imports/QtQuick/LocalStorage/x.qml")) << false;
     QTest::newRow("climbing out of a module") << file("QtQuick/../QtWebEngine/qmldir") << false;
     // Other resources of the program, and movies that are not loaded.
-    QTest::newRow("program resources") << QUrl("qrc:/locale/en/client.properties") << false;
-    QTest::newRow("resource root") << QUrl("qrc:/") << false;
-    QTest::newRow("no movie there") << QUrl("qrc:/ql-movie/1-00/main.qml") << false;
-    QTest::newRow("climbing out of the skins") << QUrl("qrc:/Quaylight/../locale/en/client.properties") << false;
-    QTest::newRow("qrc with a host") << QUrl("qrc://Quaylight/Controls/WindowPanelSkin.qml") << false;
+    QTest::newRow("program resources") << QUrl(QStringLiteral("qrc:/locale/en/client.properties")) << false;
+    QTest::newRow("resource root") << QUrl(QStringLiteral("qrc:/")) << false;
+    QTest::newRow("no movie there") << QUrl(QStringLiteral("qrc:/ql-movie/1-00/main.qml")) << false;
+    QTest::newRow("climbing out of the skins") << QUrl(QStringLiteral("qrc:/Quaylight/../locale/en/client.properties")) << false;
+    QTest::newRow("qrc with a host") << QUrl(QStringLiteral("qrc://Quaylight/Controls/WindowPanelSkin.qml")) << false;
 }
 
 void tst_MovieLoader::sandboxAdmits()
@@ -360,14 +360,14 @@ void tst_MovieLoader::sandboxNetworkRootMatchesSchemeHostAndPort_data()
     QTest::addColumn<QUrl>("root");
     QTest::addColumn<QUrl>("url");
     QTest::addColumn<bool>("admitted");
-    const QUrl https("https://127.0.0.1:8443/game/");
-    QTest::newRow("https under https") << https << QUrl("https://127.0.0.1:8443/game/a.png") << true;
-    QTest::newRow("http under https, same host and port") << https << QUrl("http://127.0.0.1:8443/game/a.png") << false;
+    const QUrl https(QStringLiteral("https://127.0.0.1:8443/game/"));
+    QTest::newRow("https under https") << https << QUrl(QStringLiteral("https://127.0.0.1:8443/game/a.png")) << true;
+    QTest::newRow("http under https, same host and port") << https << QUrl(QStringLiteral("http://127.0.0.1:8443/game/a.png")) << false;
     QTest::newRow("https under http, same host and port")
-        << QUrl("http://127.0.0.1:8080/game/") << QUrl("https://127.0.0.1:8080/game/a.png") << false;
-    QTest::newRow("another port") << https << QUrl("https://127.0.0.1:8444/game/a.png") << false;
-    QTest::newRow("default port against an explicit one") << https << QUrl("https://127.0.0.1/game/a.png") << false;
-    QTest::newRow("ws under http") << QUrl("http://127.0.0.1:8080/") << QUrl("ws://127.0.0.1:8080/a.png") << false;
+        << QUrl(QStringLiteral("http://127.0.0.1:8080/game/")) << QUrl(QStringLiteral("https://127.0.0.1:8080/game/a.png")) << false;
+    QTest::newRow("another port") << https << QUrl(QStringLiteral("https://127.0.0.1:8444/game/a.png")) << false;
+    QTest::newRow("default port against an explicit one") << https << QUrl(QStringLiteral("https://127.0.0.1/game/a.png")) << false;
+    QTest::newRow("ws under http") << QUrl(QStringLiteral("http://127.0.0.1:8080/")) << QUrl(QStringLiteral("ws://127.0.0.1:8080/a.png")) << false;
 }
 
 void tst_MovieLoader::sandboxNetworkRootMatchesSchemeHostAndPort()
@@ -382,19 +382,19 @@ void tst_MovieLoader::sandboxNetworkRootMatchesSchemeHostAndPort()
 
 void tst_MovieLoader::importsOnlyListedQtModules()
 {
-    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::QmlImportsPath) + "/QtWebEngine/qmldir"))
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::QmlImportsPath) + QStringLiteral("/QtWebEngine/qmldir")))
         QSKIP("no unlisted Qt module installed here to try");
     MovieEngine engine;
     QQmlComponent listed(engine.engine());
-    listed.setData("import QtQuick\nimport QtQuick.Layouts\nRowLayout {}\n", QUrl("qrc:/ql-movie/test/Listed.qml"));
+    listed.setData("import QtQuick\nimport QtQuick.Layouts\nRowLayout {}\n", QUrl(QStringLiteral("qrc:/ql-movie/test/Listed.qml")));
     std::unique_ptr<QObject> made(listed.create());
     QVERIFY2(made, qPrintable(listed.errorString()));
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module URL refused: .*QtWebEngine/qmldir"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Module URL refused: .*QtWebEngine/qmldir")));
     QQmlComponent unlisted(engine.engine());
-    unlisted.setData("import QtQuick\nimport QtWebEngine\nItem {}\n", QUrl("qrc:/ql-movie/test/Unlisted.qml"));
+    unlisted.setData("import QtQuick\nimport QtWebEngine\nItem {}\n", QUrl(QStringLiteral("qrc:/ql-movie/test/Unlisted.qml")));
     QVERIFY(unlisted.isError());
-    QVERIFY2(unlisted.errorString().contains("QtWebEngine"), qPrintable(unlisted.errorString()));
+    QVERIFY2(unlisted.errorString().contains(QLatin1String("QtWebEngine")), qPrintable(unlisted.errorString()));
 }
 
 void tst_MovieLoader::movieReachesOnlyItsOwnRoot()
@@ -402,36 +402,36 @@ void tst_MovieLoader::movieReachesOnlyItsOwnRoot()
     MovieEngine engine;
     MovieLoader other(&engine);
     LoadWatch otherWatch(other);
-    other.loadBytes(movieBundle("timeline.swf"));
+    other.loadBytes(movieBundle(QStringLiteral("timeline.swf")));
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(movieBundle("sandbox.swf"));
+    loader.loadBytes(movieBundle(QStringLiteral("sandbox.swf")));
     QTRY_VERIFY(watch.settled() && otherWatch.settled());
     QObject *root = loader.root();
     QVERIFY2(root && other.root(), qPrintable(watch.error + otherWatch.error));
 
     // Its own files it reads.
-    root->setProperty("externalUrl", QUrl(loader.resourceRoot().toString() + "dot.png"));
+    root->setProperty("externalUrl", QUrl(loader.resourceRoot().toString() + QStringLiteral("dot.png")));
     QTRY_COMPARE(root->property("imageStatus").toInt(), ImageReady);
 
     // Another movie's root cannot be worked out from its bytes and its place in the load order.
     const QString otherRoot = other.resourceRoot().toString();
-    const QString guessed = otherRoot.left(otherRoot.lastIndexOf('-')) + '/';
-    QVERIFY(!engine.allows(QUrl(guessed + "parts/Reel.qml")));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module URL refused"));
-    root->setProperty("externalDocument", QUrl(guessed + "parts/Reel.qml"));
+    const QString guessed = otherRoot.left(otherRoot.lastIndexOf(QLatin1Char('-'))) + QLatin1Char('/');
+    QVERIFY(!engine.allows(QUrl(guessed + QStringLiteral("parts/Reel.qml"))));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Module URL refused")));
+    root->setProperty("externalDocument", QUrl(guessed + QStringLiteral("parts/Reel.qml")));
     QTRY_COMPARE(root->property("documentStatus").toInt(), LoaderError);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module network access refused"));
-    QMetaObject::invokeMethod(root, "fetchText", Q_ARG(QVariant, guessed + "paytable.txt"));
-    QTRY_VERIFY(root->property("fetched").toString().startsWith("error"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Module network access refused")));
+    QMetaObject::invokeMethod(root, "fetchText", Q_ARG(QVariant, guessed + QStringLiteral("paytable.txt")));
+    QTRY_VERIFY(root->property("fetched").toString().startsWith(QLatin1String("error")));
 
     // Nor can it list the movies to find one.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module network access refused"));
-    QMetaObject::invokeMethod(root, "fetchText", Q_ARG(QVariant, "qrc:/ql-movie/"));
-    QTRY_VERIFY(root->property("fetched").toString().startsWith("error"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Module network access refused")));
+    QMetaObject::invokeMethod(root, "fetchText", Q_ARG(QVariant, QStringLiteral("qrc:/ql-movie/")));
+    QTRY_VERIFY(root->property("fetched").toString().startsWith(QLatin1String("error")));
 
     // Once a movie is gone its root is refused too.
-    const QUrl ownDot(loader.resourceRoot().toString() + "dot.png");
+    const QUrl ownDot(loader.resourceRoot().toString() + QStringLiteral("dot.png"));
     loader.unload();
     QTRY_VERIFY(!engine.allows(ownDot));
 }
@@ -439,46 +439,46 @@ void tst_MovieLoader::movieReachesOnlyItsOwnRoot()
 void tst_MovieLoader::loadsFromUrlWithinAllowedRoot()
 {
     TestHttpServer server;
-    server.route("/game/timeline.swf", TestHttpServer::Reply::ok(movieBundle("timeline.swf"), "application/octet-stream"));
-    server.route("/game/missing.swf", TestHttpServer::Reply::withStatus(404));
+    server.route(QStringLiteral("/game/timeline.swf"), TestHttpServer::Reply::ok(movieBundle(QStringLiteral("timeline.swf")), "application/octet-stream"));
+    server.route(QStringLiteral("/game/missing.swf"), TestHttpServer::Reply::withStatus(404));
     MovieEngine engine;
-    engine.setNetworkRoots({server.url("/game/")});
+    engine.setNetworkRoots({server.url(QStringLiteral("/game/"))});
 
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.load(server.url("/game/timeline.swf?v=12"));
+    loader.load(server.url(QStringLiteral("/game/timeline.swf?v=12")));
     QTRY_VERIFY(watch.settled());
     QVERIFY2(watch.inits == 1, qPrintable(watch.error));
     QVERIFY(loader.rootMovie());
 
     MovieLoader missing(&engine);
     LoadWatch missingWatch(missing);
-    missing.load(server.url("/game/missing.swf"));
+    missing.load(server.url(QStringLiteral("/game/missing.swf")));
     QTRY_VERIFY(missingWatch.settled());
-    QVERIFY2(missingWatch.error.contains("404"), qPrintable(missingWatch.error));
+    QVERIFY2(missingWatch.error.contains(QLatin1String("404")), qPrintable(missingWatch.error));
 
     // A server that stops answering is the loader's I/O error too.
     {
         ScopedVirtualScheduler clock;
-        server.route("/game/stalled.swf", TestHttpServer::Reply::stall());
+        server.route(QStringLiteral("/game/stalled.swf"), TestHttpServer::Reply::stall());
         MovieLoader stalled(&engine);
         LoadWatch stalledWatch(stalled);
-        stalled.load(server.url("/game/stalled.swf"));
-        QTRY_VERIFY(server.hasRequest("/game/stalled.swf"));
+        stalled.load(server.url(QStringLiteral("/game/stalled.swf")));
+        QTRY_VERIFY(server.hasRequest(QStringLiteral("/game/stalled.swf")));
         clock->advance(UrlBinaryLoader::transferTimeoutMs());
         QTRY_VERIFY(stalledWatch.settled());
         QCOMPARE(stalledWatch.errors, 1);
         QVERIFY2(stalledWatch.error.contains(UrlBinaryLoader::TimeoutText), qPrintable(stalledWatch.error));
     }
 
-    server.route("/elsewhere/timeline.swf", TestHttpServer::Reply::ok(movieBundle("timeline.swf")));
+    server.route(QStringLiteral("/elsewhere/timeline.swf"), TestHttpServer::Reply::ok(movieBundle(QStringLiteral("timeline.swf"))));
     MovieLoader foreign(&engine);
     LoadWatch foreignWatch(foreign);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module network access refused"));
-    foreign.load(server.url("/elsewhere/timeline.swf"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Module network access refused")));
+    foreign.load(server.url(QStringLiteral("/elsewhere/timeline.swf")));
     QTRY_VERIFY(foreignWatch.settled());
     QCOMPARE(foreignWatch.inits, 0);
-    QCOMPARE(server.hits("/elsewhere/timeline.swf"), 0);
+    QCOMPARE(server.hits(QStringLiteral("/elsewhere/timeline.swf")), 0);
 }
 
 void tst_MovieLoader::typeModuleRegistersItsTypes()
@@ -486,12 +486,12 @@ void tst_MovieLoader::typeModuleRegistersItsTypes()
     MovieEngine engine;
     MovieLoader types(&engine);
     LoadWatch watch(types);
-    types.loadBytes(movieBundle("types.swf"));
+    types.loadBytes(movieBundle(QStringLiteral("types.swf")));
     QTRY_VERIFY(watch.settled());
     QVERIFY2(watch.inits == 1, qPrintable(watch.error));
 
     QQmlComponent user(engine.engine());
-    user.setData("import Demo.Types\nReel { symbols: 7 }\n", QUrl("qrc:/ql-test/user.qml"));
+    user.setData("import Demo.Types\nReel { symbols: 7 }\n", QUrl(QStringLiteral("qrc:/ql-test/user.qml")));
     std::unique_ptr<QObject> reel(user.create());
     QVERIFY2(reel, qPrintable(user.errorString()));
     QCOMPARE(reel->property("symbols").toInt(), 7);
@@ -516,17 +516,17 @@ void tst_MovieLoader::rootKeyIsStoredOnce()
     QFETCH(QByteArray, content);
     QFETCH(bool, kept);
     QTemporaryDir dir;
-    const QString path = dir.filePath("storage/movie-roots.key");
+    const QString path = dir.filePath(QStringLiteral("storage/movie-roots.key"));
     if (content != "-") {
-        QVERIFY(QDir().mkpath(dir.filePath("storage")));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("storage"))));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     } else {
-        QCOMPARE(MovieRootKey::defaultPath(), AppStorage::filePath("movie-roots.key"));
+        QCOMPARE(MovieRootKey::defaultPath(), AppStorage::filePath(QStringLiteral("movie-roots.key")));
     }
     if (content != "-" && !kept)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("movie root key is unreadable"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("movie root key is unreadable")));
     bool stored = false;
     const QByteArray key = MovieRootKey::load(path, &stored);
     QVERIFY(stored);
@@ -547,12 +547,12 @@ void tst_MovieLoader::rootKeyIsStoredOnce()
 void tst_MovieLoader::rootKeyThatCannotBeStoredServesOneRun()
 {
     QTemporaryDir dir;
-    QFile blocker(dir.filePath("storage"));
+    QFile blocker(dir.filePath(QStringLiteral("storage")));
     QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the storage folder should be
     blocker.close();
-    const QString path = dir.filePath("storage/movie-roots.key");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be stored"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be stored"));
+    const QString path = dir.filePath(QStringLiteral("storage/movie-roots.key"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be stored")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be stored")));
     bool stored = true;
     const QByteArray first = MovieRootKey::load(path, &stored);
     QVERIFY(!stored);
@@ -574,21 +574,21 @@ void tst_MovieLoader::rootFollowsContentAndKey()
             return QString();
         return loader.resourceRoot().toString();
     };
-    const QString first = rootOf(movieBundle("timeline.swf"));
-    QVERIFY(first.startsWith("qrc:/ql-movie/"));
-    QCOMPARE(rootOf(movieBundle("timeline.swf")), first);
-    const QString otherContent = rootOf(movieBundle("oneframe.swf"));
+    const QString first = rootOf(movieBundle(QStringLiteral("timeline.swf")));
+    QVERIFY(first.startsWith(QLatin1String("qrc:/ql-movie/")));
+    QCOMPARE(rootOf(movieBundle(QStringLiteral("timeline.swf"))), first);
+    const QString otherContent = rootOf(movieBundle(QStringLiteral("oneframe.swf")));
     QVERIFY(!otherContent.isEmpty() && otherContent != first);
     AppStorage::setDirectory(otherStorage.path()); // another installation, another key
-    const QString otherKey = rootOf(movieBundle("timeline.swf"));
+    const QString otherKey = rootOf(movieBundle(QStringLiteral("timeline.swf")));
     QVERIFY(!otherKey.isEmpty() && otherKey != first);
 
     // The same rule, without a load.
-    const QByteArray digest = MovieEngine::digestOf(movieBundle("timeline.swf"));
+    const QByteArray digest = MovieEngine::digestOf(movieBundle(QStringLiteral("timeline.swf")));
     const QByteArray key = MovieRootKey::random();
     QCOMPARE(MovieEngine::rootFor(key, digest), MovieEngine::rootFor(key, digest));
     QVERIFY(MovieEngine::rootFor(key, digest) != MovieEngine::rootFor(MovieRootKey::random(), digest));
-    QVERIFY(MovieEngine::rootFor(key, digest) != MovieEngine::rootFor(key, MovieEngine::digestOf(movieBundle("oneframe.swf"))));
+    QVERIFY(MovieEngine::rootFor(key, digest) != MovieEngine::rootFor(key, MovieEngine::digestOf(movieBundle(QStringLiteral("oneframe.swf")))));
 }
 
 void tst_MovieLoader::movieLoadedTwiceSharesItsRoot()
@@ -598,8 +598,8 @@ void tst_MovieLoader::movieLoadedTwiceSharesItsRoot()
     MovieLoader second(&engine);
     LoadWatch firstWatch(first);
     LoadWatch secondWatch(second);
-    first.loadBytes(movieBundle("sandbox.swf"));
-    second.loadBytes(movieBundle("sandbox.swf"));
+    first.loadBytes(movieBundle(QStringLiteral("sandbox.swf")));
+    second.loadBytes(movieBundle(QStringLiteral("sandbox.swf")));
     QTRY_VERIFY(firstWatch.settled() && secondWatch.settled());
     QVERIFY2(first.root() && second.root(), qPrintable(firstWatch.error + secondWatch.error));
     const QString root = first.resourceRoot().toString();
@@ -609,16 +609,16 @@ void tst_MovieLoader::movieLoadedTwiceSharesItsRoot()
     QPointer<QObject> gone = first.root();
     first.unload();
     QTRY_VERIFY(gone.isNull());
-    QVERIFY(engine.allows(QUrl(root + "dot.png")));
-    second.root()->setProperty("externalUrl", QUrl(root + "dot.png"));
+    QVERIFY(engine.allows(QUrl(root + QStringLiteral("dot.png"))));
+    second.root()->setProperty("externalUrl", QUrl(root + QStringLiteral("dot.png")));
     QTRY_COMPARE(second.root()->property("imageStatus").toInt(), ImageReady);
-    QVERIFY(QFile::exists(QLatin1Char(':') + QUrl(root).path() + "main.qml"));
+    QVERIFY(QFile::exists(QLatin1Char(':') + QUrl(root).path() + QStringLiteral("main.qml")));
 
     gone = second.root();
     second.unload();
     QTRY_VERIFY(gone.isNull());
-    QTRY_VERIFY(!engine.allows(QUrl(root + "dot.png")));
-    QTRY_VERIFY(!QFile::exists(QLatin1Char(':') + QUrl(root).path() + "main.qml"));
+    QTRY_VERIFY(!engine.allows(QUrl(root + QStringLiteral("dot.png"))));
+    QTRY_VERIFY(!QFile::exists(QLatin1Char(':') + QUrl(root).path() + QStringLiteral("main.qml")));
 }
 
 void tst_MovieLoader::movieCannotReachAnotherMoviesFiles_data()
@@ -645,13 +645,13 @@ void tst_MovieLoader::movieCannotReachAnotherMoviesFiles()
     engine.setLocalRoots({AppStorage::cacheDirectory()}); // as the launcher admits its cache
     MovieLoader other(&engine);
     LoadWatch otherWatch(other);
-    other.loadBytes(movieBundle("timeline.swf"));
+    other.loadBytes(movieBundle(QStringLiteral("timeline.swf")));
     MovieLoader gone(&engine);
     LoadWatch goneWatch(gone);
-    gone.loadBytes(movieBundle("oneframe.swf"));
+    gone.loadBytes(movieBundle(QStringLiteral("oneframe.swf")));
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
-    loader.loadBytes(movieBundle("sandbox.swf"));
+    loader.loadBytes(movieBundle(QStringLiteral("sandbox.swf")));
     QTRY_VERIFY(watch.settled() && otherWatch.settled() && goneWatch.settled());
     QObject *root = loader.root();
     QVERIFY2(root && other.root() && gone.root(), qPrintable(watch.error + otherWatch.error + goneWatch.error));
@@ -660,41 +660,41 @@ void tst_MovieLoader::movieCannotReachAnotherMoviesFiles()
     gone.unload();
     QTRY_VERIFY(goneObject.isNull());
 
-    const QByteArray digest = MovieEngine::digestOf(movieBundle("timeline.swf"));
+    const QByteArray digest = MovieEngine::digestOf(movieBundle(QStringLiteral("timeline.swf")));
     const auto keyed = [&](const QByteArray &key) {
-        return "qrc:/ql-movie/"
-               + QMessageAuthenticationCode::hash(digest, key, QCryptographicHash::Sha256).toHex().left(32) + "/";
+        return QStringLiteral("qrc:/ql-movie/")
+               + QString::fromLatin1(QMessageAuthenticationCode::hash(digest, key, QCryptographicHash::Sha256).toHex().left(32)) + QStringLiteral("/");
     };
     QString url;
-    if (target == "digest")
-        url = "qrc:/ql-movie/" + digest.toHex().left(32) + "/parts/Reel.qml";
-    else if (target == "empty key")
-        url = keyed(QByteArray()) + "parts/Reel.qml";
-    else if (target == "other key")
-        url = keyed(MovieRootKey::random()) + "parts/Reel.qml";
-    else if (target == "numbered")
-        url = "qrc:/ql-movie/1-" + digest.toHex().left(32) + "/parts/Reel.qml";
-    else if (target == "unloaded")
-        url = goneRoot + "main.qml";
-    else if (target == "listing")
-        url = "qrc:/ql-movie/";
-    else if (target == "key file")
+    if (target == QLatin1String("digest"))
+        url = QStringLiteral("qrc:/ql-movie/") + QString::fromLatin1(digest.toHex().left(32)) + QStringLiteral("/parts/Reel.qml");
+    else if (target == QLatin1String("empty key"))
+        url = keyed(QByteArray()) + QStringLiteral("parts/Reel.qml");
+    else if (target == QLatin1String("other key"))
+        url = keyed(MovieRootKey::random()) + QStringLiteral("parts/Reel.qml");
+    else if (target == QLatin1String("numbered"))
+        url = QStringLiteral("qrc:/ql-movie/1-") + QString::fromLatin1(digest.toHex().left(32)) + QStringLiteral("/parts/Reel.qml");
+    else if (target == QLatin1String("unloaded"))
+        url = goneRoot + QStringLiteral("main.qml");
+    else if (target == QLatin1String("listing"))
+        url = QStringLiteral("qrc:/ql-movie/");
+    else if (target == QLatin1String("key file"))
         url = QUrl::fromLocalFile(MovieRootKey::defaultPath()).toString();
-    else if (target == "compiled") {
-        const QStringList compiled = QDir(m_compiled.path()).entryList({"*.qmlc"}, QDir::Files);
+    else if (target == QLatin1String("compiled")) {
+        const QStringList compiled = QDir(m_compiled.path()).entryList({QStringLiteral("*.qmlc")}, QDir::Files);
         QVERIFY(!compiled.isEmpty());
         url = QUrl::fromLocalFile(m_compiled.filePath(compiled.first())).toString();
     }
     QVERIFY(QFileInfo::exists(MovieRootKey::defaultPath()));
     QVERIFY2(!engine.allows(QUrl(url)), qPrintable(url));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module URL refused"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Module URL refused")));
     root->setProperty("externalDocument", QUrl(url));
     QTRY_COMPARE(root->property("documentStatus").toInt(), LoaderError);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module network access refused"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Module network access refused")));
     QMetaObject::invokeMethod(root, "fetchText", Q_ARG(QVariant, url));
-    QTRY_VERIFY(root->property("fetched").toString().startsWith("error"));
+    QTRY_VERIFY(root->property("fetched").toString().startsWith(QLatin1String("error")));
     // The movie under its own root still reads its own files.
-    root->setProperty("externalUrl", QUrl(loader.resourceRoot().toString() + "dot.png"));
+    root->setProperty("externalUrl", QUrl(loader.resourceRoot().toString() + QStringLiteral("dot.png")));
     QTRY_COMPARE(root->property("imageStatus").toInt(), ImageReady);
 }
 
@@ -710,12 +710,12 @@ void tst_MovieLoader::compiledMovieIsKeptBetweenStarts()
         QLoggingCategory::setFilterRules(QString());
         AppStorage::setDirectory(m_storage.path());
     });
-    const QStringList before = QDir(m_compiled.path()).entryList({"*.qmlc"}, QDir::Files);
+    const QStringList before = QDir(m_compiled.path()).entryList({QStringLiteral("*.qmlc")}, QDir::Files);
     auto start = [] {
         MovieEngine engine; // a start of its own: a new QML engine compiles or reads back
         MovieLoader loader(&engine);
         LoadWatch watch(loader);
-        loader.loadBytes(movieBundle("timeline.swf"));
+        loader.loadBytes(movieBundle(QStringLiteral("timeline.swf")));
         if (!QTest::qWaitFor([&] { return watch.settled(); }) || watch.inits != 1)
             return QString();
         return loader.resourceRoot().toString();
@@ -726,17 +726,17 @@ void tst_MovieLoader::compiledMovieIsKeptBetweenStarts()
     auto missedFor = [&] {
         int missed = 0;
         for (const QString &message : std::as_const(diskCacheMessages()))
-            missed += message.contains("Error loading") && message.contains(root);
+            missed += message.contains(QLatin1String("Error loading")) && message.contains(root);
         return missed;
     };
     QCOMPARE(missedFor(), 2); // main.qml and parts/Reel.qml
-    const QStringList after = QDir(m_compiled.path()).entryList({"*.qmlc"}, QDir::Files);
+    const QStringList after = QDir(m_compiled.path()).entryList({QStringLiteral("*.qmlc")}, QDir::Files);
     QCOMPARE(after.size(), before.size() + 2);
 
     diskCacheMessages().clear();
     QCOMPARE(start(), root);
-    QVERIFY2(diskCacheMessages().isEmpty(), qPrintable(diskCacheMessages().join('\n')));
-    QCOMPARE(QDir(m_compiled.path()).entryList({"*.qmlc"}, QDir::Files), after);
+    QVERIFY2(diskCacheMessages().isEmpty(), qPrintable(diskCacheMessages().join(QLatin1Char('\n'))));
+    QCOMPARE(QDir(m_compiled.path()).entryList({QStringLiteral("*.qmlc")}, QDir::Files), after);
 }
 
 QTEST_MAIN(tst_MovieLoader)

@@ -42,7 +42,7 @@ struct Fixture
     {
         QQmlComponent component(scene.engine());
         component.setData("import Quaylight.Lobby\nControlPanel { width: 800; height: 600 }",
-                          QUrl("qrc:/ql-test/Panel.qml"));
+                          QUrl(QStringLiteral("qrc:/ql-test/Panel.qml")));
         auto *panel = qobject_cast<ControlPanel *>(component.beginCreate(scene.engine()->rootContext()));
         if (!panel) {
             qWarning() << component.errorString();
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QFETCH(double, read);
         Fixture f;
         CasinoAppConfig config;
-        config.setAsStr("controlPanelStyle", style);
+        config.setAsStr(QStringLiteral("controlPanelStyle"), style);
         ControlPanel *panel = f.make(&config);
         QVERIFY(panel);
         QVERIFY(panel->progressPanel());
@@ -169,13 +169,13 @@ private Q_SLOTS:
     {
         Fixture f;
         CasinoAppConfig config;
-        config.setAsStr("progressBarChromeColor", "0x112233");
-        config.setAsStr("progressBarHeadColor", "16520752");
+        config.setAsStr(QStringLiteral("progressBarChromeColor"), QStringLiteral("0x112233"));
+        config.setAsStr(QStringLiteral("progressBarHeadColor"), QStringLiteral("16520752"));
         ControlPanel *panel = f.make(&config);
         auto *gc = qobject_cast<ProgressBarPanel *>(panel->progressPanel());
         QVERIFY(gc && gc->progressBar());
-        QCOMPARE(gc->progressBar()->getStyle("chromeColor").toUInt(), 0x112233u);
-        QCOMPARE(gc->progressBar()->getStyle("headColor").toUInt(), 0xFC1630u);
+        QCOMPARE(gc->progressBar()->getStyle(QStringLiteral("chromeColor")).toUInt(), 0x112233u);
+        QCOMPARE(gc->progressBar()->getStyle(QStringLiteral("headColor")).toUInt(), 0xFC1630u);
         gc->setProgress(0);
         QCOMPARE(gc->progressBar()->value(), 0.0);
         gc->setProgress(100);
@@ -186,14 +186,14 @@ private Q_SLOTS:
     {
         Fixture f;
         CasinoAppConfig config;
-        config.setAsStr("controlPanelStyle", "ex-style");
-        config.setAsInt("progressBarMarginLeft", 7);
+        config.setAsStr(QStringLiteral("controlPanelStyle"), QStringLiteral("ex-style"));
+        config.setAsInt(QStringLiteral("progressBarMarginLeft"), 7);
         ControlPanel *panel = f.make(&config);
         auto *ex = qobject_cast<ProgressBar2Panel *>(panel->progressPanel());
         QVERIFY(ex && ex->progressBar());
         QCOMPARE(ex->progressBar()->maximum(), 100.0);
-        QCOMPARE(ex->progressBar()->getStyle("marginLeft").toInt(), 7);
-        QVERIFY(ex->progressBarTrackSource().endsWith("assets/track.swf"));
+        QCOMPARE(ex->progressBar()->getStyle(QStringLiteral("marginLeft")).toInt(), 7);
+        QVERIFY(ex->progressBarTrackSource().endsWith(QLatin1String("assets/track.swf")));
     }
 
     void keyShortcut_data()
@@ -219,10 +219,10 @@ private Q_SLOTS:
         QFETCH(QString, raised);
         Fixture f;
         CasinoAppConfig config;
-        config.setAsBool("startNormalButtonVisible", normalVisible);
-        config.setAsBool("startFullscreenButtonVisible", fullVisible);
-        if (defaultButton != "-")
-            config.setAsStr("defaultButton", defaultButton);
+        config.setAsBool(QStringLiteral("startNormalButtonVisible"), normalVisible);
+        config.setAsBool(QStringLiteral("startFullscreenButtonVisible"), fullVisible);
+        if (defaultButton != QLatin1String("-"))
+            config.setAsStr(QStringLiteral("defaultButton"), defaultButton);
         ControlPanel *panel = f.make(&config);
         QVERIFY(panel->isShortcutArmed());
         f.releaseKey(); // still loading: ignored
@@ -244,7 +244,7 @@ private Q_SLOTS:
         Q_EMIT panel->startFullscreenButton()->clicked();
         QVERIFY(!panel->isShortcutArmed());
         f.releaseKey();
-        QCOMPARE(f.starts, QStringList{"startGameFullScreen"});
+        QCOMPARE(f.starts, QStringList{QStringLiteral("startGameFullScreen")});
     }
 
     void leavingTheStageDisarmsTheShortcut()
@@ -280,7 +280,7 @@ private Q_SLOTS:
         panel->finishLoading();
         QVERIFY(panel->startNormalButton()->isVisible());
         f.releaseKey();
-        QCOMPARE(f.starts, QStringList{"startGame"});
+        QCOMPARE(f.starts, QStringList{QStringLiteral("startGame")});
     }
 
     // At the end of loading the buttons show at once and get their skin and
@@ -290,9 +290,9 @@ private Q_SLOTS:
         ScopedVirtualScheduler clock;
         Fixture f;
         CasinoAppConfig config;
-        config.setAsStr("startFullscreenButtonVisible", "false");
+        config.setAsStr(QStringLiteral("startFullscreenButtonVisible"), QStringLiteral("false"));
         ResourceManager texts;
-        texts.addTexts("en_US", "ControlPanel", {{"START_NORMAL_LABEL", "Play"}});
+        texts.addTexts(QStringLiteral("en_US"), QStringLiteral("ControlPanel"), {{QStringLiteral("START_NORMAL_LABEL"), QStringLiteral("Play")}});
         ControlPanel *panel = f.make(&config);
         panel->setResources(&texts);
         panel->setAutoSwitchOnEnd(true);
@@ -312,9 +312,9 @@ private Q_SLOTS:
     {
         Fixture f;
         CasinoAppConfig config;
-        config.setAsStr("startFullscreenButtonSkin", "{'idle':'i.png','over':'o.png','down':'d.png','disabled':'x.png'}");
+        config.setAsStr(QStringLiteral("startFullscreenButtonSkin"), QStringLiteral("{'idle':'i.png','over':'o.png','down':'d.png','disabled':'x.png'}"));
         ResourceManager texts;
-        texts.addTexts("en_US", "ControlPanel", {{"START_NORMAL_LABEL", "Play"}, {"START_FULLSCREEN_LABEL", "Full screen"}});
+        texts.addTexts(QStringLiteral("en_US"), QStringLiteral("ControlPanel"), {{QStringLiteral("START_NORMAL_LABEL"), QStringLiteral("Play")}, {QStringLiteral("START_FULLSCREEN_LABEL"), QStringLiteral("Full screen")}});
         ControlPanel *panel = f.make(&config);
         panel->setResources(&texts);
         panel->showControls();
@@ -331,7 +331,7 @@ private Q_SLOTS:
     {
         Fixture f;
         CasinoAppConfig config;
-        config.setAsStr("startNormalButtonLabel", "MY_KEY");
+        config.setAsStr(QStringLiteral("startNormalButtonLabel"), QStringLiteral("MY_KEY"));
         ControlPanel *panel = f.make(&config);
         panel->showControls();
         QCOMPARE(panel->startNormalButton()->label(), QStringLiteral("MY_KEY"));
@@ -343,15 +343,15 @@ private Q_SLOTS:
         Fixture f;
         CasinoAppConfig config;
         ResourceManager texts;
-        texts.addTexts("en_US", "ControlPanel", {{"START_NORMAL_LABEL", "PLAY"}, {"START_FULLSCREEN_LABEL", "FULL SCREEN"}});
+        texts.addTexts(QStringLiteral("en_US"), QStringLiteral("ControlPanel"), {{QStringLiteral("START_NORMAL_LABEL"), QStringLiteral("PLAY")}, {QStringLiteral("START_FULLSCREEN_LABEL"), QStringLiteral("FULL SCREEN")}});
         ControlPanel *panel = f.make(&config);
         panel->setResources(&texts);
         panel->setProgress(62);
-        QImage loading = f.scene.grab("controlpanel-loading");
+        QImage loading = f.scene.grab(QStringLiteral("controlpanel-loading"));
         QVERIFY(!loading.isNull());
         panel->finishLoading();
         panel->showControls();
-        QImage ready = f.scene.grab("controlpanel-ready");
+        QImage ready = f.scene.grab(QStringLiteral("controlpanel-ready"));
         QVERIFY(!ready.isNull());
         // The buttons draw something where the progress panel stood empty.
         QVERIFY(ready != loading);
@@ -362,10 +362,10 @@ private Q_SLOTS:
         Fixture f;
         QQmlComponent component(f.scene.engine());
         component.setData("import Quaylight.Lobby\nTicket { label: \"12\"; color: 0xff0000; fontSize: 20; textAlign: \"right\" }",
-                          QUrl("qrc:/ql-test/Ticket.qml"));
+                          QUrl(QStringLiteral("qrc:/ql-test/Ticket.qml")));
         std::unique_ptr<QObject> ticket(component.create());
         QVERIFY2(ticket, qPrintable(component.errorString()));
-        auto *label = ticket->findChild<QObject *>("ticketLabel");
+        auto *label = ticket->findChild<QObject *>(QStringLiteral("ticketLabel"));
         QVERIFY(label);
         QCOMPARE(label->property("text").toString(), QStringLiteral("12"));
         QCOMPARE(label->property("color").value<QColor>(), QColor(Qt::red));
@@ -386,12 +386,12 @@ private Q_SLOTS:
             })");
         auto *movie = qobject_cast<Movie *>(root);
         QVERIFY2(movie, qPrintable(f.scene.lastError()));
-        QCOMPARE(Util::findControlByName(movie, "deep")->objectName(), QStringLiteral("deep"));
-        QVERIFY(!Util::findControlByName(movie, "hidden")); // inside a plain container
-        QVERIFY(!Util::findControlByName(movie, "root"));   // the root is not tested
-        QVERIFY(!Util::findControlByName(movie, "absent"));
+        QCOMPARE(Util::findControlByName(movie, QStringLiteral("deep"))->objectName(), QStringLiteral("deep"));
+        QVERIFY(!Util::findControlByName(movie, QStringLiteral("hidden"))); // inside a plain container
+        QVERIFY(!Util::findControlByName(movie, QStringLiteral("root")));   // the root is not tested
+        QVERIFY(!Util::findControlByName(movie, QStringLiteral("absent")));
         // Child order, depth first: the earlier twin is the plain sibling.
-        QQuickItem *twin = Util::findControlByName(movie, "twin");
+        QQuickItem *twin = Util::findControlByName(movie, QStringLiteral("twin"));
         QVERIFY(twin && twin->parentItem() == movie);
         QCOMPARE(Util::findControlByClass(movie, &Movie::staticMetaObject)->objectName(), QStringLiteral("outer"));
         QVERIFY(!Util::findControlByClass(movie, &ProgressBar::staticMetaObject));

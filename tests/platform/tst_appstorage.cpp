@@ -21,11 +21,11 @@ void tst_AppStorage::overrideThenEnvironmentThenStandardLocation()
 
     qputenv("QL_STORAGE_DIR", env.path().toUtf8());
     QCOMPARE(AppStorage::directory(), env.path());
-    QCOMPARE(AppStorage::filePath("config.xml"), env.path() + "/config.xml");
-    QCOMPARE(AppStorage::cacheDirectory(), env.path() + "/cache");
+    QCOMPARE(AppStorage::filePath(QStringLiteral("config.xml")), env.path() + QStringLiteral("/config.xml"));
+    QCOMPARE(AppStorage::cacheDirectory(), env.path() + QStringLiteral("/cache"));
     {
-        ScopedAppStorage scoped(explicitDir.path() + "/nested/store");
-        QCOMPARE(AppStorage::directory(), explicitDir.path() + "/nested/store");
+        ScopedAppStorage scoped(explicitDir.path() + QStringLiteral("/nested/store"));
+        QCOMPARE(AppStorage::directory(), explicitDir.path() + QStringLiteral("/nested/store"));
         QVERIFY(!QFileInfo::exists(AppStorage::directory()));
         QVERIFY(AppStorage::ensureDirectory());
         QVERIFY(QFileInfo(AppStorage::directory()).isDir());

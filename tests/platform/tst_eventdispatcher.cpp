@@ -24,14 +24,14 @@ void tst_EventDispatcher::runsByPriorityThenInsertion()
 {
     EventDispatcher d;
     QStringList log;
-    d.addEventListener("x", [&](Event &) { log << "a0"; });
-    d.addEventListener("x", [&](Event &) { log << "b5"; }, 5);
-    d.addEventListener("x", [&](Event &) { log << "c0"; });
-    d.addEventListener("y", [&](Event &) { log << "other"; }, 9);
-    d.addEventListener("x", [&](Event &) { log << "d5"; }, 5);
-    Event e("x");
+    d.addEventListener(QStringLiteral("x"), [&](Event &) { log << QStringLiteral("a0"); });
+    d.addEventListener(QStringLiteral("x"), [&](Event &) { log << QStringLiteral("b5"); }, 5);
+    d.addEventListener(QStringLiteral("x"), [&](Event &) { log << QStringLiteral("c0"); });
+    d.addEventListener(QStringLiteral("y"), [&](Event &) { log << QStringLiteral("other"); }, 9);
+    d.addEventListener(QStringLiteral("x"), [&](Event &) { log << QStringLiteral("d5"); }, 5);
+    Event e(QStringLiteral("x"));
     QVERIFY(d.dispatchEvent(e));
-    QCOMPARE(log, QStringList({"b5", "d5", "a0", "c0"}));
+    QCOMPARE(log, QStringList({QStringLiteral("b5"), QStringLiteral("d5"), QStringLiteral("a0"), QStringLiteral("c0")}));
     QCOMPARE(e.target(), &d);
 }
 
@@ -40,29 +40,29 @@ void tst_EventDispatcher::dispatchUsesTheListAsItStood()
     EventDispatcher d;
     QStringList log;
     EventDispatcher::ListenerId second = 0;
-    d.addEventListener("x", [&](Event &) {
-        log << "first";
+    d.addEventListener(QStringLiteral("x"), [&](Event &) {
+        log << QStringLiteral("first");
         d.removeEventListener(second); // removed during dispatch: skipped
-        d.addEventListener("x", [&](Event &) { log << "late"; }); // waits for the next event
+        d.addEventListener(QStringLiteral("x"), [&](Event &) { log << QStringLiteral("late"); }); // waits for the next event
     });
-    second = d.addEventListener("x", [&](Event &) { log << "second"; });
-    Event e("x");
+    second = d.addEventListener(QStringLiteral("x"), [&](Event &) { log << QStringLiteral("second"); });
+    Event e(QStringLiteral("x"));
     d.dispatchEvent(e);
-    QCOMPARE(log, QStringList({"first"}));
+    QCOMPARE(log, QStringList({QStringLiteral("first")}));
     log.clear();
-    Event again("x");
+    Event again(QStringLiteral("x"));
     d.dispatchEvent(again);
-    QCOMPARE(log, QStringList({"first", "late"}));
+    QCOMPARE(log, QStringList({QStringLiteral("first"), QStringLiteral("late")}));
 }
 
 void tst_EventDispatcher::throwingListenerDoesNotStopOthers()
 {
     EventDispatcher d;
     bool reached = false;
-    d.addEventListener("x", [](Event &) { throw std::runtime_error("boom"); });
-    d.addEventListener("x", [&](Event &) { reached = true; });
-    Event e("x");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: boom"));
+    d.addEventListener(QStringLiteral("x"), [](Event &) { throw std::runtime_error("boom"); });
+    d.addEventListener(QStringLiteral("x"), [&](Event &) { reached = true; });
+    Event e(QStringLiteral("x"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("failed: boom")));
     d.dispatchEvent(e);
     QVERIFY(reached);
 }
@@ -80,8 +80,8 @@ void tst_EventDispatcher::cancelOnlyWhenCancelable()
     QFETCH(bool, cancelable);
     QFETCH(bool, expected);
     EventDispatcher d;
-    d.addEventListener("x", [](Event &e) { e.preventDefault(); });
-    Event e("x", cancelable);
+    d.addEventListener(QStringLiteral("x"), [](Event &e) { e.preventDefault(); });
+    Event e(QStringLiteral("x"), cancelable);
     QCOMPARE(d.dispatchEvent(e), expected);
 }
 
@@ -91,11 +91,11 @@ void tst_EventDispatcher::contextObjectRemovesListener()
     int calls = 0;
     {
         QObject context;
-        d.addEventListener("x", [&](Event &) { ++calls; }, 0, &context);
-        QVERIFY(d.hasEventListener("x"));
+        d.addEventListener(QStringLiteral("x"), [&](Event &) { ++calls; }, 0, &context);
+        QVERIFY(d.hasEventListener(QStringLiteral("x")));
     }
-    QVERIFY(!d.hasEventListener("x"));
-    Event e("x");
+    QVERIFY(!d.hasEventListener(QStringLiteral("x")));
+    Event e(QStringLiteral("x"));
     d.dispatchEvent(e);
     QCOMPARE(calls, 0);
 }
@@ -105,16 +105,16 @@ void tst_EventDispatcher::scriptListenersReceiveTheEvent()
     QQmlEngine engine;
     EventDispatcher d;
     QJSEngine::setObjectOwnership(&d, QJSEngine::CppOwnership);
-    engine.globalObject().setProperty("d", engine.newQObject(&d));
-    engine.evaluate("var seen = []; var f = function(e) { seen.push(e.type); e.preventDefault(); };"
-                    "d.addEventListener('x', f); d.addEventListener('x', f);"); // added once
-    Event e("x", true);
+    engine.globalObject().setProperty(QStringLiteral("d"), engine.newQObject(&d));
+    engine.evaluate(QStringLiteral("var seen = []; var f = function(e) { seen.push(e.type); e.preventDefault(); };"
+                    "d.addEventListener('x', f); d.addEventListener('x', f);")); // added once
+    Event e(QStringLiteral("x"), true);
     QVERIFY(!d.dispatchEvent(e));
-    QCOMPARE(engine.evaluate("seen.join(',')").toString(), QString("x"));
-    engine.evaluate("d.removeEventListener('x', f)");
-    QVERIFY(!d.hasEventListener("x"));
+    QCOMPARE(engine.evaluate(QStringLiteral("seen.join(',')")).toString(), QStringLiteral("x"));
+    engine.evaluate(QStringLiteral("d.removeEventListener('x', f)"));
+    QVERIFY(!d.hasEventListener(QStringLiteral("x")));
     engine.collectGarbage();
-    QCOMPARE(e.type(), QString("x")); // still alive: the script never owned it
+    QCOMPARE(e.type(), QStringLiteral("x")); // still alive: the script never owned it
 }
 
 QTEST_GUILESS_MAIN(tst_EventDispatcher)

@@ -19,20 +19,20 @@ private Q_SLOTS:
 void tst_PageBridge::callPassesOneArrayAndReturnsTheAnswer()
 {
     ScriptedPageBridge page;
-    page.answer("getCookieValue", [](const QVariantList &args) {
-        return args.value(0).toString() == "volume" ? QVariant("0.5") : QVariant();
+    page.answer(QStringLiteral("getCookieValue"), [](const QVariantList &args) {
+        return args.value(0).toString() == QLatin1String("volume") ? QVariant(QStringLiteral("0.5")) : QVariant();
     });
-    page.answer("getClientInfo", QVariant("WEB;"));
+    page.answer(QStringLiteral("getClientInfo"), QVariant(QStringLiteral("WEB;")));
 
-    QCOMPARE(page.call("getCookieValue", {"volume"}), QVariant("0.5"));
-    QVERIFY(!page.call("getCookieValue", {"other"}).isValid());
-    QCOMPARE(page.callWithoutArgument("getClientInfo"), QVariant("WEB;"));
-    page.call("onLoadComplete");
+    QCOMPARE(page.call(QStringLiteral("getCookieValue"), {QStringLiteral("volume")}), QVariant(QStringLiteral("0.5")));
+    QVERIFY(!page.call(QStringLiteral("getCookieValue"), {QStringLiteral("other")}).isValid());
+    QCOMPARE(page.callWithoutArgument(QStringLiteral("getClientInfo")), QVariant(QStringLiteral("WEB;")));
+    page.call(QStringLiteral("onLoadComplete"));
 
-    QCOMPARE(page.callNames(), QStringList({"getCookieValue", "getCookieValue", "getClientInfo", "onLoadComplete"}));
+    QCOMPARE(page.callNames(), QStringList({QStringLiteral("getCookieValue"), QStringLiteral("getCookieValue"), QStringLiteral("getClientInfo"), QStringLiteral("onLoadComplete")}));
     const auto calls = page.calls();
     QVERIFY(calls[0].packed);
-    QCOMPARE(calls[0].arguments, QVariantList({"volume"}));
+    QCOMPARE(calls[0].arguments, QVariantList({QStringLiteral("volume")}));
     QVERIFY(!calls[2].packed); // no argument at all, not an empty array
     QVERIFY(calls[3].packed);
     QVERIFY(calls[3].arguments.isEmpty());
@@ -41,17 +41,17 @@ void tst_PageBridge::callPassesOneArrayAndReturnsTheAnswer()
 void tst_PageBridge::unavailableBridgeSkipsEveryCall()
 {
     ScriptedPageBridge page;
-    page.answer("getCookieValue", QVariant("x"));
+    page.answer(QStringLiteral("getCookieValue"), QVariant(QStringLiteral("x")));
     page.setAvailable(false);
-    QVERIFY(!page.call("getCookieValue", {"k"}).isValid());
-    QVERIFY(!page.callWithoutArgument("getClientInfo").isValid());
+    QVERIFY(!page.call(QStringLiteral("getCookieValue"), {QStringLiteral("k")}).isValid());
+    QVERIFY(!page.callWithoutArgument(QStringLiteral("getClientInfo")).isValid());
     QVERIFY(page.calls().isEmpty());
 }
 
 void tst_PageBridge::nullBridgeIsTheDefault()
 {
     QVERIFY(!PageBridge::current().available());
-    QVERIFY(!PageBridge::current().call("postGameEvent", {"m"}).isValid());
+    QVERIFY(!PageBridge::current().call(QStringLiteral("postGameEvent"), {QStringLiteral("m")}).isValid());
     {
         ScriptedPageBridge page;
         PageBridge::setCurrent(&page);
@@ -65,20 +65,20 @@ void tst_PageBridge::scriptCallbackRunsWithConvertedArguments()
 {
     QJSEngine engine;
     ScriptedPageBridge page;
-    engine.globalObject().setProperty("bridge", engine.newQObject(&page));
+    engine.globalObject().setProperty(QStringLiteral("bridge"), engine.newQObject(&page));
     QJSEngine::setObjectOwnership(&page, QJSEngine::CppOwnership);
     const QJSValue result = engine.evaluate(
-        "bridge.addCallback('onMessage', function(text, n) { return text + ':' + (n + 1); })");
+        QStringLiteral("bridge.addCallback('onMessage', function(text, n) { return text + ':' + (n + 1); })"));
     QVERIFY2(!result.isError(), qPrintable(result.toString()));
 
     int plain = 0;
-    page.addCallback("exitFullscreen", [&](const QVariantList &) { ++plain; return QVariant(); });
+    page.addCallback(QStringLiteral("exitFullscreen"), [&](const QVariantList &) { ++plain; return QVariant(); });
 
-    QCOMPARE(page.callbackNames(), QStringList({"onMessage", "exitFullscreen"}));
-    QCOMPARE(page.invokeCallback("onMessage", {"abc", 41}).toString(), QString("abc:42"));
-    page.invokeCallback("exitFullscreen");
+    QCOMPARE(page.callbackNames(), QStringList({QStringLiteral("onMessage"), QStringLiteral("exitFullscreen")}));
+    QCOMPARE(page.invokeCallback(QStringLiteral("onMessage"), {QStringLiteral("abc"), 41}).toString(), QStringLiteral("abc:42"));
+    page.invokeCallback(QStringLiteral("exitFullscreen"));
     QCOMPARE(plain, 1);
-    QVERIFY(!page.invokeCallback("unknown").isValid());
+    QVERIFY(!page.invokeCallback(QStringLiteral("unknown")).isValid());
 }
 
 void tst_PageBridge::urlParameterLookup_data()
@@ -100,9 +100,9 @@ void tst_PageBridge::urlParameterLookup()
     // The page runs the source as a function given the one array argument.
     QJSEngine engine;
     engine.evaluate(QStringLiteral("var window = { location: { search: '%1' } };").arg(search));
-    const QJSValue lookup = engine.evaluate("(" + PageBridge::GetUrlParameterSource + ")");
+    const QJSValue lookup = engine.evaluate(QStringLiteral("(") + PageBridge::GetUrlParameterSource + QStringLiteral(")"));
     QVERIFY(lookup.isCallable());
-    const QJSValue result = lookup.call({engine.toScriptValue(QVariantList{"profile"})});
+    const QJSValue result = lookup.call({engine.toScriptValue(QVariantList{QStringLiteral("profile")})});
     QVERIFY2(!result.isError(), qPrintable(result.toString()));
     QCOMPARE(result.toString(), profile);
 }

@@ -301,15 +301,15 @@ bool tst_SoundSystem::waitLoaded(QtSoundSystem &sound, const QString &name)
 
 void tst_SoundSystem::loadsOverHttp()
 {
-    m_server.route("/sounds/click.wav", TestHttpServer::Reply::ok(clickWave(), "audio/wav"));
+    m_server.route(QStringLiteral("/sounds/click.wav"), TestHttpServer::Reply::ok(clickWave(), "audio/wav"));
     QtSoundSystem sound;
-    sound.load("gameLoadedSound", m_server.url("/sounds/click.wav?sid=1"));
-    QVERIFY(!sound.has("gameLoadedSound")); // fetched and decoded off the loop
-    QVERIFY(waitLoaded(sound, "gameLoadedSound"));
-    QVERIFY(sound.has("gameLoadedSound"));
-    QVERIFY(!sound.has("gameLaunchedSound"));
-    QCOMPARE(m_server.hits("/sounds/click.wav"), 1);
-    QCOMPARE(m_server.lastRequest("/sounds/click.wav").query, QString("sid=1"));
+    sound.load(QStringLiteral("gameLoadedSound"), m_server.url(QStringLiteral("/sounds/click.wav?sid=1")));
+    QVERIFY(!sound.has(QStringLiteral("gameLoadedSound"))); // fetched and decoded off the loop
+    QVERIFY(waitLoaded(sound, QStringLiteral("gameLoadedSound")));
+    QVERIFY(sound.has(QStringLiteral("gameLoadedSound")));
+    QVERIFY(!sound.has(QStringLiteral("gameLaunchedSound")));
+    QCOMPARE(m_server.hits(QStringLiteral("/sounds/click.wav")), 1);
+    QCOMPARE(m_server.lastRequest(QStringLiteral("/sounds/click.wav")).query, QStringLiteral("sid=1"));
 }
 
 void tst_SoundSystem::dropsFailedLoad_data()
@@ -347,84 +347,84 @@ void tst_SoundSystem::dropsFailedLoad()
     QSignalSpy loaded(&sound, &SoundSystem::soundLoaded);
     QSignalSpy dropped(&sound, &SoundSystem::soundDropped);
     // Logged without the query, which may carry the session.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^sound click from "
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^sound click from ")
                                                           + QRegularExpression::escape(m_server.url(path).toString())
-                                                          + " dropped: .*" + QRegularExpression::escape(reason)));
-    sound.load("click", m_server.url(path + "?sid=secret"));
+                                                          + QStringLiteral(" dropped: .*") + QRegularExpression::escape(reason)));
+    sound.load(QStringLiteral("click"), m_server.url(path + QStringLiteral("?sid=secret")));
     QVERIFY(dropped.wait(10000));
-    QCOMPARE(dropped.first().first().toString(), QString("click"));
+    QCOMPARE(dropped.first().first().toString(), QStringLiteral("click"));
     QVERIFY(loaded.isEmpty());
-    QVERIFY(!sound.has("click"));
-    sound.play("click"); // nothing to play, nothing breaks
+    QVERIFY(!sound.has(QStringLiteral("click")));
+    sound.play(QStringLiteral("click")); // nothing to play, nothing breaks
     QCOMPARE(sound.playingCount(), 0);
 }
 
 void tst_SoundSystem::loadsLocalFiles()
 {
     QTemporaryDir dir;
-    QFile file(dir.filePath("click.wav"));
+    QFile file(dir.filePath(QStringLiteral("click.wav")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(clickWave());
     file.close();
-    QFile big(dir.filePath("big.wav"));
+    QFile big(dir.filePath(QStringLiteral("big.wav")));
     QVERIFY(big.open(QIODevice::WriteOnly));
     big.write(wave(Fmt{}, QByteArray(4096, '\0')));
     big.close();
 
     // Nobody ever writes to it: a read would wait for ever.
-    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.wav")).constData(), 0600), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.wav"))).constData(), 0600), 0);
 
     QtSoundSystem sound;
     sound.setMaxSoundBytes(2048);
-    sound.load("local", QUrl::fromLocalFile(file.fileName()));
-    QVERIFY(waitLoaded(sound, "local"));
-    QVERIFY(sound.has("local"));
+    sound.load(QStringLiteral("local"), QUrl::fromLocalFile(file.fileName()));
+    QVERIFY(waitLoaded(sound, QStringLiteral("local")));
+    QVERIFY(sound.has(QStringLiteral("local")));
 
     const struct
     {
         const char *name;
         QUrl url;
     } refused[] = {
-        {"missing", QUrl::fromLocalFile(dir.filePath("none.wav"))},
+        {"missing", QUrl::fromLocalFile(dir.filePath(QStringLiteral("none.wav")))},
         {"big", QUrl::fromLocalFile(big.fileName())},
-        {"pipe", QUrl::fromLocalFile(dir.filePath("pipe.wav"))},
-        {"device", QUrl::fromLocalFile("/dev/zero")},
+        {"pipe", QUrl::fromLocalFile(dir.filePath(QStringLiteral("pipe.wav")))},
+        {"device", QUrl::fromLocalFile(QStringLiteral("/dev/zero"))},
         {"folder", QUrl::fromLocalFile(dir.path())},
-        {"resource", QUrl("qrc:/no/such/sound.wav")},
-        {"relative", QUrl("sounds/click.wav")},
-        {"other scheme", QUrl("ftp://127.0.0.1/click.wav")},
+        {"resource", QUrl(QStringLiteral("qrc:/no/such/sound.wav"))},
+        {"relative", QUrl(QStringLiteral("sounds/click.wav"))},
+        {"other scheme", QUrl(QStringLiteral("ftp://127.0.0.1/click.wav"))},
     };
     for (const auto &row : refused) {
         QSignalSpy dropped(&sound, &SoundSystem::soundDropped);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString("^sound %1 from .* dropped: ").arg(row.name)));
-        sound.load(row.name, row.url);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^sound %1 from .* dropped: ").arg(QLatin1String(row.name))));
+        sound.load(QString::fromUtf8(row.name), row.url);
         QVERIFY2(dropped.wait(10000), row.name);
-        QCOMPARE(dropped.first().first().toString(), QString(row.name));
-        QVERIFY(!sound.has(row.name));
+        QCOMPARE(dropped.first().first().toString(), QString::fromUtf8(row.name));
+        QVERIFY(!sound.has(QString::fromUtf8(row.name)));
     }
-    QVERIFY(sound.has("local"));
+    QVERIFY(sound.has(QStringLiteral("local")));
 }
 
 void tst_SoundSystem::laterLoadReplacesAndClearForgets()
 {
-    m_server.route("/a.wav", TestHttpServer::Reply::ok(clickWave(), "audio/wav"));
-    m_server.route("/b.wav", TestHttpServer::Reply::withStatus(404));
+    m_server.route(QStringLiteral("/a.wav"), TestHttpServer::Reply::ok(clickWave(), "audio/wav"));
+    m_server.route(QStringLiteral("/b.wav"), TestHttpServer::Reply::withStatus(404));
     QtSoundSystem sound;
-    sound.load("s", m_server.url("/a.wav"));
-    QVERIFY(waitLoaded(sound, "s"));
-    sound.load("t", m_server.url("/a.wav"));
-    QVERIFY(waitLoaded(sound, "t"));
+    sound.load(QStringLiteral("s"), m_server.url(QStringLiteral("/a.wav")));
+    QVERIFY(waitLoaded(sound, QStringLiteral("s")));
+    sound.load(QStringLiteral("t"), m_server.url(QStringLiteral("/a.wav")));
+    QVERIFY(waitLoaded(sound, QStringLiteral("t")));
 
     QSignalSpy dropped(&sound, &SoundSystem::soundDropped);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^sound s from .*/b\\.wav dropped: "));
-    sound.load("s", m_server.url("/b.wav"));
-    QVERIFY(!sound.has("s")); // the old sound is gone at once
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^sound s from .*/b\\.wav dropped: ")));
+    sound.load(QStringLiteral("s"), m_server.url(QStringLiteral("/b.wav")));
+    QVERIFY(!sound.has(QStringLiteral("s"))); // the old sound is gone at once
     QVERIFY(dropped.wait(10000));
-    QVERIFY(!sound.has("s"));
-    QVERIFY(sound.has("t"));
+    QVERIFY(!sound.has(QStringLiteral("s")));
+    QVERIFY(sound.has(QStringLiteral("t")));
 
     sound.clear();
-    QVERIFY(!sound.has("t"));
+    QVERIFY(!sound.has(QStringLiteral("t")));
     QCOMPARE(sound.playingCount(), 0);
 }
 
@@ -452,16 +452,16 @@ void tst_SoundSystem::masterVolumeClampsAndScalesSounds()
     QCOMPARE(sound.masterVolume(), stored);
 
     // Every sound reads through the master volume.
-    m_server.route("/click.wav", TestHttpServer::Reply::ok(clickWave(), "audio/wav"));
-    sound.load("click", m_server.url("/click.wav"));
-    QVERIFY(waitLoaded(sound, "click"));
-    std::unique_ptr<QIODevice> reader(sound.reader("click"));
+    m_server.route(QStringLiteral("/click.wav"), TestHttpServer::Reply::ok(clickWave(), "audio/wav"));
+    sound.load(QStringLiteral("click"), m_server.url(QStringLiteral("/click.wav")));
+    QVERIFY(waitLoaded(sound, QStringLiteral("click")));
+    std::unique_ptr<QIODevice> reader(sound.reader(QStringLiteral("click")));
     QVERIFY(reader);
     Samples expected;
     for (qint16 s : Click)
         expected << qint16(std::floor(s * stored + 0.5));
     QCOMPARE(samplesOf(reader->readAll()), expected);
-    QVERIFY(!sound.reader("unknown"));
+    QVERIFY(!sound.reader(QStringLiteral("unknown")));
 }
 
 // A game module binds its own sounds to the master volume, as it imports it.
@@ -477,7 +477,7 @@ void tst_SoundSystem::gameSoundsFollowMasterVolume()
     QQmlComponent component(&engine);
     component.setData("import QtQml\nimport Quaylight.Platform\n"
                       "QtObject { property real volume: 0.8 * SoundOutput.masterVolume }",
-                      QUrl("qrc:/game/Sounds.qml"));
+                      QUrl(QStringLiteral("qrc:/game/Sounds.qml")));
     std::unique_ptr<QObject> game(component.create());
     QVERIFY2(game, qPrintable(component.errorString()));
     QCOMPARE(game->property("volume").toDouble(), 0.4);
@@ -498,14 +498,14 @@ void tst_SoundSystem::probesAndPlays()
         QSKIP("no audio output device on this machine; playback not checked");
     }
     QVERIFY(sound.probeChannel());
-    m_server.route("/click.wav", TestHttpServer::Reply::ok(clickWave(), "audio/wav"));
-    sound.load("click", m_server.url("/click.wav"));
-    QVERIFY(waitLoaded(sound, "click"));
+    m_server.route(QStringLiteral("/click.wav"), TestHttpServer::Reply::ok(clickWave(), "audio/wav"));
+    sound.load(QStringLiteral("click"), m_server.url(QStringLiteral("/click.wav")));
+    QVERIFY(waitLoaded(sound, QStringLiteral("click")));
     const int before = sound.playingCount();
-    sound.play("click");
+    sound.play(QStringLiteral("click"));
     QCOMPARE(sound.playingCount(), before + 1);
     for (int i = 0; i < QtSoundSystem::MaxVoices + 2; ++i)
-        sound.play("click");
+        sound.play(QStringLiteral("click"));
     QVERIFY(sound.playingCount() <= QtSoundSystem::MaxVoices);
     QTRY_COMPARE_WITH_TIMEOUT(sound.playingCount(), 0, 10000); // short sounds end by themselves
 }

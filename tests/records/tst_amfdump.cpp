@@ -65,7 +65,7 @@ class tst_AmfDump : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void prints_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -14,7 +14,7 @@ class tst_HostileMessages : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { WireClassRegistration::registerAll(); }
 
     void boundedTextAndEncoding_data()

@@ -73,7 +73,7 @@ class tst_RecordEnums : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         WireClassRegistration::registerAll();

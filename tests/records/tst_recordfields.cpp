@@ -33,11 +33,11 @@ const QString kCommand = QStringLiteral("logic.api.gamereplay.Game_Command");
 const QString kJackpot = QStringLiteral("sylvara.client.Jackpot");
 const QString kBalance = QStringLiteral("sylvara.client.Balance");
 const QString kCore = QStringLiteral("core.client.api.");
-const QString kCoreBalance = kCore + "Balance";
-const QString kCorePayment = kCore + "Payment";
-const QString kLaunch = kCore + "Launch";
-const QString kClientInfo = kCore + "ClientInfo";
-const QString kFault = kCore + "Fault";
+const QString kCoreBalance = kCore + QStringLiteral("Balance");
+const QString kCorePayment = kCore + QStringLiteral("Payment");
+const QString kLaunch = kCore + QStringLiteral("Launch");
+const QString kClientInfo = kCore + QStringLiteral("ClientInfo");
+const QString kFault = kCore + QStringLiteral("Fault");
 
 // A record whose every field is null but one.
 QByteArray withField(const QString &alias, int fieldCount, int index, const Wire &value)
@@ -53,11 +53,11 @@ QByteArray withField(const QString &alias, int fieldCount, int index, const Wire
 QObject *sampleConstant(const QString &alias)
 {
     static const QHash<QString, QString> names = {
-        {"sylvara.client.Method", "END_GAME"},          {"sylvara.client.JackpotAction", "HIT"},
-        {"sylvara.client.PaymentType", "WITHDRAW"},     {"core.client.api.PaymentAction", "WITHDRAW"},
-        {"core.client.api.PaymentState", "FAIL"},       {"core.client.api.BalanceType", "ACCOUNT"},
-        {"logic.api.gamelogic.FeatureID", "FREE_GAME"}, {"logic.api.gamelogic.Feature_Status", "POSTPONED"},
-        {"logic.api.gamelogic.Game_Status", "FINISHED"}, {"logic.api.gamereplay.CommandID", "STEP_FEATURE"},
+        {QStringLiteral("sylvara.client.Method"), QStringLiteral("END_GAME")},          {QStringLiteral("sylvara.client.JackpotAction"), QStringLiteral("HIT")},
+        {QStringLiteral("sylvara.client.PaymentType"), QStringLiteral("WITHDRAW")},     {QStringLiteral("core.client.api.PaymentAction"), QStringLiteral("WITHDRAW")},
+        {QStringLiteral("core.client.api.PaymentState"), QStringLiteral("FAIL")},       {QStringLiteral("core.client.api.BalanceType"), QStringLiteral("ACCOUNT")},
+        {QStringLiteral("logic.api.gamelogic.FeatureID"), QStringLiteral("FREE_GAME")}, {QStringLiteral("logic.api.gamelogic.Feature_Status"), QStringLiteral("POSTPONED")},
+        {QStringLiteral("logic.api.gamelogic.Game_Status"), QStringLiteral("FINISHED")}, {QStringLiteral("logic.api.gamereplay.CommandID"), QStringLiteral("STEP_FEATURE")},
     };
     static QObject owner;
     const Amf3Decoded d = Amf3Reader::decode(Wire().enumeration(alias, names.value(alias)).bytes(), &owner);
@@ -123,7 +123,7 @@ class tst_RecordFields : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { WireClassRegistration::registerAll(); }
 
     // One field at a time: what arrives, and what the field then holds (as
@@ -197,15 +197,15 @@ private slots:
             "java.math::BigDecimal(5.10)");
         row("core amount from number", kCoreBalance, 3, 0, Wire().real(5.1), "amount", "null");
         row("core currency from number", kCoreBalance, 3, 1, Wire().integer(978), "currency", "null");
-        row("core balance type taken", kCoreBalance, 3, 2, Wire().enumeration(kCore + "BalanceType", QStringLiteral("ACCOUNT")),
+        row("core balance type taken", kCoreBalance, 3, 2, Wire().enumeration(kCore + QStringLiteral("BalanceType"), QStringLiteral("ACCOUNT")),
             "type", "core.client.api::BalanceType(ACCOUNT)");
         row("core balance type from other enumeration", kCoreBalance, 3, 2,
-            Wire().enumeration(kCore + "PaymentState", QStringLiteral("FAIL")), "type", "null");
+            Wire().enumeration(kCore + QStringLiteral("PaymentState"), QStringLiteral("FAIL")), "type", "null");
         row("core balance type from text", kCoreBalance, 3, 2, Wire().text(QStringLiteral("GAME")), "type", "null");
         row("payment action from other enumeration", kCorePayment, 4, 0,
-            Wire().enumeration(kCore + "PaymentState", QStringLiteral("SUCCESS")), "action", "null");
+            Wire().enumeration(kCore + QStringLiteral("PaymentState"), QStringLiteral("SUCCESS")), "action", "null");
         row("payment state from other enumeration", kCorePayment, 4, 3,
-            Wire().enumeration(kCore + "PaymentAction", QStringLiteral("DEPOSIT")), "state", "null");
+            Wire().enumeration(kCore + QStringLiteral("PaymentAction"), QStringLiteral("DEPOSIT")), "state", "null");
         row("payment amount from text", kCorePayment, 4, 1, Wire().text(QStringLiteral("1.5")), "amount", "null");
         row("payment currency kept empty", kCorePayment, 4, 2, Wire().text(QString()), "currency", "String()");
         row("launch content from number", kLaunch, 2, 0, Wire().real(1.5), "content", "null");
@@ -431,17 +431,17 @@ private slots:
         QTest::addColumn<QVariantList>("values");
         QTest::addColumn<int>("notified");
         const auto dec = [](const char *text) { return QVariant::fromValue(*DecimalAmount::parse(QString::fromLatin1(text))); };
-        QTest::newRow("same text") << kBalance << QByteArray("currency") << QVariantList{"EUR", "EUR"} << 1;
+        QTest::newRow("same text") << kBalance << QByteArray("currency") << QVariantList{QStringLiteral("EUR"), QStringLiteral("EUR")} << 1;
         QTest::newRow("empty after absent") << kBalance << QByteArray("currency")
-                                            << QVariantList{QString(""), QString(""), QString()} << 2;
+                                            << QVariantList{QStringLiteral(""), QStringLiteral(""), QString()} << 2;
         QTest::newRow("same real") << kFeatureState << QByteArray("current_win") << QVariantList{2.5, 2.5, 3.0} << 2;
         QTest::newRow("decimal scale") << kSlot << QByteArray("denom") << QVariantList{dec("0.1"), dec("0.1"), dec("0.10")}
                                        << 2;
         QTest::newRow("untyped kind") << QStringLiteral("sylvara.client.Message") << QByteArray("payload")
                                       << QVariantList{QVariant(1), QVariant(1), QVariant(1.0)} << 2;
         QTest::newRow("same constant") << kJackpot << QByteArray("action")
-                                       << QVariantList{QVariant::fromValue<QObject *>(sampleConstant("sylvara.client.JackpotAction")),
-                                                       QVariant::fromValue<QObject *>(sampleConstant("sylvara.client.JackpotAction"))}
+                                       << QVariantList{QVariant::fromValue<QObject *>(sampleConstant(QStringLiteral("sylvara.client.JackpotAction"))),
+                                                       QVariant::fromValue<QObject *>(sampleConstant(QStringLiteral("sylvara.client.JackpotAction")))}
                                        << 1;
     }
     void settersSignalOnlyChanges()

@@ -104,7 +104,7 @@ class tst_RecordGolden : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { WireClassRegistration::registerAll(); }
 
     void endGameRequest_bothWays()

@@ -24,7 +24,7 @@ class tst_RecordScript : public QObject
     std::unique_ptr<QObject> create(QQmlEngine &engine, const QString &qml, QString *errors = nullptr)
     {
         QQmlComponent component(&engine);
-        component.setData(("import Quaylight.Transport\n" + qml).toUtf8(), QUrl(QStringLiteral("game.qml")));
+        component.setData((QStringLiteral("import Quaylight.Transport\n") + qml).toUtf8(), QUrl(QStringLiteral("game.qml")));
         std::unique_ptr<QObject> object(component.create());
         if (errors)
             *errors = component.errorString();
@@ -37,18 +37,18 @@ class tst_RecordScript : public QObject
         QQmlEngine engine;
         QString errors;
         auto object = create(engine,
-                             "Action { function probe() { try { return String(" + expression
-                                 + ") } catch (e) { return 'throws: ' + e.message } } }",
+                             QStringLiteral("Action { function probe() { try { return String(") + expression
+                                 + QStringLiteral(") } catch (e) { return 'throws: ' + e.message } } }"),
                              &errors);
         if (!object)
-            return "does not compile: " + errors;
+            return QStringLiteral("does not compile: ") + errors;
         QVariant result;
         if (!QMetaObject::invokeMethod(object.get(), "probe", Q_RETURN_ARG(QVariant, result)))
             return QStringLiteral("no probe");
         return result.toString();
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         WireClassRegistration::registerAll(); // as the program does at start-up
@@ -184,7 +184,7 @@ private slots:
         QList<QQmlError> warnings;
         connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &w) { warnings += w; });
         QString errors;
-        auto object = create(engine, "Betting_Parameters { denom: \"0,01\" }", &errors);
+        auto object = create(engine, QStringLiteral("Betting_Parameters { denom: \"0,01\" }"), &errors);
         QVERIFY2(object, qPrintable(errors));
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings[0].description().contains(QStringLiteral("Illegal BigDecimal format: 0,01")),
@@ -293,7 +293,7 @@ private slots:
     {
         QQmlEngine engine;
         QString errors;
-        auto object = create(engine, "Feature_State { feature_id: FeatureID.FREE_GAME; status: Feature_Status.FINISHED }",
+        auto object = create(engine, QStringLiteral("Feature_State { feature_id: FeatureID.FREE_GAME; status: Feature_Status.FINISHED }"),
                              &errors);
         QVERIFY2(object, qPrintable(errors));
         auto *state = qobject_cast<Feature_State *>(object.get());

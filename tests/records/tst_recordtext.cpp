@@ -44,7 +44,7 @@ class tst_RecordText : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         WireClassRegistration::registerAll();

@@ -42,7 +42,7 @@ class tst_RecordTotals : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         WireClassRegistration::registerAll();
@@ -223,7 +223,7 @@ private slots:
         QFETCH(QString, expected);
         QQmlEngine engine;
         QQmlComponent component(&engine);
-        component.setData(("import Quaylight.Transport\n" + qml).toUtf8(), QUrl(QStringLiteral("inline.qml")));
+        component.setData((QStringLiteral("import Quaylight.Transport\n") + qml).toUtf8(), QUrl(QStringLiteral("inline.qml")));
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
         if (!denom.isEmpty())

@@ -33,27 +33,27 @@ Hooks hooksOf(const QString &alias)
 // Every alias that the game-server, launch-channel, game-logic and replay
 // families define, and the decimal amount.
 const QStringList kEveryAlias = {
-    "java.math.BigDecimal",
-    "sylvara.client.Message", "sylvara.client.MethodInvocation", "sylvara.client.InvocationError",
-    "sylvara.client.GameResponse", "sylvara.client.Balance", "sylvara.client.Jackpot", "sylvara.client.Payment",
-    "sylvara.client.ClientInfo", "sylvara.client.Method", "sylvara.client.JackpotAction",
-    "sylvara.client.PaymentType",
-    "core.client.api.Launch", "core.client.api.Payment", "core.client.api.Balance", "core.client.api.BalanceRequest",
-    "core.client.api.ClientInfo", "core.client.api.Fault", "core.client.api.PaymentAction",
-    "core.client.api.PaymentState", "core.client.api.BalanceType",
-    "logic.api.gamelogic.Betting_Parameters", "logic.api.gamelogic.slot.Slot_Betting_Parameters",
-    "logic.api.gamelogic.Current_State", "logic.api.gamelogic.Action", "logic.api.gamelogic.Reaction",
-    "logic.api.gamelogic.Init_Parameters", "logic.api.gamelogic.Feature_Step", "logic.api.gamelogic.Feature_State",
-    "logic.api.gamelogic.FeatureStateWrapper", "logic.api.gamelogic.Game_Current_State",
-    "logic.api.gamelogic.Game_History_Item", "logic.api.gamelogic.FeatureID", "logic.api.gamelogic.Feature_Status",
-    "logic.api.gamelogic.Game_Status", "logic.api.gamereplay.Game_Command", "logic.api.gamereplay.CommandID",
+    QStringLiteral("java.math.BigDecimal"),
+    QStringLiteral("sylvara.client.Message"), QStringLiteral("sylvara.client.MethodInvocation"), QStringLiteral("sylvara.client.InvocationError"),
+    QStringLiteral("sylvara.client.GameResponse"), QStringLiteral("sylvara.client.Balance"), QStringLiteral("sylvara.client.Jackpot"), QStringLiteral("sylvara.client.Payment"),
+    QStringLiteral("sylvara.client.ClientInfo"), QStringLiteral("sylvara.client.Method"), QStringLiteral("sylvara.client.JackpotAction"),
+    QStringLiteral("sylvara.client.PaymentType"),
+    QStringLiteral("core.client.api.Launch"), QStringLiteral("core.client.api.Payment"), QStringLiteral("core.client.api.Balance"), QStringLiteral("core.client.api.BalanceRequest"),
+    QStringLiteral("core.client.api.ClientInfo"), QStringLiteral("core.client.api.Fault"), QStringLiteral("core.client.api.PaymentAction"),
+    QStringLiteral("core.client.api.PaymentState"), QStringLiteral("core.client.api.BalanceType"),
+    QStringLiteral("logic.api.gamelogic.Betting_Parameters"), QStringLiteral("logic.api.gamelogic.slot.Slot_Betting_Parameters"),
+    QStringLiteral("logic.api.gamelogic.Current_State"), QStringLiteral("logic.api.gamelogic.Action"), QStringLiteral("logic.api.gamelogic.Reaction"),
+    QStringLiteral("logic.api.gamelogic.Init_Parameters"), QStringLiteral("logic.api.gamelogic.Feature_Step"), QStringLiteral("logic.api.gamelogic.Feature_State"),
+    QStringLiteral("logic.api.gamelogic.FeatureStateWrapper"), QStringLiteral("logic.api.gamelogic.Game_Current_State"),
+    QStringLiteral("logic.api.gamelogic.Game_History_Item"), QStringLiteral("logic.api.gamelogic.FeatureID"), QStringLiteral("logic.api.gamelogic.Feature_Status"),
+    QStringLiteral("logic.api.gamelogic.Game_Status"), QStringLiteral("logic.api.gamereplay.Game_Command"), QStringLiteral("logic.api.gamereplay.CommandID"),
 };
 
 const QStringList kEnumerations = {
-    "sylvara.client.Method", "sylvara.client.JackpotAction", "sylvara.client.PaymentType",
-    "core.client.api.PaymentAction", "core.client.api.PaymentState", "core.client.api.BalanceType",
-    "logic.api.gamelogic.FeatureID", "logic.api.gamelogic.Feature_Status", "logic.api.gamelogic.Game_Status",
-    "logic.api.gamereplay.CommandID",
+    QStringLiteral("sylvara.client.Method"), QStringLiteral("sylvara.client.JackpotAction"), QStringLiteral("sylvara.client.PaymentType"),
+    QStringLiteral("core.client.api.PaymentAction"), QStringLiteral("core.client.api.PaymentState"), QStringLiteral("core.client.api.BalanceType"),
+    QStringLiteral("logic.api.gamelogic.FeatureID"), QStringLiteral("logic.api.gamelogic.Feature_Status"), QStringLiteral("logic.api.gamelogic.Game_Status"),
+    QStringLiteral("logic.api.gamereplay.CommandID"),
 };
 
 QByteArray aliasBytes(const QByteArray &alias)
@@ -67,7 +67,7 @@ class tst_WireRegistration : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // Runs first, before anything but the client's list is in the table.
     void clientListKeepsTheReadingHooks()
     {
@@ -76,7 +76,7 @@ private slots:
         QObject owner;
         const Amf3Decoded sealed = Amf3Reader::decode(hx("0a 03") + aliasBytes("sylvara.client.Method"), &owner);
         QVERIFY(!sealed);
-        QVERIFY2(sealed.error.message.contains("externalizable"), qPrintable(sealed.error.message));
+        QVERIFY2(sealed.error.message.contains(QLatin1String("externalizable")), qPrintable(sealed.error.message));
         // And a body naming a constant gives that very constant.
         const Amf3Decoded body = Amf3Reader::decode(hx("0a 07") + aliasBytes("sylvara.client.Method") + hx("06 11")
                                                         + "END_GAME",

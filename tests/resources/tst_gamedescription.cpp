@@ -13,27 +13,27 @@ using Reader = std::function<QVariant(const GameDescription &)>;
 const QHash<QString, Reader> &readers()
 {
     static const QHash<QString, Reader> table = {
-        {"loadingClipUrl", [](const GameDescription &d) { return QVariant(d.loadingClipUrl()); }},
-        {"loadingClipOverriden", [](const GameDescription &d) { return QVariant(d.loadingClipOverriden()); }},
-        {"loadingClipMaxScale", [](const GameDescription &d) { return QVariant(d.loadingClipMaxScale()); }},
-        {"loadingClipFullscreen", [](const GameDescription &d) { return QVariant(d.loadingClipFullscreen()); }},
-        {"loadingClipLoop", [](const GameDescription &d) { return QVariant(d.loadingClipLoop()); }},
-        {"readyClipUrl", [](const GameDescription &d) { return QVariant(d.readyClipUrl()); }},
-        {"readyClipOverriden", [](const GameDescription &d) { return QVariant(d.readyClipOverriden()); }},
-        {"readyClipFullscreen", [](const GameDescription &d) { return QVariant(d.readyClipFullscreen()); }},
-        {"readyClipMaxScale", [](const GameDescription &d) { return QVariant(d.readyClipMaxScale()); }},
-        {"launchGameOnReadyComplete", [](const GameDescription &d) { return QVariant(d.launchGameOnReadyComplete()); }},
-        {"hideReadyOnComplete", [](const GameDescription &d) { return QVariant(d.hideReadyOnComplete()); }},
-        {"paddingH", [](const GameDescription &d) { return QVariant(d.paddingH()); }},
-        {"paddingV", [](const GameDescription &d) { return QVariant(d.paddingV()); }},
-        {"progressBarVAlign", [](const GameDescription &d) { return QVariant(d.progressBarVAlign()); }},
-        {"progressBarHAlign", [](const GameDescription &d) { return QVariant(d.progressBarHAlign()); }},
-        {"progressBarVOffset", [](const GameDescription &d) { return QVariant(d.progressBarVOffset()); }},
-        {"progressBarHOffset", [](const GameDescription &d) { return QVariant(d.progressBarHOffset()); }},
-        {"buttonsPanelVAlign", [](const GameDescription &d) { return QVariant(d.buttonsPanelVAlign()); }},
-        {"buttonsPanelHAlign", [](const GameDescription &d) { return QVariant(d.buttonsPanelHAlign()); }},
-        {"buttonsPanelVOffset", [](const GameDescription &d) { return QVariant(d.buttonsPanelVOffset()); }},
-        {"buttonsPanelHOffset", [](const GameDescription &d) { return QVariant(d.buttonsPanelHOffset()); }},
+        {QStringLiteral("loadingClipUrl"), [](const GameDescription &d) { return QVariant(d.loadingClipUrl()); }},
+        {QStringLiteral("loadingClipOverriden"), [](const GameDescription &d) { return QVariant(d.loadingClipOverriden()); }},
+        {QStringLiteral("loadingClipMaxScale"), [](const GameDescription &d) { return QVariant(d.loadingClipMaxScale()); }},
+        {QStringLiteral("loadingClipFullscreen"), [](const GameDescription &d) { return QVariant(d.loadingClipFullscreen()); }},
+        {QStringLiteral("loadingClipLoop"), [](const GameDescription &d) { return QVariant(d.loadingClipLoop()); }},
+        {QStringLiteral("readyClipUrl"), [](const GameDescription &d) { return QVariant(d.readyClipUrl()); }},
+        {QStringLiteral("readyClipOverriden"), [](const GameDescription &d) { return QVariant(d.readyClipOverriden()); }},
+        {QStringLiteral("readyClipFullscreen"), [](const GameDescription &d) { return QVariant(d.readyClipFullscreen()); }},
+        {QStringLiteral("readyClipMaxScale"), [](const GameDescription &d) { return QVariant(d.readyClipMaxScale()); }},
+        {QStringLiteral("launchGameOnReadyComplete"), [](const GameDescription &d) { return QVariant(d.launchGameOnReadyComplete()); }},
+        {QStringLiteral("hideReadyOnComplete"), [](const GameDescription &d) { return QVariant(d.hideReadyOnComplete()); }},
+        {QStringLiteral("paddingH"), [](const GameDescription &d) { return QVariant(d.paddingH()); }},
+        {QStringLiteral("paddingV"), [](const GameDescription &d) { return QVariant(d.paddingV()); }},
+        {QStringLiteral("progressBarVAlign"), [](const GameDescription &d) { return QVariant(d.progressBarVAlign()); }},
+        {QStringLiteral("progressBarHAlign"), [](const GameDescription &d) { return QVariant(d.progressBarHAlign()); }},
+        {QStringLiteral("progressBarVOffset"), [](const GameDescription &d) { return QVariant(d.progressBarVOffset()); }},
+        {QStringLiteral("progressBarHOffset"), [](const GameDescription &d) { return QVariant(d.progressBarHOffset()); }},
+        {QStringLiteral("buttonsPanelVAlign"), [](const GameDescription &d) { return QVariant(d.buttonsPanelVAlign()); }},
+        {QStringLiteral("buttonsPanelHAlign"), [](const GameDescription &d) { return QVariant(d.buttonsPanelHAlign()); }},
+        {QStringLiteral("buttonsPanelVOffset"), [](const GameDescription &d) { return QVariant(d.buttonsPanelVOffset()); }},
+        {QStringLiteral("buttonsPanelHOffset"), [](const GameDescription &d) { return QVariant(d.buttonsPanelHOffset()); }},
     };
     return table;
 }
@@ -42,15 +42,15 @@ const QHash<QString, Reader> &readers()
 const QList<QPair<QString, QVariant>> &defaultTable()
 {
     static const QList<QPair<QString, QVariant>> list = {
-        {"loadingClipUrl", QStringLiteral("logo.png")}, {"loadingClipOverriden", false},
-        {"loadingClipMaxScale", 2.0}, {"loadingClipFullscreen", false}, {"loadingClipLoop", true},
-        {"readyClipUrl", QString()}, {"readyClipOverriden", false}, {"readyClipFullscreen", false},
-        {"readyClipMaxScale", 2.0}, {"launchGameOnReadyComplete", true}, {"hideReadyOnComplete", true},
-        {"paddingH", 0.0}, {"paddingV", 0.0},
-        {"progressBarVAlign", QStringLiteral("bottom")}, {"progressBarHAlign", QStringLiteral("center")},
-        {"progressBarVOffset", QStringLiteral("30px")}, {"progressBarHOffset", QStringLiteral("0px")},
-        {"buttonsPanelVAlign", QStringLiteral("bottom")}, {"buttonsPanelHAlign", QStringLiteral("center")},
-        {"buttonsPanelVOffset", QStringLiteral("20px")}, {"buttonsPanelHOffset", QStringLiteral("0px")},
+        {QStringLiteral("loadingClipUrl"), QStringLiteral("logo.png")}, {QStringLiteral("loadingClipOverriden"), false},
+        {QStringLiteral("loadingClipMaxScale"), 2.0}, {QStringLiteral("loadingClipFullscreen"), false}, {QStringLiteral("loadingClipLoop"), true},
+        {QStringLiteral("readyClipUrl"), QString()}, {QStringLiteral("readyClipOverriden"), false}, {QStringLiteral("readyClipFullscreen"), false},
+        {QStringLiteral("readyClipMaxScale"), 2.0}, {QStringLiteral("launchGameOnReadyComplete"), true}, {QStringLiteral("hideReadyOnComplete"), true},
+        {QStringLiteral("paddingH"), 0.0}, {QStringLiteral("paddingV"), 0.0},
+        {QStringLiteral("progressBarVAlign"), QStringLiteral("bottom")}, {QStringLiteral("progressBarHAlign"), QStringLiteral("center")},
+        {QStringLiteral("progressBarVOffset"), QStringLiteral("30px")}, {QStringLiteral("progressBarHOffset"), QStringLiteral("0px")},
+        {QStringLiteral("buttonsPanelVAlign"), QStringLiteral("bottom")}, {QStringLiteral("buttonsPanelHAlign"), QStringLiteral("center")},
+        {QStringLiteral("buttonsPanelVOffset"), QStringLiteral("20px")}, {QStringLiteral("buttonsPanelHOffset"), QStringLiteral("0px")},
     };
     return list;
 }
@@ -231,18 +231,18 @@ void TestGameDescription::extraConfig_data()
 {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QVariant>("expected");
-    QTest::newRow("root is a property") << QByteArray("<config/>") << QVariant(QVariantMap{{"config", QString(QLatin1String(""))}});
+    QTest::newRow("root is a property") << QByteArray("<config/>") << QVariant(QVariantMap{{QStringLiteral("config"), QString(QLatin1String(""))}});
     QTest::newRow("attributes and children")
         << QByteArray("<config mode='x'><tickets show='true' width='120'/></config>")
-        << QVariant(QVariantMap{{"config", QVariantMap{{"mode", "x"}, {"tickets", QVariantMap{{"show", true}, {"width", 120.0}}}}}});
+        << QVariant(QVariantMap{{QStringLiteral("config"), QVariantMap{{QStringLiteral("mode"), QStringLiteral("x")}, {QStringLiteral("tickets"), QVariantMap{{QStringLiteral("show"), true}, {QStringLiteral("width"), 120.0}}}}}});
     QTest::newRow("repeated names give a list")
         << QByteArray("<c><label>One</label><label>Two</label><label>Three</label></c>")
-        << QVariant(QVariantMap{{"c", QVariantMap{{"label", QVariantList{"One", "Two", "Three"}}}}});
+        << QVariant(QVariantMap{{QStringLiteral("c"), QVariantMap{{QStringLiteral("label"), QVariantList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}}}}});
     QTest::newRow("codes keep leading zeros")
-        << QByteArray("<c><code>007</code></c>") << QVariant(QVariantMap{{"c", QVariantMap{{"code", "007"}}}});
+        << QByteArray("<c><code>007</code></c>") << QVariant(QVariantMap{{QStringLiteral("c"), QVariantMap{{QStringLiteral("code"), QStringLiteral("007")}}}});
     QTest::newRow("UTF-16 with byte-order mark")
         << (QByteArray("\xff\xfe", 2) + QByteArray::fromRawData(reinterpret_cast<const char *>(u"<c>\u00e9</c>"), 16))
-        << QVariant(QVariantMap{{"c", QStringLiteral("\u00e9")}});
+        << QVariant(QVariantMap{{QStringLiteral("c"), QStringLiteral("\u00e9")}});
 }
 
 void TestGameDescription::extraConfig()
@@ -268,7 +268,7 @@ void TestGameDescription::extraConfigTooDeep()
         xml += "</a>";
     QString error;
     QVERIFY(!XmlObjectDecoder::decode(xml, &error).isValid());
-    QVERIFY2(error.contains("deeper"), qPrintable(error));
+    QVERIFY2(error.contains(QLatin1String("deeper")), qPrintable(error));
     // The limit itself still decodes.
     QByteArray ok;
     for (int i = 0; i <= XmlObjectDecoder::MaxDepth; ++i)
@@ -337,7 +337,7 @@ void TestGameDescription::moduleListIsBounded()
     if (read)
         QCOMPARE(d.value.modules().size(), modules);
     else
-        QVERIFY2(d.error.contains("modules"), qPrintable(d.error));
+        QVERIFY2(d.error.contains(QLatin1String("modules")), qPrintable(d.error));
 }
 
 void TestGameDescription::hostileDocumentsAreRefused()

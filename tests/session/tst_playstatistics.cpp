@@ -17,8 +17,8 @@ DecimalAmount dec(const char *text)
 ResourceManager texts()
 {
     ResourceManager rm;
-    rm.addTexts("en_US", FormatterFactory::Bundle, {{"DECIMAL_SEPARATOR", "."}, {"THOUSANDS_SEPARATOR", ","}});
-    rm.addTexts("en_US", "client", {{"REALTY_STATISTICS_CONTENT", "t={0} g={1} b={2} w={3} r={4}"}});
+    rm.addTexts(QStringLiteral("en_US"), FormatterFactory::Bundle, {{QStringLiteral("DECIMAL_SEPARATOR"), QStringLiteral(".")}, {QStringLiteral("THOUSANDS_SEPARATOR"), QStringLiteral(",")}});
+    rm.addTexts(QStringLiteral("en_US"), QStringLiteral("client"), {{QStringLiteral("REALTY_STATISTICS_CONTENT"), QStringLiteral("t={0} g={1} b={2} w={3} r={4}")}});
     return rm;
 }
 
@@ -40,14 +40,14 @@ private Q_SLOTS:
         stats.countGame(dec("1000.5"));
         clock->advance(65'000);
         const ResourceManager rm = texts();
-        QCOMPARE(stats.text(&rm, "EUR"), QStringLiteral("t=00:01:05 g=2 b=1,002.00 EUR w=0.25 EUR r=-1,001.75 EUR"));
+        QCOMPARE(stats.text(&rm, QStringLiteral("EUR")), QStringLiteral("t=00:01:05 g=2 b=1,002.00 EUR w=0.25 EUR r=-1,001.75 EUR"));
     }
 
     void missingTextShowsItsKey()
     {
         PlayStatistics stats;
         const ResourceManager rm({QStringLiteral("xx_TEST")}); // a locale without the shipped English texts
-        QCOMPARE(stats.text(&rm, "EUR"), QStringLiteral("REALTY_STATISTICS_CONTENT"));
+        QCOMPARE(stats.text(&rm, QStringLiteral("EUR")), QStringLiteral("REALTY_STATISTICS_CONTENT"));
     }
 
     void valueHoldingAPlaceholderIsNotFilledAgain()
@@ -56,7 +56,7 @@ private Q_SLOTS:
         ResourceManager rm = texts();
         stats.countGame(dec("1"));
         // A currency text that looks like a placeholder stays as it is.
-        QCOMPARE(stats.text(&rm, "{1}").section(' ', 2, 3), QStringLiteral("b=1.00 {1}"));
+        QCOMPARE(stats.text(&rm, QStringLiteral("{1}")).section(QLatin1Char(' '), 2, 3), QStringLiteral("b=1.00 {1}"));
     }
 
     void rememberedWinCountsForItsRoundOnly()
@@ -96,7 +96,7 @@ private Q_SLOTS:
         clock->advance(86'400'000);
         QCOMPARE(stats.playedMs(), 86'400'000);
         const ResourceManager rm = texts();
-        QVERIFY(stats.text(&rm, "").startsWith(QStringLiteral("t=01 days 00:00:00 ")));
+        QVERIFY(stats.text(&rm, QStringLiteral("")).startsWith(QStringLiteral("t=01 days 00:00:00 ")));
     }
 };
 

@@ -757,7 +757,7 @@ void TestQuaylight::verifyClearsOnlyInsideTheCache()
     // Never stored before: the first version counts as a change.
     VerifyCacheEvent event(storageForm ? QStringLiteral("app-storage:/") + folder : local, QStringLiteral("5"));
     if (!cleared)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside the app's cache"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("outside the app's cache")));
     m_app->launcher()->events()->dispatchEvent(event);
     QCOMPARE(!QFile::exists(kept), cleared);
 }
@@ -956,25 +956,25 @@ void TestQuaylight::failureRoadsEndNonZero()
     QVariantMap params = sylvaraParams();
     params.insert(QStringLiteral("launchUrl"), QStringLiteral("ws://127.0.0.1:1/ws?token=tok&sign=sig"));
     params.insert(QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("locale"), QStringLiteral("en_US")}});
-    if (road == "platform") {
+    if (road == QLatin1String("platform")) {
         start(QStringLiteral("MAC 10,0"));
         QCOMPARE(labelText(QStringLiteral("infoLabel")), LaunchRouter::UnknownPlatformText);
-    } else if (road == "launch") {
+    } else if (road == QLatin1String("launch")) {
         startDesktopLaunchWithoutUrl();
         QVERIFY(shown(QStringLiteral("errorGroup")));
         QCOMPARE(labelText(QStringLiteral("errorLabel")), LaunchRouter::GameLaunchFailedText);
-    } else if (road == "link") {
+    } else if (road == QLatin1String("link")) {
         params.insert(QStringLiteral("airAppConfig"), 5);
         start(QStringLiteral("LNX 6,4"), {link(params)});
     } else {
         start(QStringLiteral("AND 32,0"), {link(params)});
         QVERIFY(m_app->launcher());
-        if (road == "lobby") {
+        if (road == QLatin1String("lobby")) {
             m_app->desktopRoad()->onChannelCloseGame();
         } else {
-            const int code = road == "error" ? 1 : 0;
-            const int exitStatus = road == "failed" ? 1 : road == "noconfig" ? 2 : road == "error" ? 1 : 0;
-            GameUnloadedEvent unloaded(code, exitStatus, road == "failed" ? QStringLiteral("lost") : QString());
+            const int code = road == QLatin1String("error") ? 1 : 0;
+            const int exitStatus = road == QLatin1String("failed") ? 1 : road == QLatin1String("noconfig") ? 2 : road == QLatin1String("error") ? 1 : 0;
+            GameUnloadedEvent unloaded(code, exitStatus, road == QLatin1String("failed") ? QStringLiteral("lost") : QString());
             m_app->launcher()->events()->dispatchEvent(unloaded);
         }
     }

@@ -85,7 +85,7 @@ void TestLaunchChannel::announcesLaunchAfterClientInfo()
     connect(&server, &TestLaunchChannelServer::recordReceived, this,
             [&](QObject *) { server.pushLaunch(QStringLiteral("https://lobby/launch/42")); });
     client.open();
-    QTRY_COMPARE(log.types, (QStringList{"channelOpen", "launch"}));
+    QTRY_COMPARE(log.types, (QStringList{QStringLiteral("channelOpen"), QStringLiteral("launch")}));
     capture.stop();
     const QStringList captured = capture.messages();
 
@@ -118,7 +118,7 @@ void TestLaunchChannel::pushes()
     WebSocketCoreClient client(server.url().toString());
     CoreLog log(client);
     client.open();
-    QTRY_COMPARE(log.types, QStringList{"channelOpen"});
+    QTRY_COMPARE(log.types, QStringList{QStringLiteral("channelOpen")});
     LogCapture capture(LogCapture::Echo::Off);
     server.push(server.record(alias));
     server.pushLaunch(QStringLiteral("marker"));
@@ -140,11 +140,11 @@ void TestLaunchChannel::refusedPortRaisesOneFail()
     WebSocketCoreClient client(QStringLiteral("ws://127.0.0.1:%1/core").arg(port));
     CoreLog log(client);
     client.open();
-    QTRY_COMPARE(log.types, QStringList{"fail"});
+    QTRY_COMPARE(log.types, QStringList{QStringLiteral("fail")});
     // The attempt is over: no time-out is left to report it again.
     clock->advance(WebSocketConnection::DefaultTimeoutMs);
     QCoreApplication::processEvents();
-    QCOMPARE(log.types, QStringList{"fail"});
+    QCOMPARE(log.types, QStringList{QStringLiteral("fail")});
 }
 
 void TestLaunchChannel::closeWhileConnectingRaisesNothing()
@@ -170,8 +170,8 @@ void TestLaunchChannel::balanceRequestCarriesTypesInOrder_data()
 {
     QTest::addColumn<QStringList>("types");
     QTest::newRow("none") << QStringList();
-    QTest::newRow("game and account") << QStringList{"GAME", "ACCOUNT"};
-    QTest::newRow("account first") << QStringList{"ACCOUNT", "GAME"};
+    QTest::newRow("game and account") << QStringList{QStringLiteral("GAME"), QStringLiteral("ACCOUNT")};
+    QTest::newRow("account first") << QStringList{QStringLiteral("ACCOUNT"), QStringLiteral("GAME")};
 }
 
 void TestLaunchChannel::balanceRequestCarriesTypesInOrder()
@@ -181,7 +181,7 @@ void TestLaunchChannel::balanceRequestCarriesTypesInOrder()
     WebSocketCoreClient client(server.url().toString());
     CoreLog log(client);
     client.open();
-    QTRY_COMPARE(log.types, QStringList{"channelOpen"});
+    QTRY_COMPARE(log.types, QStringList{QStringLiteral("channelOpen")});
     QList<BalanceType *> constants;
     for (const QString &name : types)
         constants << BalanceType::valueOf(name);
@@ -212,10 +212,10 @@ void TestLaunchChannel::droppedConnectionRaisesNoEvent()
     WebSocketCoreClient client(server.url().toString());
     CoreLog log(client);
     client.open();
-    QTRY_COMPARE(log.types, QStringList{"channelOpen"});
+    QTRY_COMPARE(log.types, QStringList{QStringLiteral("channelOpen")});
     server.dropConnection();
     QTRY_VERIFY(!client.isOpen());
-    QCOMPARE(log.types, QStringList{"channelOpen"});
+    QCOMPARE(log.types, QStringList{QStringLiteral("channelOpen")});
 }
 
 void TestLaunchChannel::undecodableRecordFailsTheChannel()
@@ -224,9 +224,9 @@ void TestLaunchChannel::undecodableRecordFailsTheChannel()
     WebSocketCoreClient client(server.url().toString());
     CoreLog log(client);
     client.open();
-    QTRY_COMPARE(log.types, QStringList{"channelOpen"});
+    QTRY_COMPARE(log.types, QStringList{QStringLiteral("channelOpen")});
     server.sendBinary(QByteArray("\x0a\x07\x17no.such.Rec", 14)); // an alias nobody registered
-    QTRY_COMPARE(log.types, (QStringList{"channelOpen", "fail"}));
+    QTRY_COMPARE(log.types, (QStringList{QStringLiteral("channelOpen"), QStringLiteral("fail")}));
     QTRY_VERIFY(!client.isOpen());
 }
 
@@ -242,11 +242,11 @@ void TestLaunchChannel::untrustedCertificateIsOneFail()
     WebSocketCoreClient client(server.url(QStringLiteral("/core")).toString());
     CoreLog log(client);
     client.open();
-    QTRY_COMPARE(log.types, QStringList{"fail"});
+    QTRY_COMPARE(log.types, QStringList{QStringLiteral("fail")});
     QVERIFY(log.last.toString().startsWith(QStringLiteral("TLS refused")));
     clock->advance(WebSocketConnection::DefaultTimeoutMs);
     QCoreApplication::processEvents();
-    QCOMPARE(log.types, QStringList{"fail"});
+    QCOMPARE(log.types, QStringList{QStringLiteral("fail")});
     QVERIFY(!client.isOpen());
 }
 
@@ -257,7 +257,7 @@ void TestLaunchChannel::controlFramesAreLogged()
     CoreLog log(client);
     LogCapture capture(LogCapture::Echo::Off);
     client.open();
-    QTRY_COMPARE(log.types, QStringList{"channelOpen"});
+    QTRY_COMPARE(log.types, QStringList{QStringLiteral("channelOpen")});
     // The service ends the channel; the client answers its close frame.
     QByteArray status(2, '\0');
     status[0] = char(1001 >> 8);
@@ -269,9 +269,9 @@ void TestLaunchChannel::controlFramesAreLogged()
     const QStringList captured = capture.messages();
 
     QCOMPARE(peer.frames().last().opcode, 0x8);
-    QVERIFY2(!captured.filter(QStringLiteral("handshake accepted")).isEmpty(), qPrintable(captured.join('\n')));
+    QVERIFY2(!captured.filter(QStringLiteral("handshake accepted")).isEmpty(), qPrintable(captured.join(QLatin1Char('\n'))));
     QVERIFY2(!captured.filter(QStringLiteral("control frame received: close 1001")).isEmpty(),
-             qPrintable(captured.join('\n')));
+             qPrintable(captured.join(QLatin1Char('\n'))));
     QVERIFY(!captured.filter(QStringLiteral("Connection closed")).isEmpty());
     for (const QString &line : std::as_const(captured))
         QVERIFY2(!line.contains(QStringLiteral("SECRET")), qPrintable(line));

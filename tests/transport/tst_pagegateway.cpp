@@ -74,11 +74,11 @@ void TestPageGateway::pageFunctionsPerOperation()
 {
     ScriptedPageBridge page;
     SylvaraClientJSGateway gateway(Endpoint, &page);
-    QCOMPARE(page.callbackNames(), (QStringList{"onOpen", "onClose", "onFail", "onMessage"}));
+    QCOMPARE(page.callbackNames(), (QStringList{QStringLiteral("onOpen"), QStringLiteral("onClose"), QStringLiteral("onFail"), QStringLiteral("onMessage")}));
     gateway.close(); // before open: still asks the page
     gateway.open();
     gateway.invoke(Method::GET_BALANCE, {}, [](RpcResultEvent *) {}, [](RpcFaultEvent *) {});
-    QCOMPARE(page.callNames(), (QStringList{"sylvaraJSGatewayClose", "sylvaraJSGatewayCreate", "sylvaraJSGatewaySend"}));
+    QCOMPARE(page.callNames(), (QStringList{QStringLiteral("sylvaraJSGatewayClose"), QStringLiteral("sylvaraJSGatewayCreate"), QStringLiteral("sylvaraJSGatewaySend")}));
     QCOMPARE(page.calls()[0].arguments, QVariantList());
     QCOMPARE(page.calls()[1].arguments, QVariantList{Endpoint});
     QCOMPARE(page.calls()[2].arguments.size(), 1);
@@ -90,13 +90,13 @@ void TestPageGateway::openFailClose()
     SylvaraClientJSGateway gateway(Endpoint, &page);
     QStringList log;
     eventsOf(gateway, log);
-    page.invokeCallback("onOpen");
+    page.invokeCallback(QStringLiteral("onOpen"));
     QVERIFY(gateway.connected());
-    page.invokeCallback("onFail");
+    page.invokeCallback(QStringLiteral("onFail"));
     QVERIFY(gateway.connected()); // a failure alone changes nothing
-    page.invokeCallback("onClose");
+    page.invokeCallback(QStringLiteral("onClose"));
     QVERIFY(!gateway.connected());
-    QCOMPARE(log, (QStringList{"open:Socket opened", "fail:Socket error", "close:Socket closed"}));
+    QCOMPARE(log, (QStringList{QStringLiteral("open:Socket opened"), QStringLiteral("fail:Socket error"), QStringLiteral("close:Socket closed")}));
 }
 
 void TestPageGateway::throwingCloseListenerStillDisconnects()
@@ -104,8 +104,8 @@ void TestPageGateway::throwingCloseListenerStillDisconnects()
     ScriptedPageBridge page;
     SylvaraClientJSGateway gateway(Endpoint, &page);
     gateway.addEventListener(SylvaraEvent::CLOSE, [](Event &) { throw std::runtime_error("listener broke"); });
-    page.invokeCallback("onOpen");
-    page.invokeCallback("onClose");
+    page.invokeCallback(QStringLiteral("onOpen"));
+    page.invokeCallback(QStringLiteral("onClose"));
     QVERIFY(!gateway.connected());
 }
 
@@ -113,7 +113,7 @@ void TestPageGateway::messagesTravelAsEncodedBase64()
 {
     ScriptedPageBridge page;
     SylvaraClientJSGateway gateway(Endpoint, &page);
-    page.invokeCallback("onOpen");
+    page.invokeCallback(QStringLiteral("onOpen"));
     // Payloads chosen so that the Base64 text holds "+", "/" and "=".
     bool sawPlus = false, sawSlash = false;
     for (int i = 0; i < 40 && !(sawPlus && sawSlash); ++i) {
@@ -143,7 +143,7 @@ void TestPageGateway::repliesAndPushesFromThePage()
     SylvaraClientJSGateway gateway(Endpoint, &page);
     QStringList log;
     eventsOf(gateway, log);
-    page.invokeCallback("onOpen");
+    page.invokeCallback(QStringLiteral("onOpen"));
     QString code;
     QVariant result;
     gateway.invoke(Method::START_GAME, {}, [&](RpcResultEvent *e) { result = e->result(); },
@@ -152,31 +152,31 @@ void TestPageGateway::repliesAndPushesFromThePage()
                    [&](RpcFaultEvent *e) { code = e->fault().code; });
     QObject owner;
     auto idOf = [&](int index) {
-        const Amf3Decoded d = Amf3Reader::decode(sentBytes(page.callsTo("sylvaraJSGatewaySend")[index]), &owner);
+        const Amf3Decoded d = Amf3Reader::decode(sentBytes(page.callsTo(QStringLiteral("sylvaraJSGatewaySend"))[index]), &owner);
         return qobject_cast<MethodInvocation *>(d.value.value<QObject *>())->requestId();
     };
     const QString first = idOf(0), second = idOf(1);
 
-    page.invokeCallback("onMessage", {QString::fromLatin1(
-                                          TestGameServer::errorReplyBytes(second, "GLE_X", QString()).toBase64())});
+    page.invokeCallback(QStringLiteral("onMessage"), {QString::fromLatin1(
+                                          TestGameServer::errorReplyBytes(second, QStringLiteral("GLE_X"), QString()).toBase64())});
     QCOMPARE(code, QStringLiteral("GLE_X"));
 
     MethodInvocation reply;
     reply.setRequestId(first);
     reply.setPayload(QStringLiteral("ok"));
-    page.invokeCallback("onMessage", {QString::fromLatin1(Amf3Writer::encode(&reply).bytes.toBase64())});
+    page.invokeCallback(QStringLiteral("onMessage"), {QString::fromLatin1(Amf3Writer::encode(&reply).bytes.toBase64())});
     QCOMPARE(result.toString(), QStringLiteral("ok"));
 
     // Pushes: a jackpot raises its event; an unexpected payload is dropped quietly.
     Message push;
     Jackpot jackpot;
     push.setPayload(QVariant::fromValue<QObject *>(&jackpot));
-    page.invokeCallback("onMessage", {QString::fromLatin1(Amf3Writer::encode(&push).bytes.toBase64())});
+    page.invokeCallback(QStringLiteral("onMessage"), {QString::fromLatin1(Amf3Writer::encode(&push).bytes.toBase64())});
     ClientInfo info;
     push.setPayload(QVariant::fromValue<QObject *>(&info));
     QLoggingCategory::setFilterRules(QStringLiteral("quaylight.*=true"));
     LogCapture capture(LogCapture::Echo::Off);
-    page.invokeCallback("onMessage", {QString::fromLatin1(Amf3Writer::encode(&push).bytes.toBase64())});
+    page.invokeCallback(QStringLiteral("onMessage"), {QString::fromLatin1(Amf3Writer::encode(&push).bytes.toBase64())});
     capture.stop();
     const QStringList capturedLog = capture.messages();
     QCOMPARE(capturedLog, QStringList()); // dropped without a log line
@@ -190,7 +190,7 @@ void TestPageGateway::undecodableMessageGivesUpTheConnection_data()
     QTest::newRow("not base64") << "%%%not base64%%%";
     QTest::newRow("truncated message") << QString::fromLatin1(QByteArray("\x0a\x07\x2b" "sylva").toBase64());
     QTest::newRow("unknown alias") << QString::fromLatin1(
-        TestGameServer::errorReplyBytes("id", "c", "m").replace("sylvara.client.InvocationError", "no.such.Class").toBase64());
+        TestGameServer::errorReplyBytes(QStringLiteral("id"), QStringLiteral("c"), QStringLiteral("m")).replace("sylvara.client.InvocationError", "no.such.Class").toBase64());
 }
 
 void TestPageGateway::undecodableMessageGivesUpTheConnection()
@@ -200,25 +200,25 @@ void TestPageGateway::undecodableMessageGivesUpTheConnection()
     SylvaraClientJSGateway gateway(Endpoint, &page);
     QStringList log;
     eventsOf(gateway, log);
-    page.invokeCallback("onOpen");
+    page.invokeCallback(QStringLiteral("onOpen"));
     page.clearCalls();
-    page.invokeCallback("onMessage", {text});
-    QCOMPARE(log, (QStringList{"open:Socket opened", "fail:Socket error"}));
-    QCOMPARE(page.callNames(), QStringList{"sylvaraJSGatewayClose"});
+    page.invokeCallback(QStringLiteral("onMessage"), {text});
+    QCOMPARE(log, (QStringList{QStringLiteral("open:Socket opened"), QStringLiteral("fail:Socket error")}));
+    QCOMPARE(page.callNames(), QStringList{QStringLiteral("sylvaraJSGatewayClose")});
 }
 
 void TestPageGateway::pendingCallsFailOnClose()
 {
     ScriptedPageBridge page;
     SylvaraClientJSGateway gateway(Endpoint, &page);
-    page.invokeCallback("onOpen");
+    page.invokeCallback(QStringLiteral("onOpen"));
     RpcFault fault;
     bool connectedThen = true;
     gateway.invoke(Method::END_GAME, {}, [](RpcResultEvent *) {}, [&](RpcFaultEvent *e) {
         fault = e->fault();
         connectedThen = gateway.connected();
     });
-    page.invokeCallback("onClose");
+    page.invokeCallback(QStringLiteral("onClose"));
     QCOMPARE(fault.code, RpcFault::ChannelCallFailed);
     QVERIFY(!connectedThen);
 }
@@ -229,9 +229,9 @@ void TestPageGateway::instanceIsSharedPerEndpointUntilClosed()
     PageBridge::setCurrent(&page);
     SylvaraClientJSGateway *first = SylvaraClientJSGateway::instance(Endpoint);
     QCOMPARE(SylvaraClientJSGateway::instance(Endpoint), first);
-    SylvaraClientJSGateway *second = SylvaraClientJSGateway::instance(Endpoint + "x");
-    page.invokeCallback("onClose"); // the newest gateway owns the callbacks
-    SylvaraClientJSGateway *third = SylvaraClientJSGateway::instance(Endpoint + "x");
+    SylvaraClientJSGateway *second = SylvaraClientJSGateway::instance(Endpoint + QStringLiteral("x"));
+    page.invokeCallback(QStringLiteral("onClose")); // the newest gateway owns the callbacks
+    SylvaraClientJSGateway *third = SylvaraClientJSGateway::instance(Endpoint + QStringLiteral("x"));
     QVERIFY(third != second);
     QCOMPARE(SylvaraClientJSGateway::instance(Endpoint), first);
     delete first;

@@ -67,15 +67,15 @@ struct Harness
     {
         const RpcHandler r = handlers ? result() : RpcHandler();
         const RpcHandler f = handlers ? fault() : RpcHandler();
-        if (op == "start_game") service.start_game(&params, r, f, repeat);
-        else if (op == "start_feature") service.start_feature(&params, r, f, repeat);
-        else if (op == "step_feature") service.step_feature(&params, r, f, repeat);
-        else if (op == "end_feature") service.end_feature(r, f, repeat);
-        else if (op == "end_game") service.end_game(r, f, repeat);
-        else if (op == "get_paytable_info") service.get_paytable_info(r, f, repeat);
-        else if (op == "get_dynamic_help_info") service.get_dynamic_help_info(&params, r, f, repeat);
-        else if (op == "get_last_game") service.get_last_game(r, f, repeat);
-        else if (op == "get_balance") service.get_balance(r, f, repeat);
+        if (op == QLatin1String("start_game")) service.start_game(&params, r, f, repeat);
+        else if (op == QLatin1String("start_feature")) service.start_feature(&params, r, f, repeat);
+        else if (op == QLatin1String("step_feature")) service.step_feature(&params, r, f, repeat);
+        else if (op == QLatin1String("end_feature")) service.end_feature(r, f, repeat);
+        else if (op == QLatin1String("end_game")) service.end_game(r, f, repeat);
+        else if (op == QLatin1String("get_paytable_info")) service.get_paytable_info(r, f, repeat);
+        else if (op == QLatin1String("get_dynamic_help_info")) service.get_dynamic_help_info(&params, r, f, repeat);
+        else if (op == QLatin1String("get_last_game")) service.get_last_game(r, f, repeat);
+        else if (op == QLatin1String("get_balance")) service.get_balance(r, f, repeat);
         else qFatal("unknown operation %s", qPrintable(op));
     }
 
@@ -88,16 +88,16 @@ struct Harness
     // The success reply each operation expects.
     QVariant okReply(const QString &op)
     {
-        if (op == "start_game" || op == "end_game")
+        if (op == QLatin1String("start_game") || op == QLatin1String("end_game"))
             return gameResponse();
-        if (op == "get_balance")
+        if (op == QLatin1String("get_balance"))
             return QVariant::fromValue(balance("10.00"));
         return QStringLiteral("reply");
     }
 };
 
-const QStringList AllOperations{"start_game", "start_feature", "step_feature", "end_feature", "end_game",
-                                "get_paytable_info", "get_dynamic_help_info", "get_last_game", "get_balance"};
+const QStringList AllOperations{QStringLiteral("start_game"), QStringLiteral("start_feature"), QStringLiteral("step_feature"), QStringLiteral("end_feature"), QStringLiteral("end_game"),
+                                QStringLiteral("get_paytable_info"), QStringLiteral("get_dynamic_help_info"), QStringLiteral("get_last_game"), QStringLiteral("get_balance")};
 
 } // namespace
 
@@ -132,15 +132,15 @@ void TestPlayerRemotingService::successOrder_data()
     QTest::addColumn<QString>("op");
     QTest::addColumn<QString>("method");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("start_game") << "start_game" << "START_GAME" << QStringList{"event:START_GAME_EVENT", "result"};
-    QTest::newRow("end_game") << "end_game" << "END_GAME" << QStringList{"event:END_GAME_EVENT", "result"};
-    QTest::newRow("start_feature") << "start_feature" << "START_FEATURE" << QStringList{"result", "event:START_FEATURE_EVENT"};
-    QTest::newRow("step_feature") << "step_feature" << "STEP_FEATURE" << QStringList{"result", "event:STEP_FEATURE_EVENT"};
-    QTest::newRow("end_feature") << "end_feature" << "END_FEATURE" << QStringList{"result", "event:END_FEATURE_EVENT"};
-    QTest::newRow("get_paytable_info") << "get_paytable_info" << "GET_PAYTABLE_INFO" << QStringList{"result"};
-    QTest::newRow("get_dynamic_help_info") << "get_dynamic_help_info" << "GET_DYNAMIC_HELP_INFO" << QStringList{"result"};
-    QTest::newRow("get_last_game") << "get_last_game" << "GET_LAST_GAME" << QStringList{"result"};
-    QTest::newRow("get_balance") << "get_balance" << "GET_BALANCE" << QStringList{"result", "event:BALANCE_UPDATE"};
+    QTest::newRow("start_game") << "start_game" << "START_GAME" << QStringList{QStringLiteral("event:START_GAME_EVENT"), QStringLiteral("result")};
+    QTest::newRow("end_game") << "end_game" << "END_GAME" << QStringList{QStringLiteral("event:END_GAME_EVENT"), QStringLiteral("result")};
+    QTest::newRow("start_feature") << "start_feature" << "START_FEATURE" << QStringList{QStringLiteral("result"), QStringLiteral("event:START_FEATURE_EVENT")};
+    QTest::newRow("step_feature") << "step_feature" << "STEP_FEATURE" << QStringList{QStringLiteral("result"), QStringLiteral("event:STEP_FEATURE_EVENT")};
+    QTest::newRow("end_feature") << "end_feature" << "END_FEATURE" << QStringList{QStringLiteral("result"), QStringLiteral("event:END_FEATURE_EVENT")};
+    QTest::newRow("get_paytable_info") << "get_paytable_info" << "GET_PAYTABLE_INFO" << QStringList{QStringLiteral("result")};
+    QTest::newRow("get_dynamic_help_info") << "get_dynamic_help_info" << "GET_DYNAMIC_HELP_INFO" << QStringList{QStringLiteral("result")};
+    QTest::newRow("get_last_game") << "get_last_game" << "GET_LAST_GAME" << QStringList{QStringLiteral("result")};
+    QTest::newRow("get_balance") << "get_balance" << "GET_BALANCE" << QStringList{QStringLiteral("result"), QStringLiteral("event:BALANCE_UPDATE")};
 }
 
 void TestPlayerRemotingService::successOrder()
@@ -151,8 +151,8 @@ void TestPlayerRemotingService::successOrder()
     Harness h;
     h.run(op);
     QCOMPARE(h.client.methods(), QStringList{method});
-    const bool takesParams = op == "start_game" || op == "start_feature" || op == "step_feature"
-                             || op == "get_dynamic_help_info";
+    const bool takesParams = op == QLatin1String("start_game") || op == QLatin1String("start_feature") || op == QLatin1String("step_feature")
+                             || op == QLatin1String("get_dynamic_help_info");
     QCOMPARE(h.client.sent[0].payload.value<QObject *>(), takesParams ? &h.params : nullptr);
     h.client.succeed(0, h.okReply(op));
     QCOMPARE(h.order, expected);
@@ -191,7 +191,7 @@ void TestPlayerRemotingService::channelFaultRepeatsOnce()
     QCOMPARE(h.client.sent.size(), sends);
     if (sends == 2) {
         // The first fault reached nobody but the balance tracking.
-        QVERIFY(!h.order.contains("fault") && !h.order.contains("result"));
+        QVERIFY(!h.order.contains(QLatin1String("fault")) && !h.order.contains(QLatin1String("result")));
         QCOMPARE(h.client.sent[1].method, h.client.sent[0].method);
         QCOMPARE(h.client.sent[1].payload, h.client.sent[0].payload);
         if (secondSucceeds)
@@ -201,8 +201,8 @@ void TestPlayerRemotingService::channelFaultRepeatsOnce()
         // The repeated call makes no slot of its own.
         QCOMPARE(h.client.sent.size(), 2);
     }
-    QVERIFY2(h.order.contains(lastOutcome), qPrintable(h.order.join(',')));
-    QCOMPARE(h.order.count("result") + h.order.count("fault"), 1);
+    QVERIFY2(h.order.contains(lastOutcome), qPrintable(h.order.join(QLatin1Char(','))));
+    QCOMPARE(h.order.count(QStringLiteral("result")) + h.order.count(QStringLiteral("fault")), 1);
 }
 
 void TestPlayerRemotingService::startGameRouting_data()
@@ -212,8 +212,8 @@ void TestPlayerRemotingService::startGameRouting_data()
     QTest::addColumn<QString>("detail");
     QTest::addColumn<bool>("asyncMode");
     QTest::addColumn<QStringList>("expected");
-    const QString noMoney = "event:START_GAME_FAILED_NO_MONEY";
-    const QString noBet = "event:START_GAME_FAILED_NO_DEFAULT_BET";
+    const QString noMoney = QStringLiteral("event:START_GAME_FAILED_NO_MONEY");
+    const QString noBet = QStringLiteral("event:START_GAME_FAILED_NO_DEFAULT_BET");
     auto row = [](const char *name, const char *code, const char *message, const char *detail, bool async,
                   const QStringList &expected) {
         QTest::newRow(name) << code << message << detail << async << expected;
@@ -222,15 +222,15 @@ void TestPlayerRemotingService::startGameRouting_data()
     row("funds in message", "X", "InsufficientFundsException", "", false, {noMoney});
     row("funds in detail", "X", "", "InsufficientFundsException", false, {noMoney});
     row("no default bet in code", "GLE_No_Default_Bet", "", "", false, {noBet});
-    row("no default bet in message only", "X", "GLE_No_Default_Bet", "", false, {"fault"});
-    row("no default bet in detail only", "X", "", "GLE_No_Default_Bet", false, {"fault"});
+    row("no default bet in message only", "X", "GLE_No_Default_Bet", "", false, {QStringLiteral("fault")});
+    row("no default bet in detail only", "X", "", "GLE_No_Default_Bet", false, {QStringLiteral("fault")});
     row("invalid parameters in code", "GLE_Invalid_Betting_Parameters", "", "", false, {noBet});
     row("invalid parameters in message", "X", "GLE_Invalid_Betting_Parameters", "", false, {noBet});
     row("invalid parameters in detail", "X", "", "GLE_Invalid_Betting_Parameters", false, {noBet});
     row("both kinds: money wins", "GLE_No_Default_Bet", "InsufficientFundsException", "", false, {noMoney});
-    row("other fault", "GLE_Other", "InsufficientFunds", "", false, {"fault"});
-    row("async mode: funds to the game", "InsufficientFundsException", "", "", true, {"fault"});
-    row("async mode: no bet to the game", "GLE_No_Default_Bet", "", "", true, {"fault"});
+    row("other fault", "GLE_Other", "InsufficientFunds", "", false, {QStringLiteral("fault")});
+    row("async mode: funds to the game", "InsufficientFundsException", "", "", true, {QStringLiteral("fault")});
+    row("async mode: no bet to the game", "GLE_No_Default_Bet", "", "", true, {QStringLiteral("fault")});
 }
 
 void TestPlayerRemotingService::startGameRouting()
@@ -243,12 +243,12 @@ void TestPlayerRemotingService::startGameRouting()
     for (bool afterRepeat : {false, true}) {
         Harness h;
         h.service.setAsyncMode(asyncMode);
-        h.run("start_game");
+        h.run(QStringLiteral("start_game"));
         if (afterRepeat)
             h.client.failWith(0, RpcFault{ChannelCall, QString(), QString()});
         h.client.failLast(RpcFault{code, message, detail});
         QCOMPARE(h.order, expected);
-        if (expected.first().startsWith("event:")) {
+        if (expected.first().startsWith(QLatin1String("event:"))) {
             // The launcher gets what it needs to finish the round itself.
             PlayerServiceEvent *event = h.kept.last();
             QVERIFY(event->isCancelable());
@@ -260,9 +260,9 @@ void TestPlayerRemotingService::startGameRouting()
     }
     // end_game knows no such routing.
     Harness h;
-    h.run("end_game");
+    h.run(QStringLiteral("end_game"));
     h.client.failLast(RpcFault{code, message, detail});
-    QCOMPARE(h.order, QStringList{"fault"});
+    QCOMPARE(h.order, QStringList{QStringLiteral("fault")});
 }
 
 void TestPlayerRemotingService::balanceUpdates_data()
@@ -270,11 +270,11 @@ void TestPlayerRemotingService::balanceUpdates_data()
     QTest::addColumn<bool>("handlers");
     QTest::addColumn<QString>("firstCode"); // empty: the first reply succeeds
     QTest::addColumn<QStringList>("expected");
-    const QString update = "event:BALANCE_UPDATE";
+    const QString update = QStringLiteral("event:BALANCE_UPDATE");
     QTest::newRow("launcher call: only the event") << false << "" << QStringList{update};
-    QTest::newRow("game call") << true << "" << QStringList{"result", update};
-    QTest::newRow("channel fault, then ok") << true << ChannelCall << QStringList{update, "result", update};
-    QTest::newRow("ordinary fault") << true << "Server.Error" << QStringList{"fault", update};
+    QTest::newRow("game call") << true << "" << QStringList{QStringLiteral("result"), update};
+    QTest::newRow("channel fault, then ok") << true << ChannelCall << QStringList{update, QStringLiteral("result"), update};
+    QTest::newRow("ordinary fault") << true << "Server.Error" << QStringList{QStringLiteral("fault"), update};
     QTest::newRow("ordinary fault, no handlers") << false << "Server.Error" << QStringList{update};
 }
 
@@ -284,7 +284,7 @@ void TestPlayerRemotingService::balanceUpdates()
     QFETCH(QString, firstCode);
     QFETCH(QStringList, expected);
     Harness h;
-    h.run("get_balance", handlers);
+    h.run(QStringLiteral("get_balance"), handlers);
     if (!firstCode.isEmpty()) {
         h.client.failWith(0, RpcFault{firstCode, QString(), QString()});
         QVERIFY(h.kept.last()->isFault());
@@ -307,15 +307,15 @@ void TestPlayerRemotingService::cancelledStartGameKeepsResultForLater()
 {
     Harness h;
     h.cancelStart = true;
-    h.run("start_game");
+    h.run(QStringLiteral("start_game"));
     h.client.succeed(0, h.gameResponse("77.25"));
-    QCOMPARE(h.order, QStringList{"event:START_GAME_EVENT"});
+    QCOMPARE(h.order, QStringList{QStringLiteral("event:START_GAME_EVENT")});
     PlayerServiceEvent *held = h.kept.last();
     // Whatever else the client's scope held goes; the kept event still owns its result.
     QVERIFY(held->parent() == &h.keeper);
     qDeleteAll(h.client.scope.children());
     held->callGameResultHandler();
-    QCOMPARE(h.order, (QStringList{"event:START_GAME_EVENT", "result"}));
+    QCOMPARE(h.order, (QStringList{QStringLiteral("event:START_GAME_EVENT"), QStringLiteral("result")}));
     QCOMPARE(h.lastResult.data(), held->event());
     auto *wrapper = qobject_cast<BalanceWrapper *>(
         static_cast<RpcResultEvent *>(h.lastResult.data())->result().value<QObject *>());
@@ -330,9 +330,9 @@ void TestPlayerRemotingService::cancelledStartGameKeepsResultForLater()
 void TestPlayerRemotingService::nullResultHandlerStillRaisesStartGame()
 {
     Harness h;
-    h.run("start_game", false);
+    h.run(QStringLiteral("start_game"), false);
     h.client.succeed(0, h.gameResponse());
-    QCOMPARE(h.order, QStringList{"event:START_GAME_EVENT"});
+    QCOMPARE(h.order, QStringList{QStringLiteral("event:START_GAME_EVENT")});
     QVERIFY(h.kept.last()->gameResultHandler().isNull());
     QCOMPARE(h.kept.last()->bettingParams(), &h.params);
 }
@@ -353,14 +353,14 @@ void TestPlayerRemotingService::outcomesWhileDisconnectedAreDropped()
 void TestPlayerRemotingService::slotBelongsToTheLastCall()
 {
     Harness h;
-    h.run("start_game");
-    h.run("start_game");
+    h.run(QStringLiteral("start_game"));
+    h.run(QStringLiteral("start_game"));
     h.client.succeed(0, h.gameResponse());
     QVERIFY(!h.service.hasRepeatSlot(PlayerRemotingService::Operation::StartGame));
     // The second call's slot went with the first success: its channel fault is final.
     h.client.failWith(1, RpcFault{ChannelCall, QString(), QString()});
     QCOMPARE(h.client.sent.size(), 2);
-    QCOMPARE(h.order, (QStringList{"event:START_GAME_EVENT", "result", "fault"}));
+    QCOMPARE(h.order, (QStringList{QStringLiteral("event:START_GAME_EVENT"), QStringLiteral("result"), QStringLiteral("fault")}));
 }
 
 void TestPlayerRemotingService::wrongResultClassBecomesFault_data()
@@ -400,8 +400,8 @@ void TestPlayerRemotingService::wrongResultClassBecomesFault()
         value = QVariant::fromValue<QObject *>(response);
     }
     h.client.succeed(0, value);
-    QVERIFY2(h.order.startsWith("fault"), qPrintable(h.order.join(',')));
-    QVERIFY(!h.order.contains("result"));
+    QVERIFY2(h.order.startsWith(QLatin1String("fault")), qPrintable(h.order.join(QLatin1Char(','))));
+    QVERIFY(!h.order.contains(QLatin1String("result")));
     QCOMPARE(static_cast<RpcFaultEvent *>(h.lastFault.data())->fault().code, QStringLiteral("Client.Result.Invalid"));
 }
 
@@ -413,8 +413,8 @@ void TestPlayerRemotingService::clientInfoAndNextCommandNeverRepeat()
     h.client.failLast(RpcFault{ChannelCall, QString(), QString()});
     h.service.getNextCommand(h.result(), h.fault());
     h.client.failLast(RpcFault{ChannelConnect, QString(), QString()});
-    QCOMPARE(h.client.methods(), (QStringList{"CLIENT_INFO", "GET_NEXT_COMMAND"}));
-    QCOMPARE(h.order, (QStringList{"fault", "fault"}));
+    QCOMPARE(h.client.methods(), (QStringList{QStringLiteral("CLIENT_INFO"), QStringLiteral("GET_NEXT_COMMAND")}));
+    QCOMPARE(h.order, (QStringList{QStringLiteral("fault"), QStringLiteral("fault")}));
     QCOMPARE(h.client.sent[0].payload.value<QObject *>(), &info);
     // The launcher's own call, without handlers.
     h.service.postClientInfo(&info, RpcHandler(), RpcHandler());
@@ -426,8 +426,8 @@ void TestPlayerRemotingService::scriptHandlers()
 {
     QJSEngine engine;
     Harness h;
-    engine.globalObject().setProperty("transport", engine.newQObject(&h.service));
-    engine.globalObject().setProperty("params", engine.newQObject(&h.params));
+    engine.globalObject().setProperty(QStringLiteral("transport"), engine.newQObject(&h.service));
+    engine.globalObject().setProperty(QStringLiteral("params"), engine.newQObject(&h.params));
     QJSEngine::setObjectOwnership(&h.service, QJSEngine::CppOwnership);
     QJSEngine::setObjectOwnership(&h.params, QJSEngine::CppOwnership);
     const QJSValue run = engine.evaluate(QStringLiteral(R"(
@@ -438,10 +438,10 @@ void TestPlayerRemotingService::scriptHandlers()
         transport.get_last_game(null, function (e) { seen.push("fault " + e.fault.code); });
     )"));
     QVERIFY2(!run.isError(), qPrintable(run.toString()));
-    QCOMPARE(h.client.methods(), (QStringList{"START_GAME", "GET_LAST_GAME"}));
+    QCOMPARE(h.client.methods(), (QStringList{QStringLiteral("START_GAME"), QStringLiteral("GET_LAST_GAME")}));
     h.client.succeed(0, h.gameResponse("5.50"));
     h.client.failWith(1, RpcFault{QStringLiteral("GLE_Other"), QString(), QString()});
-    QCOMPARE(engine.evaluate("seen.join('|')").toString(), QStringLiteral("result 5.50 null|fault GLE_Other"));
+    QCOMPARE(engine.evaluate(QStringLiteral("seen.join('|')")).toString(), QStringLiteral("result 5.50 null|fault GLE_Other"));
 }
 
 void TestPlayerRemotingService::disconnectClosesClient()

@@ -68,12 +68,12 @@ void TestRemotingIntegration::cleanup()
 
 QVariant TestRemotingIntegration::gameResponse(const char *balance)
 {
-    QObject *b = m_server->record("sylvara.client.Balance",
-                                  {{"balance", QVariant::fromValue(WireFixtures::amount(balance))}, {"currency", "EUR"}});
-    QObject *item = m_server->record("logic.api.gamelogic.Game_History_Item",
-                                     {{"winLimit", QVariant::fromValue(WireFixtures::amount("12.5"))}});
-    return QVariant::fromValue(m_server->record("sylvara.client.GameResponse",
-                                                {{"balance", QVariant::fromValue(b)}, {"data", QVariant::fromValue(item)}}));
+    QObject *b = m_server->record(QStringLiteral("sylvara.client.Balance"),
+                                  {{QStringLiteral("balance"), QVariant::fromValue(WireFixtures::amount(balance))}, {QStringLiteral("currency"), QStringLiteral("EUR")}});
+    QObject *item = m_server->record(QStringLiteral("logic.api.gamelogic.Game_History_Item"),
+                                     {{QStringLiteral("winLimit"), QVariant::fromValue(WireFixtures::amount("12.5"))}});
+    return QVariant::fromValue(m_server->record(QStringLiteral("sylvara.client.GameResponse"),
+                                                {{QStringLiteral("balance"), QVariant::fromValue(b)}, {QStringLiteral("data"), QVariant::fromValue(item)}}));
 }
 
 void TestRemotingIntegration::runAndWait(const std::function<void(RpcHandler, RpcHandler)> &op)
@@ -81,14 +81,14 @@ void TestRemotingIntegration::runAndWait(const std::function<void(RpcHandler, Rp
     const int before = m_outcomes;
     op(
         [this](Event *e, const QVariant &) {
-            m_order << "result";
+            m_order << QStringLiteral("result");
             m_lastResult = static_cast<RpcResultEvent *>(e)->result();
             if (m_lastResult.value<QObject *>())
                 e->setParent(&m_kept); // the wrapper is checked after the call
             ++m_outcomes;
         },
         [this](Event *e, const QVariant &) {
-            m_order << "fault:" + static_cast<RpcFaultEvent *>(e)->fault().code;
+            m_order << QStringLiteral("fault:") + static_cast<RpcFaultEvent *>(e)->fault().code;
             ++m_outcomes;
         });
     QTRY_COMPARE(m_outcomes, before + 1);
@@ -98,22 +98,22 @@ void TestRemotingIntegration::nineCallsWithRepeatAndEvents()
 {
     TestGameServer &server = *m_server;
     int startGames = 0;
-    server.onCall("START_GAME", [&](const TestGameServer::Call &c) {
+    server.onCall(QStringLiteral("START_GAME"), [&](const TestGameServer::Call &c) {
         if (++startGames == 1)
-            server.replyError(c, RpcFault::ChannelCallFailed, "lost");
+            server.replyError(c, RpcFault::ChannelCallFailed, QStringLiteral("lost"));
         else
             server.reply(c, gameResponse("95.00"));
     });
-    server.onCall("END_GAME", [&](const TestGameServer::Call &c) { server.reply(c, gameResponse("105.00")); });
+    server.onCall(QStringLiteral("END_GAME"), [&](const TestGameServer::Call &c) { server.reply(c, gameResponse("105.00")); });
     for (const char *method : {"START_FEATURE", "STEP_FEATURE", "END_FEATURE", "GET_PAYTABLE_INFO",
                                "GET_DYNAMIC_HELP_INFO", "GET_LAST_GAME"}) {
-        server.onCall(method, [&server, method](const TestGameServer::Call &c) {
+        server.onCall(QString::fromLatin1(method), [&server, method](const TestGameServer::Call &c) {
             server.reply(c, QString::fromLatin1(method).toLower());
         });
     }
-    server.onCall("GET_BALANCE", [&](const TestGameServer::Call &c) {
+    server.onCall(QStringLiteral("GET_BALANCE"), [&](const TestGameServer::Call &c) {
         server.reply(c, QVariant::fromValue(server.record(
-                            "sylvara.client.Balance", {{"balance", QVariant::fromValue(WireFixtures::amount("105.00"))}, {"currency", "EUR"}})));
+                            QStringLiteral("sylvara.client.Balance"), {{QStringLiteral("balance"), QVariant::fromValue(WireFixtures::amount("105.00"))}, {QStringLiteral("currency"), QStringLiteral("EUR")}})));
     });
 
     Slot_Betting_Parameters params;
@@ -126,8 +126,8 @@ void TestRemotingIntegration::nineCallsWithRepeatAndEvents()
     auto *item = qobject_cast<Game_History_Item *>(wrapper->data.value<QObject *>());
     QVERIFY(item);
     QCOMPARE(item->winLimit().toString(), QStringLiteral("12.5"));
-    QCOMPARE(server.callsOf("START_GAME").size(), 2);
-    QCOMPARE(server.callsOf("START_GAME")[1].payload.value<QObject *>()->property("bet_per_line").toInt(), 5);
+    QCOMPARE(server.callsOf(QStringLiteral("START_GAME")).size(), 2);
+    QCOMPARE(server.callsOf(QStringLiteral("START_GAME"))[1].payload.value<QObject *>()->property("bet_per_line").toInt(), 5);
 
     runAndWait([&](RpcHandler r, RpcHandler f) { s.start_feature(&params, r, f); });
     runAndWait([&](RpcHandler r, RpcHandler f) { s.step_feature(&params, r, f); });
@@ -140,31 +140,31 @@ void TestRemotingIntegration::nineCallsWithRepeatAndEvents()
     runAndWait([&](RpcHandler r, RpcHandler f) { s.get_balance(r, f); });
     QCOMPARE(m_lastResult.value<DecimalAmount>().toString(), QStringLiteral("105.00"));
 
-    QCOMPARE(m_order, (QStringList{"START_GAME_EVENT", "result", "result", "START_FEATURE_EVENT", "result",
-                                   "STEP_FEATURE_EVENT", "result", "END_FEATURE_EVENT", "END_GAME_EVENT", "result",
-                                   "result", "result", "result", "result", "BALANCE_UPDATE"}));
+    QCOMPARE(m_order, (QStringList{QStringLiteral("START_GAME_EVENT"), QStringLiteral("result"), QStringLiteral("result"), QStringLiteral("START_FEATURE_EVENT"), QStringLiteral("result"),
+                                   QStringLiteral("STEP_FEATURE_EVENT"), QStringLiteral("result"), QStringLiteral("END_FEATURE_EVENT"), QStringLiteral("END_GAME_EVENT"), QStringLiteral("result"),
+                                   QStringLiteral("result"), QStringLiteral("result"), QStringLiteral("result"), QStringLiteral("result"), QStringLiteral("BALANCE_UPDATE")}));
     QCOMPARE(server.calls().size(), 10);
 }
 
 void TestRemotingIntegration::noMoneyStopsBeforeTheGame()
 {
-    m_server->onCall("START_GAME", [this](const TestGameServer::Call &c) {
-        m_server->replyError(c, "GLE_Start", "InsufficientFundsException");
+    m_server->onCall(QStringLiteral("START_GAME"), [this](const TestGameServer::Call &c) {
+        m_server->replyError(c, QStringLiteral("GLE_Start"), QStringLiteral("InsufficientFundsException"));
     });
     Slot_Betting_Parameters params;
     runAndWait([&](RpcHandler r, RpcHandler f) { m_service->start_game(&params, r, f); });
-    QCOMPARE(m_order, QStringList{"START_GAME_FAILED_NO_MONEY"});
+    QCOMPARE(m_order, QStringList{QStringLiteral("START_GAME_FAILED_NO_MONEY")});
 }
 
 void TestRemotingIntegration::delayedRepliesOutOfOrder()
 {
-    m_server->onCall("GET_LAST_GAME", [this](const TestGameServer::Call &c) { m_server->reply(c, "last", 60); });
-    m_server->onCall("GET_PAYTABLE_INFO", [this](const TestGameServer::Call &c) { m_server->reply(c, "table"); });
+    m_server->onCall(QStringLiteral("GET_LAST_GAME"), [this](const TestGameServer::Call &c) { m_server->reply(c, QStringLiteral("last"), 60); });
+    m_server->onCall(QStringLiteral("GET_PAYTABLE_INFO"), [this](const TestGameServer::Call &c) { m_server->reply(c, QStringLiteral("table")); });
     QStringList results;
     auto keep = [&](Event *e, const QVariant &) { results << static_cast<RpcResultEvent *>(e)->result().toString(); };
     m_service->get_last_game(keep, RpcHandler());
     m_service->get_paytable_info(keep, RpcHandler());
-    QTRY_COMPARE(results, (QStringList{"table", "last"}));
+    QTRY_COMPARE(results, (QStringList{QStringLiteral("table"), QStringLiteral("last")}));
 }
 
 QTEST_GUILESS_MAIN(TestRemotingIntegration)

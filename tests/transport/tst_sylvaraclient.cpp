@@ -134,14 +134,14 @@ void TestSylvaraClient::connectionStates_data()
     auto row = [](const char *name, int server, Ending ending, const QStringList &events) {
         QTest::newRow(name) << server << int(ending) << events;
     };
-    row("handshake completes", 0, Ending::None, {"open"});
-    row("refused port", 1, Ending::None, {"fail", "close"});
-    row("no amf3 subprotocol", 2, Ending::None, {"fail", "close"});
-    row("server closes", 0, Ending::ServerCloses, {"open", "close"});
-    row("tcp drops", 0, Ending::ServerDrops, {"open", "close"});
-    row("close while open", 0, Ending::ClientCloses, {"open", "close"});
-    row("close twice", 0, Ending::ClientClosesTwice, {"open", "close"});
-    row("text message", 0, Ending::TextMessage, {"open", "fail", "close"});
+    row("handshake completes", 0, Ending::None, {QStringLiteral("open")});
+    row("refused port", 1, Ending::None, {QStringLiteral("fail"), QStringLiteral("close")});
+    row("no amf3 subprotocol", 2, Ending::None, {QStringLiteral("fail"), QStringLiteral("close")});
+    row("server closes", 0, Ending::ServerCloses, {QStringLiteral("open"), QStringLiteral("close")});
+    row("tcp drops", 0, Ending::ServerDrops, {QStringLiteral("open"), QStringLiteral("close")});
+    row("close while open", 0, Ending::ClientCloses, {QStringLiteral("open"), QStringLiteral("close")});
+    row("close twice", 0, Ending::ClientClosesTwice, {QStringLiteral("open"), QStringLiteral("close")});
+    row("text message", 0, Ending::TextMessage, {QStringLiteral("open"), QStringLiteral("fail"), QStringLiteral("close")});
 }
 
 void TestSylvaraClient::connectionStates()
@@ -186,7 +186,7 @@ void TestSylvaraClient::connectionStates()
     QStringList settled = expected;
     if (server == 0 && Ending(ending) == Ending::None) {
         // A push behind the handshake shows the connection went on quietly.
-        game.push(QVariant::fromValue(game.record("sylvara.client.Jackpot")));
+        game.push(QVariant::fromValue(game.record(QStringLiteral("sylvara.client.Jackpot"))));
         settled << SylvaraEvent::JACKPOT;
         QTRY_COMPARE(log.types, settled);
     } else if (server == 0) {
@@ -197,7 +197,7 @@ void TestSylvaraClient::connectionStates()
     clock->advance(WebSocketConnection::DefaultTimeoutMs + WebSocketConnection::CloseWaitMs);
     QCoreApplication::processEvents();
     QCOMPARE(log.types, settled);
-    QCOMPARE(client.connected(), expected == QStringList{"open"});
+    QCOMPARE(client.connected(), expected == QStringList{QStringLiteral("open")});
 }
 
 void TestSylvaraClient::handshakeTimeout()
@@ -212,7 +212,7 @@ void TestSylvaraClient::handshakeTimeout()
     clock->advance(1999);
     QCOMPARE(log.types, QStringList());
     clock->advance(1);
-    QCOMPARE(log.types, (QStringList{"fail", "close"}));
+    QCOMPARE(log.types, (QStringList{QStringLiteral("fail"), QStringLiteral("close")}));
 }
 
 void TestSylvaraClient::lateHandshakeAfterCloseOpensNothing()
@@ -311,14 +311,14 @@ void TestSylvaraClient::replyKinds()
     else if (kind == 2)
         game.reply(call, QVariant::fromValue<QObject *>(nullptr));
     else
-        game.reply(call, QVariant::fromValue(game.record("sylvara.client.Balance",
-                                                         {{"balance", QVariant::fromValue(WireFixtures::amount("12.50"))},
-                                                          {"currency", "EUR"}})));
+        game.reply(call, QVariant::fromValue(game.record(QStringLiteral("sylvara.client.Balance"),
+                                                         {{QStringLiteral("balance"), QVariant::fromValue(WireFixtures::amount("12.50"))},
+                                                          {QStringLiteral("currency"), QStringLiteral("EUR")}})));
     QTRY_COMPARE(outcome.successes + outcome.faults, 1);
     if (kind <= 1) {
         QCOMPARE(outcome.faults, 1);
         QCOMPARE(outcome.fault.code, QStringLiteral("GLE_No_Default_Bet"));
-        QCOMPARE(outcome.fault.message, kind == 0 ? QStringLiteral("no bet") : QString(""));
+        QCOMPARE(outcome.fault.message, kind == 0 ? QStringLiteral("no bet") : QStringLiteral(""));
         QVERIFY(outcome.fault.detail.isEmpty());
     } else if (kind == 2) {
         QCOMPARE(outcome.successes, 1);
@@ -360,7 +360,7 @@ void TestSylvaraClient::pushes()
     else
         game.sendBinary(Amf3Writer::encode(record).bytes);
     // A marker push behind it shows that the first one has been handled.
-    game.push(QVariant::fromValue(game.record("sylvara.client.Jackpot")));
+    game.push(QVariant::fromValue(game.record(QStringLiteral("sylvara.client.Jackpot"))));
     QTRY_COMPARE(log.types.count(SylvaraEvent::JACKPOT), expected == SylvaraEvent::JACKPOT ? 2 : 1);
     capture.stop();
     const QStringList capturedLog = capture.messages();
@@ -387,7 +387,7 @@ void TestSylvaraClient::unknownPushLogLineIsBounded()
     const QVariantList many(2000, QVariant(QString(10 * 1024, u'x')));
     LogCapture capture(LogCapture::Echo::Off);
     game.push(QVariant(many));
-    game.push(QVariant::fromValue(game.record("sylvara.client.Jackpot"))); // behind it, a marker
+    game.push(QVariant::fromValue(game.record(QStringLiteral("sylvara.client.Jackpot")))); // behind it, a marker
     QTRY_COMPARE(log.types.count(SylvaraEvent::JACKPOT), 1);
     capture.stop();
     const QStringList capturedLog = capture.messages();
@@ -432,8 +432,8 @@ void TestSylvaraClient::pendingCallsFailWhenConnectionCloses()
     QTRY_COMPARE(outcome.faults, 1);
     QCOMPARE(outcome.fault.code, RpcFault::ChannelCallFailed);
     QVERIFY(!connectedAtFault);
-    QCOMPARE(eventsAtFault, QStringList{"open"}); // before CLOSE reaches the listeners
-    QTRY_COMPARE(log.types, (QStringList{"open", "close"}));
+    QCOMPARE(eventsAtFault, QStringList{QStringLiteral("open")}); // before CLOSE reaches the listeners
+    QTRY_COMPARE(log.types, (QStringList{QStringLiteral("open"), QStringLiteral("close")}));
     QCOMPARE(client.pendingCallCount(), 0);
 }
 
@@ -448,10 +448,10 @@ void TestSylvaraClient::undecodableMessageFailsConnection()
     client.invoke(Method::START_GAME, {}, outcome.onSuccess(), outcome.onFault());
     QTRY_COMPARE(game.calls().size(), 1);
     // A reply whose payload names a class nobody registered.
-    QByteArray bytes = TestGameServer::errorReplyBytes(game.calls().first().requestId, "x", "y");
+    QByteArray bytes = TestGameServer::errorReplyBytes(game.calls().first().requestId, QStringLiteral("x"), QStringLiteral("y"));
     bytes.replace("sylvara.client.InvocationError", "sylvara.client.NoSuchRecord");
     game.sendBinary(bytes);
-    QTRY_COMPARE(log.types, (QStringList{"open", "fail", "close"}));
+    QTRY_COMPARE(log.types, (QStringList{QStringLiteral("open"), QStringLiteral("fail"), QStringLiteral("close")}));
     QCOMPARE(outcome.faults, 1);
     QCOMPARE(outcome.fault.code, RpcFault::ChannelCallFailed);
 }
@@ -465,12 +465,12 @@ void TestSylvaraClient::cloneCopiesTheRecord()
     client.addEventListener(SylvaraEvent::JACKPOT, [&](Event &e) { copy = static_cast<SylvaraEvent &>(e).clone(); });
     client.open();
     QTRY_VERIFY(client.connected());
-    game.push(QVariant::fromValue(game.record("sylvara.client.Jackpot",
-                                              {{"action", QVariant::fromValue(JackpotAction::HIT)},
-                                               {"amount", QVariant::fromValue(WireFixtures::amount("1000.00"))},
-                                               {"currency", "EUR"},
-                                               {"id", 7.0},
-                                               {"name", "Mega"}})));
+    game.push(QVariant::fromValue(game.record(QStringLiteral("sylvara.client.Jackpot"),
+                                              {{QStringLiteral("action"), QVariant::fromValue(JackpotAction::HIT)},
+                                               {QStringLiteral("amount"), QVariant::fromValue(WireFixtures::amount("1000.00"))},
+                                               {QStringLiteral("currency"), QStringLiteral("EUR")},
+                                               {QStringLiteral("id"), 7.0},
+                                               {QStringLiteral("name"), QStringLiteral("Mega")}})));
     QTRY_VERIFY(copy);
     std::unique_ptr<SylvaraEvent> owned(copy);
     auto *original = qobject_cast<Jackpot *>(log.last.value(SylvaraEvent::JACKPOT).value<QObject *>());
@@ -496,10 +496,10 @@ void TestSylvaraClient::untrustedCertificateIsPolicyFail()
     SylvaraClientImpl client(server.url(QStringLiteral("/g")).toString());
     EventLog log(client);
     client.open();
-    QTRY_COMPARE(log.types, (QStringList{"policyFail", "close"}));
+    QTRY_COMPARE(log.types, (QStringList{QStringLiteral("policyFail"), QStringLiteral("close")}));
     clock->advance(WebSocketConnection::DefaultTimeoutMs + WebSocketConnection::CloseWaitMs);
     QCoreApplication::processEvents();
-    QCOMPARE(log.types, (QStringList{"policyFail", "close"}));
+    QCOMPARE(log.types, (QStringList{QStringLiteral("policyFail"), QStringLiteral("close")}));
     QVERIFY(!client.connected());
 }
 

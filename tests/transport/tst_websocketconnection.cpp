@@ -18,13 +18,13 @@ struct Trace
 {
     explicit Trace(WebSocketConnection &c)
     {
-        QObject::connect(&c, &WebSocketConnection::opened, [this] { log << "open"; });
+        QObject::connect(&c, &WebSocketConnection::opened, [this] { log << QStringLiteral("open"); });
         QObject::connect(&c, &WebSocketConnection::failed, [this](const QString &r) {
-            log << "fail";
+            log << QStringLiteral("fail");
             reason = r;
         });
-        QObject::connect(&c, &WebSocketConnection::policyFailed, [this] { log << "policyFail"; });
-        QObject::connect(&c, &WebSocketConnection::closed, [this] { log << "close"; });
+        QObject::connect(&c, &WebSocketConnection::policyFailed, [this] { log << QStringLiteral("policyFail"); });
+        QObject::connect(&c, &WebSocketConnection::closed, [this] { log << QStringLiteral("close"); });
         QObject::connect(&c, &WebSocketConnection::binaryMessageReceived,
                          [this](const QByteArray &m) { messages << m; });
     }
@@ -74,9 +74,9 @@ private Q_SLOTS:
 
 void TestWebSocketConnection::rejectsNonWebSocketSchemes()
 {
-    QVERIFY_THROWS_EXCEPTION(TransportError, WebSocketConnection(QUrl("http://127.0.0.1:1/"), 1000));
-    QVERIFY_THROWS_EXCEPTION(TransportError, WebSocketConnection(QUrl("relative/path"), 1000));
-    WebSocketConnection secure(QUrl("wss://127.0.0.1:1/"), 1000);
+    QVERIFY_THROWS_EXCEPTION(TransportError, WebSocketConnection(QUrl(QStringLiteral("http://127.0.0.1:1/")), 1000));
+    QVERIFY_THROWS_EXCEPTION(TransportError, WebSocketConnection(QUrl(QStringLiteral("relative/path")), 1000));
+    WebSocketConnection secure(QUrl(QStringLiteral("wss://127.0.0.1:1/")), 1000);
     QCOMPARE(secure.state(), WebSocketConnection::State::New);
 }
 
@@ -99,7 +99,7 @@ void TestWebSocketConnection::handshakeRequest()
     WebSocketConnection connection(peer.url(pathAndQuery), 5000);
     Trace trace(connection);
     connection.open();
-    QTRY_COMPARE(trace.log, QStringList{"open"});
+    QTRY_COMPARE(trace.log, QStringList{QStringLiteral("open")});
 
     const QList<QByteArray> lines = peer.request().split('\n');
     QCOMPARE(lines.first().trimmed(), requestLine);
@@ -115,8 +115,8 @@ void TestWebSocketConnection::attemptOutcomes_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QStringList>("expected");
-    const QStringList failThenClose{"fail", "close"};
-    QTest::newRow("accepted") << int(Handshake::Accept) << QStringList{"open"};
+    const QStringList failThenClose{QStringLiteral("fail"), QStringLiteral("close")};
+    QTest::newRow("accepted") << int(Handshake::Accept) << QStringList{QStringLiteral("open")};
     QTest::newRow("no subprotocol") << int(Handshake::NoSubprotocol) << failThenClose;
     QTest::newRow("other subprotocol") << int(Handshake::WrongSubprotocol) << failThenClose;
     QTest::newRow("bad accept key") << int(Handshake::BadAcceptKey) << failThenClose;
@@ -137,7 +137,7 @@ void TestWebSocketConnection::attemptOutcomes()
     Trace trace(connection);
     connection.open();
     QTRY_COMPARE(trace.log, expected);
-    if (expected == QStringList{"open"}) {
+    if (expected == QStringList{QStringLiteral("open")}) {
         // A ping answered after the handshake shows the connection went on quietly.
         peer.sendRaw(RawWebSocketPeer::frame(0x9, "beat"));
         QTRY_VERIFY(!peer.frames().isEmpty());
@@ -149,7 +149,7 @@ void TestWebSocketConnection::attemptOutcomes()
     clock->advance(5000);
     QCoreApplication::processEvents();
     QCOMPARE(trace.log, expected);
-    QCOMPARE(connection.isOpen(), expected == QStringList{"open"});
+    QCOMPARE(connection.isOpen(), expected == QStringList{QStringLiteral("open")});
 }
 
 void TestWebSocketConnection::handshakeTimeout()
@@ -164,7 +164,7 @@ void TestWebSocketConnection::handshakeTimeout()
     clock->advance(2999);
     QCOMPARE(trace.log, QStringList());
     clock->advance(1);
-    QCOMPARE(trace.log, (QStringList{"fail", "close"}));
+    QCOMPARE(trace.log, (QStringList{QStringLiteral("fail"), QStringLiteral("close")}));
     QCOMPARE(trace.reason, QStringLiteral("connection timed out"));
     QTRY_VERIFY(!peer.clientConnected());
 }
@@ -192,12 +192,12 @@ void TestWebSocketConnection::serverViolations()
     WebSocketConnection connection(peer.url(), 5000);
     Trace trace(connection);
     connection.open();
-    QTRY_COMPARE(trace.log, QStringList{"open"});
+    QTRY_COMPARE(trace.log, QStringList{QStringLiteral("open")});
 
     peer.sendRaw(bytes);
     if (QByteArray(QTest::currentDataTag()) == "masked frame")
         QEXPECT_FAIL("", "QWebSocket accepts masked frames from the server", Abort);
-    QTRY_COMPARE_WITH_TIMEOUT(trace.log, (QStringList{"open", "fail", "close"}), 400);
+    QTRY_COMPARE_WITH_TIMEOUT(trace.log, (QStringList{QStringLiteral("open"), QStringLiteral("fail"), QStringLiteral("close")}), 400);
     QVERIFY(trace.messages.isEmpty());
     QTRY_VERIFY(!peer.frames().isEmpty());
     QCOMPARE(peer.frames().last().opcode, 0x8);
@@ -219,15 +219,15 @@ void TestWebSocketConnection::serverEnds()
     WebSocketConnection connection(peer.url(), 5000);
     Trace trace(connection);
     connection.open();
-    QTRY_COMPARE(trace.log, QStringList{"open"});
+    QTRY_COMPARE(trace.log, QStringList{QStringLiteral("open")});
     if (withCloseFrame)
         peer.sendRaw(RawWebSocketPeer::frame(0x8, closePayload(1000)));
     else
         peer.dropClient();
-    QTRY_COMPARE(trace.log, (QStringList{"open", "close"}));
+    QTRY_COMPARE(trace.log, (QStringList{QStringLiteral("open"), QStringLiteral("close")}));
     QTRY_VERIFY(!peer.clientConnected());
     QCoreApplication::processEvents();
-    QCOMPARE(trace.log, (QStringList{"open", "close"}));
+    QCOMPARE(trace.log, (QStringList{QStringLiteral("open"), QStringLiteral("close")}));
     if (withCloseFrame) {
         QTRY_VERIFY(!peer.frames().isEmpty());
         QCOMPARE(peer.frames().last().closeCode(), 1000);
@@ -242,7 +242,7 @@ void TestWebSocketConnection::closeWhileOpenSendsNormalClose()
     WebSocketConnection connection(peer.url(), 5000);
     Trace trace(connection);
     connection.open();
-    QTRY_COMPARE(trace.log, QStringList{"open"});
+    QTRY_COMPARE(trace.log, QStringList{QStringLiteral("open")});
 
     QVERIFY(connection.close());
     QVERIFY(!connection.isOpen());
@@ -252,7 +252,7 @@ void TestWebSocketConnection::closeWhileOpenSendsNormalClose()
     clock->advance(WebSocketConnection::CloseWaitMs);
     QTRY_VERIFY(!peer.clientConnected());
     // A local close is the caller's to announce.
-    QCOMPARE(trace.log, QStringList{"open"});
+    QCOMPARE(trace.log, QStringList{QStringLiteral("open")});
     QVERIFY(!connection.close());
 }
 
@@ -278,7 +278,7 @@ void TestWebSocketConnection::closeWhileConnectingAbandonsAttempt()
     // The connection can be opened again afterwards.
     peer.setHandshake(Handshake::Accept);
     connection.open();
-    QTRY_COMPARE(trace.log, QStringList{"open"});
+    QTRY_COMPARE(trace.log, QStringList{QStringLiteral("open")});
 }
 
 void TestWebSocketConnection::sendOutsideOpenThrows()
@@ -299,7 +299,7 @@ void TestWebSocketConnection::largeMessagesAreFragmented()
     WebSocketConnection connection(peer.url(), 5000);
     Trace trace(connection);
     connection.open();
-    QTRY_COMPARE(trace.log, QStringList{"open"});
+    QTRY_COMPARE(trace.log, QStringList{QStringLiteral("open")});
     QByteArray message(40000, '\0');
     for (int i = 0; i < message.size(); ++i)
         message[i] = char(i * 7);
@@ -322,12 +322,12 @@ void TestWebSocketConnection::pingIsAnsweredWithSamePayload()
     WebSocketConnection connection(peer.url(), 5000);
     Trace trace(connection);
     connection.open();
-    QTRY_COMPARE(trace.log, QStringList{"open"});
+    QTRY_COMPARE(trace.log, QStringList{QStringLiteral("open")});
     peer.sendRaw(RawWebSocketPeer::frame(0x9, "beat"));
     QTRY_VERIFY(!peer.frames().isEmpty());
     QCOMPARE(peer.frames().last().opcode, 0xA);
     QCOMPARE(peer.frames().last().payload, QByteArray("beat"));
-    QCOMPARE(trace.log, QStringList{"open"});
+    QCOMPARE(trace.log, QStringList{QStringLiteral("open")});
 }
 
 QTEST_GUILESS_MAIN(TestWebSocketConnection)

@@ -51,9 +51,9 @@ void tst_Helpers::parseBool_data()
     QTest::newRow("absent") << QString() << false;
     QTest::newRow("empty") << "" << false;
     for (const char *t : {"1", "true", "TRUE", "True", "yes", "YES", "yEs"})
-        QTest::addRow("true %s", t) << QString(t) << true;
+        QTest::addRow("true %s", t) << QString::fromUtf8(t) << true;
     for (const char *f : {"0", "false", "FALSE", "no", "No"})
-        QTest::addRow("false %s", f) << QString(f) << false;
+        QTest::addRow("false %s", f) << QString::fromUtf8(f) << false;
     QTest::newRow("not trimmed") << " no" << true;
     QTest::newRow("leading space false") << " false" << true;
     QTest::newRow("on") << "on" << true;
@@ -274,8 +274,8 @@ void tst_Helpers::resourceTextsFollowTheLocaleChain_data()
     QTest::addColumn<QStringList>("chain");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
-    const QStringList en{"en_US"};
-    const QStringList ruEn{"ru_RU", "en_US"};
+    const QStringList en{QStringLiteral("en_US")};
+    const QStringList ruEn{QStringLiteral("ru_RU"), QStringLiteral("en_US")};
     QTest::newRow("found") << en << "NO_CONFIG_TITLE" << "No configuration";
     QTest::newRow("missing shows key") << en << "MISSING_KEY" << "MISSING_KEY";
     QTest::newRow("empty shows key") << en << "EMPTY_TEXT" << "EMPTY_TEXT";
@@ -284,7 +284,7 @@ void tst_Helpers::resourceTextsFollowTheLocaleChain_data()
     QTest::newRow("first locale wins") << ruEn << "GREETING" << QString::fromUtf8("Привет");
     QTest::newRow("empty falls through the chain") << ruEn << "NO_CONFIG_TITLE" << "No configuration";
     QTest::newRow("later locale") << ruEn << "ONLY_EN" << "English only";
-    QTest::newRow("unknown locale") << QStringList{"xx_XX"} << "GREETING" << "GREETING";
+    QTest::newRow("unknown locale") << QStringList{QStringLiteral("xx_XX")} << "GREETING" << "GREETING";
 }
 
 void tst_Helpers::resourceTextsFollowTheLocaleChain()
@@ -294,9 +294,9 @@ void tst_Helpers::resourceTextsFollowTheLocaleChain()
     QFETCH(QString, text);
     ResourceManager resources(chain);
     resources.setSearchRoot(QFINDTESTDATA("bundles"));
-    QCOMPARE(utils::getResStr(&resources, "client", key), text);
-    QCOMPARE(utils::getResStr(&resources, "NoSuchBundle", key), key);
-    QCOMPARE(utils::getResStr(nullptr, "client", key), key);
+    QCOMPARE(utils::getResStr(&resources, QStringLiteral("client"), key), text);
+    QCOMPARE(utils::getResStr(&resources, QStringLiteral("NoSuchBundle"), key), key);
+    QCOMPARE(utils::getResStr(nullptr, QStringLiteral("client"), key), key);
 }
 
 void tst_Helpers::assertionHasNoEffect()
@@ -304,7 +304,7 @@ void tst_Helpers::assertionHasNoEffect()
     // A failed expectation logs nothing, throws nothing, and the code after it runs.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     int after = 0;
-    QVERIFY_THROWS_NO_EXCEPTION(utils::expectThat(false, "Path to the game should be absolute!"));
+    QVERIFY_THROWS_NO_EXCEPTION(utils::expectThat(false, QStringLiteral("Path to the game should be absolute!")));
     ++after;
     QCOMPARE(after, 1);
 }

@@ -35,17 +35,17 @@ void tst_PathUtils::join_data()
     const auto row = [](const char *name, const QString &a, const QString &b, const QString &out) {
         QTest::newRow(name) << a << b << out;
     };
-    row("slash both sides", "https://h/", "/a", "https://h/a");
-    row("no slash", "https://h", "a", "https://h/a");
-    row("slash left", "a/", "b", "a/b");
-    row("slash right", "a", "/b", "a/b");
-    row("empty right adds slash", "a", "", "a/");
-    row("empty right keeps slash", "a/", "", "a/");
-    row("absent right", "a", QString(), "a/");
-    row("empty left", "", "b", "b");
-    row("absent left keeps right", QString(), "/b", "/b");
-    row("only one slash dropped", "x//", "//y", "x///y");
-    row("backslash is a character", "a\\", "b", "a\\/b");
+    row("slash both sides", QStringLiteral("https://h/"), QStringLiteral("/a"), QStringLiteral("https://h/a"));
+    row("no slash", QStringLiteral("https://h"), QStringLiteral("a"), QStringLiteral("https://h/a"));
+    row("slash left", QStringLiteral("a/"), QStringLiteral("b"), QStringLiteral("a/b"));
+    row("slash right", QStringLiteral("a"), QStringLiteral("/b"), QStringLiteral("a/b"));
+    row("empty right adds slash", QStringLiteral("a"), QStringLiteral(""), QStringLiteral("a/"));
+    row("empty right keeps slash", QStringLiteral("a/"), QStringLiteral(""), QStringLiteral("a/"));
+    row("absent right", QStringLiteral("a"), QString(), QStringLiteral("a/"));
+    row("empty left", QStringLiteral(""), QStringLiteral("b"), QStringLiteral("b"));
+    row("absent left keeps right", QString(), QStringLiteral("/b"), QStringLiteral("/b"));
+    row("only one slash dropped", QStringLiteral("x//"), QStringLiteral("//y"), QStringLiteral("x///y"));
+    row("backslash is a character", QStringLiteral("a\\"), QStringLiteral("b"), QStringLiteral("a\\/b"));
 }
 
 void tst_PathUtils::join()
@@ -69,8 +69,8 @@ void tst_PathUtils::isRelativeUrl_data()
     QTest::newRow("wss") << "wss://h/ws" << false;
     QTest::newRow("ws") << "ws://h/ws" << false;
     QTest::newRow("https") << "https://h/" << false;
-    QTest::newRow("storage prefix") << PathUtils::StoragePrefix + "config.xml" << false;
-    QTest::newRow("app prefix") << PathUtils::AppPrefix + "main.swf" << false;
+    QTest::newRow("storage prefix") << PathUtils::StoragePrefix + QStringLiteral("config.xml") << false;
+    QTest::newRow("app prefix") << PathUtils::AppPrefix + QStringLiteral("main.swf") << false;
 }
 
 void tst_PathUtils::isRelativeUrl()
@@ -78,7 +78,7 @@ void tst_PathUtils::isRelativeUrl()
     QFETCH(QString, text);
     QFETCH(bool, relative);
     QCOMPARE(PathUtils::isRelativeUrl(text), relative);
-    QCOMPARE(PathUtils::joinIfTailRel("https://r/", text), relative ? "https://r/" + text : text);
+    QCOMPARE(PathUtils::joinIfTailRel(QStringLiteral("https://r/"), text), relative ? QStringLiteral("https://r/") + text : text);
 }
 
 void tst_PathUtils::rootTailSchemeHost_data()
@@ -165,10 +165,10 @@ void tst_PathUtils::params()
     QFETCH(QString, url);
     QFETCH(QString, withParam);
     QFETCH(QString, trimmed);
-    QCOMPARE(PathUtils::addParam(url, "v", "12"), withParam);
+    QCOMPARE(PathUtils::addParam(url, QStringLiteral("v"), QStringLiteral("12")), withParam);
     QCOMPARE(PathUtils::trimParams(url), trimmed);
     // Nothing is encoded here: callers encode outside values themselves.
-    QCOMPARE(PathUtils::addParam("a", "k", "x&y z"), QString("a?k=x&y z"));
+    QCOMPARE(PathUtils::addParam(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("x&y z")), QStringLiteral("a?k=x&y z"));
 }
 
 void tst_PathUtils::canonicalizeUrl_data()
@@ -197,7 +197,7 @@ void tst_PathUtils::canonicalizeUrl()
     const Checked<QString> result = PathUtils::canonicalizeUrl(url, sep);
     if (canonical.isNull()) {
         QVERIFY(!result.ok());
-        QCOMPARE(result.error, QString("The specified URL is invalid"));
+        QCOMPARE(result.error, QStringLiteral("The specified URL is invalid"));
     } else {
         QVERIFY2(result.ok(), qPrintable(result.error));
         QCOMPARE(result.value, canonical);

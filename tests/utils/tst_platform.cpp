@@ -40,10 +40,10 @@ void tst_Platform::platformTests()
     QFETCH(QString, flags);
     FakeRuntimeFacts facts;
     facts.versionText = version;
-    const QString got = QString(Platform::isAndroid() ? "A" : ".") + (Platform::isIOS() ? "I" : ".")
-                        + (Platform::isWindows() ? "W" : ".") + (Platform::isMacintosh() ? "M" : ".")
-                        + (Platform::isLinux() ? "L" : ".") + (Platform::isMobile() ? "m" : ".")
-                        + (Platform::isFlashPlayerOutdated() ? "o" : ".");
+    const QString got = QString::fromLatin1(Platform::isAndroid() ? "A" : ".") + QLatin1String(Platform::isIOS() ? "I" : ".")
+                        + QLatin1String(Platform::isWindows() ? "W" : ".") + QLatin1String(Platform::isMacintosh() ? "M" : ".")
+                        + QLatin1String(Platform::isLinux() ? "L" : ".") + QLatin1String(Platform::isMobile() ? "m" : ".")
+                        + QLatin1String(Platform::isFlashPlayerOutdated() ? "o" : ".");
     QCOMPARE(got, flags);
 }
 
@@ -51,12 +51,12 @@ void tst_Platform::platformCodeComesFromTheEnvironmentFirst()
 {
     SystemRuntimeFacts system;
     qputenv("QL_PLATFORM_CODE", "and");
-    QCOMPARE(RuntimeFacts::platformCode(), QString("AND"));
-    QVERIFY(system.version().startsWith("AND "));
+    QCOMPARE(RuntimeFacts::platformCode(), QStringLiteral("AND"));
+    QVERIFY(system.version().startsWith(QLatin1String("AND ")));
     QVERIFY(Platform::isAndroid()); // no fake installed: the system facts answer
     qunsetenv("QL_PLATFORM_CODE");
 #ifdef Q_OS_LINUX
-    QCOMPARE(RuntimeFacts::platformCode(), QString("LNX"));
+    QCOMPARE(RuntimeFacts::platformCode(), QStringLiteral("LNX"));
     QVERIFY(Platform::isLinux());
 #endif
 }
@@ -83,46 +83,46 @@ void tst_Platform::timeZoneText()
     FakeRuntimeFacts facts;
     facts.timeZoneMinutes = offset;
     QString encoded = text;
-    encoded.replace(" ", "%20");
-    QVERIFY2(Platform::info().startsWith("TZ=" + encoded + "&UA="), qPrintable(Platform::info()));
+    encoded.replace(QStringLiteral(" "), QStringLiteral("%20"));
+    QVERIFY2(Platform::info().startsWith(QLatin1String("TZ=") + encoded + QStringLiteral("&UA=")), qPrintable(Platform::info()));
 }
 
 void tst_Platform::infoOnTheAppRuntime()
 {
     FakeRuntimeFacts facts;
-    facts.versionText = "AND 32,0,0,1";
-    facts.manufacturerText = "Android Acme";
-    facts.osText = "Android 13";
-    facts.languageList = {"ru-RU", "en-US"};
-    facts.languageCode = "ru";
+    facts.versionText = QStringLiteral("AND 32,0,0,1");
+    facts.manufacturerText = QStringLiteral("Android Acme");
+    facts.osText = QStringLiteral("Android 13");
+    facts.languageList = {QStringLiteral("ru-RU"), QStringLiteral("en-US")};
+    facts.languageCode = QStringLiteral("ru");
     facts.screen = {1080, 2400};
     facts.appSize = {799.5, 600.4};
     facts.timeZoneMinutes = -180;
     facts.uptime = 12999;
-    QCOMPARE(Platform::info(), QString("TZ=GMT%200300&UA=Air%20Mobile GAME (lg[ru-RU,en-US] GR[800x600])&L=ru-RU"
+    QCOMPARE(Platform::info(), QStringLiteral("TZ=GMT%200300&UA=Air%20Mobile GAME (lg[ru-RU,en-US] GR[800x600])&L=ru-RU"
                                        "&M=Android Acme&V=AND 32,0,0,1&OS=Android 13&R=1080x2400&DP=12"));
     facts.languageList.clear();
-    QVERIFY(Platform::info().contains("GAME (lg[] GR[800x600])&L=ru&M="));
+    QVERIFY(Platform::info().contains(QLatin1String("GAME (lg[] GR[800x600])&L=ru&M=")));
     // The seconds follow the runtime's own clock.
     facts.uptime = 13000;
-    QVERIFY(Platform::info().endsWith("&DP=13"));
+    QVERIFY(Platform::info().endsWith(QLatin1String("&DP=13")));
 }
 
 void tst_Platform::infoInAWebPageWithoutBridge()
 {
     FakeRuntimeFacts facts;
     facts.installedApp = false;
-    facts.languageCode = "es";
+    facts.languageCode = QStringLiteral("es");
     facts.appSize = {1024, 768};
     const QString info = Platform::info();
-    QVERIFY2(info.startsWith("TZ=GMT-0000&UA= GAME (lg[] GR[1024x768])&L=es&M="), qPrintable(info));
+    QVERIFY2(info.startsWith(QLatin1String("TZ=GMT-0000&UA= GAME (lg[] GR[1024x768])&L=es&M=")), qPrintable(info));
 }
 
 void tst_Platform::infoFromThePageBridge_data()
 {
     QTest::addColumn<QVariant>("answer");
     QTest::addColumn<QString>("opening");
-    QTest::newRow("text") << QVariant("TZ=GMT-0100&UA=Firefox") << "TZ=GMT-0100&UA=Firefox";
+    QTest::newRow("text") << QVariant(QStringLiteral("TZ=GMT-0100&UA=Firefox")) << "TZ=GMT-0100&UA=Firefox";
     QTest::newRow("no answer") << QVariant() << "";
     QTest::newRow("not text") << QVariant(42) << "";
 }
@@ -136,8 +136,8 @@ void tst_Platform::infoFromThePageBridge()
     facts.uptime = 61500;
     ScriptedPageBridge page;
     PageBridge::setCurrent(&page);
-    page.answer("getClientInfo", answer);
-    QCOMPARE(Platform::info(), opening + "&M=Quaylight linux&V=LNX 6,4,2,0&DP=61");
+    page.answer(QStringLiteral("getClientInfo"), answer);
+    QCOMPARE(Platform::info(), opening + QStringLiteral("&M=Quaylight linux&V=LNX 6,4,2,0&DP=61"));
     QCOMPARE(page.calls().size(), 1);
     QVERIFY(!page.calls().first().packed); // called with no argument at all
     PageBridge::setCurrent(nullptr);
@@ -146,10 +146,10 @@ void tst_Platform::infoFromThePageBridge()
 void tst_Platform::infoValuesAreInsertedAsTheyAre()
 {
     FakeRuntimeFacts facts;
-    facts.manufacturerText = "A&B %1 (x)";
-    facts.osText = "%2";
+    facts.manufacturerText = QStringLiteral("A&B %1 (x)");
+    facts.osText = QStringLiteral("%2");
     const QString info = Platform::info();
-    QVERIFY2(info.contains("&M=A&B %1 (x)&V=") && info.contains("&OS=%2&R="), qPrintable(info));
+    QVERIFY2(info.contains(QLatin1String("&M=A&B %1 (x)&V=")) && info.contains(QLatin1String("&OS=%2&R=")), qPrintable(info));
 }
 
 QTEST_GUILESS_MAIN(tst_Platform)

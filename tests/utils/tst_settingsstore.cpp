@@ -105,19 +105,19 @@ void tst_SettingsStore::lookup_data()
     QTest::addColumn<QString>("def");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("exists");
-    QTest::newRow("found") << doc(entry("x", "v")) << "x" << "d" << "v" << true;
-    QTest::newRow("trimmed") << doc(entry("x", " 5 ")) << "x" << "" << "5" << true;
-    QTest::newRow("empty entry is absent") << doc(entry("x", "")) << "x" << "d" << "d" << false;
-    QTest::newRow("default trimmed too") << doc("") << "x" << " d " << "d" << false;
-    QTest::newRow("case-sensitive id") << doc(entry("X", "v")) << "x" << "d" << "d" << false;
-    QTest::newRow("first of two") << doc(entry("x", "1") + entry("x", "2")) << "x" << "" << "1" << true;
+    QTest::newRow("found") << doc(entry(QStringLiteral("x"), QStringLiteral("v"))) << "x" << "d" << "v" << true;
+    QTest::newRow("trimmed") << doc(entry(QStringLiteral("x"), QStringLiteral(" 5 "))) << "x" << "" << "5" << true;
+    QTest::newRow("empty entry is absent") << doc(entry(QStringLiteral("x"), QStringLiteral(""))) << "x" << "d" << "d" << false;
+    QTest::newRow("default trimmed too") << doc(QStringLiteral("")) << "x" << " d " << "d" << false;
+    QTest::newRow("case-sensitive id") << doc(entry(QStringLiteral("X"), QStringLiteral("v"))) << "x" << "d" << "d" << false;
+    QTest::newRow("first of two") << doc(entry(QStringLiteral("x"), QStringLiteral("1")) + entry(QStringLiteral("x"), QStringLiteral("2"))) << "x" << "" << "1" << true;
     QTest::newRow("empty first does not hide second")
-        << doc(entry("x", "") + entry("x", "2")) << "x" << "d" << "d" << false;
+        << doc(entry(QStringLiteral("x"), QStringLiteral("")) + entry(QStringLiteral("x"), QStringLiteral("2"))) << "x" << "d" << "d" << false;
     QTest::newRow("second params searched")
-        << "<config><params/><params>" + entry("x", "2") + "</params></config>" << "x" << "" << "2" << true;
-    QTest::newRow("foreign root name") << "<settings><params>" + entry("x", "v") + "</params></settings>"
+        << QStringLiteral("<config><params/><params>") + entry(QStringLiteral("x"), QStringLiteral("2")) + QStringLiteral("</params></config>") << "x" << "" << "2" << true;
+    QTest::newRow("foreign root name") << QStringLiteral("<settings><params>") + entry(QStringLiteral("x"), QStringLiteral("v")) + QStringLiteral("</params></settings>")
                                        << "x" << "" << "v" << true;
-    QTest::newRow("escaped text") << doc(entry("x", "a&amp;b")) << "x" << "" << "a&b" << true;
+    QTest::newRow("escaped text") << doc(entry(QStringLiteral("x"), QStringLiteral("a&amp;b"))) << "x" << "" << "a&b" << true;
 }
 
 void tst_SettingsStore::lookup()
@@ -165,8 +165,8 @@ void tst_SettingsStore::integerReading()
     QFETCH(int, def);
     QFETCH(int, value);
     OpenStore store;
-    store.createConfigXml(doc(text.isNull() ? QString() : entry("n", text)));
-    QCOMPARE(store.asInt("n", def), value);
+    store.createConfigXml(doc(text.isNull() ? QString() : entry(QStringLiteral("n"), text)));
+    QCOMPARE(store.asInt(QStringLiteral("n"), def), value);
 }
 
 void tst_SettingsStore::numberReading_data()
@@ -191,8 +191,8 @@ void tst_SettingsStore::numberReading()
     QFETCH(double, def);
     QFETCH(double, value);
     OpenStore store;
-    store.createConfigXml(doc(text.isNull() ? QString() : entry("n", text)));
-    const double read = store.asNum("n", def);
+    store.createConfigXml(doc(text.isNull() ? QString() : entry(QStringLiteral("n"), text)));
+    const double read = store.asNum(QStringLiteral("n"), def);
     if (std::isnan(value))
         QVERIFY(std::isnan(read));
     else
@@ -202,107 +202,107 @@ void tst_SettingsStore::numberReading()
 void tst_SettingsStore::booleanReading()
 {
     OpenStore store;
-    store.createConfigXml(doc(entry("no", "no") + entry("odd", "on") + entry("empty", "")));
-    QCOMPARE(store.asBool("no", true), false);
-    QCOMPARE(store.asBool("odd", false), true);
-    QCOMPARE(store.asBool("absent", true), true);
-    QCOMPARE(store.asBool("absent"), false);
-    QCOMPARE(store.asBool("empty", true), true);
+    store.createConfigXml(doc(entry(QStringLiteral("no"), QStringLiteral("no")) + entry(QStringLiteral("odd"), QStringLiteral("on")) + entry(QStringLiteral("empty"), QStringLiteral(""))));
+    QCOMPARE(store.asBool(QStringLiteral("no"), true), false);
+    QCOMPARE(store.asBool(QStringLiteral("odd"), false), true);
+    QCOMPARE(store.asBool(QStringLiteral("absent"), true), true);
+    QCOMPARE(store.asBool(QStringLiteral("absent")), false);
+    QCOMPARE(store.asBool(QStringLiteral("empty"), true), true);
 }
 
 void tst_SettingsStore::localeFallsBackOnlyForItsEmptyDefault()
 {
     utils::Config ru(utils::Config::RU_LOCALE);
-    QCOMPARE(ru.locale(), QString("en_US"));
-    QCOMPARE(ru.parameter("locale"), QString("ru_RU"));
-    QCOMPARE(ru.parameter("locale", "es_ES"), QString("es_ES"));
-    ru.setLocale("es_ES");
-    QCOMPARE(ru.locale(), QString("es_ES"));
+    QCOMPARE(ru.locale(), QStringLiteral("en_US"));
+    QCOMPARE(ru.parameter(QStringLiteral("locale")), QStringLiteral("ru_RU"));
+    QCOMPARE(ru.parameter(QStringLiteral("locale"), QStringLiteral("es_ES")), QStringLiteral("es_ES"));
+    ru.setLocale(QStringLiteral("es_ES"));
+    QCOMPARE(ru.locale(), QStringLiteral("es_ES"));
 }
 
 void tst_SettingsStore::writesGoToTheFirstEntryOrTheFirstParams()
 {
     OpenStore store;
-    store.createConfigXml("<config><params>" + entry("a", "1") + "</params><params>" + entry("b", "old")
-                          + entry("b", "second") + "</params></config>");
+    store.createConfigXml(QStringLiteral("<config><params>") + entry(QStringLiteral("a"), QStringLiteral("1")) + QStringLiteral("</params><params>") + entry(QStringLiteral("b"), QStringLiteral("old"))
+                          + entry(QStringLiteral("b"), QStringLiteral("second")) + QStringLiteral("</params></config>"));
     QSignalSpy changed(&store, &utils::Config::parametersChanged);
-    store.setAsStr("b", "new");
-    store.setAsInt("n", -3);
-    store.setAsBool("flag", true);
-    store.setAsNum("pi", 3.14159);
-    store.setAsStr("nothing", QString());
+    store.setAsStr(QStringLiteral("b"), QStringLiteral("new"));
+    store.setAsInt(QStringLiteral("n"), -3);
+    store.setAsBool(QStringLiteral("flag"), true);
+    store.setAsNum(QStringLiteral("pi"), 3.14159);
+    store.setAsStr(QStringLiteral("nothing"), QString());
     QCOMPARE(changed.size(), 5);
-    QCOMPARE(store.asStr("b"), QString("new"));
+    QCOMPARE(store.asStr(QStringLiteral("b")), QStringLiteral("new"));
     const QList<QDomElement> params = store.paramsList();
     QCOMPARE(params.size(), 2);
     // New entries went into the first params element, existing ones stayed.
-    QCOMPARE(params[0].elementsByTagName("param").size(), 5);
-    QCOMPARE(params[1].elementsByTagName("param").item(1).toElement().text(), QString("second"));
-    QCOMPARE(store.asStr("n"), QString("-3"));
-    QCOMPARE(store.asStr("flag"), QString("true"));
-    QCOMPARE(store.asStr("pi"), QString("3.14"));
-    QCOMPARE(store.asStr("nothing"), QString("null"));
+    QCOMPARE(params[0].elementsByTagName(QStringLiteral("param")).size(), 5);
+    QCOMPARE(params[1].elementsByTagName(QStringLiteral("param")).item(1).toElement().text(), QStringLiteral("second"));
+    QCOMPARE(store.asStr(QStringLiteral("n")), QStringLiteral("-3"));
+    QCOMPARE(store.asStr(QStringLiteral("flag")), QStringLiteral("true"));
+    QCOMPARE(store.asStr(QStringLiteral("pi")), QStringLiteral("3.14"));
+    QCOMPARE(store.asStr(QStringLiteral("nothing")), QStringLiteral("null"));
 }
 
 void tst_SettingsStore::writesEscapeAndRoundTrip()
 {
     OpenStore store;
     const QString tricky = QStringLiteral("a&b <c> \"d\" 'e'");
-    store.setAsStr("k", tricky);
-    store.setAsStr("we<ird\"id", "v");
-    QCOMPARE(store.asStr("k"), tricky);
+    store.setAsStr(QStringLiteral("k"), tricky);
+    store.setAsStr(QStringLiteral("we<ird\"id"), QStringLiteral("v"));
+    QCOMPARE(store.asStr(QStringLiteral("k")), tricky);
     OpenStore copy;
     copy.createConfigXml(store.configXml().toString());
     QVERIFY(copy.isLoaded());
-    QCOMPARE(copy.asStr("k"), tricky);
-    QCOMPARE(copy.asStr("we<ird\"id"), QString("v"));
+    QCOMPARE(copy.asStr(QStringLiteral("k")), tricky);
+    QCOMPARE(copy.asStr(QStringLiteral("we<ird\"id")), QStringLiteral("v"));
 }
 
 void tst_SettingsStore::writesIntoADocumentWithoutParams()
 {
     OpenStore store;
-    store.createConfigXml("<other><x/></other>");
-    QCOMPARE(store.asStr("k", "d"), QString("d"));
-    store.setAsStr("k", "v");
-    QCOMPARE(store.asStr("k"), QString("v"));
-    QCOMPARE(store.extractParams(), QVariantMap({{"k", "v"}}));
+    store.createConfigXml(QStringLiteral("<other><x/></other>"));
+    QCOMPARE(store.asStr(QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+    store.setAsStr(QStringLiteral("k"), QStringLiteral("v"));
+    QCOMPARE(store.asStr(QStringLiteral("k")), QStringLiteral("v"));
+    QCOMPARE(store.extractParams(), QVariantMap({{QStringLiteral("k"), QStringLiteral("v")}}));
 }
 
 void tst_SettingsStore::extractParamsSeesOnlyTheFirstParams()
 {
     OpenStore store;
-    store.createConfigXml("<config><params>" + entry("a", " 1 ") + entry("a", "2") + entry("e", "")
-                          + "<param>noid</param></params><params>" + entry("b", "x") + "</params></config>");
-    QCOMPARE(store.extractParams(), QVariantMap({{"a", " 1 "}, {"e", ""}, {"", "noid"}}));
+    store.createConfigXml(QStringLiteral("<config><params>") + entry(QStringLiteral("a"), QStringLiteral(" 1 ")) + entry(QStringLiteral("a"), QStringLiteral("2")) + entry(QStringLiteral("e"), QStringLiteral(""))
+                          + QStringLiteral("<param>noid</param></params><params>") + entry(QStringLiteral("b"), QStringLiteral("x")) + QStringLiteral("</params></config>"));
+    QCOMPARE(store.extractParams(), QVariantMap({{QStringLiteral("a"), QStringLiteral(" 1 ")}, {QStringLiteral("e"), QStringLiteral("")}, {QStringLiteral(""), QStringLiteral("noid")}}));
 }
 
 void tst_SettingsStore::malformedXmlKeepsTheOldDocument()
 {
     OpenStore store;
     EventLog log(store);
-    store.createConfigXml(doc(entry("k", "v")));
-    store.createConfigXml("<config><params><param id=\"k\">broken</params>");
-    QCOMPARE(log.types, QStringList({"complete", "ioError"}));
-    QVERIFY(log.texts.value(0).startsWith("Malformed XML"));
+    store.createConfigXml(doc(entry(QStringLiteral("k"), QStringLiteral("v"))));
+    store.createConfigXml(QStringLiteral("<config><params><param id=\"k\">broken</params>"));
+    QCOMPARE(log.types, QStringList({QStringLiteral("complete"), QStringLiteral("ioError")}));
+    QVERIFY(log.texts.value(0).startsWith(QLatin1String("Malformed XML")));
     QVERIFY(store.isLoaded());
     QVERIFY(store.isError());
-    QCOMPARE(store.asStr("k"), QString("v"));
+    QCOMPARE(store.asStr(QStringLiteral("k")), QStringLiteral("v"));
 }
 
 void tst_SettingsStore::loadFromServerAddsTimeAndReplacesDocument()
 {
     TestHttpServer server;
-    server.route("/conf.xml", TestHttpServer::Reply::ok(doc(entry("k", "served")).toUtf8(), "text/xml"));
+    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QStringLiteral("served"))).toUtf8(), "text/xml"));
     utils::Config store;
     EventLog log(store);
-    store.load(server.url("/conf.xml?profile=a").toString());
-    QTRY_COMPARE(log.types, QStringList({"complete"}));
-    QCOMPARE(store.asStr("k"), QString("served"));
+    store.load(server.url(QStringLiteral("/conf.xml?profile=a")).toString());
+    QTRY_COMPARE(log.types, QStringList({QStringLiteral("complete")}));
+    QCOMPARE(store.asStr(QStringLiteral("k")), QStringLiteral("served"));
     QVERIFY(store.isLoaded());
-    const TestHttpServer::Request request = server.lastRequest("/conf.xml");
-    QCOMPARE(request.queryValue("profile"), QString("a"));
+    const TestHttpServer::Request request = server.lastRequest(QStringLiteral("/conf.xml"));
+    QCOMPARE(request.queryValue(QStringLiteral("profile")), QStringLiteral("a"));
     bool isNumber = false;
-    QVERIFY(request.queryValue("t").toLongLong(&isNumber) > 0);
+    QVERIFY(request.queryValue(QStringLiteral("t")).toLongLong(&isNumber) > 0);
     QVERIFY(isNumber);
 }
 
@@ -322,15 +322,15 @@ void tst_SettingsStore::loadFailures()
     QFETCH(int, kind);
     QFETCH(QString, textStart);
     TestHttpServer server;
-    server.route("/ok.xml", TestHttpServer::Reply::ok(doc(entry("k", "first")).toUtf8()));
-    server.route("/missing.xml", TestHttpServer::Reply::withStatus(404, doc(entry("k", "404 page")).toUtf8()));
-    server.route("/broken.xml", TestHttpServer::Reply::ok("<config><params>"));
-    server.route("/drop.xml", TestHttpServer::Reply::drop());
+    server.route(QStringLiteral("/ok.xml"), TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QStringLiteral("first"))).toUtf8()));
+    server.route(QStringLiteral("/missing.xml"), TestHttpServer::Reply::withStatus(404, doc(entry(QStringLiteral("k"), QStringLiteral("404 page"))).toUtf8()));
+    server.route(QStringLiteral("/broken.xml"), TestHttpServer::Reply::ok("<config><params>"));
+    server.route(QStringLiteral("/drop.xml"), TestHttpServer::Reply::drop());
     const qint64 savedCap = NetworkAccess::maxBodyBytes();
     NetworkAccess::setMaxBodyBytes(4096);
     const auto restore = qScopeGuard([savedCap] { NetworkAccess::setMaxBodyBytes(savedCap); });
-    server.route("/big.xml", TestHttpServer::Reply::ok(doc(entry("k", QString(5000, 'v'))).toUtf8()));
-    QString url = server.url(QStringList{"/missing.xml", "/broken.xml", "/drop.xml", "/x", "/big.xml"}[kind]).toString();
+    server.route(QStringLiteral("/big.xml"), TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QString(5000, QLatin1Char('v')))).toUtf8()));
+    QString url = server.url(QStringList{QStringLiteral("/missing.xml"), QStringLiteral("/broken.xml"), QStringLiteral("/drop.xml"), QStringLiteral("/x"), QStringLiteral("/big.xml")}[kind]).toString();
     if (kind == 3) {
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
@@ -339,16 +339,16 @@ void tst_SettingsStore::loadFailures()
 
     utils::Config store;
     EventLog log(store);
-    store.load(server.url("/ok.xml").toString());
+    store.load(server.url(QStringLiteral("/ok.xml")).toString());
     QTRY_COMPARE(log.types.size(), 1);
     store.load(url);
     QTRY_COMPARE(log.types.size(), 2);
-    QCOMPARE(log.types, QStringList({"complete", "ioError"}));
+    QCOMPARE(log.types, QStringList({QStringLiteral("complete"), QStringLiteral("ioError")}));
     QVERIFY2(log.texts.value(0).startsWith(textStart), qPrintable(log.texts.value(0)));
-    QVERIFY(!log.texts.value(0).contains("t=")); // no query in the error text
+    QVERIFY(!log.texts.value(0).contains(QLatin1String("t="))); // no query in the error text
     QVERIFY(store.isLoaded());
     QVERIFY(store.isError());
-    QCOMPARE(store.asStr("k"), QString("first"));
+    QCOMPARE(store.asStr(QStringLiteral("k")), QStringLiteral("first"));
 }
 
 void tst_SettingsStore::stalledLoadTimesOut()
@@ -357,16 +357,16 @@ void tst_SettingsStore::stalledLoadTimesOut()
     // Replies go with deleteLater and own virtual timers: gone before the clock.
     const auto flush = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
     TestHttpServer server;
-    server.route("/conf.xml", TestHttpServer::Reply::stall());
+    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::stall());
     utils::Config store;
     EventLog log(store);
-    store.load(server.url("/conf.xml").toString());
-    QTRY_COMPARE(server.hits("/conf.xml"), 1);
+    store.load(server.url(QStringLiteral("/conf.xml")).toString());
+    QTRY_COMPARE(server.hits(QStringLiteral("/conf.xml")), 1);
     clock->advance(NetworkAccess::transferTimeoutMs() - 1);
     QCoreApplication::processEvents();
     QVERIFY(log.types.isEmpty());
     clock->advance(1);
-    QTRY_COMPARE(log.types, QStringList({"ioError"}));
+    QTRY_COMPARE(log.types, QStringList({QStringLiteral("ioError")}));
     QVERIFY(log.texts.value(0).startsWith(NetworkAccess::TimeoutText));
     QVERIFY(store.isError());
     QVERIFY(!store.isLoaded());
@@ -379,55 +379,55 @@ void tst_SettingsStore::failedTlsHandshakeIsASecurityError()
     // A plain HTTP peer answers the TLS hello with garbage: the handshake
     // fails, and that is never waved through.
     TestHttpServer server;
-    server.route("/conf.xml", TestHttpServer::Reply::ok(doc(entry("k", "plain")).toUtf8()));
+    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QStringLiteral("plain"))).toUtf8()));
     utils::Config store;
     EventLog log(store);
-    QString url = server.url("/conf.xml").toString();
-    url.replace("http://", "https://");
+    QString url = server.url(QStringLiteral("/conf.xml")).toString();
+    url.replace(QStringLiteral("http://"), QStringLiteral("https://"));
     store.load(url);
-    QTRY_COMPARE(log.types, QStringList({"securityError"}));
+    QTRY_COMPARE(log.types, QStringList({QStringLiteral("securityError")}));
     QVERIFY(store.isError());
-    QCOMPARE(store.asStr("k"), QString(""));
+    QCOMPARE(store.asStr(QStringLiteral("k")), QStringLiteral(""));
 }
 
 void tst_SettingsStore::loadThatCannotStartFailsInsideLoad()
 {
     utils::Config store;
     EventLog log(store);
-    store.load("");
-    QCOMPARE(log.types, QStringList({"ioError"}));
-    store.load("conf.xml");
-    QCOMPARE(log.types, QStringList({"ioError", "ioError"}));
+    store.load(QStringLiteral(""));
+    QCOMPARE(log.types, QStringList({QStringLiteral("ioError")}));
+    store.load(QStringLiteral("conf.xml"));
+    QCOMPARE(log.types, QStringList({QStringLiteral("ioError"), QStringLiteral("ioError")}));
     QVERIFY(store.isError());
 }
 
 void tst_SettingsStore::loadIsParsedOffTheLoopAndReportedOnIt()
 {
     TestHttpServer server;
-    server.route("/conf.xml", TestHttpServer::Reply::ok(doc(entry("k", "served")).toUtf8(), "text/xml"));
+    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QStringLiteral("served"))).toUtf8(), "text/xml"));
     OpenStore store;
     store.setDocumentRules(utils::SettingsLimits{}, &notePreparingThread);
     g_parsedOn.storeRelease(nullptr);
     QThread *reportedOn = nullptr;
     store.addEventListener(utils::Config::Complete, [&](Event &) { reportedOn = QThread::currentThread(); });
-    store.load(server.url("/conf.xml").toString());
+    store.load(server.url(QStringLiteral("/conf.xml")).toString());
     QTRY_VERIFY(reportedOn != nullptr);
     QVERIFY(g_parsedOn.loadAcquire() != nullptr);
     QVERIFY(g_parsedOn.loadAcquire() != QThread::currentThread());
     QCOMPARE(reportedOn, QThread::currentThread());
-    QCOMPARE(store.asStr("k"), QString("served"));
+    QCOMPARE(store.asStr(QStringLiteral("k")), QStringLiteral("served"));
 }
 
 void tst_SettingsStore::storeGoneBeforeItsParseEndsHearsNothing()
 {
     TestHttpServer server;
-    server.route("/conf.xml", TestHttpServer::Reply::ok(doc(entry("k", "served")).toUtf8(), "text/xml"));
+    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QStringLiteral("served"))).toUtf8(), "text/xml"));
     int heard = 0;
     {
         OpenStore store;
         store.setDocumentRules(utils::SettingsLimits{}, &holdTheParse);
         store.addEventListener(utils::Config::Complete, [&](Event &) { ++heard; });
-        store.load(server.url("/conf.xml").toString());
+        store.load(server.url(QStringLiteral("/conf.xml")).toString());
         QTRY_COMPARE(g_parseStarted.available(), 1);
         g_parseStarted.acquire();
     }
@@ -444,14 +444,14 @@ void tst_SettingsStore::documentShapesRefusedBeforeAnyTree_data()
     QTest::addColumn<QString>("why"); // "" when it parses
     const int mib = 1024 * 1024;
     const auto nested = [](int depth, const QString &inner) {
-        return QString("<a>").repeated(depth) + inner + QString("</a>").repeated(depth);
+        return QStringLiteral("<a>").repeated(depth) + inner + QStringLiteral("</a>").repeated(depth);
     };
-    QTest::newRow("10^5 nested under the root") << "<config>" + nested(100000, "") + "</config>" << mib << "nest deeper";
-    QTest::newRow("nested inside an entry") << doc("<param id=\"k\">" + nested(1000, "x") + "</param>") << mib << "nest deeper";
-    QTest::newRow("a few levels") << doc("<param id=\"k\">" + nested(8, "x") + "</param>") << mib << "";
-    QTest::newRow("under the size limit") << doc(entry("k", QString(900, 'v'))) << 1024 << "";
-    QTest::newRow("over the size limit") << doc(entry("k", QString(2000, 'v'))) << 1024 << "larger than 1024 bytes";
-    QTest::newRow("malformed and deep") << "<config>" + QString("<a>").repeated(100000) << mib << "nest deeper";
+    QTest::newRow("10^5 nested under the root") << QStringLiteral("<config>") + nested(100000, QStringLiteral("")) + QStringLiteral("</config>") << mib << "nest deeper";
+    QTest::newRow("nested inside an entry") << doc(QStringLiteral("<param id=\"k\">") + nested(1000, QStringLiteral("x")) + QStringLiteral("</param>")) << mib << "nest deeper";
+    QTest::newRow("a few levels") << doc(QStringLiteral("<param id=\"k\">") + nested(8, QStringLiteral("x")) + QStringLiteral("</param>")) << mib << "";
+    QTest::newRow("under the size limit") << doc(entry(QStringLiteral("k"), QString(900, QLatin1Char('v')))) << 1024 << "";
+    QTest::newRow("over the size limit") << doc(entry(QStringLiteral("k"), QString(2000, QLatin1Char('v')))) << 1024 << "larger than 1024 bytes";
+    QTest::newRow("malformed and deep") << QStringLiteral("<config>") + QStringLiteral("<a>").repeated(100000) << mib << "nest deeper";
 }
 
 void tst_SettingsStore::documentShapesRefusedBeforeAnyTree()
@@ -461,16 +461,16 @@ void tst_SettingsStore::documentShapesRefusedBeforeAnyTree()
     QFETCH(QString, why);
     OpenStore store;
     store.setDocumentRules(utils::SettingsLimits{maxBytes, 128}, nullptr);
-    store.createConfigXml(doc(entry("k", "before")));
+    store.createConfigXml(doc(entry(QStringLiteral("k"), QStringLiteral("before"))));
     EventLog log(store);
     store.createConfigXml(text);
     if (why.isEmpty()) {
-        QCOMPARE(log.types, QStringList({"complete"}));
+        QCOMPARE(log.types, QStringList({QStringLiteral("complete")}));
         return;
     }
-    QCOMPARE(log.types, QStringList({"ioError"}));
+    QCOMPARE(log.types, QStringList({QStringLiteral("ioError")}));
     QVERIFY2(log.texts.value(0).contains(why), qPrintable(log.texts.value(0)));
-    QCOMPARE(store.asStr("k"), QString("before"));
+    QCOMPARE(store.asStr(QStringLiteral("k")), QStringLiteral("before"));
 }
 
 void tst_SettingsStore::readsAfterWritesSeeTheFirstEntryOfEachId()
@@ -478,23 +478,23 @@ void tst_SettingsStore::readsAfterWritesSeeTheFirstEntryOfEachId()
     // The index follows every way a document changes: a parse, a new
     // entry, a rewritten one, a document that had no params at all.
     OpenStore store;
-    store.createConfigXml("<config><params>" + entry("a", "1") + entry("a", "2") + "</params><params>"
-                          + entry("b", "3") + entry("a", "4") + "</params></config>");
-    QCOMPARE(store.asStr("a"), QString("1"));
-    QCOMPARE(store.asStr("b"), QString("3"));
-    store.setAsStr("a", "one");
-    store.setAsStr("c", "new");
-    QCOMPARE(store.asStr("a"), QString("one"));
-    QCOMPARE(store.asStr("c"), QString("new"));
-    QCOMPARE(store.paramsList().first().lastChildElement().attribute("id"), QString("c"));
-    store.createConfigXml(doc(entry("c", "replaced")));
-    QCOMPARE(store.asStr("a"), QString(""));
-    QCOMPARE(store.asStr("c"), QString("replaced"));
-    store.createConfigXml("<other/>");
-    QCOMPARE(store.asStr("c"), QString(""));
-    store.setAsStr("c", "again");
-    QCOMPARE(store.asStr("c"), QString("again"));
-    QCOMPARE(store.extractParams(), (QVariantMap{{"c", "again"}}));
+    store.createConfigXml(QStringLiteral("<config><params>") + entry(QStringLiteral("a"), QStringLiteral("1")) + entry(QStringLiteral("a"), QStringLiteral("2")) + QStringLiteral("</params><params>")
+                          + entry(QStringLiteral("b"), QStringLiteral("3")) + entry(QStringLiteral("a"), QStringLiteral("4")) + QStringLiteral("</params></config>"));
+    QCOMPARE(store.asStr(QStringLiteral("a")), QStringLiteral("1"));
+    QCOMPARE(store.asStr(QStringLiteral("b")), QStringLiteral("3"));
+    store.setAsStr(QStringLiteral("a"), QStringLiteral("one"));
+    store.setAsStr(QStringLiteral("c"), QStringLiteral("new"));
+    QCOMPARE(store.asStr(QStringLiteral("a")), QStringLiteral("one"));
+    QCOMPARE(store.asStr(QStringLiteral("c")), QStringLiteral("new"));
+    QCOMPARE(store.paramsList().first().lastChildElement().attribute(QStringLiteral("id")), QStringLiteral("c"));
+    store.createConfigXml(doc(entry(QStringLiteral("c"), QStringLiteral("replaced"))));
+    QCOMPARE(store.asStr(QStringLiteral("a")), QStringLiteral(""));
+    QCOMPARE(store.asStr(QStringLiteral("c")), QStringLiteral("replaced"));
+    store.createConfigXml(QStringLiteral("<other/>"));
+    QCOMPARE(store.asStr(QStringLiteral("c")), QStringLiteral(""));
+    store.setAsStr(QStringLiteral("c"), QStringLiteral("again"));
+    QCOMPARE(store.asStr(QStringLiteral("c")), QStringLiteral("again"));
+    QCOMPARE(store.extractParams(), (QVariantMap{{QStringLiteral("c"), QStringLiteral("again")}}));
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsStore)

@@ -116,5 +116,5 @@ void DemoLobby::finish(int code)
 {
     if (std::exchange(m_done, true))
         return;
-    emit finished(code);
+    Q_EMIT finished(code);
 }

@@ -112,7 +112,7 @@ void ActiveContent::setUrl(const QString &url)
     if (url == m_url)
         return;
     m_url = url;
-    emit optionsChanged();
+    Q_EMIT optionsChanged();
 }
 
 #define QL_OPTION_SETTER(Setter, field, Type)                                                                          \
@@ -121,7 +121,7 @@ void ActiveContent::setUrl(const QString &url)
         if (m_options.field == v)                                                                                      \
             return;                                                                                                    \
         m_options.field = v;                                                                                           \
-        emit optionsChanged();                                                                                         \
+        Q_EMIT optionsChanged();                                                                                         \
     }
 QL_OPTION_SETTER(setAutoPlay, autoPlay, bool)
 QL_OPTION_SETTER(setLooped, looped, bool)
@@ -150,8 +150,8 @@ void ActiveContent::dispatchCompleteEvent()
         return;
     stop();
     m_completed = true;
-    emit stateChanged();
-    emit complete();
+    Q_EMIT stateChanged();
+    Q_EMIT complete();
     Event event(COMPLETE_EVENT);
     m_events->dispatchEvent(event);
 }
@@ -162,7 +162,7 @@ void ActiveContent::dispatchReadyEvent()
     // after an error must not make the loading screen show it.
     if (m_error || m_cleanedUp)
         return;
-    emit ready();
+    Q_EMIT ready();
     Event event(READY_EVENT);
     m_events->dispatchEvent(event);
 }
@@ -188,7 +188,7 @@ void ActiveContent::setMaxSize(qreal width, qreal height)
         return;
     m_maxWidth = width;
     m_maxHeight = height;
-    emit limitsChanged();
+    Q_EMIT limitsChanged();
 }
 
 qreal ActiveContent::alignedY(const QString &valign, qreal clipHeight, qreal h, qreal currentY)

@@ -20,7 +20,7 @@ void MovieView::setSource(const QUrl &source)
     if (source == m_source)
         return;
     m_source = source;
-    emit sourceChanged();
+    Q_EMIT sourceChanged();
     if (!isComponentComplete() || m_validateQueued)
         return;
     m_validateQueued = true;
@@ -63,13 +63,13 @@ void MovieView::validateNow()
     MovieEngine *engine = MovieEngine::of(qmlEngine(this));
     if (!engine) {
         qCWarning(lcControls) << "A movie needs the launcher's movie engine; none is set up for this element";
-        emit ioError(QStringLiteral("No movie engine"));
+        Q_EMIT ioError(QStringLiteral("No movie engine"));
         return;
     }
     m_loader = new MovieLoader(engine, this);
     m_loader->addEventListener(MovieLoader::INIT, [this](Event &) { onInit(); });
     m_loader->addEventListener(MovieLoader::IO_ERROR, [this](Event &e) {
-        emit ioError(static_cast<MovieErrorEvent &>(e).text());
+        Q_EMIT ioError(static_cast<MovieErrorEvent &>(e).text());
     });
     m_loader->load(m_source);
 }
@@ -83,8 +83,8 @@ void MovieView::onInit()
     m_contentSize = QSizeF(manifest.stageWidth > 0 ? manifest.stageWidth : (root ? root->width() : 0),
                            manifest.stageHeight > 0 ? manifest.stageHeight : (root ? root->height() : 0));
     setImplicitSize(m_contentSize.width(), m_contentSize.height());
-    emit contentChanged();
-    emit init();
+    Q_EMIT contentChanged();
+    Q_EMIT init();
 }
 
 void MovieView::unloadAndStop()
@@ -97,5 +97,5 @@ void MovieView::unloadAndStop()
     loader->deleteLater();
     m_loadedSource.clear();
     m_contentSize = QSizeF();
-    emit contentChanged();
+    Q_EMIT contentChanged();
 }

@@ -94,7 +94,7 @@ void SwfContent::initialised()
         play();
     else
         stop();
-    emit stateChanged();
+    Q_EMIT stateChanged();
     dispatchReadyEvent();
 }
 
@@ -169,5 +169,5 @@ void SwfContent::cleanup()
     }
     m_holder = nullptr;
     removeAllChildren();
-    emit stateChanged();
+    Q_EMIT stateChanged();
 }

@@ -67,48 +67,48 @@ MediaPlayerBackend::MediaPlayerBackend(QObject *parent)
             m_size = image.size();
             if (!m_reportedMeta) {
                 m_reportedMeta = true;
-                emit metaDataReady(m_size);
+                Q_EMIT metaDataReady(m_size);
             }
         }
-        emit frameChanged(image);
+        Q_EMIT frameChanged(image);
     });
     connect(&player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         switch (status) {
-        case QMediaPlayer::LoadingMedia: emit statusChanged(Status::Loading); break;
+        case QMediaPlayer::LoadingMedia: Q_EMIT statusChanged(Status::Loading); break;
         case QMediaPlayer::LoadedMedia: {
             const QSize size = m_parts->player.metaData().value(QMediaMetaData::Resolution).toSize();
             if (size.isValid() && !m_reportedMeta) {
                 m_size = size;
                 m_reportedMeta = true;
-                emit metaDataReady(size);
+                Q_EMIT metaDataReady(size);
             }
-            emit statusChanged(Status::Ready);
+            Q_EMIT statusChanged(Status::Ready);
             break;
         }
         case QMediaPlayer::EndOfMedia:
             // Stopping at the end can report the end once more; say it once.
             if (!m_atEnd) {
                 m_atEnd = true;
-                emit statusChanged(Status::Ended);
+                Q_EMIT statusChanged(Status::Ended);
             }
             break;
-        case QMediaPlayer::InvalidMedia: emit statusChanged(Status::InvalidMedia); break;
+        case QMediaPlayer::InvalidMedia: Q_EMIT statusChanged(Status::InvalidMedia); break;
         default: break;
         }
     });
     connect(&player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
         if (state == QMediaPlayer::PlayingState)
-            emit statusChanged(Status::Playing);
+            Q_EMIT statusChanged(Status::Playing);
         else if (state == QMediaPlayer::PausedState)
-            emit statusChanged(Status::Paused);
+            Q_EMIT statusChanged(Status::Paused);
     });
     connect(&player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &) {
         if (error == QMediaPlayer::ResourceError || error == QMediaPlayer::AccessDeniedError)
-            emit statusChanged(Status::NotFound);
+            Q_EMIT statusChanged(Status::NotFound);
         else if (error == QMediaPlayer::FormatError)
-            emit statusChanged(Status::InvalidMedia);
+            Q_EMIT statusChanged(Status::InvalidMedia);
         else if (error != QMediaPlayer::NoError)
-            emit statusChanged(Status::Failed);
+            Q_EMIT statusChanged(Status::Failed);
     });
 }
 

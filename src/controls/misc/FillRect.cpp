@@ -17,7 +17,7 @@ void FillRect::setFill(HatchFill *fill)
         return;
     m_fill = fill;
     update();
-    emit fillChanged();
+    Q_EMIT fillChanged();
 }
 
 void FillRect::setRadius(qreal radius)
@@ -26,7 +26,7 @@ void FillRect::setRadius(qreal radius)
         return;
     m_radius = radius;
     update();
-    emit radiusChanged();
+    Q_EMIT radiusChanged();
 }
 
 void FillRect::setChromeColor(const QVariant &chrome)
@@ -35,7 +35,7 @@ void FillRect::setChromeColor(const QVariant &chrome)
         return;
     m_chrome = chrome;
     update();
-    emit chromeColorChanged();
+    Q_EMIT chromeColorChanged();
 }
 
 void FillRect::paint(QPainter *painter)
@@ -47,5 +47,5 @@ void FillRect::paint(QPainter *painter)
         painter->setClipPath(clip);
         m_fill->paint(painter, size(), m_chrome);
     }
-    emit painted();
+    Q_EMIT painted();
 }

@@ -21,7 +21,7 @@ void HatchFill::setHatchInterval(const QVariant &interval)
     if (interval == m_hatchInterval)
         return;
     m_hatchInterval = interval;
-    emit hatchIntervalChanged();
+    Q_EMIT hatchIntervalChanged();
 }
 
 qreal HatchFill::effectiveInterval() const
@@ -43,7 +43,7 @@ void HatchFill::setStartOffset(int offset)
     if (offset == m_startOffset)
         return;
     m_startOffset = offset;
-    emit startOffsetChanged();
+    Q_EMIT startOffsetChanged();
 }
 
 bool HatchFill::isPlaying() const
@@ -57,7 +57,7 @@ void HatchFill::startPlayingHatch()
         return;
     m_tickConnection = connect(m_timer, &SchedulerTimer::timeout, this, &HatchFill::tick);
     m_timer->start();
-    emit playingChanged();
+    Q_EMIT playingChanged();
 }
 
 void HatchFill::stopPlayingHatch()
@@ -66,7 +66,7 @@ void HatchFill::stopPlayingHatch()
         return;
     disconnect(m_tickConnection);
     m_timer->stop();
-    emit playingChanged();
+    Q_EMIT playingChanged();
 }
 
 void HatchFill::tick()

@@ -12,7 +12,7 @@ RoundedGradientRect::RoundedGradientRect(QQuickItem *parent)
 void RoundedGradientRect::changed()
 {
     update();
-    emit shapeChanged();
+    Q_EMIT shapeChanged();
 }
 
 void RoundedGradientRect::setTopRadius(qreal radius)

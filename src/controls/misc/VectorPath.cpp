@@ -16,35 +16,35 @@ void VectorPath::setPathData(const QString &data)
     m_data = data;
     m_path = parse(data);
     update();
-    emit pathDataChanged();
+    Q_EMIT pathDataChanged();
 }
 
 void VectorPath::setFillColor(const QColor &c)
 {
     m_fill = c;
     update();
-    emit styleChanged();
+    Q_EMIT styleChanged();
 }
 
 void VectorPath::setStrokeColor(const QColor &c)
 {
     m_stroke = c;
     update();
-    emit styleChanged();
+    Q_EMIT styleChanged();
 }
 
 void VectorPath::setStrokeWidth(qreal w)
 {
     m_strokeWidth = w;
     update();
-    emit styleChanged();
+    Q_EMIT styleChanged();
 }
 
 void VectorPath::setScaleToFit(bool on)
 {
     m_scaleToFit = on;
     update();
-    emit styleChanged();
+    Q_EMIT styleChanged();
 }
 
 QPainterPath VectorPath::parse(const QString &data, bool *ok)

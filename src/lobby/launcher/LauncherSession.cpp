@@ -96,7 +96,7 @@ void Launcher::createSylvaraImpl()
     };
     listen(SylvaraEvent::CLOSE, lost);
     listen(SylvaraEvent::FAIL, lost);
-    emit sessionChanged();
+    Q_EMIT sessionChanged();
     client->open();
 }
 
@@ -128,7 +128,7 @@ void Launcher::createPlayerRemotingService()
             [this, type](Event &event) { onServiceEvent(type, qobject_cast<PlayerServiceEvent *>(&event)); }, 0,
             this));
     }
-    emit sessionChanged();
+    Q_EMIT sessionChanged();
 }
 
 void Launcher::postJsMessage(const QVariantMap &message)

@@ -45,7 +45,7 @@ public:
     QVariant denom() const { return read("denom"); }
     void setDenom(const QVariant &value) { write("denom", value); }
 
-signals:
+Q_SIGNALS:
     void denomChanged();
 };
 
@@ -63,7 +63,7 @@ public:
     QVariant jokersAmount() const { return read("num_of_accumulating_jokers_x_total_bet_amount"); }
     void setJokersAmount(const QVariant &value) { write("num_of_accumulating_jokers_x_total_bet_amount", value); }
 
-signals:
+Q_SIGNALS:
     void counterChanged();
     void num_of_accumulating_jokers_x_total_bet_amountChanged();
 };

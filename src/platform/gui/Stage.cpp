@@ -21,7 +21,7 @@ WindowStage::WindowStage(QQuickWindow *window, QObject *parent)
         if (full == m_fullScreen)
             return;
         m_fullScreen = full;
-        emit fullScreenChanged();
+        Q_EMIT fullScreenChanged();
     });
 }
 

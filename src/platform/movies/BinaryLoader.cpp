@@ -52,7 +52,7 @@ void UrlBinaryLoader::load(const QUrl &url)
         const quint64 load = m_loads;
         QMetaObject::invokeMethod(this, [this, text, load] {
             if (load == m_loads)
-                emit failed(text);
+                Q_EMIT failed(text);
         }, Qt::QueuedConnection);
         return;
     }
@@ -74,7 +74,7 @@ void UrlBinaryLoader::load(const QUrl &url)
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         checkSize(qMax(received, total));
         if (m_reply)
-            emit progress(received, total);
+            Q_EMIT progress(received, total);
     });
     connect(m_reply, &QNetworkReply::finished, this, &UrlBinaryLoader::finish);
     m_timer = TransferTimeout::arm(m_reply, this, [this] { timeOut(); });
@@ -106,7 +106,7 @@ void UrlBinaryLoader::checkSize(qint64 bytes)
         return;
     const QString text = QStringLiteral("Download of %1 failed: %2").arg(where(), TooLargeText);
     cancel();
-    emit failed(text);
+    Q_EMIT failed(text);
 }
 
 void UrlBinaryLoader::timeOut()
@@ -115,7 +115,7 @@ void UrlBinaryLoader::timeOut()
         return;
     const QString text = QStringLiteral("Download of %1 failed: %2").arg(where(), TimeoutText);
     cancel();
-    emit failed(text);
+    Q_EMIT failed(text);
 }
 
 void UrlBinaryLoader::finish()
@@ -132,14 +132,14 @@ void UrlBinaryLoader::finish()
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // The status first: Qt's own text for it repeats the URL with its query.
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-        emit failed(QStringLiteral("Download of %1 failed: HTTP status %2").arg(from).arg(status.toInt()));
+        Q_EMIT failed(QStringLiteral("Download of %1 failed: HTTP status %2").arg(from).arg(status.toInt()));
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        emit failed(QStringLiteral("Download of %1 failed: %2").arg(from, reply->errorString()));
+        Q_EMIT failed(QStringLiteral("Download of %1 failed: %2").arg(from, reply->errorString()));
         return;
     }
-    emit complete(reply->readAll());
+    Q_EMIT complete(reply->readAll());
 }
 
 BinaryLoaderFactory UrlBinaryLoader::factory()

@@ -19,7 +19,7 @@ void Movie::setTotalFrames(int frames)
     m_totalFrames = frames;
     if (m_currentFrame > m_totalFrames)
         setFrame(m_totalFrames);
-    emit totalFramesChanged();
+    Q_EMIT totalFramesChanged();
 }
 
 void Movie::setFrameRate(qreal fps)
@@ -32,7 +32,7 @@ void Movie::setFrameRate(qreal fps)
         return;
     m_frameRate = fps;
     syncTimer();
-    emit frameRateChanged();
+    Q_EMIT frameRateChanged();
 }
 
 void Movie::setAutoPlay(bool on)
@@ -40,7 +40,7 @@ void Movie::setAutoPlay(bool on)
     if (on == m_autoPlay)
         return;
     m_autoPlay = on;
-    emit autoPlayChanged();
+    Q_EMIT autoPlayChanged();
 }
 
 void Movie::setSoundVolume(qreal volume)
@@ -49,7 +49,7 @@ void Movie::setSoundVolume(qreal volume)
     if (qFuzzyCompare(volume + 1, m_soundVolume + 1))
         return;
     m_soundVolume = volume;
-    emit soundVolumeChanged();
+    Q_EMIT soundVolumeChanged();
 }
 
 void Movie::play()
@@ -58,7 +58,7 @@ void Movie::play()
         return;
     m_playing = true;
     syncTimer();
-    emit playingChanged();
+    Q_EMIT playingChanged();
 }
 
 void Movie::stop()
@@ -67,7 +67,7 @@ void Movie::stop()
         return;
     m_playing = false;
     syncTimer();
-    emit playingChanged();
+    Q_EMIT playingChanged();
 }
 
 void Movie::gotoAndPlay(int frame)
@@ -119,7 +119,7 @@ void Movie::componentComplete()
 void Movie::tick()
 {
     setFrame(m_currentFrame < m_totalFrames ? m_currentFrame + 1 : 1);
-    emit frameEntered(m_currentFrame);
+    Q_EMIT frameEntered(m_currentFrame);
 }
 
 void Movie::setFrame(int frame)
@@ -128,7 +128,7 @@ void Movie::setFrame(int frame)
     if (frame == m_currentFrame)
         return;
     m_currentFrame = frame;
-    emit currentFrameChanged();
+    Q_EMIT currentFrameChanged();
 }
 
 void Movie::syncTimer()

@@ -52,8 +52,8 @@ public:
         setError(ContentAccessDenied, QStringLiteral("Access to %1 is not allowed").arg(loggableUrl(request.url())));
         setFinished(true);
         QMetaObject::invokeMethod(this, [this] {
-            emit errorOccurred(ContentAccessDenied);
-            emit finished();
+            Q_EMIT errorOccurred(ContentAccessDenied);
+            Q_EMIT finished();
         }, Qt::QueuedConnection);
     }
     void abort() override {}

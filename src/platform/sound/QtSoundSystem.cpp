@@ -183,7 +183,7 @@ void QtSoundSystem::finishLoad(const QString &name, quint64 id, std::optional<Pc
     m_pending.remove(name);
     qCDebug(lcSound) << "sound" << name << "loaded:" << clip->frames() << "frames at" << clip->sampleRate << "Hz";
     m_clips.insert(name, std::move(*clip));
-    emit soundLoaded(name);
+    Q_EMIT soundLoaded(name);
 }
 
 bool QtSoundSystem::isCurrent(const QString &name, quint64 id) const
@@ -197,7 +197,7 @@ void QtSoundSystem::drop(const QString &name, const QUrl &url, const QString &wh
     m_pending.remove(name);
     m_clips.remove(name);
     qCWarning(lcSound).noquote() << "sound" << name << "from" << loggableUrl(url) << "dropped:" << why;
-    emit soundDropped(name);
+    Q_EMIT soundDropped(name);
 }
 
 bool QtSoundSystem::has(const QString &name) const

@@ -42,10 +42,10 @@ public:
         if (value == m_types && value.metaType() == m_types.metaType())
             return;
         m_types = value;
-        emit typesChanged();
+        Q_EMIT typesChanged();
     }
 
-signals:
+Q_SIGNALS:
     void typesChanged();
 
 private:
