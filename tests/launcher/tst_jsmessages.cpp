@@ -50,6 +50,8 @@ private slots:
     void int32Cut_data();
     void int32Cut();
     void pushes();
+    void pageViewOfEveryKind_data();
+    void pageViewOfEveryKind();
 };
 
 void tst_JsMessages::startGameTotalBet_data()
@@ -207,6 +209,83 @@ void tst_JsMessages::pushes()
 
     QCOMPARE(JsMessages::fullScreen(true).toVariant().value("state").toBool(), true);
     QVERIFY(!JsMessages::balance(nullptr).ok());
+}
+
+void tst_JsMessages::pageViewOfEveryKind_data()
+{
+    // What the page receives: every named value with its type.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QVariantMap>("expected");
+    QTest::newRow("startGame") << "startGame"
+        << QVariantMap{{"messageId", QStringLiteral("startGame")}, {"lines", qint32(20)}, {"betPerLine", qint32(5)},
+                       {"extraBet", 2.0}, {"denom", 0.5}, {"totalBet", 51.0}, {"balanceAfter", 99.0}};
+    QTest::newRow("endGame") << "endGame"
+        << QVariantMap{{"messageId", QStringLiteral("endGame")}, {"totalWin", 0.0}, {"balanceAfter", 99.0}};
+    QTest::newRow("startFeature") << "startFeature"
+        << QVariantMap{{"messageId", QStringLiteral("startFeature")}, {"featureId", QStringLiteral("SLOT")},
+                       {"currentFeatureWinAmountInCredits", qint32(12)}};
+    QTest::newRow("stepFeature") << "stepFeature"
+        << QVariantMap{{"messageId", QStringLiteral("stepFeature")}, {"featureId", QStringLiteral("SLOT")},
+                       {"currentFeatureWinAmountInCredits", qint32(12)}};
+    QTest::newRow("endFeature") << "endFeature"
+        << QVariantMap{{"messageId", QStringLiteral("endFeature")}, {"currentGameWinAmount", 0.0}};
+    QTest::newRow("fullScreen") << "fullScreen" << QVariantMap{{"messageId", QStringLiteral("fullScreen")}, {"state", true}};
+    QTest::newRow("jackpot") << "jackpot"
+        << QVariantMap{{"messageId", QStringLiteral("jackpot")}, {"action", QStringLiteral("UPDATE")}, {"amount", 500.25},
+                       {"currency", QStringLiteral("EUR")}, {"id", 7.0}, {"name", QStringLiteral("Grand")}};
+    QTest::newRow("balance") << "balance"
+        << QVariantMap{{"messageId", QStringLiteral("balance")}, {"amount", 1234.5}, {"currency", QStringLiteral("EUR")}};
+}
+
+void tst_JsMessages::pageViewOfEveryKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QVariantMap, expected);
+    QObject owner;
+    BalanceWrapper result;
+    slotStartResult(owner, result, 20, 5, 2, "0.5");
+    auto *round = qobject_cast<Game_History_Item *>(result.data.value<QObject *>());
+    Feature_State state;
+    state.setFeature_id(FeatureID::SLOT);
+    state.setCurrent_win(12.9);
+    sylvara::client::Jackpot jackpot;
+    jackpot.setAction(sylvara::client::JackpotAction::UPDATE);
+    jackpot.setAmount(amount("500.25"));
+    jackpot.setCurrency("EUR");
+    jackpot.setId(7);
+    jackpot.setName("Grand");
+    sylvara::client::Balance balance;
+    balance.setBalance(amount("1234.50"));
+    balance.setCurrency("EUR");
+
+    const auto page = [](const auto &message) {
+        if (!message.ok())
+            qWarning() << message.error;
+        return message.ok() ? message.value.toVariant() : QVariantMap();
+    };
+    QVariantMap got;
+    if (kind == "startGame")
+        got = page(JsMessages::startGame(&result));
+    else if (kind == "endGame")
+        got = page(JsMessages::endGame(&result));
+    else if (kind == "startFeature")
+        got = page(JsMessages::startFeature(&state));
+    else if (kind == "stepFeature")
+        got = page(JsMessages::stepFeature(&state));
+    else if (kind == "endFeature")
+        got = page(JsMessages::endFeature(round));
+    else if (kind == "fullScreen")
+        got = JsMessages::fullScreen(true).toVariant();
+    else if (kind == "jackpot")
+        got = page(JsMessages::jackpot(&jackpot));
+    else
+        got = page(JsMessages::balance(&balance));
+
+    QCOMPARE(got.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        QCOMPARE(got.value(it.key()).metaType(), it.value().metaType());
+        QCOMPARE(got.value(it.key()), it.value());
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_JsMessages)
