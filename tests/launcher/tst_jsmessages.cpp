@@ -81,7 +81,7 @@ void tst_JsMessages::startGameTotalBet()
     BalanceWrapper result;
     slotStartResult(owner, result, lines, betPerLine, extraBet, denom.toLatin1().constData());
 
-    const auto message = JsMessages::startGame(&result);
+    const auto message = StartGameMessage::convert(&result);
     QVERIFY2(message.ok(), qPrintable(message.error));
     const QVariantMap page = message.value.toVariant();
     QVERIFY2(qFuzzyCompare(page.value("totalBet").toDouble(), totalBet),
@@ -95,7 +95,7 @@ void tst_JsMessages::startGame()
     BalanceWrapper result;
     slotStartResult(owner, result, 20, 5, 0, "0.01");
 
-    const auto message = JsMessages::startGame(&result);
+    const auto message = StartGameMessage::convert(&result);
     QVERIFY2(message.ok(), qPrintable(message.error));
     const QVariantMap page = message.value.toVariant();
     QCOMPARE(page.value("messageId").toString(), QStringLiteral("startGame"));
@@ -135,15 +135,16 @@ void tst_JsMessages::incompleteResults()
     if (kind != "start-nodata")
         result.data = QVariant::fromValue<QObject *>(round);
 
-    Checked<JsMessage> message;
+    // Failed, and the message left as a fresh one of its kind.
+    const auto untouched = [](const auto &message, const auto &fresh) {
+        return !message.ok() && !message.error.isEmpty() && message.value.toVariant() == fresh.toVariant();
+    };
     if (kind.startsWith("start"))
-        message = JsMessages::startGame(&result);
+        QVERIFY(untouched(StartGameMessage::convert(&result), StartGameMessage()));
     else if (kind.startsWith("end"))
-        message = JsMessages::endGame(&result);
+        QVERIFY(untouched(EndGameMessage::convert(&result), EndGameMessage()));
     else
-        message = JsMessages::startFeature(nullptr);
-    QVERIFY(!message.ok());
-    QVERIFY(message.value.fields.isEmpty());
+        QVERIFY(untouched(StartFeatureMessage::convert(nullptr), StartFeatureMessage()));
 }
 
 void tst_JsMessages::featureWinInCredits_data()
@@ -162,10 +163,12 @@ void tst_JsMessages::featureWinInCredits()
     Feature_State state;
     state.setFeature_id(FeatureID::SLOT);
     state.setCurrent_win(win);
-    for (const auto &message : {JsMessages::startFeature(&state), JsMessages::stepFeature(&state)}) {
-        QVERIFY(message.ok());
-        QCOMPARE(message.value.fields.value("currentFeatureWinAmountInCredits").toInt(), credits);
-        QCOMPARE(message.value.fields.value("featureId").toString(), QStringLiteral("SLOT"));
+    const auto start = StartFeatureMessage::convert(&state);
+    const auto step = StepFeatureMessage::convert(&state);
+    QVERIFY(start.ok() && step.ok());
+    for (const FeatureStateMessage *message : std::initializer_list<const FeatureStateMessage *>{&start.value, &step.value}) {
+        QCOMPARE(message->currentFeatureWinAmountInCredits, credits);
+        QCOMPARE(message->featureId, QStringLiteral("SLOT"));
     }
 }
 
@@ -191,7 +194,7 @@ void tst_JsMessages::pushes()
     sylvara::client::Balance balance;
     balance.setBalance(amount("1234.50"));
     balance.setCurrency("EUR");
-    const auto b = JsMessages::balance(&balance);
+    const auto b = BalanceMessage::convert(&balance);
     QVERIFY(b.ok());
     QCOMPARE(b.value.toVariant().value("amount").toDouble(), 1234.5);
     QCOMPARE(b.value.toVariant().value("messageId").toString(), QStringLiteral("balance"));
@@ -201,14 +204,14 @@ void tst_JsMessages::pushes()
     jackpot.setAmount(amount("500.25"));
     jackpot.setId(7.5);
     jackpot.setName("<b>Grand</b>");
-    const auto j = JsMessages::jackpot(&jackpot);
+    const auto j = JackpotMessage::convert(&jackpot);
     QVERIFY(j.ok());
-    QCOMPARE(j.value.fields.value("action").toString(), QStringLiteral("HIT"));
-    QCOMPARE(j.value.fields.value("id").toDouble(), 7.5);
-    QCOMPARE(j.value.fields.value("name").toString(), QStringLiteral("<b>Grand</b>"));
+    QCOMPARE(j.value.action, QStringLiteral("HIT"));
+    QCOMPARE(j.value.id, 7.5);
+    QCOMPARE(j.value.name, QStringLiteral("<b>Grand</b>"));
 
-    QCOMPARE(JsMessages::fullScreen(true).toVariant().value("state").toBool(), true);
-    QVERIFY(!JsMessages::balance(nullptr).ok());
+    QCOMPARE(FullScreenModeMessage(true).toVariant().value("state").toBool(), true);
+    QVERIFY(!BalanceMessage::convert(nullptr).ok());
 }
 
 void tst_JsMessages::pageViewOfEveryKind_data()
@@ -265,21 +268,21 @@ void tst_JsMessages::pageViewOfEveryKind()
     };
     QVariantMap got;
     if (kind == "startGame")
-        got = page(JsMessages::startGame(&result));
+        got = page(StartGameMessage::convert(&result));
     else if (kind == "endGame")
-        got = page(JsMessages::endGame(&result));
+        got = page(EndGameMessage::convert(&result));
     else if (kind == "startFeature")
-        got = page(JsMessages::startFeature(&state));
+        got = page(StartFeatureMessage::convert(&state));
     else if (kind == "stepFeature")
-        got = page(JsMessages::stepFeature(&state));
+        got = page(StepFeatureMessage::convert(&state));
     else if (kind == "endFeature")
-        got = page(JsMessages::endFeature(round));
+        got = page(EndFeatureMessage::convert(round));
     else if (kind == "fullScreen")
-        got = JsMessages::fullScreen(true).toVariant();
+        got = FullScreenModeMessage(true).toVariant();
     else if (kind == "jackpot")
-        got = page(JsMessages::jackpot(&jackpot));
+        got = page(JackpotMessage::convert(&jackpot));
     else
-        got = page(JsMessages::balance(&balance));
+        got = page(BalanceMessage::convert(&balance));
 
     QCOMPARE(got.keys(), expected.keys());
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
