@@ -1,11 +1,7 @@
 #include "GameContainer.h"
 
-#include "GameLoad.h"
-#include "GameStage.h"
-#include "GameTickets.h"
 #include "GameXmlOverride.h"
 #include "LoadingClipUrls.h"
-#include "StartPanel.h"
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
@@ -82,16 +78,6 @@ void GameContainer::itemChange(ItemChange change, const ItemChangeData &value)
     QQuickItem::itemChange(change, value);
     if (change == ItemParentHasChanged && value.item)
         createChildren();
-}
-
-void GameContainer::setLoader(GameResourceLoaderBase *loader)
-{
-    m_load->setLoader(loader);
-}
-
-GameResourceLoaderBase *GameContainer::loader() const
-{
-    return m_load->loader();
 }
 
 // --- the loading screen ---------------------------------------------------
@@ -244,31 +230,6 @@ void GameContainer::showStartButtons()
         completeLoadGame();
 }
 
-bool GameContainer::startButtonsShown() const
-{
-    return m_startPanel->startButtonsShown();
-}
-
-bool GameContainer::startsWithoutButtons() const
-{
-    return m_startPanel->startsWithoutButtons();
-}
-
-void GameContainer::setStartsWithoutButtons(bool on)
-{
-    m_startPanel->setStartsWithoutButtons(on);
-}
-
-ControlPanel *GameContainer::controlPanel() const
-{
-    return m_startPanel->controlPanel();
-}
-
-int GameContainer::progress() const
-{
-    return m_load->progress();
-}
-
 void GameContainer::startGame()
 {
     if (m_phase != Phase::Loaded)
@@ -306,8 +267,6 @@ void GameContainer::completeLoadGame()
     m_events->dispatchEvent(loaded);
 }
 
-// --- scaling ----------------------------------------------------------------
-
 void GameContainer::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
@@ -315,63 +274,6 @@ void GameContainer::geometryChange(const QRectF &newGeometry, const QRectF &oldG
         return;
     m_screen->relayout();
     m_stage->relayout();
-}
-
-bool GameContainer::isReadyForScale() const
-{
-    return m_stage->isReadyForScale();
-}
-
-void GameContainer::setIsReadyForScale(bool ready)
-{
-    m_stage->setIsReadyForScale(ready);
-}
-
-bool GameContainer::isStretch() const
-{
-    return m_stage->isStretch();
-}
-
-void GameContainer::setIsStretch(bool stretch)
-{
-    m_stage->setIsStretch(stretch);
-}
-
-void GameContainer::applyScale()
-{
-    m_stage->applyScale();
-}
-
-void GameContainer::reScale()
-{
-    m_stage->reScale();
-}
-
-qreal GameContainer::lastScale() const
-{
-    return m_stage->lastScale();
-}
-
-QQuickItem *GameContainer::gameHolder() const
-{
-    return m_stage->gameHolder();
-}
-
-QPointF GameContainer::gameScale() const
-{
-    return m_stage->gameScale();
-}
-
-// --- tickets ----------------------------------------------------------------
-
-void GameContainer::setupTickets(int count)
-{
-    m_tickets->setupTickets(count);
-}
-
-TicketModel *GameContainer::ticketModel() const
-{
-    return m_tickets->ticketModel();
 }
 
 void GameContainer::setResources(const ResourceManager *resources)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "GameLoad.h"
+#include "GameStage.h"
+#include "GameTickets.h"
 #include "LoadingScreen.h"
+#include "StartPanel.h"
 
 #include "controls/media/ActiveContent.h"
 #include "platform/EventDispatcher.h"
@@ -14,14 +18,9 @@
 class CasinoAppConfig;
 class ControlPanel;
 class GameConfig;
-class GameLoad;
 class GameResourceLoaderBase;
-class GameStage;
-class GameTickets;
-class LoadingScreen;
 class QQmlContext;
 class ResourceManager;
-class StartPanel;
 class TicketModel;
 
 // The stage of one game: drives the game's load, shows the loading screen
@@ -66,19 +65,19 @@ public:
 
     EventDispatcher *events() const { return m_events; }
 
-    void setLoader(GameResourceLoaderBase *loader);
-    GameResourceLoaderBase *loader() const;
+    void setLoader(GameResourceLoaderBase *loader) { m_load->setLoader(loader); }
+    GameResourceLoaderBase *loader() const { return m_load->loader(); }
 
-    bool isReadyForScale() const;
-    void setIsReadyForScale(bool ready);
-    bool isStretch() const;
-    void setIsStretch(bool stretch);
+    bool isReadyForScale() const { return m_stage->isReadyForScale(); }
+    void setIsReadyForScale(bool ready) { m_stage->setIsReadyForScale(ready); }
+    bool isStretch() const { return m_stage->isStretch(); }
+    void setIsStretch(bool stretch) { m_stage->setIsStretch(stretch); }
 
-    Q_INVOKABLE void applyScale();
-    Q_INVOKABLE void reScale();
+    Q_INVOKABLE void applyScale() { m_stage->applyScale(); }
+    Q_INVOKABLE void reScale() { m_stage->reScale(); }
     // Hides every ticket, then shows the first count (all when count is
     // negative or larger) with new numbers.
-    Q_INVOKABLE void setupTickets(int count);
+    Q_INVOKABLE void setupTickets(int count) { m_tickets->setupTickets(count); }
     Q_INVOKABLE void free();
 
     // The start panel's two buttons.
@@ -88,19 +87,19 @@ public:
     Phase phase() const { return m_phase; }
     bool isLoaded() const { return m_phase == Phase::Loaded || m_phase == Phase::Shown; }
     bool isGameShown() const { return m_phase == Phase::Shown; }
-    bool startButtonsShown() const;
+    bool startButtonsShown() const { return m_startPanel->startButtonsShown(); }
     // Where the start buttons would show and no start panel takes the
     // player's choice (no QML engine to make one), the game starts at once.
-    bool startsWithoutButtons() const;
-    void setStartsWithoutButtons(bool on);
-    int progress() const;
-    qreal lastScale() const;
+    bool startsWithoutButtons() const { return m_startPanel->startsWithoutButtons(); }
+    void setStartsWithoutButtons(bool on) { m_startPanel->setStartsWithoutButtons(on); }
+    int progress() const { return m_load->progress(); }
+    qreal lastScale() const { return m_stage->lastScale(); }
 
     // The loading screen's parts, for the launcher's view and for tests.
     QQuickItem *outerGroup() const { return m_screen->outerGroup(); }
     QQuickItem *innerGroup() const { return m_screen->innerGroup(); }
-    QQuickItem *gameHolder() const;
-    ControlPanel *controlPanel() const;
+    QQuickItem *gameHolder() const { return m_stage->gameHolder(); }
+    ControlPanel *controlPanel() const { return m_startPanel->controlPanel(); }
     ActiveContent *preloadingClip() const { return m_screen->preloadingClip(); }
     ActiveContent *backgroundClip() const { return m_screen->backgroundClip(); }
     ActiveContent *loadingClip() const { return m_screen->loadingClip(); }
@@ -108,10 +107,10 @@ public:
     bool isInnerFullScreen() const { return m_screen->isInnerFullScreen(); }
     QVariant extraGameConfig() const { return m_extraConfig; }
     // The game holder's horizontal and vertical scale (1, 1 before any).
-    QPointF gameScale() const;
+    QPointF gameScale() const { return m_stage->gameScale(); }
     // The ticket numbers, in the order of the extra configuration (nullptr
     // without tickets); a layer of the view shows them.
-    TicketModel *ticketModel() const;
+    TicketModel *ticketModel() const { return m_tickets->ticketModel(); }
     // Where the ticket texts come from (bundle "client", key "TICKET_LABEL").
     void setResources(const ResourceManager *resources);
 
