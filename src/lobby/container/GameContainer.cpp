@@ -5,7 +5,6 @@
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
-#include "lobby/GameConfig.h"
 #include "lobby/GameResourceLoaderBase.h"
 #include "lobby/LobbyLogging.h"
 #include "lobby/panels/ControlPanel.h"
@@ -18,7 +17,6 @@ GameContainer::GameContainer(GameResourceLoaderBase *loader, const BinaryLoaderF
     : QQuickItem(parent)
     , m_events(new EventDispatcher(this))
     , m_profile(profile)
-    , m_gameSettings(gameSettings)
     , m_load(new GameLoad(this))
     , m_screen(new LoadingScreen(this, this))
     , m_startPanel(new StartPanel(this, gameSettings, this))
@@ -45,31 +43,31 @@ GameContainer::~GameContainer()
 void GameContainer::wireCollaborators()
 {
     m_load->setHooks({
-        [this] { onDescriptionLoaded(); },
-        [this] { onLoadCompleted(); },
-        [this] { free(); },
-        [this](int percent) {
+        .described = [this] { onDescriptionLoaded(); },
+        .completed = [this] { onLoadCompleted(); },
+        .failed = [this] { free(); },
+        .progressChanged = [this](int percent) {
             m_startPanel->setProgress(percent);
             Q_EMIT progressChanged();
         },
     });
     m_screen->setHooks({
         // Clips come from where the game's files come from, never a local file.
-        [this](const QUrl &url) { return loader() ? loader()->origins().refusal(url) : QString(); },
-        [this] { m_load->startLoader(); },
-        [this] { onLoadingClipComplete(); },
-        [this] { showStartButtons(); },
-        [this] { onReadyClipComplete(); },
+        .refusal = [this](const QUrl &url) { return loader() ? loader()->origins().refusal(url) : QString(); },
+        .preloadingClipComplete = [this] { m_load->startLoader(); },
+        .loadingClipComplete = [this] { onLoadingClipComplete(); },
+        .readyClipReady = [this] { showStartButtons(); },
+        .readyClipComplete = [this] { onReadyClipComplete(); },
     });
     m_startPanel->setHooks({
-        [this] { startGame(); },
-        [this] { startGameFullScreen(); },
-        [this] { Q_EMIT stateChanged(); },
+        .startGame = [this] { startGame(); },
+        .startGameFullScreen = [this] { startGameFullScreen(); },
+        .stateChanged = [this] { Q_EMIT stateChanged(); },
     });
     m_stage->setHooks({
-        [this](qreal sx, qreal sy) { m_tickets->placeTickets(sx, sy); },
-        [this] { Q_EMIT stateChanged(); },
-        [this] { Q_EMIT scaleModeChanged(); },
+        .scaled = [this](qreal sx, qreal sy) { m_tickets->placeTickets(sx, sy); },
+        .lastScaleChanged = [this] { Q_EMIT stateChanged(); },
+        .scaleModeChanged = [this] { Q_EMIT scaleModeChanged(); },
     });
 }
 

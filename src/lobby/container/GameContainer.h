@@ -143,7 +143,6 @@ private:
 
     EventDispatcher *m_events = nullptr;
     QPointer<CasinoAppConfig> m_profile;
-    QPointer<GameConfig> m_gameSettings;
     const ResourceManager *m_resources = nullptr;
     GameLoad *m_load = nullptr;
     LoadingScreen *m_screen = nullptr;
