@@ -219,25 +219,21 @@ void tst_JsMessages::pageViewOfEveryKind_data()
     // What the page receives: every named value with its type.
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QVariantMap>("expected");
-    QTest::newRow("startGame") << "startGame"
-        << QVariantMap{{"messageId", QStringLiteral("startGame")}, {"lines", qint32(20)}, {"betPerLine", qint32(5)},
-                       {"extraBet", 2.0}, {"denom", 0.5}, {"totalBet", 51.0}, {"balanceAfter", 99.0}};
-    QTest::newRow("endGame") << "endGame"
-        << QVariantMap{{"messageId", QStringLiteral("endGame")}, {"totalWin", 0.0}, {"balanceAfter", 99.0}};
-    QTest::newRow("startFeature") << "startFeature"
-        << QVariantMap{{"messageId", QStringLiteral("startFeature")}, {"featureId", QStringLiteral("SLOT")},
-                       {"currentFeatureWinAmountInCredits", qint32(12)}};
-    QTest::newRow("stepFeature") << "stepFeature"
-        << QVariantMap{{"messageId", QStringLiteral("stepFeature")}, {"featureId", QStringLiteral("SLOT")},
-                       {"currentFeatureWinAmountInCredits", qint32(12)}};
-    QTest::newRow("endFeature") << "endFeature"
-        << QVariantMap{{"messageId", QStringLiteral("endFeature")}, {"currentGameWinAmount", 0.0}};
-    QTest::newRow("fullScreen") << "fullScreen" << QVariantMap{{"messageId", QStringLiteral("fullScreen")}, {"state", true}};
-    QTest::newRow("jackpot") << "jackpot"
-        << QVariantMap{{"messageId", QStringLiteral("jackpot")}, {"action", QStringLiteral("UPDATE")}, {"amount", 500.25},
-                       {"currency", QStringLiteral("EUR")}, {"id", 7.0}, {"name", QStringLiteral("Grand")}};
-    QTest::newRow("balance") << "balance"
-        << QVariantMap{{"messageId", QStringLiteral("balance")}, {"amount", 1234.5}, {"currency", QStringLiteral("EUR")}};
+    const auto t = [](const char *text) { return QString::fromLatin1(text); };
+    const auto row = [&](const char *kind, QVariantMap fields) {
+        fields.insert(t("messageId"), t(kind));
+        QTest::newRow(kind) << t(kind) << fields;
+    };
+    row("startGame", {{t("lines"), qint32(20)}, {t("betPerLine"), qint32(5)}, {t("extraBet"), 2.0}, {t("denom"), 0.5},
+                      {t("totalBet"), 51.0}, {t("balanceAfter"), 99.0}});
+    row("endGame", {{t("totalWin"), 0.0}, {t("balanceAfter"), 99.0}});
+    row("startFeature", {{t("featureId"), t("SLOT")}, {t("currentFeatureWinAmountInCredits"), qint32(12)}});
+    row("stepFeature", {{t("featureId"), t("SLOT")}, {t("currentFeatureWinAmountInCredits"), qint32(12)}});
+    row("endFeature", {{t("currentGameWinAmount"), 0.0}});
+    row("fullScreen", {{t("state"), true}});
+    row("jackpot", {{t("action"), t("UPDATE")}, {t("amount"), 500.25}, {t("currency"), t("EUR")}, {t("id"), 7.0},
+                    {t("name"), t("Grand")}});
+    row("balance", {{t("amount"), 1234.5}, {t("currency"), t("EUR")}});
 }
 
 void tst_JsMessages::pageViewOfEveryKind()
@@ -254,12 +250,12 @@ void tst_JsMessages::pageViewOfEveryKind()
     sylvara::client::Jackpot jackpot;
     jackpot.setAction(sylvara::client::JackpotAction::UPDATE);
     jackpot.setAmount(amount("500.25"));
-    jackpot.setCurrency("EUR");
+    jackpot.setCurrency(QStringLiteral("EUR"));
     jackpot.setId(7);
-    jackpot.setName("Grand");
+    jackpot.setName(QStringLiteral("Grand"));
     sylvara::client::Balance balance;
     balance.setBalance(amount("1234.50"));
-    balance.setCurrency("EUR");
+    balance.setCurrency(QStringLiteral("EUR"));
 
     const auto page = [](const auto &message) {
         if (!message.ok())
@@ -267,19 +263,19 @@ void tst_JsMessages::pageViewOfEveryKind()
         return message.ok() ? message.value.toVariant() : QVariantMap();
     };
     QVariantMap got;
-    if (kind == "startGame")
+    if (kind == QLatin1String("startGame"))
         got = page(StartGameMessage::convert(&result));
-    else if (kind == "endGame")
+    else if (kind == QLatin1String("endGame"))
         got = page(EndGameMessage::convert(&result));
-    else if (kind == "startFeature")
+    else if (kind == QLatin1String("startFeature"))
         got = page(StartFeatureMessage::convert(&state));
-    else if (kind == "stepFeature")
+    else if (kind == QLatin1String("stepFeature"))
         got = page(StepFeatureMessage::convert(&state));
-    else if (kind == "endFeature")
+    else if (kind == QLatin1String("endFeature"))
         got = page(EndFeatureMessage::convert(round));
-    else if (kind == "fullScreen")
+    else if (kind == QLatin1String("fullScreen"))
         got = FullScreenModeMessage(true).toVariant();
-    else if (kind == "jackpot")
+    else if (kind == QLatin1String("jackpot"))
         got = page(JackpotMessage::convert(&jackpot));
     else
         got = page(BalanceMessage::convert(&balance));
