@@ -15,6 +15,7 @@
 #include "lobby/GameResourceLoader.h"
 #include "lobby/GameResourceLoaderEvent.h"
 #include "lobby/PropertyChangedEvent.h"
+#include "platform/movies/ProgressEvent.h"
 #include "support/GameFiles.h"
 #include "support/QmlModules.h"
 #include "support/TestHttpServer.h"
@@ -148,6 +149,8 @@ private Q_SLOTS:
     void freeDuringPreloadingLeavesNothingRunning();
     void freeDuringLoadingDetachesFromTheLoader();
     void phasesFromCreationToFree();
+    void progressIsTheWholePercent_data();
+    void progressIsTheWholePercent();
 
     void startPanelShowsProgressAndStartsTheGame();
     void ticketsShowTheFirstCount_data();
@@ -588,6 +591,43 @@ void TestGameContainer::phasesFromCreationToFree()
     QCOMPARE(d->phase(), Phase::Freed);
     d->startGameFullScreen();
     QCOMPARE(next.gameLoaded, 1);
+}
+
+void TestGameContainer::progressIsTheWholePercent_data()
+{
+    QTest::addColumn<double>("loaded");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("37 of 100") << 37.0 << 100.0 << 37;
+    QTest::newRow("the integer part") << 99.9 << 100.0 << 99;
+    QTest::newRow("one third") << 1.0 << 3.0 << 33;
+    QTest::newRow("past the total") << 150.0 << 100.0 << 150;
+    QTest::newRow("no total") << 5.0 << 0.0 << 0;
+    QTest::newRow("nothing of nothing") << 0.0 << 0.0 << 0;
+}
+
+// Each progress report of the loader becomes a whole percentage; a figure
+// that is not a number gives 0.
+void TestGameContainer::progressIsTheWholePercent()
+{
+    QFETCH(double, loaded);
+    QFETCH(double, total);
+    QFETCH(int, percent);
+    Site site(description(QStringLiteral("url='logo.png' loop='1'")));
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene);
+    QSignalSpy changed(stage.container.get(), &GameContainer::progressChanged);
+    ProgressEvent first(12, 100);
+    stage.loader->dispatchEvent(first);
+    QCOMPARE(stage.container->progress(), 12);
+    ProgressEvent report(loaded, total);
+    stage.loader->dispatchEvent(report);
+    QCOMPARE(stage.container->progress(), percent);
+    QCOMPARE(changed.size(), 2);
+    // The same figure again changes nothing.
+    ProgressEvent again(loaded, total);
+    stage.loader->dispatchEvent(again);
+    QCOMPARE(changed.size(), 2);
 }
 
 void TestGameContainer::scaling_data()
