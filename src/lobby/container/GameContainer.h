@@ -58,6 +58,7 @@ public:
         Shown,      // the game is on stage ("gameLoaded" raised)
         Freed,
     };
+    Q_ENUM(Phase)
 
     GameContainer(GameResourceLoaderBase *loader, const BinaryLoaderFactory &loaderClass,
                   CasinoAppConfig *profile, GameConfig *gameSettings, QQuickItem *parent = nullptr);
