@@ -213,7 +213,7 @@ template<typename Make>
 void postLoop(benchmark::State &state, Make make)
 {
     for (auto _ : state) {
-        const Checked<JsMessage> message = make();
+        const auto message = make();
         if (!message.ok()) {
             state.SkipWithError(qPrintable(message.error));
             return;
@@ -226,14 +226,14 @@ void postLoop(benchmark::State &state, Make make)
 void BM_PageStartGame(benchmark::State &state)
 {
     Round round;
-    postLoop(state, [&] { return JsMessages::startGame(&round.result); });
+    postLoop(state, [&] { return StartGameMessage::convert(&round.result); });
 }
 BENCHMARK(BM_PageStartGame);
 
 void BM_PageEndGame(benchmark::State &state)
 {
     Round round;
-    postLoop(state, [&] { return JsMessages::endGame(&round.result); });
+    postLoop(state, [&] { return EndGameMessage::convert(&round.result); });
 }
 BENCHMARK(BM_PageEndGame);
 
@@ -242,7 +242,7 @@ void BM_PageBalance(benchmark::State &state)
     sylvara::client::Balance balance;
     balance.setBalance(amount("1234.50"));
     balance.setCurrency(QStringLiteral("EUR"));
-    postLoop(state, [&] { return JsMessages::balance(&balance); });
+    postLoop(state, [&] { return BalanceMessage::convert(&balance); });
 }
 BENCHMARK(BM_PageBalance);
 
@@ -254,7 +254,7 @@ void BM_PageJackpot(benchmark::State &state)
     jackpot.setCurrency(QStringLiteral("EUR"));
     jackpot.setId(3);
     jackpot.setName(QStringLiteral("Grand"));
-    postLoop(state, [&] { return JsMessages::jackpot(&jackpot); });
+    postLoop(state, [&] { return JackpotMessage::convert(&jackpot); });
 }
 BENCHMARK(BM_PageJackpot);
 

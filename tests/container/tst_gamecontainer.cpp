@@ -15,6 +15,7 @@
 #include "lobby/GameResourceLoader.h"
 #include "lobby/GameResourceLoaderEvent.h"
 #include "lobby/PropertyChangedEvent.h"
+#include "platform/movies/ProgressEvent.h"
 #include "support/GameFiles.h"
 #include "support/QmlModules.h"
 #include "support/TestHttpServer.h"
@@ -147,6 +148,9 @@ private Q_SLOTS:
     void fullScreenLoadingClipALayoutPassLater();
     void freeDuringPreloadingLeavesNothingRunning();
     void freeDuringLoadingDetachesFromTheLoader();
+    void phasesFromCreationToFree();
+    void progressIsTheWholePercent_data();
+    void progressIsTheWholePercent();
 
     void startPanelShowsProgressAndStartsTheGame();
     void ticketsShowTheFirstCount_data();
@@ -538,6 +542,92 @@ void TestGameContainer::freeDuringLoadingDetachesFromTheLoader()
     // The clips are stopped and go; only the loader's own fetch is left.
     QTRY_VERIFY(!loading);
     QTRY_VERIFY(stage.container->childItems().isEmpty());
+}
+
+// One phase at a time, each reached by its own step of the loading screen.
+void TestGameContainer::phasesFromCreationToFree()
+{
+    using Phase = GameContainer::Phase;
+    {
+        // Not yet in the scene: no children, nothing started.
+        GameContainer bare(nullptr, BinaryLoaderFactory(), nullptr, nullptr);
+        QCOMPARE(bare.phase(), Phase::Created);
+        bare.free();
+        QCOMPARE(bare.phase(), Phase::Freed);
+    }
+    Site site(description(QStringLiteral("url='logo.png' loop='1'")));
+    site.server.route(QStringLiteral("/flex-frontend/main.swf"), TestHttpServer::Reply::stall());
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene, {{QStringLiteral("launchGameOnReadyComplete"), QStringLiteral("false")}});
+    GameContainer *c = stage.container.get();
+    QCOMPARE(c->phase(), Phase::Preloading);
+    QList<Phase> described;
+    stage.loader->addEventListener(GameResourceLoaderEvent::LOAD_XML_COMPLETED, [&](Event &) { described << c->phase(); });
+    stage.passPreloading(*m_clock);
+    QTRY_COMPARE(described, QList<Phase>{Phase::Loading});
+    // The game's main movie stalls: loading goes on.
+    QTRY_VERIFY(c->loadingClip());
+    QCOMPARE(c->phase(), Phase::Loading);
+    QVERIFY(!c->isLoaded());
+    c->free();
+    QCOMPARE(c->phase(), Phase::Freed);
+    QVERIFY(!c->isLoaded() && !c->isGameShown());
+    c->startGame();
+    QCOMPARE(stage.gameLoaded, 0);
+
+    Site again(description(QStringLiteral("url='logo.png' loop='1'")));
+    MvUrlUtils::setRootUrl(again.server.baseUrl().toString());
+    Stage next(again, *m_scene, {{QStringLiteral("launchGameOnReadyComplete"), QStringLiteral("false")}});
+    GameContainer *d = next.container.get();
+    next.passPreloading(*m_clock);
+    QTRY_VERIFY(d->startButtonsShown());
+    QCOMPARE(d->phase(), Phase::Loaded);
+    QVERIFY(d->isLoaded() && !d->isGameShown());
+    d->startGame();
+    QCOMPARE(d->phase(), Phase::Shown);
+    QVERIFY(d->isLoaded() && d->isGameShown());
+    QCOMPARE(next.gameLoaded, 1);
+    d->free();
+    QCOMPARE(d->phase(), Phase::Freed);
+    d->startGameFullScreen();
+    QCOMPARE(next.gameLoaded, 1);
+}
+
+void TestGameContainer::progressIsTheWholePercent_data()
+{
+    QTest::addColumn<double>("loaded");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("37 of 100") << 37.0 << 100.0 << 37;
+    QTest::newRow("the integer part") << 99.9 << 100.0 << 99;
+    QTest::newRow("one third") << 1.0 << 3.0 << 33;
+    QTest::newRow("past the total") << 150.0 << 100.0 << 150;
+    QTest::newRow("no total") << 5.0 << 0.0 << 0;
+    QTest::newRow("nothing of nothing") << 0.0 << 0.0 << 0;
+}
+
+// Each progress report of the loader becomes a whole percentage; a figure
+// that is not a number gives 0.
+void TestGameContainer::progressIsTheWholePercent()
+{
+    QFETCH(double, loaded);
+    QFETCH(double, total);
+    QFETCH(int, percent);
+    Site site(description(QStringLiteral("url='logo.png' loop='1'")));
+    MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
+    Stage stage(site, *m_scene);
+    QSignalSpy changed(stage.container.get(), &GameContainer::progressChanged);
+    ProgressEvent first(12, 100);
+    stage.loader->dispatchEvent(first);
+    QCOMPARE(stage.container->progress(), 12);
+    ProgressEvent report(loaded, total);
+    stage.loader->dispatchEvent(report);
+    QCOMPARE(stage.container->progress(), percent);
+    QCOMPARE(changed.size(), 2);
+    // The same figure again changes nothing.
+    ProgressEvent again(loaded, total);
+    stage.loader->dispatchEvent(again);
+    QCOMPARE(changed.size(), 2);
 }
 
 void TestGameContainer::scaling_data()

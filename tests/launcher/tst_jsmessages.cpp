@@ -50,6 +50,8 @@ private Q_SLOTS:
     void int32Cut_data();
     void int32Cut();
     void pushes();
+    void pageViewOfEveryKind_data();
+    void pageViewOfEveryKind();
 };
 
 void tst_JsMessages::startGameTotalBet_data()
@@ -79,7 +81,7 @@ void tst_JsMessages::startGameTotalBet()
     BalanceWrapper result;
     slotStartResult(owner, result, lines, betPerLine, extraBet, denom.toLatin1().constData());
 
-    const auto message = JsMessages::startGame(&result);
+    const auto message = StartGameMessage::convert(&result);
     QVERIFY2(message.ok(), qPrintable(message.error));
     const QVariantMap page = message.value.toVariant();
     QVERIFY2(qFuzzyCompare(page.value(QStringLiteral("totalBet")).toDouble(), totalBet),
@@ -93,7 +95,7 @@ void tst_JsMessages::startGame()
     BalanceWrapper result;
     slotStartResult(owner, result, 20, 5, 0, "0.01");
 
-    const auto message = JsMessages::startGame(&result);
+    const auto message = StartGameMessage::convert(&result);
     QVERIFY2(message.ok(), qPrintable(message.error));
     const QVariantMap page = message.value.toVariant();
     QCOMPARE(page.value(QStringLiteral("messageId")).toString(), QStringLiteral("startGame"));
@@ -123,25 +125,26 @@ void tst_JsMessages::incompleteResults()
     BalanceWrapper result;
     result.balance = amount("10");
     auto *round = new Game_History_Item(&owner);
-    if (kind == QLatin1String("start-plain"))
+    if (kind == QStringLiteral("start-plain"))
         round->setBetting_param(new Betting_Parameters(&owner));
-    if (kind == QLatin1String("start-nodenom") || kind == QLatin1String("end-nodenom")) {
+    if (kind == QStringLiteral("start-nodenom") || kind == QStringLiteral("end-nodenom")) {
         auto *bet = new Slot_Betting_Parameters(&owner);
         bet->setNum_of_lines(1);
         round->setBetting_param(bet);
     }
-    if (kind != QLatin1String("start-nodata"))
+    if (kind != QStringLiteral("start-nodata"))
         result.data = QVariant::fromValue<QObject *>(round);
 
-    Checked<JsMessage> message;
-    if (kind.startsWith(QLatin1String("start")))
-        message = JsMessages::startGame(&result);
-    else if (kind.startsWith(QLatin1String("end")))
-        message = JsMessages::endGame(&result);
+    // Failed, and the message left as a fresh one of its kind.
+    const auto untouched = [](const auto &message, const auto &fresh) {
+        return !message.ok() && !message.error.isEmpty() && message.value.toVariant() == fresh.toVariant();
+    };
+    if (kind.startsWith(QStringLiteral("start")))
+        QVERIFY(untouched(StartGameMessage::convert(&result), StartGameMessage()));
+    else if (kind.startsWith(QStringLiteral("end")))
+        QVERIFY(untouched(EndGameMessage::convert(&result), EndGameMessage()));
     else
-        message = JsMessages::startFeature(nullptr);
-    QVERIFY(!message.ok());
-    QVERIFY(message.value.fields.isEmpty());
+        QVERIFY(untouched(StartFeatureMessage::convert(nullptr), StartFeatureMessage()));
 }
 
 void tst_JsMessages::featureWinInCredits_data()
@@ -160,10 +163,12 @@ void tst_JsMessages::featureWinInCredits()
     Feature_State state;
     state.setFeature_id(FeatureID::SLOT);
     state.setCurrent_win(win);
-    for (const auto &message : {JsMessages::startFeature(&state), JsMessages::stepFeature(&state)}) {
-        QVERIFY(message.ok());
-        QCOMPARE(message.value.fields.value(QStringLiteral("currentFeatureWinAmountInCredits")).toInt(), credits);
-        QCOMPARE(message.value.fields.value(QStringLiteral("featureId")).toString(), QStringLiteral("SLOT"));
+    const auto start = StartFeatureMessage::convert(&state);
+    const auto step = StepFeatureMessage::convert(&state);
+    QVERIFY(start.ok() && step.ok());
+    for (const FeatureStateMessage *message : std::initializer_list<const FeatureStateMessage *>{&start.value, &step.value}) {
+        QCOMPARE(message->currentFeatureWinAmountInCredits, credits);
+        QCOMPARE(message->featureId, QStringLiteral("SLOT"));
     }
 }
 
@@ -189,7 +194,7 @@ void tst_JsMessages::pushes()
     sylvara::client::Balance balance;
     balance.setBalance(amount("1234.50"));
     balance.setCurrency(QStringLiteral("EUR"));
-    const auto b = JsMessages::balance(&balance);
+    const auto b = BalanceMessage::convert(&balance);
     QVERIFY(b.ok());
     QCOMPARE(b.value.toVariant().value(QStringLiteral("amount")).toDouble(), 1234.5);
     QCOMPARE(b.value.toVariant().value(QStringLiteral("messageId")).toString(), QStringLiteral("balance"));
@@ -199,14 +204,87 @@ void tst_JsMessages::pushes()
     jackpot.setAmount(amount("500.25"));
     jackpot.setId(7.5);
     jackpot.setName(QStringLiteral("<b>Grand</b>"));
-    const auto j = JsMessages::jackpot(&jackpot);
+    const auto j = JackpotMessage::convert(&jackpot);
     QVERIFY(j.ok());
-    QCOMPARE(j.value.fields.value(QStringLiteral("action")).toString(), QStringLiteral("HIT"));
-    QCOMPARE(j.value.fields.value(QStringLiteral("id")).toDouble(), 7.5);
-    QCOMPARE(j.value.fields.value(QStringLiteral("name")).toString(), QStringLiteral("<b>Grand</b>"));
+    QCOMPARE(j.value.action, QStringLiteral("HIT"));
+    QCOMPARE(j.value.id, 7.5);
+    QCOMPARE(j.value.name, QStringLiteral("<b>Grand</b>"));
 
-    QCOMPARE(JsMessages::fullScreen(true).toVariant().value(QStringLiteral("state")).toBool(), true);
-    QVERIFY(!JsMessages::balance(nullptr).ok());
+    QCOMPARE(FullScreenModeMessage(true).toVariant().value(QStringLiteral("state")).toBool(), true);
+    QVERIFY(!BalanceMessage::convert(nullptr).ok());
+}
+
+void tst_JsMessages::pageViewOfEveryKind_data()
+{
+    // What the page receives: every named value with its type.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QVariantMap>("expected");
+    const auto t = [](const char *text) { return QString::fromLatin1(text); };
+    const auto row = [&](const char *kind, QVariantMap fields) {
+        fields.insert(t("messageId"), t(kind));
+        QTest::newRow(kind) << t(kind) << fields;
+    };
+    row("startGame", {{t("lines"), qint32(20)}, {t("betPerLine"), qint32(5)}, {t("extraBet"), 2.0}, {t("denom"), 0.5},
+                      {t("totalBet"), 51.0}, {t("balanceAfter"), 99.0}});
+    row("endGame", {{t("totalWin"), 0.0}, {t("balanceAfter"), 99.0}});
+    row("startFeature", {{t("featureId"), t("SLOT")}, {t("currentFeatureWinAmountInCredits"), qint32(12)}});
+    row("stepFeature", {{t("featureId"), t("SLOT")}, {t("currentFeatureWinAmountInCredits"), qint32(12)}});
+    row("endFeature", {{t("currentGameWinAmount"), 0.0}});
+    row("fullScreen", {{t("state"), true}});
+    row("jackpot", {{t("action"), t("UPDATE")}, {t("amount"), 500.25}, {t("currency"), t("EUR")}, {t("id"), 7.0},
+                    {t("name"), t("Grand")}});
+    row("balance", {{t("amount"), 1234.5}, {t("currency"), t("EUR")}});
+}
+
+void tst_JsMessages::pageViewOfEveryKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QVariantMap, expected);
+    QObject owner;
+    BalanceWrapper result;
+    slotStartResult(owner, result, 20, 5, 2, "0.5");
+    auto *round = qobject_cast<Game_History_Item *>(result.data.value<QObject *>());
+    Feature_State state;
+    state.setFeature_id(FeatureID::SLOT);
+    state.setCurrent_win(12.9);
+    sylvara::client::Jackpot jackpot;
+    jackpot.setAction(sylvara::client::JackpotAction::UPDATE);
+    jackpot.setAmount(amount("500.25"));
+    jackpot.setCurrency(QStringLiteral("EUR"));
+    jackpot.setId(7);
+    jackpot.setName(QStringLiteral("Grand"));
+    sylvara::client::Balance balance;
+    balance.setBalance(amount("1234.50"));
+    balance.setCurrency(QStringLiteral("EUR"));
+
+    const auto page = [](const auto &message) {
+        if (!message.ok())
+            qWarning() << message.error;
+        return message.ok() ? message.value.toVariant() : QVariantMap();
+    };
+    QVariantMap got;
+    if (kind == QLatin1String("startGame"))
+        got = page(StartGameMessage::convert(&result));
+    else if (kind == QLatin1String("endGame"))
+        got = page(EndGameMessage::convert(&result));
+    else if (kind == QLatin1String("startFeature"))
+        got = page(StartFeatureMessage::convert(&state));
+    else if (kind == QLatin1String("stepFeature"))
+        got = page(StepFeatureMessage::convert(&state));
+    else if (kind == QLatin1String("endFeature"))
+        got = page(EndFeatureMessage::convert(round));
+    else if (kind == QLatin1String("fullScreen"))
+        got = FullScreenModeMessage(true).toVariant();
+    else if (kind == QLatin1String("jackpot"))
+        got = page(JackpotMessage::convert(&jackpot));
+    else
+        got = page(BalanceMessage::convert(&balance));
+
+    QCOMPARE(got.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        QCOMPARE(got.value(it.key()).metaType(), it.value().metaType());
+        QCOMPARE(got.value(it.key()), it.value());
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_JsMessages)

@@ -15,7 +15,8 @@
 
 QVariantMap JsMessage::toVariant() const
 {
-    QVariantMap out = fields;
+    QVariantMap out;
+    addFields(out);
     out.insert(QStringLiteral("messageId"), messageId);
     return out;
 }
@@ -30,10 +31,7 @@ qint32 JsMessage::toInt32(double value)
     return qint32(bits);
 }
 
-namespace JsMessages {
 namespace {
-
-using Result = Checked<JsMessage>;
 
 // The nearest float of the amount's decimal text; absent amounts fail.
 bool money(const DecimalAmount &amount, double *out)
@@ -59,112 +57,140 @@ bool winOf(const Game_History_Item *item, double *out)
     }
 }
 
-Result featureMessage(const QString &id, const Feature_State *state)
-{
-    if (!state || !state->feature_id())
-        return Result::failure(QStringLiteral("%1: no feature state").arg(id));
-    JsMessage m{id, {}};
-    m.fields.insert(QStringLiteral("featureId"), state->feature_id()->name());
-    m.fields.insert(QStringLiteral("currentFeatureWinAmountInCredits"), JsMessage::toInt32(state->current_win()));
-    return Result::success(m);
-}
-
 } // namespace
 
-Result startGame(const BalanceWrapper *result)
+Checked<StartGameMessage> StartGameMessage::convert(const BalanceWrapper *result)
 {
+    using Result = Checked<StartGameMessage>;
     const Game_History_Item *item = historyItem(result);
     if (!item)
         return Result::failure(QStringLiteral("startGame: no round in the result"));
     const auto *slot = qobject_cast<const Slot_Betting_Parameters *>(item->betting_param());
     if (!slot)
         return Result::failure(QStringLiteral("startGame: betting parameters are not slot ones"));
-    double denom = 0;
-    double balance = 0;
-    if (!money(slot->denom(), &denom))
+    StartGameMessage m;
+    if (!money(slot->denom(), &m.denom))
         return Result::failure(QStringLiteral("startGame: no denomination"));
-    if (!money(result->balance, &balance))
+    if (!money(result->balance, &m.balanceAfter))
         return Result::failure(QStringLiteral("startGame: no balance"));
-    const qint32 lines = slot->num_of_lines();
-    const qint32 betPerLine = slot->bet_per_line();
-    const double extraBet = slot->extra_bet();
-    JsMessage m{StartGame, {}};
-    m.fields.insert(QStringLiteral("lines"), lines);
-    m.fields.insert(QStringLiteral("betPerLine"), betPerLine);
-    m.fields.insert(QStringLiteral("extraBet"), extraBet);
-    m.fields.insert(QStringLiteral("denom"), denom);
-    m.fields.insert(QStringLiteral("totalBet"), (double(lines) * double(betPerLine) + extraBet) * denom);
-    m.fields.insert(QStringLiteral("balanceAfter"), balance);
+    m.lines = slot->num_of_lines();
+    m.betPerLine = slot->bet_per_line();
+    m.extraBet = slot->extra_bet();
+    m.totalBet = (double(m.lines) * double(m.betPerLine) + m.extraBet) * m.denom;
     return Result::success(m);
 }
 
-Result endGame(const BalanceWrapper *result)
+void StartGameMessage::addFields(QVariantMap &out) const
 {
+    out.insert(QStringLiteral("lines"), lines);
+    out.insert(QStringLiteral("betPerLine"), betPerLine);
+    out.insert(QStringLiteral("extraBet"), extraBet);
+    out.insert(QStringLiteral("denom"), denom);
+    out.insert(QStringLiteral("totalBet"), totalBet);
+    out.insert(QStringLiteral("balanceAfter"), balanceAfter);
+}
+
+Checked<EndGameMessage> EndGameMessage::convert(const BalanceWrapper *result)
+{
+    using Result = Checked<EndGameMessage>;
     const Game_History_Item *item = historyItem(result);
     if (!item)
         return Result::failure(QStringLiteral("endGame: no round in the result"));
-    double win = 0;
-    double balance = 0;
-    if (!winOf(item, &win))
+    EndGameMessage m;
+    if (!winOf(item, &m.totalWin))
         return Result::failure(QStringLiteral("endGame: the round's win cannot be read"));
-    if (!money(result->balance, &balance))
+    if (!money(result->balance, &m.balanceAfter))
         return Result::failure(QStringLiteral("endGame: no balance"));
-    JsMessage m{EndGame, {}};
-    m.fields.insert(QStringLiteral("totalWin"), win);
-    m.fields.insert(QStringLiteral("balanceAfter"), balance);
     return Result::success(m);
 }
 
-Result startFeature(const Feature_State *state)
+void EndGameMessage::addFields(QVariantMap &out) const
 {
-    return featureMessage(StartFeature, state);
+    out.insert(QStringLiteral("totalWin"), totalWin);
+    out.insert(QStringLiteral("balanceAfter"), balanceAfter);
 }
 
-Result stepFeature(const Feature_State *state)
+bool FeatureStateMessage::take(const Feature_State *state)
 {
-    return featureMessage(StepFeature, state);
+    if (!state || !state->feature_id())
+        return false;
+    featureId = state->feature_id()->name();
+    currentFeatureWinAmountInCredits = toInt32(state->current_win());
+    return true;
 }
 
-Result endFeature(const Game_History_Item *item)
+void FeatureStateMessage::addFields(QVariantMap &out) const
 {
-    double win = 0;
-    if (!item || !winOf(item, &win))
-        return Result::failure(QStringLiteral("endFeature: the round's win cannot be read"));
-    JsMessage m{EndFeature, {}};
-    m.fields.insert(QStringLiteral("currentGameWinAmount"), win);
-    return Result::success(m);
+    out.insert(QStringLiteral("featureId"), featureId);
+    out.insert(QStringLiteral("currentFeatureWinAmountInCredits"), currentFeatureWinAmountInCredits);
 }
 
-JsMessage fullScreen(bool state)
+Checked<StartFeatureMessage> StartFeatureMessage::convert(const Feature_State *state)
 {
-    JsMessage m{FullScreen, {}};
-    m.fields.insert(QStringLiteral("state"), state);
-    return m;
+    StartFeatureMessage m;
+    if (!m.take(state))
+        return Checked<StartFeatureMessage>::failure(QStringLiteral("startFeature: no feature state"));
+    return Checked<StartFeatureMessage>::success(m);
 }
 
-Result jackpot(const sylvara::client::Jackpot *jackpot)
+Checked<StepFeatureMessage> StepFeatureMessage::convert(const Feature_State *state)
 {
-    double amount = 0;
-    if (!jackpot || !jackpot->action() || !money(jackpot->amount(), &amount))
-        return Result::failure(QStringLiteral("jackpot: incomplete push"));
-    JsMessage m{Jackpot, {}};
-    m.fields.insert(QStringLiteral("action"), jackpot->action()->name());
-    m.fields.insert(QStringLiteral("amount"), amount);
-    m.fields.insert(QStringLiteral("currency"), jackpot->currency());
-    m.fields.insert(QStringLiteral("id"), jackpot->id());
-    m.fields.insert(QStringLiteral("name"), jackpot->name());
-    return Result::success(m);
+    StepFeatureMessage m;
+    if (!m.take(state))
+        return Checked<StepFeatureMessage>::failure(QStringLiteral("stepFeature: no feature state"));
+    return Checked<StepFeatureMessage>::success(m);
 }
 
-Result balance(const sylvara::client::Balance *balance)
+Checked<EndFeatureMessage> EndFeatureMessage::convert(const Game_History_Item *item)
 {
-    double amount = 0;
-    if (!balance || !money(balance->balance(), &amount))
-        return Result::failure(QStringLiteral("balance: incomplete push"));
-    JsMessage m{Balance, {}};
-    m.fields.insert(QStringLiteral("amount"), amount);
-    m.fields.insert(QStringLiteral("currency"), balance->currency());
-    return Result::success(m);
+    EndFeatureMessage m;
+    if (!item || !winOf(item, &m.currentGameWinAmount))
+        return Checked<EndFeatureMessage>::failure(QStringLiteral("endFeature: the round's win cannot be read"));
+    return Checked<EndFeatureMessage>::success(m);
 }
 
-} // namespace JsMessages
+void EndFeatureMessage::addFields(QVariantMap &out) const
+{
+    out.insert(QStringLiteral("currentGameWinAmount"), currentGameWinAmount);
+}
+
+void FullScreenModeMessage::addFields(QVariantMap &out) const
+{
+    out.insert(QStringLiteral("state"), state);
+}
+
+Checked<JackpotMessage> JackpotMessage::convert(const sylvara::client::Jackpot *jackpot)
+{
+    JackpotMessage m;
+    if (!jackpot || !jackpot->action() || !money(jackpot->amount(), &m.amount))
+        return Checked<JackpotMessage>::failure(QStringLiteral("jackpot: incomplete push"));
+    m.action = jackpot->action()->name();
+    m.currency = jackpot->currency();
+    m.id = jackpot->id();
+    m.name = jackpot->name();
+    return Checked<JackpotMessage>::success(m);
+}
+
+void JackpotMessage::addFields(QVariantMap &out) const
+{
+    out.insert(QStringLiteral("action"), action);
+    out.insert(QStringLiteral("amount"), amount);
+    out.insert(QStringLiteral("currency"), currency);
+    out.insert(QStringLiteral("id"), id);
+    out.insert(QStringLiteral("name"), name);
+}
+
+Checked<BalanceMessage> BalanceMessage::convert(const sylvara::client::Balance *balance)
+{
+    BalanceMessage m;
+    if (!balance || !money(balance->balance(), &m.amount))
+        return Checked<BalanceMessage>::failure(QStringLiteral("balance: incomplete push"));
+    m.currency = balance->currency();
+    return Checked<BalanceMessage>::success(m);
+}
+
+void BalanceMessage::addFields(QVariantMap &out) const
+{
+    out.insert(QStringLiteral("amount"), amount);
+    out.insert(QStringLiteral("currency"), currency);
+}

@@ -348,7 +348,7 @@ void Launcher::start(LauncherParams *params)
             m_menuBar->setBarProperty("isMoney", on);
     };
     hooks.localeChain = [this](const QStringList &chain) { m_resources->setLocaleChain(withBuiltInTexts(chain)); };
-    hooks.fullScreenReported = [this](bool state) { postJsMessage(JsMessages::fullScreen(state).toVariant()); };
+    hooks.fullScreenReported = [this](bool state) { postJsMessage(FullScreenModeMessage(state).toVariant()); };
     m_settings->setHooks(std::move(hooks));
 
     setupSandbox();

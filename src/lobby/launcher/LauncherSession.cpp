@@ -143,7 +143,7 @@ void Launcher::onServiceEvent(const QString &type, PlayerServiceEvent *event)
         return;
     // Each reaction stands on its own: an incomplete result skips its page
     // message, never the game's own handler.
-    auto post = [this](const Checked<JsMessage> &message) {
+    auto post = [this](const auto &message) {
         if (message.ok())
             postJsMessage(message.value.toVariant());
         else
@@ -160,15 +160,15 @@ void Launcher::onServiceEvent(const QString &type, PlayerServiceEvent *event)
                             resourceText(QStringLiteral("NO_DEFAULT_BET_MESSAGE")));
     } else if (type == PlayerServiceEvent::START_FEATURE_EVENT) {
         m_sessionTimeout->reset();
-        post(JsMessages::startFeature(recordOf<Feature_State>(result)));
+        post(StartFeatureMessage::convert(recordOf<Feature_State>(result)));
     } else if (type == PlayerServiceEvent::STEP_FEATURE_EVENT) {
         m_sessionTimeout->reset();
         auto *wrapper = recordOf<FeatureStateWrapper>(result);
-        post(JsMessages::stepFeature(wrapper ? wrapper->state() : nullptr));
+        post(StepFeatureMessage::convert(wrapper ? wrapper->state() : nullptr));
     } else if (type == PlayerServiceEvent::END_FEATURE_EVENT) {
         m_sessionTimeout->reset();
         auto *item = recordOf<Game_History_Item>(result);
-        post(JsMessages::endFeature(item));
+        post(EndFeatureMessage::convert(item));
         std::optional<DecimalAmount> win;
         if (item) {
             try {
@@ -180,7 +180,7 @@ void Launcher::onServiceEvent(const QString &type, PlayerServiceEvent *event)
         m_statistics->rememberFeatureWin(win);
     } else if (type == PlayerServiceEvent::END_GAME_EVENT) {
         m_sessionTimeout->reset();
-        post(JsMessages::endGame(recordOf<BalanceWrapper>(result)));
+        post(EndGameMessage::convert(recordOf<BalanceWrapper>(result)));
         m_statistics->countEndOfGame();
     } else if (type == PlayerServiceEvent::BALANCE_UPDATE) {
         onBalanceAnswer(event);
@@ -201,13 +201,13 @@ void Launcher::onStartGame(PlayerServiceEvent *event)
         }
     }
     m_statistics->countGame(bet);
-    const Checked<JsMessage> start = JsMessages::startGame(result);
+    const auto start = StartGameMessage::convert(result);
     if (start.ok())
         postJsMessage(start.value.toVariant());
     else
         qCInfo(lcLauncher) << "page message skipped:" << start.error;
     if (round && round->status() == Game_Status::FINISHED) {
-        const Checked<JsMessage> end = JsMessages::endGame(result);
+        const auto end = EndGameMessage::convert(result);
         if (end.ok())
             postJsMessage(end.value.toVariant());
     }
@@ -232,14 +232,14 @@ void Launcher::onBalanceMessage(sylvara::client::Balance *balance)
             qCWarning(lcLauncher) << error.what();
         }
     }
-    const Checked<JsMessage> message = JsMessages::balance(balance);
+    const auto message = BalanceMessage::convert(balance);
     if (message.ok())
         postJsMessage(message.value.toVariant());
 }
 
 void Launcher::onJackpotMessage(SylvaraEvent &event, sylvara::client::Jackpot *jackpot)
 {
-    const Checked<JsMessage> message = JsMessages::jackpot(jackpot);
+    const auto message = JackpotMessage::convert(jackpot);
     if (message.ok())
         postJsMessage(message.value.toVariant());
     if (!jackpot)
