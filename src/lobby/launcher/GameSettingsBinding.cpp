@@ -105,14 +105,14 @@ GameConfig *GameSettingsBinding::create(CasinoAppConfig *profile)
         if (!bag->contains(it.key()))
             bag->insert(it.key(), it.value());
     }
-    loadStored();
-    applySound();
-    applyLocale();
+    loadGameConfig();
+    setSound();
+    setLocale();
     m_settings->addEventListener(
         PropertyChangedEvent::PROPERTY_CHANGED,
         [this](Event &event) {
             if (auto *changed = qobject_cast<PropertyChangedEvent *>(&event))
-                onChanged(changed->propertyName());
+                onGameConfigPropertyChanged(changed->propertyName());
         },
         0, this);
     return m_settings;
@@ -128,7 +128,7 @@ void GameSettingsBinding::joinGame(const QVariant &gameSettings)
         m_settings->joinWith(map);
     else
         m_settings->joinWith(gameSettings.toMap());
-    loadStored();
+    loadGameConfig();
 }
 
 void GameSettingsBinding::copyFromStore()
@@ -149,7 +149,7 @@ void GameSettingsBinding::copyFromStore()
     m_settings->properties()->insert(values);
 }
 
-void GameSettingsBinding::loadStored()
+void GameSettingsBinding::loadGameConfig()
 {
     if (!m_settings)
         return;
@@ -228,39 +228,39 @@ void GameSettingsBinding::store(const QString &key, const QVariant &value)
         m_page->call(QStringLiteral("setCookieValue"), {key, text});
 }
 
-void GameSettingsBinding::onChanged(const QString &key)
+void GameSettingsBinding::onGameConfigPropertyChanged(const QString &key)
 {
     store(key, m_settings->getProperty(key));
     if (key == GameConfig::StretchKey)
-        applyStretch();
+        setStretch();
     else if (key == GameConfig::FullscreenKey)
-        applyFullscreen();
+        setFullscreen();
     else if (key == GameConfig::SoundKey)
-        applySound();
+        setSound();
     else if (key == GameConfig::KeypanelKey)
-        applyKeyboard();
+        setKeyboard();
     else if (key == GameConfig::MenuKey)
-        applyMenu();
+        setMenu();
     else if (key == GameConfig::LocaleKey)
-        applyLocale();
+        setLocale();
     else if (key == GameConfig::CreditsDisplayKey && m_hooks.creditsDisplay)
         m_hooks.creditsDisplay(m_settings->creditsDisplayMode());
 }
 
-void GameSettingsBinding::applySound()
+void GameSettingsBinding::setSound()
 {
     if (!m_settings || !m_sound)
         return;
     m_sound->setMasterVolume(m_settings->isSound() ? m_settings->masterSoundVolume() : 0.0);
 }
 
-void GameSettingsBinding::applyStretch()
+void GameSettingsBinding::setStretch()
 {
     if (m_settings && m_hooks.stretch)
         m_hooks.stretch(m_settings->isStretch());
 }
 
-void GameSettingsBinding::applyFullscreen()
+void GameSettingsBinding::setFullscreen()
 {
     if (!m_settings || !m_stage)
         return;
@@ -276,13 +276,13 @@ void GameSettingsBinding::applyFullscreen()
     }
 }
 
-void GameSettingsBinding::applyKeyboard()
+void GameSettingsBinding::setKeyboard()
 {
     if (m_settings && m_hooks.keyboard)
         m_hooks.keyboard(m_settings->isKeypanel());
 }
 
-void GameSettingsBinding::applyMenu()
+void GameSettingsBinding::setMenu()
 {
     if (m_settings && m_hooks.menu)
         m_hooks.menu(m_settings->isMenu());
@@ -298,7 +298,7 @@ QString GameSettingsBinding::mapLocale(const QVariant &localeId, const QString &
     return profileLocale;
 }
 
-void GameSettingsBinding::applyLocale()
+void GameSettingsBinding::setLocale()
 {
     if (!m_settings || !m_hooks.localeChain)
         return;

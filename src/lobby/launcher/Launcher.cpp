@@ -6,6 +6,7 @@
 #include "controls/media/ActiveContent.h"
 
 #include "GameSettingsBinding.h"
+#include "JackpotWinHold.h"
 #include "LauncherLogging.h"
 #include "UnansweredCalls.h"
 #include "VerifyCacheEvent.h"
@@ -80,7 +81,7 @@ Launcher::Launcher(QQuickItem *parent)
     : QQuickItem(parent)
     , m_events(new EventDispatcher(this))
     , m_resources(std::make_unique<ResourceManager>())
-    , m_jackpots(new JackpotFeed(this))
+    , m_jackpotHold(new JackpotWinHold(this))
     , m_sessionTimeout(new SessionTimeout(this))
     , m_statisticsTimer(new StatisticsTimer(this))
     , m_statistics(new PlayStatistics(this))
@@ -234,12 +235,22 @@ GameConfig *Launcher::gameConfig() const
 
 bool Launcher::isJackpotHit(QObject *action)
 {
-    return action && action->property("name").toString() == QLatin1String("HIT");
+    return JackpotWinHold::isJackpotHit(action);
 }
 
 bool Launcher::isJackpotUpdate(QObject *action)
 {
-    return action && action->property("name").toString() == QLatin1String("UPDATE");
+    return JackpotWinHold::isJackpotUpdate(action);
+}
+
+JackpotFeed *Launcher::jackpots() const
+{
+    return m_jackpotHold->feed();
+}
+
+WinClip *Launcher::winClip() const
+{
+    return m_jackpotHold->winClip();
 }
 
 void Launcher::setupRootUrl()
@@ -351,12 +362,22 @@ void Launcher::start(LauncherParams *params)
     hooks.fullScreenReported = [this](bool state) { postJsMessage(JsMessages::fullScreen(state).toVariant()); };
     m_settings->setHooks(std::move(hooks));
 
+    JackpotWinHold::Hooks jackpotHooks;
+    jackpotHooks.showGame = [this](bool shown) {
+        if (m_container)
+            utils::showElement(m_container, shown);
+    };
+    jackpotHooks.barWanted = [this] { tryCreateMenuBar(); };
+    jackpotHooks.deliverHit = [this](const SylvaraEvent &event) { deliverToBar(event); };
+    m_jackpotHold->setHooks(std::move(jackpotHooks));
+
     setupSandbox();
     createBarParts();
 
     // The profile's listeners are in place before its load can report.
     m_profileObject = new CasinoAppConfig(QString(), this);
     m_config = m_profileObject;
+    m_jackpotHold->setProfile(m_config);
     m_profileObject->addEventListener(utils::Config::Complete, [this](Event &) { onConfigLoadComplete(); }, 0, this);
     m_profileObject->addEventListener(ErrorEvent::IoError, [this](Event &) { onConfigLoadError(); }, 0, this);
     m_profileObject->addEventListener(ErrorEvent::SecurityError, [this](Event &) { onConfigLoadError(); }, 0, this);

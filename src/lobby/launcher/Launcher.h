@@ -31,6 +31,7 @@ class HttpClient;
 class IDisconntablePlayerRemotingService;
 class LauncherParams;
 class JackpotFeed;
+class JackpotWinHold;
 class LauncherLayout;
 class MenuBarHost;
 class MovieEngine;
@@ -165,8 +166,9 @@ public:
     GameSettingsBinding *settingsBinding() const { return m_settings; }
     // The parts around the game (nullptr before start()).
     MenuBarHost *menuBar() const { return m_menuBar; }
-    JackpotFeed *jackpots() const { return m_jackpots; }
-    WinClip *winClip() const { return m_winClip; }
+    JackpotWinHold *jackpotHold() const { return m_jackpotHold; }
+    JackpotFeed *jackpots() const;
+    WinClip *winClip() const;
     SessionTimeout *sessionTimeout() const { return m_sessionTimeout; }
     StatisticsTimer *statisticsTimer() const { return m_statisticsTimer; }
     PlayStatistics *statistics() const { return m_statistics; }
@@ -254,11 +256,6 @@ private:
     void updateMenuLayout();
     void deliverToBar(const SylvaraEvent &event);
 
-    // Jackpot hits held back behind the win clip.
-    void holdStartGame(PlayerServiceEvent *event, sylvara::client::Jackpot *hit);
-    void showNextJackpotWin();
-    void onWinClipFinished();
-
     // The session window and the statistics window.
     void onSessionExpired();
     void updateSessionExpiredBox();
@@ -315,20 +312,11 @@ private:
     QList<quint64> m_loaderListeners;
     MenuBarHost *m_menuBar = nullptr;
     TapWatcher *m_tapWatcher = nullptr;
-    JackpotFeed *m_jackpots = nullptr;
-    WinClip *m_winClip = nullptr;
+    JackpotWinHold *m_jackpotHold = nullptr;
     SessionTimeout *m_sessionTimeout = nullptr;
     StatisticsTimer *m_statisticsTimer = nullptr;
     PlayStatistics *m_statistics = nullptr;
     UnansweredCalls *m_unanswered = nullptr;
-    struct HeldStartGame
-    {
-        QPointer<PlayerServiceEvent> event;
-        QString name;
-        DecimalAmount amount;
-        QString currency;
-    };
-    QList<HeldStartGame> m_heldStartGames; // in arrival order; the first one's clip shows
     bool m_profileSettled = false;
     bool m_profileFailed = false;
     bool m_gameInitialized = false;

@@ -5,6 +5,7 @@
 #include "LauncherLayout.h"
 
 #include "GameSettingsBinding.h"
+#include "JackpotWinHold.h"
 #include "LauncherLogging.h"
 #include "TapWatcher.h"
 
@@ -39,13 +40,9 @@ void Launcher::createBarParts()
     connect(m_menuBar, &MenuBarHost::closeRequested, this, &Launcher::closeGame);
     connect(m_menuBar, &MenuBarHost::shownChanged, this, &Launcher::updateMenuLayout);
     connect(m_menuBar, &MenuBarHost::menuBarObjChanged, this, &Launcher::menuBarObjChanged);
-    m_jackpots->setBar(m_menuBar);
-
-    m_winClip = new WinClip(m_movieEngine, this);
+    m_jackpotHold->setBar(m_menuBar);
     QQuickItem *gameGroup = m_view ? m_view->gameGroup() : nullptr;
-    m_winClip->setGroup(gameGroup);
-    m_winClip->setResources(m_resources.get());
-    connect(m_winClip, &WinClip::finished, this, &Launcher::onWinClipFinished);
+    m_jackpotHold->createWinClip(m_movieEngine, gameGroup, m_resources.get());
 
     // The group follows the view's layout; the game and the clip follow the group.
     if (QQuickItem *group = gameGroup) {
@@ -61,7 +58,7 @@ QObject *Launcher::menuBarObj() const
 
 bool Launcher::canCloseGame() const
 {
-    if (m_winClip && m_winClip->isShowing())
+    if (m_jackpotHold->isWinShowing())
         return false;
     if (!m_game)
         return true;
@@ -79,14 +76,14 @@ void Launcher::tryCreateMenuBar()
         return;
     if (isDevelop()) {
         // Never a bar in development, and no ready step either.
-        m_jackpots->setBarImpossible(true);
+        m_jackpotHold->feed()->setBarImpossible(true);
         return;
     }
     MenuBarHost::Decision decision = MenuBarHost::Decision::NotWanted;
     if (m_menuBar) {
         m_menuBar->setProfile(m_config);
         const QString app = m_config ? m_config->menuBarApp() : QStringLiteral("menu-bar.swf");
-        decision = m_menuBar->tryCreate(m_profileSettled, false, m_jackpots->hasPending(),
+        decision = m_menuBar->tryCreate(m_profileSettled, false, m_jackpotHold->feed()->hasPending(),
                                         QUrl(MvUrlUtils::makeResUrl(app)));
         if (m_menuBar->triedToCreate())
             watchTaps();
@@ -94,7 +91,7 @@ void Launcher::tryCreateMenuBar()
     if (decision != MenuBarHost::Decision::NotWanted)
         return;
     if (!m_menuBar || (m_config && CasinoAppConfig::isBarOff(m_config->barState())))
-        m_jackpots->setBarImpossible(true);
+        m_jackpotHold->feed()->setBarImpossible(true);
     // The ready step belongs to the loaded profile's road only.
     if (!m_profileFailed)
         clientReady();
@@ -110,13 +107,13 @@ void Launcher::onMenuBarLoaded()
     if (m_tornDown || !m_menuBar)
         return;
     m_menuBar->setUp();
-    m_jackpots->replay();
+    m_jackpotHold->setupJackpots();
     updateMenuLayout();
     // A bar that comes late still gets what it missed.
     if (m_gameInitialized) {
         setupMenuBarState();
         if (m_settings)
-            m_settings->applyMenu();
+            m_settings->setMenu();
     }
     if (m_handedOver)
         startMenuBar();
@@ -125,7 +122,7 @@ void Launcher::onMenuBarLoaded()
 void Launcher::onMenuBarFailed()
 {
     // The session runs without a bar; no update needs keeping for one.
-    m_jackpots->setBarImpossible(true);
+    m_jackpotHold->feed()->setBarImpossible(true);
 }
 
 void Launcher::setupMenuBarState()
@@ -277,59 +274,4 @@ void Launcher::onBalanceAnswer(PlayerServiceEvent *event)
     auto *balance = qobject_cast<sylvara::client::Balance *>(result->result().value<QObject *>());
     m_menuBar->answerBalance(true, balance ? balance->balance() : DecimalAmount(),
                              balance ? balance->currency() : QString());
-}
-
-// ---- the jackpot win clip ------------------------------------------------
-
-void Launcher::holdStartGame(PlayerServiceEvent *event, sylvara::client::Jackpot *hit)
-{
-    // Kept past the service's dispatch, with the outcome it wraps.
-    event->setParent(this);
-    HeldStartGame held;
-    held.event = event;
-    held.name = hit->name();
-    held.amount = hit->amount();
-    held.currency = hit->currency();
-    m_heldStartGames.append(held);
-    // One clip at a time; a second win waits for the first to be closed.
-    if (m_heldStartGames.size() == 1)
-        showNextJackpotWin();
-}
-
-void Launcher::showNextJackpotWin()
-{
-    if (m_heldStartGames.isEmpty() || m_tornDown)
-        return;
-    if (!m_winClip) {
-        onWinClipFinished(); // nothing to show it with: the game goes on at once
-        return;
-    }
-    if (m_container)
-        utils::showElement(m_container, false);
-    const HeldStartGame &next = m_heldStartGames.constFirst();
-    const QString path = WinClip::clipPath(m_config ? m_config->jackpotWinClip() : QStringLiteral("assets/jackpot-win.swf"),
-                                           Platform::isIOS());
-    m_winClip->show(QUrl(MvUrlUtils::makeResUrl(path)), next.name, next.amount, next.currency);
-}
-
-void Launcher::onWinClipFinished()
-{
-    if (m_heldStartGames.isEmpty())
-        return;
-    const HeldStartGame held = m_heldStartGames.takeFirst();
-    const bool more = !m_heldStartGames.isEmpty();
-    if (!more && m_container)
-        utils::showElement(m_container, true);
-    if (held.event) {
-        try {
-            if (held.event->gameResultHandler())
-                held.event->callGameResultHandler(QVariant());
-        } catch (const std::exception &error) {
-            qCWarning(lcLauncher) << "the game's result handler failed:" << error.what();
-        }
-        held.event->deleteLater();
-    }
-    // The handler may have ended the session.
-    if (more && !m_tornDown)
-        showNextJackpotWin();
 }

@@ -4,6 +4,7 @@
 #include "LauncherLayout.h"
 
 #include "GameSettingsBinding.h"
+#include "JackpotWinHold.h"
 #include "LauncherLogging.h"
 
 #include "config/CasinoAppConfig.h"
@@ -268,12 +269,12 @@ QVariant Launcher::onGameInitialized(const QVariant &gameSettings)
         m_container->setIsReadyForScale(true);
     if (m_page && m_page->available())
         m_page->call(QStringLiteral("set_game_swf_focus"), {});
-    m_settings->applyStretch();
-    m_settings->applySound();
-    m_settings->applyFullscreen();
-    m_settings->applyKeyboard();
+    m_settings->setStretch();
+    m_settings->setSound();
+    m_settings->setFullscreen();
+    m_settings->setKeyboard();
     if (menuBarObj())
-        m_settings->applyMenu();
+        m_settings->setMenu();
     logFirstGameFrame();
     return QVariant::fromValue<QObject *>(settings);
 }
@@ -292,8 +293,8 @@ void Launcher::logFirstGameFrame()
 void Launcher::applyContainerSize()
 {
     QQuickItem *group = m_view ? m_view->gameGroup() : nullptr;
-    if (group && m_winClip)
-        m_winClip->rescale(group->size());
+    if (group)
+        m_jackpotHold->scaleWinClip(group->size());
     // On phones too: nothing else gives the container its size, and a
     // container of no size shows the game cut off at its top left corner.
     if (!m_container || !group)

@@ -3,6 +3,7 @@
 #include "Launcher.h"
 
 #include "GameSettingsBinding.h"
+#include "JackpotWinHold.h"
 #include "LauncherLogging.h"
 #include "UnansweredCalls.h"
 
@@ -219,7 +220,7 @@ void Launcher::onStartGame(PlayerServiceEvent *event)
     auto *jackpot = result ? recordOf<sylvara::client::Jackpot>(result->jackpotMessage) : nullptr;
     if (jackpot && isJackpotHit(jackpot->action()) && event->isCancelable()) {
         event->preventDefault();
-        holdStartGame(event, jackpot);
+        m_jackpotHold->holdStartGame(event, jackpot);
     }
 }
 
@@ -242,15 +243,7 @@ void Launcher::onJackpotMessage(SylvaraEvent &event, sylvara::client::Jackpot *j
     const Checked<JsMessage> message = JsMessages::jackpot(jackpot);
     if (message.ok())
         postJsMessage(message.value.toVariant());
-    if (!jackpot)
-        return;
-    if (isJackpotUpdate(jackpot->action())) {
-        // Kept for a bar still to come: the bar may be wanted now.
-        if (m_jackpots->update(jackpot))
-            tryCreateMenuBar();
-    } else if (isJackpotHit(jackpot->action())) {
-        deliverToBar(event);
-    }
+    m_jackpotHold->onJackpotPush(event, jackpot);
 }
 
 void Launcher::onPaymentMessage(SylvaraEvent &event)

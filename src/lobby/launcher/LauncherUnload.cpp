@@ -4,6 +4,7 @@
 #include "LauncherLayout.h"
 
 #include "GameSettingsBinding.h"
+#include "JackpotWinHold.h"
 #include "GameUnloadedEvent.h"
 #include "LauncherLogging.h"
 
@@ -144,15 +145,7 @@ void Launcher::teardownSession()
     dropLoader();
     if (m_menuBar)
         m_menuBar->teardown();
-    m_jackpots->setBarImpossible(true);
-    // The held results go unanswered: there is no game left to hear them.
-    if (m_winClip)
-        m_winClip->release();
-    for (const HeldStartGame &held : std::as_const(m_heldStartGames)) {
-        if (held.event)
-            held.event->deleteLater();
-    }
-    m_heldStartGames.clear();
+    m_jackpotHold->release();
     if (m_view) {
         for (LauncherWindow *window : {m_view->sessionExpiredWindow(), m_view->realtyStatWindow(), m_view->serverSlowWindow()})
             window->drop();
