@@ -8,6 +8,7 @@
 #include "GameSettingsBinding.h"
 #include "JackpotWinHold.h"
 #include "LauncherLogging.h"
+#include "SessionUnload.h"
 #include "UnansweredCalls.h"
 #include "VerifyCacheEvent.h"
 
@@ -86,14 +87,11 @@ Launcher::Launcher(QQuickItem *parent)
     , m_statisticsTimer(new StatisticsTimer(this))
     , m_statistics(new PlayStatistics(this))
     , m_unanswered(new UnansweredCalls(UnansweredCallMs, this))
+    , m_windows(new LauncherWindows(m_resources.get(), this))
+    , m_unload(new SessionUnload(m_events, m_windows, m_resources.get(), this))
 {
     setFlag(ItemIsFocusScope);
-    connect(m_sessionTimeout, &SessionTimeout::expired, this, &Launcher::onSessionExpired);
-    connect(m_sessionTimeout, &SessionTimeout::countdownTimeChanged, this, &Launcher::updateSessionExpiredBox);
-    connect(m_sessionTimeout, &SessionTimeout::countdownFinished, this, &Launcher::closeGame);
-    connect(m_statisticsTimer, &StatisticsTimer::due, this, &Launcher::showRealtyStat);
-    connect(m_unanswered, &UnansweredCalls::overdue, this, &Launcher::onCallsOverdue);
-    connect(m_unanswered, &UnansweredCalls::caughtUp, this, &Launcher::onCallsCaughtUp);
+    wireWindowsAndUnload();
 }
 
 Launcher::~Launcher()
@@ -165,7 +163,7 @@ void Launcher::ensureView()
     m_view->setParentItem(this);
     m_view->setSize(size());
     connect(m_view, &LauncherLayout::closeRequested, this, &Launcher::closeGame);
-    connect(m_view->closeGameWindow(), &LauncherWindow::closed, this, &Launcher::onCloseGameWindowClosed);
+    m_windows->setView(m_view);
     connectViewParts();
 }
 
@@ -446,8 +444,9 @@ void Launcher::onConfigLoadError()
     // order when the player has read it.
     qCWarning(lcLauncher) << "the profile could not be loaded";
     setPreloader(false);
-    showCloseGameWindow(resourceText(QStringLiteral("PROFILE_LOAD_FAILED_TITLE")),
-                        resourceText(QStringLiteral("PROFILE_LOAD_FAILED_MESSAGE")), EXIT_ERR_COMMON, EXIT_ERR_COMMON);
+    m_unload->showCloseGameWindow(resourceText(QStringLiteral("PROFILE_LOAD_FAILED_TITLE")),
+                                  resourceText(QStringLiteral("PROFILE_LOAD_FAILED_MESSAGE")), EXIT_ERR_COMMON,
+                                  EXIT_ERR_COMMON);
 }
 
 void Launcher::checkService(const std::function<void()> &onSuccess, const std::function<void()> &onFailure)
@@ -489,7 +488,7 @@ void Launcher::runStartupChain()
         createSylvaraImpl();
     } catch (const std::exception &error) {
         qCWarning(lcLauncher) << "start-up failed:" << error.what();
-        failSession(QStringLiteral("GAME_START_FAILED_TITLE"),
+        m_unload->failSession(QStringLiteral("GAME_START_FAILED_TITLE"),
                     resourceText(QStringLiteral("GAME_START_FAILED_MESSAGE")) + QLatin1Char('\n')
                         + QString::fromUtf8(error.what()));
     }

@@ -10,6 +10,7 @@
 #include "sylvara/client/websocket/SylvaraClient.h"
 #include "utils/LauncherParams.h"
 #include "amf/DecimalAmount.h"
+#include "LauncherWindows.h"
 
 #include <QQmlEngine>
 
@@ -42,6 +43,7 @@ class ResourceManager;
 class SchedulerTimer;
 class PlayStatistics;
 class SessionTimeout;
+class SessionUnload;
 class StatisticsTimer;
 class TapWatcher;
 class UnansweredCalls;
@@ -88,7 +90,7 @@ public:
     static constexpr int GameOverDelayMs = 3000;
     // How long a window that ends the session on a failure waits for the
     // player before the session ends by itself.
-    static constexpr int FailureShowMs = 10000;
+    static constexpr int FailureShowMs = LauncherWindows::FailureShowMs;
     // How long a game-server call may go unanswered before the player is told.
     static constexpr int UnansweredCallMs = 30000;
 
@@ -145,7 +147,7 @@ public:
     bool isClientReady() const { return m_isClientReady; }
     // What the process should end with so far: 0, or the code of the
     // session's failure (EXIT_ERR_COMMON, EXIT_ERR_NO_CONFIG).
-    int exitStatus() const { return m_exitStatus; }
+    int exitStatus() const;
 
     Q_INVOKABLE static bool isJackpotHit(QObject *action);
     Q_INVOKABLE static bool isJackpotUpdate(QObject *action);
@@ -173,6 +175,8 @@ public:
     StatisticsTimer *statisticsTimer() const { return m_statisticsTimer; }
     PlayStatistics *statistics() const { return m_statistics; }
     UnansweredCalls *unansweredCalls() const { return m_unanswered; }
+    LauncherWindows *windows() const { return m_windows; }
+    SessionUnload *unload() const { return m_unload; }
     // What the bar's close predicate answers: the game allows it and no
     // jackpot win clip is showing.
     bool canCloseGame() const;
@@ -188,10 +192,6 @@ private:
     void onBarHoverChanged(bool hovered);
     void onMenuRootClicked();
     void onLauncherTap(QPointF scenePos);
-    void onSessionWindowClosed();
-    void onCancelGameClicked();
-    void onContinueGameClicked();
-    void onCloseGameWindowClosed();
 
 protected:
     void componentComplete() override;
@@ -256,28 +256,10 @@ private:
     void updateMenuLayout();
     void deliverToBar(const SylvaraEvent &event);
 
-    // The session window and the statistics window.
-    void onSessionExpired();
-    void updateSessionExpiredBox();
-    void showRealtyStat();
-    // A game-server call has waited long for its answer, or all are in again.
-    void onCallsOverdue();
-    void onCallsCaughtUp();
-
     // Unload.
-    // A window whose dismissal ends the session with exitCode; exitStatus is
-    // the failure it reports (0 for none: no time bound then).
-    void showCloseGameWindow(const QString &title, const QString &text, int exitCode = EXIT_OK, int exitStatus = 0);
-    // A failure that ends the session at once: the teardown runs now, the
-    // player reads why, and the host hears of the end after that.
-    void failSession(const QString &titleKey, const QString &text);
-    void noteFailure(const QString &titleKey, const QString &text);
-    void noteExitStatus(int status);
-    void raiseUnloaded();
+    void wireWindowsAndUnload();
     // The game wrapper goes on a later turn: a call into it may be on the stack.
     void releaseGame();
-    void showResourceWindow(const QString &key);
-    void showNoMoneyWindow(const QString &faultMessage);
     void teardownSession();
     void setLabel(const QString &text, bool visible);
     void setPreloader(bool visible);
@@ -317,6 +299,8 @@ private:
     StatisticsTimer *m_statisticsTimer = nullptr;
     PlayStatistics *m_statistics = nullptr;
     UnansweredCalls *m_unanswered = nullptr;
+    LauncherWindows *m_windows = nullptr;
+    SessionUnload *m_unload = nullptr;
     bool m_profileSettled = false;
     bool m_profileFailed = false;
     bool m_gameInitialized = false;
@@ -338,15 +322,4 @@ private:
     bool m_clientInfoSent = false;
     bool m_tornDown = false;
     bool m_clientOpened = false;
-    int m_closeWindowExitCode = EXIT_OK;
-    int m_closeWindowStatus = 0;
-    SchedulerTimer *m_closeWindowBound = nullptr;
-    int m_exitStatus = 0;
-    struct Failure
-    {
-        QString title;
-        QString text; // null: none
-    } m_failure;
-    bool m_failureShown = false; // the torn-down session waits for the player
-    int m_unloadedCode = EXIT_OK;
 };

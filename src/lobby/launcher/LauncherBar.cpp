@@ -275,3 +275,9 @@ void Launcher::onBalanceAnswer(PlayerServiceEvent *event)
     m_menuBar->answerBalance(true, balance ? balance->balance() : DecimalAmount(),
                              balance ? balance->currency() : QString());
 }
+
+void Launcher::connectViewParts()
+{
+    connect(m_view, &LauncherLayout::barHoverChanged, this, &Launcher::onBarHoverChanged);
+    connect(m_view, &LauncherLayout::menuRootClicked, this, &Launcher::onMenuRootClicked);
+}

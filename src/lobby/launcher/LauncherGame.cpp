@@ -6,6 +6,7 @@
 #include "GameSettingsBinding.h"
 #include "JackpotWinHold.h"
 #include "LauncherLogging.h"
+#include "SessionUnload.h"
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
@@ -125,7 +126,7 @@ void Launcher::onResourcesLoadFailed(const QVariant &extra)
         detail = copy.toString();
     GameResourceLoaderEvent failed(LOAD_FAILED, copy);
     m_events->dispatchEvent(failed);
-    failSession(QStringLiteral("GAME_LOAD_FAILED_TITLE"),
+    m_unload->failSession(QStringLiteral("GAME_LOAD_FAILED_TITLE"),
                 resourceText(QStringLiteral("GAME_LOAD_FAILED_MESSAGE")) + QLatin1Char('\n') + detail);
 }
 
@@ -153,7 +154,7 @@ void Launcher::onGameLoaded()
         if (m_tornDown)
             return;
         setPreloader(false);
-        noteFailure(QStringLiteral("GAME_START_FAILED_TITLE"),
+        m_unload->noteFailure(QStringLiteral("GAME_START_FAILED_TITLE"),
                     resourceText(QStringLiteral("GAME_START_FAILED_MESSAGE")) + QLatin1Char('\n')
                         + QString::fromUtf8(error.what()));
         unloadHandler(EXIT_ERR_COMMON);

@@ -5,6 +5,7 @@
 #include "GameSettingsBinding.h"
 #include "JackpotWinHold.h"
 #include "LauncherLogging.h"
+#include "SessionUnload.h"
 #include "UnansweredCalls.h"
 
 #include "config/CasinoAppConfig.h"
@@ -91,7 +92,7 @@ void Launcher::createSylvaraImpl()
     // The end of the connection while the launcher still listens is never
     // the player's doing: the session fails and says so.
     const auto lost = [this](SylvaraEvent &) {
-        failSession(QStringLiteral("CONNECTION_LOST_TITLE"),
+        m_unload->failSession(QStringLiteral("CONNECTION_LOST_TITLE"),
                     resourceText(m_clientOpened ? QStringLiteral("CONNECTION_LOST_MESSAGE")
                                                 : QStringLiteral("CONNECTION_FAILED_MESSAGE")));
     };
@@ -155,10 +156,9 @@ void Launcher::onServiceEvent(const QString &type, PlayerServiceEvent *event)
         onStartGame(event);
     } else if (type == PlayerServiceEvent::START_GAME_FAILED_NO_MONEY) {
         RpcFaultEvent *fault = event->getFaultEvent();
-        showNoMoneyWindow(fault ? fault->fault().message : QString());
+        m_unload->onStartGameFailedNoMoney(fault ? fault->fault().message : QString());
     } else if (type == PlayerServiceEvent::START_GAME_FAILED_NO_DEFAULT_BET) {
-        showCloseGameWindow(resourceText(QStringLiteral("NO_DEFAULT_BET_TITLE")),
-                            resourceText(QStringLiteral("NO_DEFAULT_BET_MESSAGE")));
+        m_unload->onStartGameFailedNoDefaultBet();
     } else if (type == PlayerServiceEvent::START_FEATURE_EVENT) {
         m_sessionTimeout->reset();
         post(JsMessages::startFeature(recordOf<Feature_State>(result)));
