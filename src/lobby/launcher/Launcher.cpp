@@ -7,6 +7,7 @@
 
 #include "GameSettingsBinding.h"
 #include "JackpotWinHold.h"
+#include "LauncherMenuBar.h"
 #include "LauncherLogging.h"
 #include "SessionUnload.h"
 #include "UnansweredCalls.h"
@@ -164,7 +165,8 @@ void Launcher::ensureView()
     m_view->setSize(size());
     connect(m_view, &LauncherLayout::closeRequested, this, &Launcher::closeGame);
     m_windows->setView(m_view);
-    connectViewParts();
+    if (m_bar)
+        m_bar->setView(m_view);
 }
 
 QQuickItem *Launcher::view() const
@@ -351,10 +353,10 @@ void Launcher::start(LauncherParams *params)
             qCWarning(lcLauncher) << error.what();
         }
     };
-    hooks.menu = [this](bool on) { setupMenuVisibility(on); };
+    hooks.menu = [this](bool on) { m_bar->showMenuBar(on); };
     hooks.creditsDisplay = [this](bool on) {
-        if (m_menuBar)
-            m_menuBar->setBarProperty("isMoney", on);
+        if (MenuBarHost *host = m_bar->host())
+            host->setBarProperty("isMoney", on);
     };
     hooks.localeChain = [this](const QStringList &chain) { m_resources->setLocaleChain(withBuiltInTexts(chain)); };
     hooks.fullScreenReported = [this](bool state) { postJsMessage(JsMessages::fullScreen(state).toVariant()); };
@@ -366,8 +368,27 @@ void Launcher::start(LauncherParams *params)
             utils::showElement(m_container, shown);
     };
     jackpotHooks.barWanted = [this] { tryCreateMenuBar(); };
-    jackpotHooks.deliverHit = [this](const SylvaraEvent &event) { deliverToBar(event); };
+    jackpotHooks.deliverHit = [this](const SylvaraEvent &event) { m_bar->deliverToBar(event); };
     m_jackpotHold->setHooks(std::move(jackpotHooks));
+
+    m_bar = new LauncherMenuBar(m_settings, m_jackpotHold, this);
+    m_bar->setView(m_view);
+    LauncherMenuBar::Hooks barHooks;
+    barHooks.canClose = [this] { return canCloseGame(); };
+    barHooks.gameRunning = [this] { return m_game != nullptr; };
+    barHooks.focusGame = [this] {
+        if (m_container)
+            m_container->forceActiveFocus();
+    };
+    barHooks.requestBalance = [this] {
+        if (auto *service = qobject_cast<PlayerRemotingService *>(m_service.data()))
+            service->get_balance(RpcHandler(), RpcHandler());
+    };
+    barHooks.ready = [this] { clientReady(); };
+    m_bar->setHooks(std::move(barHooks));
+    connect(m_bar, &LauncherMenuBar::loaded, this, &Launcher::onMenuBarLoaded);
+    connect(m_bar, &LauncherMenuBar::closeRequested, this, &Launcher::closeGame);
+    connect(m_bar, &LauncherMenuBar::menuBarObjChanged, this, &Launcher::menuBarObjChanged);
 
     setupSandbox();
     createBarParts();
@@ -376,6 +397,7 @@ void Launcher::start(LauncherParams *params)
     m_profileObject = new CasinoAppConfig(QString(), this);
     m_config = m_profileObject;
     m_jackpotHold->setProfile(m_config);
+    m_bar->setProfile(m_config);
     m_profileObject->addEventListener(utils::Config::Complete, [this](Event &) { onConfigLoadComplete(); }, 0, this);
     m_profileObject->addEventListener(ErrorEvent::IoError, [this](Event &) { onConfigLoadError(); }, 0, this);
     m_profileObject->addEventListener(ErrorEvent::SecurityError, [this](Event &) { onConfigLoadError(); }, 0, this);
@@ -578,4 +600,71 @@ void Launcher::clientReady()
 QString Launcher::resourceText(const QString &key) const
 {
     return utils::getResStr(m_resources.get(), QStringLiteral("client"), key);
+}
+
+// ---- the parts around the game -------------------------------------------
+
+void Launcher::createBarParts()
+{
+    if (!m_movieEngine || (m_bar && m_bar->host()))
+        return;
+    m_bar->createHost(m_movieEngine, this);
+    QQuickItem *gameGroup = m_view ? m_view->gameGroup() : nullptr;
+    m_jackpotHold->createWinClip(m_movieEngine, gameGroup, m_resources.get());
+    // The group follows the view's layout; the game and the clip follow the group.
+    if (QQuickItem *group = gameGroup) {
+        connect(group, &QQuickItem::widthChanged, this, &Launcher::applyContainerSize);
+        connect(group, &QQuickItem::heightChanged, this, &Launcher::applyContainerSize);
+    }
+}
+
+MenuBarHost *Launcher::menuBar() const
+{
+    return m_bar ? m_bar->host() : nullptr;
+}
+
+QObject *Launcher::menuBarObj() const
+{
+    return m_bar ? m_bar->menuBarObj() : nullptr;
+}
+
+bool Launcher::canCloseGame() const
+{
+    if (m_jackpotHold->isWinShowing())
+        return false;
+    if (!m_game)
+        return true;
+    try {
+        return m_game->canClose();
+    } catch (const GameModuleError &error) {
+        qCWarning(lcLauncher) << error.what();
+        return true;
+    }
+}
+
+void Launcher::tryCreateMenuBar()
+{
+    if (m_tornDown || !m_profileSettled || !m_bar)
+        return;
+    m_bar->tryCreateMenuBar(isDevelop(), m_profileFailed);
+}
+
+void Launcher::onMenuBarLoaded()
+{
+    if (m_tornDown)
+        return;
+    // The host hears of the bar before it is set up.
+    Event loaded(MENU_BAR_LOADED);
+    m_events->dispatchEvent(loaded);
+    if (m_tornDown)
+        return;
+    m_bar->setupMenuBar();
+    // A bar that comes late still gets what it missed.
+    if (m_gameInitialized) {
+        m_bar->setupMenuBarState();
+        if (m_settings)
+            m_settings->setMenu();
+    }
+    if (m_handedOver)
+        m_bar->startMenuBar();
 }

@@ -34,6 +34,7 @@ class LauncherParams;
 class JackpotFeed;
 class JackpotWinHold;
 class LauncherLayout;
+class LauncherMenuBar;
 class MenuBarHost;
 class MovieEngine;
 class PageBridge;
@@ -167,7 +168,8 @@ public:
 
     GameSettingsBinding *settingsBinding() const { return m_settings; }
     // The parts around the game (nullptr before start()).
-    MenuBarHost *menuBar() const { return m_menuBar; }
+    MenuBarHost *menuBar() const;
+    LauncherMenuBar *bar() const { return m_bar; }
     JackpotWinHold *jackpotHold() const { return m_jackpotHold; }
     JackpotFeed *jackpots() const;
     WinClip *winClip() const;
@@ -186,12 +188,6 @@ signals:
     void sessionChanged();
     void menuBarObjChanged();
     void multitouchInputModeChanged();
-
-private:
-    // What the view's parts report.
-    void onBarHoverChanged(bool hovered);
-    void onMenuRootClicked();
-    void onLauncherTap(QPointF scenePos);
 
 protected:
     void componentComplete() override;
@@ -227,7 +223,6 @@ private:
     void onBalanceMessage(sylvara::client::Balance *balance);
     void onJackpotMessage(SylvaraEvent &event, sylvara::client::Jackpot *jackpot);
     void onPaymentMessage(SylvaraEvent &event);
-    void onBalanceAnswer(PlayerServiceEvent *event);
     void sendClientInfo();
     void disconnectSession();
     void postJsMessage(const QVariantMap &message);
@@ -241,20 +236,10 @@ private:
     void applyContainerSize();
     void logFirstGameFrame();
 
-    // The menu bar.
-    void connectViewParts();
+    // The parts around the game.
     void createBarParts();
     void tryCreateMenuBar();
     void onMenuBarLoaded();
-    void onMenuBarFailed();
-    void setupMenuBarState();
-    void startMenuBar();
-    void onBarCommand(const QString &type);
-    void focusGame();
-    void watchTaps();
-    void setupMenuVisibility(bool shown);
-    void updateMenuLayout();
-    void deliverToBar(const SylvaraEvent &event);
 
     // Unload.
     void wireWindowsAndUnload();
@@ -292,8 +277,7 @@ private:
     std::unique_ptr<GameMovieHost> m_movieHost;
     bool m_resourcesCompleted = false;
     QList<quint64> m_loaderListeners;
-    MenuBarHost *m_menuBar = nullptr;
-    TapWatcher *m_tapWatcher = nullptr;
+    LauncherMenuBar *m_bar = nullptr;
     JackpotWinHold *m_jackpotHold = nullptr;
     SessionTimeout *m_sessionTimeout = nullptr;
     StatisticsTimer *m_statisticsTimer = nullptr;
@@ -305,13 +289,6 @@ private:
     bool m_profileFailed = false;
     bool m_gameInitialized = false;
     bool m_handedOver = false;
-    struct BarFlags
-    {
-        bool creditsDisplayModeControlEnabled = false;
-        bool fullscreenControlEnabled = true;
-        bool volumeControlsEnabled = true;
-        bool stretchControlEnabled = true;
-    } m_barFlags;
 
     QString m_multitouchInputMode = QStringLiteral("none");
     bool m_started = false;

@@ -5,6 +5,7 @@
 
 #include "GameSettingsBinding.h"
 #include "JackpotWinHold.h"
+#include "LauncherMenuBar.h"
 #include "LauncherLogging.h"
 #include "SessionUnload.h"
 
@@ -231,7 +232,7 @@ void Launcher::onGameLoaded()
     playSound(QStringLiteral("gameLaunchedSound"));
     Scheduler::callNextFrame(this, [self] {
         if (self && !self->m_tornDown)
-            self->startMenuBar();
+            self->m_bar->startMenuBar();
     });
     if (completed)
         onResourcesLoadComplete();
@@ -251,16 +252,9 @@ QVariant Launcher::onGameInitialized(const QVariant &gameSettings)
         return QVariant();
     m_settings->joinGame(gameSettings);
     QQmlPropertyMap *bag = settings->properties();
-    auto flag = [bag](const char *key, bool fallback) {
-        const QString name = QString::fromLatin1(key);
-        return bag->contains(name) ? utils::lenientBool(bag->value(name)) : fallback;
-    };
-    m_barFlags.creditsDisplayModeControlEnabled = flag("creditsDisplayModeControlEnabled", false);
-    m_barFlags.fullscreenControlEnabled = flag("fullscreenControlEnabled", true);
-    m_barFlags.volumeControlsEnabled = flag("volumeControlsEnabled", true);
-    m_barFlags.stretchControlEnabled = flag("stretchControlEnabled", true);
+    m_bar->readControlFlags(bag);
     m_gameInitialized = true;
-    setupMenuBarState();
+    m_bar->setupMenuBarState();
 
     const QVariantMap currency{{QStringLiteral("code"), getParam(LaunchKeys::Currency)},
                                {QStringLiteral("format"), QStringLiteral("%.2f")}};

@@ -4,6 +4,7 @@
 
 #include "GameSettingsBinding.h"
 #include "JackpotWinHold.h"
+#include "LauncherMenuBar.h"
 #include "LauncherLogging.h"
 #include "SessionUnload.h"
 #include "UnansweredCalls.h"
@@ -184,7 +185,7 @@ void Launcher::onServiceEvent(const QString &type, PlayerServiceEvent *event)
         post(JsMessages::endGame(recordOf<BalanceWrapper>(result)));
         m_statistics->countEndOfGame();
     } else if (type == PlayerServiceEvent::BALANCE_UPDATE) {
-        onBalanceAnswer(event);
+        m_bar->onBalanceAnswer(event);
     }
 }
 
@@ -249,7 +250,7 @@ void Launcher::onJackpotMessage(SylvaraEvent &event, sylvara::client::Jackpot *j
 void Launcher::onPaymentMessage(SylvaraEvent &event)
 {
     // Only a menu bar takes payments; without one the push is dropped.
-    deliverToBar(event);
+    m_bar->deliverToBar(event);
 }
 
 void Launcher::sendClientInfo()

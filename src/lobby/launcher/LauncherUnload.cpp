@@ -5,6 +5,7 @@
 
 #include "GameSettingsBinding.h"
 #include "JackpotWinHold.h"
+#include "LauncherMenuBar.h"
 #include "SessionUnload.h"
 #include "LauncherLogging.h"
 
@@ -63,6 +64,8 @@ void Launcher::wireWindowsAndUnload()
         m_sessionTimeout->stop();
         m_statisticsTimer->stop();
         m_config = nullptr;
+        if (m_bar)
+            m_bar->setProfile(nullptr);
         teardownSession();
     };
     hooks.ended = [this] {
@@ -119,8 +122,8 @@ void Launcher::teardownSession()
         container->deleteLater();
     }
     dropLoader();
-    if (m_menuBar)
-        m_menuBar->teardown();
+    if (m_bar)
+        m_bar->teardown();
     m_jackpotHold->release();
     m_windows->dropSessionWindows();
 }
