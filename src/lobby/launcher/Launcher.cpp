@@ -84,14 +84,12 @@ Launcher::Launcher(QQuickItem *parent)
     , m_events(new EventDispatcher(this))
     , m_resources(std::make_unique<ResourceManager>())
     , m_jackpotHold(new JackpotWinHold(this))
-    , m_sessionTimeout(new SessionTimeout(this))
-    , m_statisticsTimer(new StatisticsTimer(this))
-    , m_statistics(new PlayStatistics(this))
-    , m_unanswered(new UnansweredCalls(UnansweredCallMs, this))
+    , m_session(new GameServerSession(this))
     , m_windows(new LauncherWindows(m_resources.get(), this))
     , m_unload(new SessionUnload(m_events, m_windows, m_resources.get(), this))
 {
     setFlag(ItemIsFocusScope);
+    wireSession();
     wireWindowsAndUnload();
 }
 
@@ -315,6 +313,7 @@ void Launcher::start(LauncherParams *params)
         m_page = &PageBridge::current();
     if (!m_sound)
         m_sound = &SoundSystem::current();
+    m_session->setPage(m_page);
     if (!checkSoundSystem()) {
         setLabel(SoundInitFailedText, true);
         return;
@@ -359,7 +358,7 @@ void Launcher::start(LauncherParams *params)
             host->setBarProperty("isMoney", on);
     };
     hooks.localeChain = [this](const QStringList &chain) { m_resources->setLocaleChain(withBuiltInTexts(chain)); };
-    hooks.fullScreenReported = [this](bool state) { postJsMessage(JsMessages::fullScreen(state).toVariant()); };
+    hooks.fullScreenReported = [this](bool state) { m_session->postJsMessage(JsMessages::fullScreen(state).toVariant()); };
     m_settings->setHooks(std::move(hooks));
 
     JackpotWinHold::Hooks jackpotHooks;
@@ -381,7 +380,7 @@ void Launcher::start(LauncherParams *params)
             m_container->forceActiveFocus();
     };
     barHooks.requestBalance = [this] {
-        if (auto *service = qobject_cast<PlayerRemotingService *>(m_service.data()))
+        if (auto *service = qobject_cast<PlayerRemotingService *>(m_session->service()))
             service->get_balance(RpcHandler(), RpcHandler());
     };
     barHooks.ready = [this] { clientReady(); };
@@ -398,6 +397,7 @@ void Launcher::start(LauncherParams *params)
     m_config = m_profileObject;
     m_jackpotHold->setProfile(m_config);
     m_bar->setProfile(m_config);
+    m_session->setProfile(m_config);
     m_profileObject->addEventListener(utils::Config::Complete, [this](Event &) { onConfigLoadComplete(); }, 0, this);
     m_profileObject->addEventListener(ErrorEvent::IoError, [this](Event &) { onConfigLoadError(); }, 0, this);
     m_profileObject->addEventListener(ErrorEvent::SecurityError, [this](Event &) { onConfigLoadError(); }, 0, this);
@@ -667,4 +667,79 @@ void Launcher::onMenuBarLoaded()
     }
     if (m_handedOver)
         m_bar->startMenuBar();
+}
+
+// ---- the game-server session ---------------------------------------------
+
+QString Launcher::endpoint() const
+{
+    // Session and signature are encoded where they enter the URL.
+    return QStringLiteral("%1?session=%2&sign=%3")
+        .arg(getParam(LaunchKeys::EndpointUri).toString(), UrlValue::encode(sessionId()),
+             UrlValue::encode(getParam(LaunchKeys::Sign).toString()));
+}
+
+void Launcher::createSylvaraImpl()
+{
+    // The page holds the connection only where there is a page to hold it;
+    // the installed app and phones connect themselves.
+    const bool pageGateway = !Platform::isMobile() && m_page && m_page->available();
+    m_session->createSylvaraImpl(endpoint(), pageGateway);
+}
+
+void Launcher::wireSession()
+{
+    connect(m_session, &GameServerSession::changed, this, &Launcher::sessionChanged);
+    connect(m_session, &GameServerSession::opened, this,
+            [this] { launchGame(getParam(LaunchKeys::Content).toString()); });
+    // The end of the connection while the launcher still listens is never
+    // the player's doing: the session fails and says so.
+    connect(m_session, &GameServerSession::connectionLost, this, [this](bool wasOpen) {
+        m_unload->failSession(QStringLiteral("CONNECTION_LOST_TITLE"),
+                              resourceText(wasOpen ? QStringLiteral("CONNECTION_LOST_MESSAGE")
+                                                   : QStringLiteral("CONNECTION_FAILED_MESSAGE")));
+    });
+    connect(m_session, &GameServerSession::startGameFailedNoMoney, m_unload, &SessionUnload::onStartGameFailedNoMoney);
+    connect(m_session, &GameServerSession::startGameFailedNoDefaultBet, m_unload,
+            &SessionUnload::onStartGameFailedNoDefaultBet);
+
+    GameServerSession::Hooks hooks;
+    hooks.gameBalance = [this](const DecimalAmount &balance) {
+        if (!m_game)
+            return;
+        try {
+            m_game->setBalance(balance);
+        } catch (const GameModuleError &error) {
+            qCWarning(lcLauncher) << error.what();
+        }
+    };
+    hooks.jackpot = [this](SylvaraEvent &event, sylvara::client::Jackpot *jackpot) {
+        m_jackpotHold->onJackpotPush(event, jackpot);
+    };
+    hooks.payment = [this](const SylvaraEvent &event) {
+        if (m_bar)
+            m_bar->deliverToBar(event);
+    };
+    hooks.balanceAnswer = [this](PlayerServiceEvent *event) {
+        if (m_bar)
+            m_bar->onBalanceAnswer(event);
+    };
+    hooks.holdStartGame = [this](PlayerServiceEvent *event, sylvara::client::Jackpot *hit) {
+        m_jackpotHold->holdStartGame(event, hit);
+    };
+    hooks.tickets = [this](int lines) {
+        if (m_container)
+            m_container->setupTickets(lines);
+    };
+    m_session->setHooks(std::move(hooks));
+}
+
+QObject *Launcher::serviceObject() const
+{
+    return m_session->service();
+}
+
+IDisconntablePlayerRemotingService *Launcher::service() const
+{
+    return m_session->service();
 }

@@ -10,6 +10,7 @@
 #include "sylvara/client/websocket/SylvaraClient.h"
 #include "utils/LauncherParams.h"
 #include "amf/DecimalAmount.h"
+#include "GameServerSession.h"
 #include "LauncherWindows.h"
 
 #include <QQmlEngine>
@@ -93,7 +94,7 @@ public:
     // player before the session ends by itself.
     static constexpr int FailureShowMs = LauncherWindows::FailureShowMs;
     // How long a game-server call may go unanswered before the player is told.
-    static constexpr int UnansweredCallMs = 30000;
+    static constexpr int UnansweredCallMs = GameServerSession::UnansweredCallMs;
 
     static inline const QString SoundInitFailedText = QStringLiteral("Sound init failed, please check hardware");
     static inline const QString ServiceCheckFailedText = QStringLiteral("Service check failed");
@@ -139,7 +140,7 @@ public:
     IDisconntablePlayerRemotingService *service() const;
     GameConfig *gameConfig() const;
     CasinoAppConfig *config() const { return m_config; }
-    SylvaraClient *client() const { return m_client; }
+    SylvaraClient *client() const { return m_session->client(); }
     QQuickItem *view() const;
     // The view's typed side (nullptr before the view exists).
     LauncherLayout *layout() const { return m_view; }
@@ -173,10 +174,11 @@ public:
     JackpotWinHold *jackpotHold() const { return m_jackpotHold; }
     JackpotFeed *jackpots() const;
     WinClip *winClip() const;
-    SessionTimeout *sessionTimeout() const { return m_sessionTimeout; }
-    StatisticsTimer *statisticsTimer() const { return m_statisticsTimer; }
-    PlayStatistics *statistics() const { return m_statistics; }
-    UnansweredCalls *unansweredCalls() const { return m_unanswered; }
+    GameServerSession *session() const { return m_session; }
+    SessionTimeout *sessionTimeout() const { return m_session->sessionTimeout(); }
+    StatisticsTimer *statisticsTimer() const { return m_session->statisticsTimer(); }
+    PlayStatistics *statistics() const { return m_session->statistics(); }
+    UnansweredCalls *unansweredCalls() const { return m_session->unansweredCalls(); }
     LauncherWindows *windows() const { return m_windows; }
     SessionUnload *unload() const { return m_unload; }
     // What the bar's close predicate answers: the game allows it and no
@@ -216,16 +218,7 @@ private:
 
     // The game-server session.
     void createSylvaraImpl();
-    void onClientOpen();
-    void createPlayerRemotingService();
-    void onStartGame(PlayerServiceEvent *event);
-    void onServiceEvent(const QString &type, PlayerServiceEvent *event);
-    void onBalanceMessage(sylvara::client::Balance *balance);
-    void onJackpotMessage(SylvaraEvent &event, sylvara::client::Jackpot *jackpot);
-    void onPaymentMessage(SylvaraEvent &event);
-    void sendClientInfo();
-    void disconnectSession();
-    void postJsMessage(const QVariantMap &message);
+    void wireSession();
 
     // The launch and hand-over.
     void launchGame(const QString &path);
@@ -266,10 +259,6 @@ private:
     GameSettingsBinding *m_settings = nullptr;
     std::unique_ptr<ResourceManager> m_resources;
     HttpClient *m_http = nullptr;
-    QPointer<SylvaraClient> m_client;
-    QList<quint64> m_clientListeners;
-    QPointer<IDisconntablePlayerRemotingService> m_service;
-    QList<quint64> m_serviceListeners;
     std::unique_ptr<game_module> m_game;
     QPointer<GameContainer> m_container;
     QList<quint64> m_containerListeners;
@@ -279,10 +268,7 @@ private:
     QList<quint64> m_loaderListeners;
     LauncherMenuBar *m_bar = nullptr;
     JackpotWinHold *m_jackpotHold = nullptr;
-    SessionTimeout *m_sessionTimeout = nullptr;
-    StatisticsTimer *m_statisticsTimer = nullptr;
-    PlayStatistics *m_statistics = nullptr;
-    UnansweredCalls *m_unanswered = nullptr;
+    GameServerSession *m_session = nullptr;
     LauncherWindows *m_windows = nullptr;
     SessionUnload *m_unload = nullptr;
     bool m_profileSettled = false;
@@ -296,7 +282,5 @@ private:
     bool m_gameLaunched = false;
     bool m_isClientReady = false;
     bool m_resourcesLoadedDone = false;
-    bool m_clientInfoSent = false;
     bool m_tornDown = false;
-    bool m_clientOpened = false;
 };

@@ -109,7 +109,7 @@ void Launcher::onResourcesLoadComplete()
         return;
     m_resourcesLoadedDone = true;
     playSound(QStringLiteral("gameLoadedSound"));
-    sendClientInfo();
+    m_session->sendClientInfo();
 }
 
 void Launcher::onResourcesLoadFailed(const QVariant &extra)
@@ -186,7 +186,7 @@ void Launcher::onGameLoaded()
                 },
                 this);
         },
-        [&] { game->set_transport(m_service); },
+        [&] { game->set_transport(m_session->service()); },
         [&] { game->set_modules(modules); },
         [&] { game->set_sounds(sounds); },
         [&] {
@@ -224,11 +224,9 @@ void Launcher::onGameLoaded()
     }
     dropLoader();
     m_handedOver = true;
-    m_statistics->markGameLoaded();
-    m_statisticsTimer->setProfile(m_config);
-    m_statisticsTimer->start();
-    m_sessionTimeout->setProfile(m_config);
-    m_sessionTimeout->arm();
+    m_session->statistics()->markGameLoaded();
+    m_session->startRealtyTrack();
+    m_session->startSessionTrack();
     playSound(QStringLiteral("gameLaunchedSound"));
     Scheduler::callNextFrame(this, [self] {
         if (self && !self->m_tornDown)

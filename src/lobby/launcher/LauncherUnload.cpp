@@ -34,16 +34,17 @@
 
 void Launcher::wireWindowsAndUnload()
 {
-    connect(m_sessionTimeout, &SessionTimeout::expired, this,
-            [this] { m_windows->onSessionExpired(m_sessionTimeout->countdownTime()); });
-    connect(m_sessionTimeout, &SessionTimeout::countdownTimeChanged, m_windows, &LauncherWindows::updateSessionExpiredBox);
-    connect(m_sessionTimeout, &SessionTimeout::countdownFinished, this, &Launcher::closeGame);
-    connect(m_statisticsTimer, &StatisticsTimer::due, this,
-            [this] { m_windows->showRealtyStat(*m_statistics, getParam(LaunchKeys::Currency).toString()); });
-    connect(m_unanswered, &UnansweredCalls::overdue, m_windows, &LauncherWindows::onCallsOverdue);
-    connect(m_unanswered, &UnansweredCalls::caughtUp, m_windows, &LauncherWindows::onCallsCaughtUp);
+    SessionTimeout *timeout = m_session->sessionTimeout();
+    connect(timeout, &SessionTimeout::expired, this, [this, timeout] { m_windows->onSessionExpired(timeout->countdownTime()); });
+    connect(timeout, &SessionTimeout::countdownTimeChanged, m_windows, &LauncherWindows::updateSessionExpiredBox);
+    connect(timeout, &SessionTimeout::countdownFinished, this, &Launcher::closeGame);
+    connect(m_session->statisticsTimer(), &StatisticsTimer::due, this, [this] {
+        m_windows->showRealtyStat(*m_session->statistics(), getParam(LaunchKeys::Currency).toString());
+    });
+    connect(m_session->unansweredCalls(), &UnansweredCalls::overdue, m_windows, &LauncherWindows::onCallsOverdue);
+    connect(m_session->unansweredCalls(), &UnansweredCalls::caughtUp, m_windows, &LauncherWindows::onCallsCaughtUp);
     connect(m_windows, &LauncherWindows::endGameChosen, this, &Launcher::closeGame);
-    connect(m_windows, &LauncherWindows::sessionWindowClosed, m_sessionTimeout, &SessionTimeout::reset);
+    connect(m_windows, &LauncherWindows::sessionWindowClosed, m_session, &GameServerSession::resetSessionTimeout);
 
     SessionUnload::Hooks hooks;
     hooks.closeGameModule = [this] {
@@ -61,8 +62,7 @@ void Launcher::wireWindowsAndUnload()
     hooks.release = [this] {
         if (m_config)
             setLabel(m_config->gameOverMessage(), false);
-        m_sessionTimeout->stop();
-        m_statisticsTimer->stop();
+        m_session->stopTimers();
         m_config = nullptr;
         if (m_bar)
             m_bar->setProfile(nullptr);
@@ -109,7 +109,7 @@ void Launcher::teardownSession()
 {
     // Listeners go at once; objects go after the dispatch (or the call into
     // the game) that got us here.
-    disconnectSession();
+    m_session->disconnectSession();
     releaseGame();
     if (m_container) {
         for (quint64 id : std::as_const(m_containerListeners))
