@@ -52,6 +52,8 @@
 #include <QQuickWindow>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString LauncherViewUrl = QStringLiteral("qrc:/Quaylight/Lobby/LauncherView.qml");
@@ -126,7 +128,7 @@ void Launcher::geometryChange(const QRectF &newGeometry, const QRectF &oldGeomet
     if (m_view) {
         m_view->setSize(newGeometry.size());
     }
-    if (m_started)
+    if (m_life != Life::Created)
         applyContainerSize();
 }
 
@@ -137,7 +139,7 @@ void Launcher::setStage(Stage *stage)
     m_stage = stage;
     if (m_settings)
         m_settings->setStage(stage);
-    if (m_started && stage)
+    if (m_life != Life::Created && stage)
         connect(stage, &Stage::resized, this, &Launcher::applyContainerSize);
 }
 
@@ -306,7 +308,7 @@ bool Launcher::checkSoundSystem()
 
 void Launcher::start(LauncherParams *params)
 {
-    if (m_started)
+    if (m_life != Life::Created)
         return;
     ensureView();
     if (!m_page)
@@ -318,7 +320,7 @@ void Launcher::start(LauncherParams *params)
         setLabel(SoundInitFailedText, true);
         return;
     }
-    m_started = true;
+    m_life = Life::LoadingProfile;
     // The movies' formatters read the bundles of the running session.
     FormatterFactory::setResources(m_resources.get());
     setAppParams(params);
@@ -443,9 +445,9 @@ void Launcher::setupSandbox()
 
 void Launcher::onConfigLoadComplete()
 {
-    if (m_tornDown)
+    if (m_life == Life::Gone)
         return;
-    m_profileSettled = true;
+    m_life = std::max(m_life, Life::Connecting);
     checkService([this] { runStartupChain(); },
                  [this] {
                      setPreloader(false);
@@ -455,10 +457,9 @@ void Launcher::onConfigLoadComplete()
 
 void Launcher::onConfigLoadError()
 {
-    if (m_tornDown || gameConfig())
+    if (m_life == Life::Gone || gameConfig())
         return;
-    m_profileSettled = true;
-    m_profileFailed = true;
+    m_life = Life::ProfileFailed;
     setupLocale(true);
     createGameConfig();
     tryCreateMenuBar();
@@ -484,7 +485,7 @@ void Launcher::checkService(const std::function<void()> &onSuccess, const std::f
         m_http = new HttpClient(this);
     QPointer<Launcher> self(this);
     m_http->get(checkUrl, {[self, onSuccess, onFailure](const HttpResponse &response) {
-                    if (!self || self->m_tornDown)
+                    if (!self || self->m_life == Life::Gone)
                         return;
                     const bool ok = response.hasData() && response.statusCode >= 200 && response.statusCode < 400;
                     if (ok)
@@ -644,28 +645,29 @@ bool Launcher::canCloseGame() const
 
 void Launcher::tryCreateMenuBar()
 {
-    if (m_tornDown || !m_profileSettled || !m_bar)
+    // Only once the profile has loaded or failed.
+    if (m_life < Life::ProfileFailed || m_life == Life::Gone || !m_bar)
         return;
-    m_bar->tryCreateMenuBar(isDevelop(), m_profileFailed);
+    m_bar->tryCreateMenuBar(isDevelop(), m_life == Life::ProfileFailed);
 }
 
 void Launcher::onMenuBarLoaded()
 {
-    if (m_tornDown)
+    if (m_life == Life::Gone)
         return;
     // The host hears of the bar before it is set up.
     Event loaded(MENU_BAR_LOADED);
     m_events->dispatchEvent(loaded);
-    if (m_tornDown)
+    if (m_life == Life::Gone)
         return;
     m_bar->setupMenuBar();
     // A bar that comes late still gets what it missed.
-    if (m_gameInitialized) {
+    if (m_life == Life::Playing) {
         m_bar->setupMenuBarState();
         if (m_settings)
             m_settings->setMenu();
     }
-    if (m_handedOver)
+    if (m_life >= Life::HandedOver)
         m_bar->startMenuBar();
 }
 

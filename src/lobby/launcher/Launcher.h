@@ -99,8 +99,18 @@ public:
     static inline const QString SoundInitFailedText = QStringLiteral("Sound init failed, please check hardware");
     static inline const QString ServiceCheckFailedText = QStringLiteral("Service check failed");
 
+    // The launcher's life, in order: made (also after a refused sound
+    // check); started and loading its profile; idle on the profile-error
+    // road; the profile in and connecting to the game server (service check
+    // included); the game launched and loading; the game handed its contract;
+    // the game initialised and playing; gone (torn down once, never restarted).
+    enum class Life { Created, LoadingProfile, ProfileFailed, Connecting, Launching, HandedOver, Playing, Gone };
+    Q_ENUM(Life)
+
     explicit Launcher(QQuickItem *parent = nullptr);
     ~Launcher() override;
+
+    Life life() const { return m_life; }
 
     EventDispatcher *events() const { return m_events; }
     LauncherParams *appParams() const { return m_appParams; }
@@ -145,7 +155,7 @@ public:
     // The view's typed side (nullptr before the view exists).
     LauncherLayout *layout() const { return m_view; }
     GameContainer *gameContainer() const { return m_container; }
-    bool isGameUnloaded() const { return m_gameUnloaded; }
+    bool isGameUnloaded() const { return m_life == Life::Gone; }
     bool isClientReady() const { return m_isClientReady; }
     // What the process should end with so far: 0, or the code of the
     // session's failure (EXIT_ERR_COMMON, EXIT_ERR_NO_CONFIG).
@@ -271,16 +281,9 @@ private:
     GameServerSession *m_session = nullptr;
     LauncherWindows *m_windows = nullptr;
     SessionUnload *m_unload = nullptr;
-    bool m_profileSettled = false;
-    bool m_profileFailed = false;
-    bool m_gameInitialized = false;
-    bool m_handedOver = false;
 
     QString m_multitouchInputMode = QStringLiteral("none");
-    bool m_started = false;
-    bool m_gameUnloaded = false;
-    bool m_gameLaunched = false;
+    Life m_life = Life::Created;
     bool m_isClientReady = false;
     bool m_resourcesLoadedDone = false;
-    bool m_tornDown = false;
 };

@@ -37,6 +37,8 @@
 #include <QQuickWindow>
 #include <QQuickItem>
 
+#include <algorithm>
+
 
 QString Launcher::makeGameUrl(const QString &path) const
 {
@@ -49,9 +51,9 @@ QString Launcher::makeGameUrl(const QString &path) const
 
 void Launcher::launchGame(const QString &contentPath)
 {
-    if (m_gameLaunched || m_tornDown)
-        return;
-    m_gameLaunched = true;
+    if (m_life >= Life::Launching)
+        return; // at most once, and never after the end
+    m_life = Life::Launching;
 
     // A launch value that is not a loader is ignored.
     GameResourceLoaderBase *loader
@@ -146,13 +148,13 @@ void Launcher::dropLoader()
 
 void Launcher::onGameLoaded()
 {
-    if (m_tornDown)
+    if (m_life == Life::Gone)
         return;
     setPreloader(true);
     // The game cannot run: say so and end the session in order.
     const auto failHandOver = [this](const std::exception &error) {
         qCWarning(lcLauncher) << "hand-over failed:" << error.what();
-        if (m_tornDown)
+        if (m_life == Life::Gone)
             return;
         setPreloader(false);
         m_unload->noteFailure(QStringLiteral("GAME_START_FAILED_TITLE"),
@@ -171,7 +173,6 @@ void Launcher::onGameLoaded()
     // wrapper stays valid until the call returns, and once the session is
     // gone no further step runs.
     game_module *game = m_game.get();
-    m_gameUnloaded = false;
     if (m_page && m_page->available())
         m_page->call(QStringLiteral("onLoadComplete"), {});
     QPointer<Launcher> self(this);
@@ -204,7 +205,7 @@ void Launcher::onGameLoaded()
             failHandOver(error);
             return;
         }
-        if (m_tornDown || m_game.get() != game)
+        if (m_life == Life::Gone || m_game.get() != game)
             return;
     }
     if (m_container)
@@ -223,13 +224,14 @@ void Launcher::onGameLoaded()
         m_loader->cleanUp();
     }
     dropLoader();
-    m_handedOver = true;
+    // The game may have initialised itself inside the set-up calls.
+    m_life = std::max(m_life, Life::HandedOver);
     m_session->statistics()->markGameLoaded();
     m_session->startRealtyTrack();
     m_session->startSessionTrack();
     playSound(QStringLiteral("gameLaunchedSound"));
     Scheduler::callNextFrame(this, [self] {
-        if (self && !self->m_tornDown)
+        if (self && self->m_life != Life::Gone)
             self->m_bar->startMenuBar();
     });
     if (completed)
@@ -246,12 +248,12 @@ QVariant Launcher::onGameInitialized(const QVariant &gameSettings)
 {
     setPreloader(false);
     GameConfig *settings = gameConfig();
-    if (!settings || m_tornDown)
+    if (!settings || m_life == Life::Gone)
         return QVariant();
     m_settings->joinGame(gameSettings);
     QQmlPropertyMap *bag = settings->properties();
     m_bar->readControlFlags(bag);
-    m_gameInitialized = true;
+    m_life = Life::Playing;
     m_bar->setupMenuBarState();
 
     const QVariantMap currency{{QStringLiteral("code"), getParam(LaunchKeys::Currency)},

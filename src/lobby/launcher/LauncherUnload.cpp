@@ -69,8 +69,7 @@ void Launcher::wireWindowsAndUnload()
         teardownSession();
     };
     hooks.ended = [this] {
-        m_tornDown = true;
-        m_gameUnloaded = true;
+        m_life = Life::Gone;
         setPreloader(false);
         if (m_page && m_page->available())
             m_page->call(QStringLiteral("closeGame"), {});
