@@ -8,6 +8,7 @@
 #include "GameSettingsBinding.h"
 #include "JackpotWinHold.h"
 #include "LauncherMenuBar.h"
+#include "LauncherStartup.h"
 #include "LauncherLogging.h"
 #include "SessionUnload.h"
 #include "UnansweredCalls.h"
@@ -58,17 +59,6 @@ namespace {
 
 const QString LauncherViewUrl = QStringLiteral("qrc:/Quaylight/Lobby/LauncherView.qml");
 
-// The keys of the profile that hold resource paths, made absolute at start.
-const QStringList &urlKeys()
-{
-    static const QStringList keys{
-        QStringLiteral("barBackgroundImageUrl"), QStringLiteral("progressBarBackgroundImageUrl"),
-        QStringLiteral("gameLoadFinishedSoundUrl"), QStringLiteral("gameLaunchedSoundUrl"),
-        QStringLiteral("odoStripImageUrl"), QStringLiteral("extraFonts"),
-    };
-    return keys;
-}
-
 // The launcher's own English bundles close every chain, so a locale
 // without a text shows English words rather than a key.
 QStringList withBuiltInTexts(QStringList chain)
@@ -84,6 +74,7 @@ QStringList withBuiltInTexts(QStringList chain)
 Launcher::Launcher(QQuickItem *parent)
     : QQuickItem(parent)
     , m_events(new EventDispatcher(this))
+    , m_startup(new LauncherStartup(m_events, this))
     , m_resources(std::make_unique<ResourceManager>())
     , m_jackpotHold(new JackpotWinHold(this))
     , m_session(new GameServerSession(this))
@@ -102,8 +93,7 @@ Launcher::~Launcher()
     if (FormatterFactory::resources() == m_resources.get())
         FormatterFactory::setResources(nullptr);
     teardownSession();
-    if (m_http)
-        m_http->cancel();
+    m_startup->cancel();
 }
 
 void Launcher::componentComplete()
@@ -316,6 +306,7 @@ void Launcher::start(LauncherParams *params)
     if (!m_sound)
         m_sound = &SoundSystem::current();
     m_session->setPage(m_page);
+    m_startup->setSound(m_sound);
     if (!checkSoundSystem()) {
         setLabel(SoundInitFailedText, true);
         return;
@@ -392,21 +383,17 @@ void Launcher::start(LauncherParams *params)
     connect(m_bar, &LauncherMenuBar::menuBarObjChanged, this, &Launcher::menuBarObjChanged);
 
     setupSandbox();
+    m_startup->setMovieEngine(m_movieEngine);
     createBarParts();
 
-    // The profile's listeners are in place before its load can report.
-    m_profileObject = new CasinoAppConfig(QString(), this);
-    m_config = m_profileObject;
+    // Everyone holds the profile before its load can report.
+    m_config = m_startup->createProfile();
     m_jackpotHold->setProfile(m_config);
     m_bar->setProfile(m_config);
     m_session->setProfile(m_config);
-    m_profileObject->addEventListener(utils::Config::Complete, [this](Event &) { onConfigLoadComplete(); }, 0, this);
-    m_profileObject->addEventListener(ErrorEvent::IoError, [this](Event &) { onConfigLoadError(); }, 0, this);
-    m_profileObject->addEventListener(ErrorEvent::SecurityError, [this](Event &) { onConfigLoadError(); }, 0, this);
-    const QString profileUrl = configUrl();
-    m_profileObject->load(profileUrl);
-    if (m_profileObject->isError())
-        onConfigLoadError();
+    connect(m_startup, &LauncherStartup::profileLoaded, this, &Launcher::onConfigLoadComplete);
+    connect(m_startup, &LauncherStartup::profileFailed, this, &Launcher::onConfigLoadError);
+    m_startup->loadProfile(configUrl());
 
     if (m_page && m_page->available()) {
         QPointer<Launcher> self(this);
@@ -448,11 +435,18 @@ void Launcher::onConfigLoadComplete()
     if (m_life == Life::Gone)
         return;
     m_life = std::max(m_life, Life::Connecting);
-    checkService([this] { runStartupChain(); },
-                 [this] {
-                     setPreloader(false);
-                     setLabel(ServiceCheckFailedText, true);
-                 });
+    m_startup->checkService(
+        sessionId(),
+        [this] {
+            if (m_life != Life::Gone)
+                runStartupChain();
+        },
+        [this] {
+            if (m_life == Life::Gone)
+                return;
+            setPreloader(false);
+            setLabel(ServiceCheckFailedText, true);
+        });
 }
 
 void Launcher::onConfigLoadError()
@@ -472,41 +466,17 @@ void Launcher::onConfigLoadError()
                                   EXIT_ERR_COMMON);
 }
 
-void Launcher::checkService(const std::function<void()> &onSuccess, const std::function<void()> &onFailure)
-{
-    const QString url = m_config ? m_config->checkServiceUrl() : QString();
-    if (Platform::isAir() || Platform::isMobile() || url.isEmpty()) {
-        onSuccess();
-        return;
-    }
-    // The session id goes into the URL encoded, and no log line shows it.
-    const QString checkUrl = QString(url).replace(QLatin1String("{0}"), UrlValue::encode(sessionId()));
-    if (!m_http)
-        m_http = new HttpClient(this);
-    QPointer<Launcher> self(this);
-    m_http->get(checkUrl, {[self, onSuccess, onFailure](const HttpResponse &response) {
-                    if (!self || self->m_life == Life::Gone)
-                        return;
-                    const bool ok = response.hasData() && response.statusCode >= 200 && response.statusCode < 400;
-                    if (ok)
-                        onSuccess();
-                    else
-                        onFailure();
-                }},
-                {}, {}, {sessionId()});
-}
-
 void Launcher::runStartupChain()
 {
     CasinoAppConfig::setInstance(m_config);
     m_events->addEventListener(MENU_BAR_LOADED, [this](Event &) { clientReady(); }, 0, this);
     try {
-        verifyCache();
+        m_startup->verifyCache();
         createGameConfig();
         setupLocale(false);
-        adjustConfigPathes();
-        loadExtraFonts();
-        loadLauncherSounds();
+        m_startup->adjustConfigPathes();
+        m_startup->loadExtraFonts();
+        m_startup->loadLauncherSounds(QUrl(MvUrlUtils::rootUrl()), QUrl(getParam(LaunchKeys::GamesLocation).toString()));
         tryCreateMenuBar();
         createSylvaraImpl();
     } catch (const std::exception &error) {
@@ -515,18 +485,6 @@ void Launcher::runStartupChain()
                     resourceText(QStringLiteral("GAME_START_FAILED_MESSAGE")) + QLatin1Char('\n')
                         + QString::fromUtf8(error.what()));
     }
-}
-
-void Launcher::verifyCache()
-{
-    if (!Platform::isAir() || !m_config)
-        return;
-    const QString storage = PathUtils::StoragePrefix;
-    VerifyCacheEvent frontend(PathUtils::join(storage, QStringLiteral("cache/flex-frontend")),
-                              m_config->flexFrontendCacheVer());
-    m_events->dispatchEvent(frontend);
-    VerifyCacheEvent games(PathUtils::join(storage, QStringLiteral("cache/games")), m_config->gameCacheVer());
-    m_events->dispatchEvent(games);
 }
 
 void Launcher::createGameConfig()
@@ -545,48 +503,6 @@ void Launcher::setupLocale(bool profileFailed)
     } catch (...) {
         m_resources->setLocaleChain({QStringLiteral("en_US"), QStringLiteral("en_US")});
     }
-}
-
-void Launcher::adjustConfigPathes()
-{
-    for (const QString &key : urlKeys()) {
-        const QString value = m_config->value(key).toString();
-        if (!value.isEmpty())
-            m_config->setAsStr(key, MvUrlUtils::makeResUrl(value));
-    }
-}
-
-void Launcher::loadExtraFonts()
-{
-    const QString fonts = m_config->extraFonts();
-    if (fonts.isEmpty() || !m_movieEngine)
-        return;
-    auto *loader = new MovieLoader(m_movieEngine, this);
-    loader->load(QUrl(fonts)); // completion and failures are of no concern
-}
-
-void Launcher::loadLauncherSounds()
-{
-    if (!m_sound)
-        return;
-    // Sounds come from where game files come from: never a local file.
-    const LoadOrigins origins({QUrl(MvUrlUtils::rootUrl()), QUrl(getParam(LaunchKeys::GamesLocation).toString())});
-    const auto load = [this, &origins](const QString &name, const QString &url) {
-        if (url.isEmpty())
-            return;
-        if (const QString refused = origins.refusal(QUrl(url)); !refused.isEmpty())
-            qCWarning(lcLauncher).noquote() << "Sound not loaded:" << refused;
-        else
-            m_sound->load(name, QUrl(url));
-    };
-    load(QStringLiteral("gameLoadedSound"), m_config->gameLoadFinishedSoundUrl());
-    load(QStringLiteral("gameLaunchedSound"), m_config->gameLaunchedSoundUrl());
-}
-
-void Launcher::playSound(const QString &name)
-{
-    if (m_sound && m_sound->has(name))
-        m_sound->play(name);
 }
 
 void Launcher::clientReady()

@@ -36,6 +36,7 @@ class JackpotFeed;
 class JackpotWinHold;
 class LauncherLayout;
 class LauncherMenuBar;
+class LauncherStartup;
 class MenuBarHost;
 class MovieEngine;
 class PageBridge;
@@ -214,15 +215,9 @@ private:
     QString getProfileFromUrl() const;
     void onConfigLoadComplete();
     void onConfigLoadError();
-    void checkService(const std::function<void()> &onSuccess, const std::function<void()> &onFailure);
     void runStartupChain();
-    void verifyCache();
     void createGameConfig();
     void setupLocale(bool profileFailed);
-    void adjustConfigPathes();
-    void loadExtraFonts();
-    void loadLauncherSounds();
-    void playSound(const QString &name);
     void clientReady();
     void setupSandbox();
 
@@ -265,16 +260,14 @@ private:
     LauncherLayout *m_view = nullptr;
 
     QPointer<CasinoAppConfig> m_config;
-    CasinoAppConfig *m_profileObject = nullptr; // kept for its lifetime: modules may hold it
+    LauncherStartup *m_startup = nullptr;
     GameSettingsBinding *m_settings = nullptr;
     std::unique_ptr<ResourceManager> m_resources;
-    HttpClient *m_http = nullptr;
     std::unique_ptr<game_module> m_game;
     QPointer<GameContainer> m_container;
     QList<quint64> m_containerListeners;
     QPointer<GameResourceLoaderBase> m_loader;
     std::unique_ptr<GameMovieHost> m_movieHost;
-    bool m_resourcesCompleted = false;
     QList<quint64> m_loaderListeners;
     LauncherMenuBar *m_bar = nullptr;
     JackpotWinHold *m_jackpotHold = nullptr;
@@ -285,5 +278,7 @@ private:
     QString m_multitouchInputMode = QStringLiteral("none");
     Life m_life = Life::Created;
     bool m_isClientReady = false;
-    bool m_resourcesLoadedDone = false;
+    // The game's resources: loading; all in (the loader said so); announced
+    // (the loaded sound played and the client information sent, once).
+    enum class GameResources { Loading, Loaded, Announced } m_gameResources = GameResources::Loading;
 };

@@ -6,6 +6,7 @@
 #include "GameSettingsBinding.h"
 #include "JackpotWinHold.h"
 #include "LauncherMenuBar.h"
+#include "LauncherStartup.h"
 #include "LauncherLogging.h"
 #include "SessionUnload.h"
 
@@ -81,7 +82,7 @@ void Launcher::launchGame(const QString &contentPath)
     // The resources-loaded step runs once, also when the game starts inside
     // the loader's completion and the hand-over detaches its listener.
     m_loaderListeners.append(loader->addEventListener(
-        GameResourceLoaderEvent::LOAD_COMPLETED, [this](Event &) { m_resourcesCompleted = true; }, 1000, this));
+        GameResourceLoaderEvent::LOAD_COMPLETED, [this](Event &) { m_gameResources = std::max(m_gameResources, GameResources::Loaded); }, 1000, this));
     m_loaderListeners.append(loader->addEventListener(
         GameResourceLoaderEvent::LOAD_COMPLETED, [this](Event &) { onResourcesLoadComplete(); }, -1000, this));
     m_loaderListeners.append(loader->addEventListener(
@@ -107,10 +108,10 @@ void Launcher::launchGame(const QString &contentPath)
 
 void Launcher::onResourcesLoadComplete()
 {
-    if (m_resourcesLoadedDone)
+    if (m_gameResources == GameResources::Announced)
         return;
-    m_resourcesLoadedDone = true;
-    playSound(QStringLiteral("gameLoadedSound"));
+    m_gameResources = GameResources::Announced;
+    m_startup->playSound(QStringLiteral("gameLoadedSound"));
     m_session->sendClientInfo();
 }
 
@@ -215,7 +216,7 @@ void Launcher::onGameLoaded()
             m_container->events()->removeEventListener(id);
     }
     m_containerListeners.clear();
-    const bool completed = m_resourcesCompleted;
+    const bool completed = m_gameResources >= GameResources::Loaded;
     if (m_loader) {
         // The stage keeps the game's movie: it would go with the loader.
         GameMovie *main = m_loader->getMainSwf();
@@ -229,7 +230,7 @@ void Launcher::onGameLoaded()
     m_session->statistics()->markGameLoaded();
     m_session->startRealtyTrack();
     m_session->startSessionTrack();
-    playSound(QStringLiteral("gameLaunchedSound"));
+    m_startup->playSound(QStringLiteral("gameLaunchedSound"));
     Scheduler::callNextFrame(this, [self] {
         if (self && self->m_life != Life::Gone)
             self->m_bar->startMenuBar();
