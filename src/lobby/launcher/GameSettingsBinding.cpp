@@ -153,31 +153,11 @@ void GameSettingsBinding::loadGameConfig()
 {
     if (!m_settings)
         return;
-    QQmlPropertyMap *bag = m_settings->properties();
     if (Platform::isAir()) {
-        if (Config *store = settingsStore()) {
-            if (!store->isLoaded()) {
-                store->loadMeLocal(); // no file yet: nothing to copy
-                if (store->isLoaded())
-                    copyFromStore();
-            } else {
-                copyFromStore();
-            }
-            return;
-        }
-        const QVariantMap air = airAppConfig();
-        if (air.isEmpty())
-            return;
-        for (const AirKey &key : airKeys()) {
-            if (!air.contains(key.stored))
-                continue;
-            const bool on = utils::lenientBool(air.value(key.stored));
-            bag->insert(key.setting, key.negated ? !on : on);
-        }
-        if (air.contains(LaunchKeys::Locale))
-            bag->insert(GameConfig::LocaleKey, air.value(LaunchKeys::Locale));
+        loadGameConfigAir();
         return;
     }
+    QQmlPropertyMap *bag = m_settings->properties();
     if (!m_page || !m_page->available())
         return;
     const QStringList keys = bag->keys();
@@ -186,6 +166,34 @@ void GameSettingsBinding::loadGameConfig()
         if (value.isValid() && !value.isNull())
             bag->insert(key, value);
     }
+}
+
+void GameSettingsBinding::loadGameConfigAir()
+{
+    if (!m_settings)
+        return;
+    if (Config *store = settingsStore()) {
+        if (!store->isLoaded()) {
+            store->loadMeLocal(); // no file yet: nothing to copy
+            if (store->isLoaded())
+                copyFromStore();
+        } else {
+            copyFromStore();
+        }
+        return;
+    }
+    const QVariantMap air = airAppConfig();
+    if (air.isEmpty())
+        return;
+    QQmlPropertyMap *bag = m_settings->properties();
+    for (const AirKey &key : airKeys()) {
+        if (!air.contains(key.stored))
+            continue;
+        const bool on = utils::lenientBool(air.value(key.stored));
+        bag->insert(key.setting, key.negated ? !on : on);
+    }
+    if (air.contains(LaunchKeys::Locale))
+        bag->insert(GameConfig::LocaleKey, air.value(LaunchKeys::Locale));
 }
 
 QString GameSettingsBinding::storedText(const QVariant &value)

@@ -51,6 +51,8 @@ public:
     // The game's own settings object joins (stored values load again).
     void joinGame(const QVariant &gameSettings);
     void loadGameConfig();
+    // On the app runtime: the settings store, else airAppConfig.
+    void loadGameConfigAir();
 
     // The appliers.
     void setSound();

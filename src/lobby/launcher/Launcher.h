@@ -228,7 +228,9 @@ private:
     // The launch and hand-over.
     void launchGame(const QString &path);
     void onResourcesLoadComplete();
+    GameResourceLoaderBase *createDefaultLoader(const QString &path);
     void onResourcesLoadFailed(const QVariant &extra);
+    void launchFailed(const QString &detail);
     void onGameLoaded();
     void dropLoader();
     void applyContainerSize();

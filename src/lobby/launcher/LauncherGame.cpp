@@ -63,11 +63,8 @@ void Launcher::launchGame(const QString &contentPath)
     const qsizetype underscore = path.indexOf(QLatin1Char('_'));
     if (underscore >= 0)
         path[underscore] = QLatin1Char('/');
-    if (!loader) {
-        const QString version = m_hostParameters.value(QStringLiteral("version")).toString();
-        loader = new GameResourceLoader(MvUrlUtils::rootUrl(), getParam(LaunchKeys::MainSwfUrl).toString(),
-                                        makeGameUrl(path), QStringLiteral("?version=") + version, 3, this);
-    }
+    if (!loader)
+        loader = createDefaultLoader(path);
     m_loader = loader;
     loader->setGameUrl(loader->isCache() ? path : makeGameUrl(path));
     loader->setGamesLocation(getParam(LaunchKeys::GamesLocation).toString());
@@ -115,6 +112,13 @@ void Launcher::onResourcesLoadComplete()
     m_session->sendClientInfo();
 }
 
+GameResourceLoaderBase *Launcher::createDefaultLoader(const QString &path)
+{
+    const QString version = m_hostParameters.value(QStringLiteral("version")).toString();
+    return new GameResourceLoader(MvUrlUtils::rootUrl(), getParam(LaunchKeys::MainSwfUrl).toString(),
+                                  makeGameUrl(path), QStringLiteral("?version=") + version, 3, this);
+}
+
 void Launcher::onResourcesLoadFailed(const QVariant &extra)
 {
     // The payload is copied: its owner goes with the loader.
@@ -130,8 +134,13 @@ void Launcher::onResourcesLoadFailed(const QVariant &extra)
         detail = copy.toString();
     GameResourceLoaderEvent failed(LOAD_FAILED, copy);
     m_events->dispatchEvent(failed);
+    launchFailed(detail);
+}
+
+void Launcher::launchFailed(const QString &detail)
+{
     m_unload->failSession(QStringLiteral("GAME_LOAD_FAILED_TITLE"),
-                resourceText(QStringLiteral("GAME_LOAD_FAILED_MESSAGE")) + QLatin1Char('\n') + detail);
+                          resourceText(QStringLiteral("GAME_LOAD_FAILED_MESSAGE")) + QLatin1Char('\n') + detail);
 }
 
 void Launcher::dropLoader()
