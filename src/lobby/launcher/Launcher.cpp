@@ -191,7 +191,7 @@ void Launcher::setAppParams(LauncherParams *params)
 {
     m_appParams = params;
     setupRootUrl();
-    emit appParamsChanged();
+    Q_EMIT appParamsChanged();
 }
 
 QString Launcher::sessionId() const
@@ -324,7 +324,7 @@ void Launcher::start(LauncherParams *params)
     // Qt delivers touch points as such: the mode is the launcher's word to the modules.
     if (Platform::isMobile() && m_multitouchInputMode != TOUCH_POINT) {
         m_multitouchInputMode = TOUCH_POINT;
-        emit multitouchInputModeChanged();
+        Q_EMIT multitouchInputModeChanged();
     }
 
     m_settings = new GameSettingsBinding(params, m_page, m_sound, this);
@@ -491,7 +491,7 @@ void Launcher::createGameConfig()
 {
     if (m_settings && !m_settings->settings()) {
         m_settings->create(m_config);
-        emit sessionChanged();
+        Q_EMIT sessionChanged();
     }
 }
 

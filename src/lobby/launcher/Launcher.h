@@ -196,7 +196,7 @@ public:
     // jackpot win clip is showing.
     bool canCloseGame() const;
 
-signals:
+Q_SIGNALS:
     void appParamsChanged();
     void sessionChanged();
     void menuBarObjChanged();
