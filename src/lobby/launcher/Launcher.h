@@ -23,13 +23,11 @@
 #include <memory>
 
 class CasinoAppConfig;
-class ErrorEvent;
 class GameConfig;
 class GameContainer;
 class GameMovieHost;
 class GameResourceLoaderBase;
 class GameSettingsBinding;
-class HttpClient;
 class IDisconntablePlayerRemotingService;
 class LauncherParams;
 class JackpotFeed;
@@ -40,30 +38,32 @@ class LauncherStartup;
 class MenuBarHost;
 class MovieEngine;
 class PageBridge;
-class PlayerServiceEvent;
-class SylvaraEvent;
 class ResourceManager;
-class SchedulerTimer;
 class PlayStatistics;
 class SessionTimeout;
 class SessionUnload;
 class StatisticsTimer;
-class TapWatcher;
 class UnansweredCalls;
 class WinClip;
 class SoundSystem;
 class Stage;
 class SylvaraClient;
 class game_module;
-namespace sylvara::client {
-class Balance;
-class Jackpot;
-}
 
-// Runs one game session: start-up, the game-server session, the game's
-// launch and hand-over, settings, page messages and the unload. Its view
-// (labels, groups, windows) is QML over a LauncherLayout, which the launcher
-// sets state on and hears from; every event it raises goes out on events().
+// Runs one game session, as the facade over the parts that do each job: the
+// profile's start-up steps (LauncherStartup), the game settings
+// (GameSettingsBinding), the game-server session and its clocks
+// (GameServerSession), the jackpots and the win clip (JackpotWinHold), the
+// menu bar (LauncherMenuBar), the windows (LauncherWindows) and the end of
+// the session (SessionUnload). It owns them, wires them together, keeps the
+// session's Life, and runs the start-up chain and the game's launch and
+// hand-over (LauncherGame.cpp) itself. Its view (labels, groups, windows) is
+// QML over a LauncherLayout, which the launcher sets state on and hears
+// from; every event it raises goes out on events().
+//
+// Its files together pass 600 lines: the wiring of seven parts, and the
+// game's launch and hand-over, which stay here while the loader and the
+// container they drive are reworked in their own folder.
 class Launcher : public QQuickItem
 {
     Q_OBJECT
@@ -237,6 +237,7 @@ private:
     void logFirstGameFrame();
 
     // The parts around the game.
+    void createParts(LauncherParams *params);
     void createBarParts();
     void tryCreateMenuBar();
     void onMenuBarLoaded();

@@ -14,72 +14,14 @@
 #include "lobby/container/GameContainer.h"
 #include "lobby/GameConfig.h"
 #include "lobby/GameResourceLoaderBase.h"
-#include "lobby/jackpot/JackpotFeed.h"
-#include "lobby/jackpot/WinClip.h"
-#include "lobby/menubar/MenuBarHost.h"
-#include "lobby/session/SessionTimeout.h"
-#include "lobby/session/StatisticsTimer.h"
-#include "UnansweredCalls.h"
 #include "utils/LaunchKeys.h"
 #include "platform/PageBridge.h"
-#include "platform/Scheduler.h"
 #include "platform/gui/Stage.h"
-#include "rpc/PlayerRemotingService.h"
-#include "rpc/PlayerServiceEvent.h"
 
 #include <QQuickItem>
 
 #include <memory>
 #include <utility>
-
-void Launcher::wireWindowsAndUnload()
-{
-    SessionTimeout *timeout = m_session->sessionTimeout();
-    connect(timeout, &SessionTimeout::expired, this, [this, timeout] { m_windows->onSessionExpired(timeout->countdownTime()); });
-    connect(timeout, &SessionTimeout::countdownTimeChanged, m_windows, &LauncherWindows::updateSessionExpiredBox);
-    connect(timeout, &SessionTimeout::countdownFinished, this, &Launcher::closeGame);
-    connect(m_session->statisticsTimer(), &StatisticsTimer::due, this, [this] {
-        m_windows->showRealtyStat(*m_session->statistics(), getParam(LaunchKeys::Currency).toString());
-    });
-    connect(m_session->unansweredCalls(), &UnansweredCalls::overdue, m_windows, &LauncherWindows::onCallsOverdue);
-    connect(m_session->unansweredCalls(), &UnansweredCalls::caughtUp, m_windows, &LauncherWindows::onCallsCaughtUp);
-    connect(m_windows, &LauncherWindows::endGameChosen, this, &Launcher::closeGame);
-    connect(m_windows, &LauncherWindows::sessionWindowClosed, m_session, &GameServerSession::resetSessionTimeout);
-
-    SessionUnload::Hooks hooks;
-    hooks.closeGameModule = [this] {
-        if (!m_game)
-            return;
-        // Valid for the whole call: a game that ends the session from inside
-        // close() sees its wrapper go only on a later turn.
-        game_module *game = m_game.get();
-        try {
-            game->close();
-        } catch (const std::exception &error) {
-            qCInfo(lcLauncher) << "game close failed:" << error.what();
-        }
-    };
-    hooks.release = [this] {
-        if (m_config)
-            setLabel(m_config->gameOverMessage(), false);
-        m_session->stopTimers();
-        m_config = nullptr;
-        if (m_bar)
-            m_bar->setProfile(nullptr);
-        teardownSession();
-    };
-    hooks.ended = [this] {
-        m_life = Life::Gone;
-        setPreloader(false);
-        if (m_page && m_page->available())
-            m_page->call(QStringLiteral("closeGame"), {});
-    };
-    hooks.showGameOver = [this] {
-        if (m_view)
-            m_view->setGameOverShown(true);
-    };
-    m_unload->setHooks(std::move(hooks));
-}
 
 void Launcher::closeGame()
 {
