@@ -281,7 +281,7 @@ void Launcher::start(LauncherParams *params)
     if (!m_sound)
         m_sound = &SoundSystem::current();
     m_session->setPage(m_page);
-    m_startup->setSound(m_sound);
+    m_startup->setSoundSystem(m_sound);
     if (!checkSoundSystem()) {
         setLabel(SoundInitFailedText, true);
         return;

@@ -39,7 +39,7 @@ LauncherStartup::LauncherStartup(EventDispatcher *events, QObject *parent)
 
 LauncherStartup::~LauncherStartup() = default;
 
-void LauncherStartup::setSound(SoundSystem *sound)
+void LauncherStartup::setSoundSystem(SoundSystem *sound)
 {
     m_sound = sound;
 }

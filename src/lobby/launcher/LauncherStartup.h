@@ -24,7 +24,7 @@ public:
     explicit LauncherStartup(EventDispatcher *events, QObject *parent = nullptr);
     ~LauncherStartup() override;
 
-    void setSound(SoundSystem *sound);
+    void setSoundSystem(SoundSystem *sound);
     void setMovieEngine(MovieEngine *engine);
 
     // The profile, kept for the launcher's lifetime (modules may hold it);
