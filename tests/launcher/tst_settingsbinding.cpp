@@ -178,7 +178,7 @@ void tst_SettingsBinding::volumeFollowsSound()
     GameConfig *settings = binding.create(nullptr);
     settings->setProperty(QStringLiteral("masterSoundVolume"), volume);
     QCOMPARE(m_sound.masterVolume(), 1.0); // stored only, until the sound is applied
-    binding.applySound();
+    binding.setSound();
     QCOMPARE(m_sound.masterVolume(), expected);
 }
 

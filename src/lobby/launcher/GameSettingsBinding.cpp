@@ -105,14 +105,14 @@ GameConfig *GameSettingsBinding::create(CasinoAppConfig *profile)
         if (!bag->contains(it.key()))
             bag->insert(it.key(), it.value());
     }
-    loadStored();
-    applySound();
-    applyLocale();
+    loadGameConfig();
+    setSound();
+    setLocale();
     m_settings->addEventListener(
         PropertyChangedEvent::PROPERTY_CHANGED,
         [this](Event &event) {
             if (auto *changed = qobject_cast<PropertyChangedEvent *>(&event))
-                onChanged(changed->propertyName());
+                onGameConfigPropertyChanged(changed->propertyName());
         },
         0, this);
     return m_settings;
@@ -128,7 +128,7 @@ void GameSettingsBinding::joinGame(const QVariant &gameSettings)
         m_settings->joinWith(map);
     else
         m_settings->joinWith(gameSettings.toMap());
-    loadStored();
+    loadGameConfig();
 }
 
 void GameSettingsBinding::copyFromStore()
@@ -149,35 +149,15 @@ void GameSettingsBinding::copyFromStore()
     m_settings->properties()->insert(values);
 }
 
-void GameSettingsBinding::loadStored()
+void GameSettingsBinding::loadGameConfig()
 {
     if (!m_settings)
         return;
-    QQmlPropertyMap *bag = m_settings->properties();
     if (Platform::isAir()) {
-        if (Config *store = settingsStore()) {
-            if (!store->isLoaded()) {
-                store->loadMeLocal(); // no file yet: nothing to copy
-                if (store->isLoaded())
-                    copyFromStore();
-            } else {
-                copyFromStore();
-            }
-            return;
-        }
-        const QVariantMap air = airAppConfig();
-        if (air.isEmpty())
-            return;
-        for (const AirKey &key : airKeys()) {
-            if (!air.contains(key.stored))
-                continue;
-            const bool on = utils::lenientBool(air.value(key.stored));
-            bag->insert(key.setting, key.negated ? !on : on);
-        }
-        if (air.contains(LaunchKeys::Locale))
-            bag->insert(GameConfig::LocaleKey, air.value(LaunchKeys::Locale));
+        loadGameConfigAir();
         return;
     }
+    QQmlPropertyMap *bag = m_settings->properties();
     if (!m_page || !m_page->available())
         return;
     const QStringList keys = bag->keys();
@@ -186,6 +166,34 @@ void GameSettingsBinding::loadStored()
         if (value.isValid() && !value.isNull())
             bag->insert(key, value);
     }
+}
+
+void GameSettingsBinding::loadGameConfigAir()
+{
+    if (!m_settings)
+        return;
+    if (Config *store = settingsStore()) {
+        if (!store->isLoaded()) {
+            store->loadMeLocal(); // no file yet: nothing to copy
+            if (store->isLoaded())
+                copyFromStore();
+        } else {
+            copyFromStore();
+        }
+        return;
+    }
+    const QVariantMap air = airAppConfig();
+    if (air.isEmpty())
+        return;
+    QQmlPropertyMap *bag = m_settings->properties();
+    for (const AirKey &key : airKeys()) {
+        if (!air.contains(key.stored))
+            continue;
+        const bool on = utils::lenientBool(air.value(key.stored));
+        bag->insert(key.setting, key.negated ? !on : on);
+    }
+    if (air.contains(LaunchKeys::Locale))
+        bag->insert(GameConfig::LocaleKey, air.value(LaunchKeys::Locale));
 }
 
 QString GameSettingsBinding::storedText(const QVariant &value)
@@ -228,39 +236,39 @@ void GameSettingsBinding::store(const QString &key, const QVariant &value)
         m_page->call(QStringLiteral("setCookieValue"), {key, text});
 }
 
-void GameSettingsBinding::onChanged(const QString &key)
+void GameSettingsBinding::onGameConfigPropertyChanged(const QString &key)
 {
     store(key, m_settings->getProperty(key));
     if (key == GameConfig::StretchKey)
-        applyStretch();
+        setStretch();
     else if (key == GameConfig::FullscreenKey)
-        applyFullscreen();
+        setFullscreen();
     else if (key == GameConfig::SoundKey)
-        applySound();
+        setSound();
     else if (key == GameConfig::KeypanelKey)
-        applyKeyboard();
+        setKeyboard();
     else if (key == GameConfig::MenuKey)
-        applyMenu();
+        setMenu();
     else if (key == GameConfig::LocaleKey)
-        applyLocale();
+        setLocale();
     else if (key == GameConfig::CreditsDisplayKey && m_hooks.creditsDisplay)
         m_hooks.creditsDisplay(m_settings->creditsDisplayMode());
 }
 
-void GameSettingsBinding::applySound()
+void GameSettingsBinding::setSound()
 {
     if (!m_settings || !m_sound)
         return;
     m_sound->setMasterVolume(m_settings->isSound() ? m_settings->masterSoundVolume() : 0.0);
 }
 
-void GameSettingsBinding::applyStretch()
+void GameSettingsBinding::setStretch()
 {
     if (m_settings && m_hooks.stretch)
         m_hooks.stretch(m_settings->isStretch());
 }
 
-void GameSettingsBinding::applyFullscreen()
+void GameSettingsBinding::setFullscreen()
 {
     if (!m_settings || !m_stage)
         return;
@@ -276,13 +284,13 @@ void GameSettingsBinding::applyFullscreen()
     }
 }
 
-void GameSettingsBinding::applyKeyboard()
+void GameSettingsBinding::setKeyboard()
 {
     if (m_settings && m_hooks.keyboard)
         m_hooks.keyboard(m_settings->isKeypanel());
 }
 
-void GameSettingsBinding::applyMenu()
+void GameSettingsBinding::setMenu()
 {
     if (m_settings && m_hooks.menu)
         m_hooks.menu(m_settings->isMenu());
@@ -298,7 +306,7 @@ QString GameSettingsBinding::mapLocale(const QVariant &localeId, const QString &
     return profileLocale;
 }
 
-void GameSettingsBinding::applyLocale()
+void GameSettingsBinding::setLocale()
 {
     if (!m_settings || !m_hooks.localeChain)
         return;

@@ -50,15 +50,17 @@ public:
 
     // The game's own settings object joins (stored values load again).
     void joinGame(const QVariant &gameSettings);
-    void loadStored();
+    void loadGameConfig();
+    // On the app runtime: the settings store, else airAppConfig.
+    void loadGameConfigAir();
 
     // The appliers.
-    void applySound();
-    void applyStretch();
-    void applyFullscreen();
-    void applyKeyboard();
-    void applyMenu();
-    void applyLocale();
+    void setSound();
+    void setStretch();
+    void setFullscreen();
+    void setKeyboard();
+    void setMenu();
+    void setLocale();
 
     // The toggles of the menu bar and the page callback.
     void fullscreenTrigger();
@@ -80,7 +82,7 @@ public:
     bool isSlotMachine() const;
 
 private:
-    void onChanged(const QString &key);
+    void onGameConfigPropertyChanged(const QString &key);
     void store(const QString &key, const QVariant &value);
     void onStageFullScreenChanged();
     Config *settingsStore() const;

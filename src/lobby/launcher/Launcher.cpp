@@ -6,35 +6,25 @@
 #include "controls/media/ActiveContent.h"
 
 #include "GameSettingsBinding.h"
+#include "JackpotWinHold.h"
+#include "LauncherMenuBar.h"
+#include "LauncherStartup.h"
 #include "LauncherLogging.h"
-#include "UnansweredCalls.h"
-#include "VerifyCacheEvent.h"
+#include "SessionUnload.h"
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
 #include "game/game_service/game_module.h"
 #include "lobby/container/GameContainer.h"
-#include "http/HttpClient.h"
 #include "lobby/FormatterFactory.h"
 #include "lobby/GameConfig.h"
 #include "lobby/GameMovieHost.h"
 #include "lobby/GameResourceLoaderBase.h"
-#include "lobby/jackpot/JackpotFeed.h"
-#include "lobby/jackpot/WinClip.h"
-#include "lobby/js/JsMessage.h"
-#include "lobby/menubar/MenuBarHost.h"
-#include "lobby/session/PlayStatistics.h"
-#include "lobby/session/SessionTimeout.h"
-#include "lobby/session/StatisticsTimer.h"
 #include "platform/AppStorage.h"
 #include "platform/PageBridge.h"
 #include "platform/SoundSystem.h"
 #include "platform/gui/Stage.h"
 #include "platform/movies/MovieEngine.h"
-#include "platform/movies/LoadOrigins.h"
-#include "platform/movies/MovieLoader.h"
-#include "rpc/PlayerRemotingService.h"
-#include "sylvara/client/websocket/SylvaraClient.h"
 #include "utils/ErrorEvent.h"
 #include "utils/Helpers.h"
 #include "utils/LauncherParams.h"
@@ -42,57 +32,33 @@
 #include "utils/PathUtils.h"
 #include "utils/Platform.h"
 #include "utils/ResourceManager.h"
-#include "utils/UrlValue.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString LauncherViewUrl = QStringLiteral("qrc:/Quaylight/Lobby/LauncherView.qml");
-
-// The keys of the profile that hold resource paths, made absolute at start.
-const QStringList &urlKeys()
-{
-    static const QStringList keys{
-        QStringLiteral("barBackgroundImageUrl"), QStringLiteral("progressBarBackgroundImageUrl"),
-        QStringLiteral("gameLoadFinishedSoundUrl"), QStringLiteral("gameLaunchedSoundUrl"),
-        QStringLiteral("odoStripImageUrl"), QStringLiteral("extraFonts"),
-    };
-    return keys;
-}
-
-// The launcher's own English bundles close every chain, so a locale
-// without a text shows English words rather than a key.
-QStringList withBuiltInTexts(QStringList chain)
-{
-    const QString builtIn = QStringLiteral("en_US");
-    if (!chain.contains(builtIn))
-        chain.append(builtIn);
-    return chain;
-}
 
 } // namespace
 
 Launcher::Launcher(QQuickItem *parent)
     : QQuickItem(parent)
     , m_events(new EventDispatcher(this))
+    , m_startup(new LauncherStartup(m_events, this))
     , m_resources(std::make_unique<ResourceManager>())
-    , m_jackpots(new JackpotFeed(this))
-    , m_sessionTimeout(new SessionTimeout(this))
-    , m_statisticsTimer(new StatisticsTimer(this))
-    , m_statistics(new PlayStatistics(this))
-    , m_unanswered(new UnansweredCalls(UnansweredCallMs, this))
+    , m_jackpotHold(new JackpotWinHold(this))
+    , m_session(new GameServerSession(this))
+    , m_windows(new LauncherWindows(m_resources.get(), this))
+    , m_unload(new SessionUnload(m_events, m_windows, m_resources.get(), this))
 {
     setFlag(ItemIsFocusScope);
-    connect(m_sessionTimeout, &SessionTimeout::expired, this, &Launcher::onSessionExpired);
-    connect(m_sessionTimeout, &SessionTimeout::countdownTimeChanged, this, &Launcher::updateSessionExpiredBox);
-    connect(m_sessionTimeout, &SessionTimeout::countdownFinished, this, &Launcher::closeGame);
-    connect(m_statisticsTimer, &StatisticsTimer::due, this, &Launcher::showRealtyStat);
-    connect(m_unanswered, &UnansweredCalls::overdue, this, &Launcher::onCallsOverdue);
-    connect(m_unanswered, &UnansweredCalls::caughtUp, this, &Launcher::onCallsCaughtUp);
+    wireSession();
+    wireWindowsAndUnload();
 }
 
 Launcher::~Launcher()
@@ -102,8 +68,7 @@ Launcher::~Launcher()
     if (FormatterFactory::resources() == m_resources.get())
         FormatterFactory::setResources(nullptr);
     teardownSession();
-    if (m_http)
-        m_http->cancel();
+    m_startup->cancel();
 }
 
 void Launcher::componentComplete()
@@ -128,7 +93,7 @@ void Launcher::geometryChange(const QRectF &newGeometry, const QRectF &oldGeomet
     if (m_view) {
         m_view->setSize(newGeometry.size());
     }
-    if (m_started)
+    if (m_life != Life::Created)
         applyContainerSize();
 }
 
@@ -139,7 +104,7 @@ void Launcher::setStage(Stage *stage)
     m_stage = stage;
     if (m_settings)
         m_settings->setStage(stage);
-    if (m_started && stage)
+    if (m_life != Life::Created && stage)
         connect(stage, &Stage::resized, this, &Launcher::applyContainerSize);
 }
 
@@ -164,8 +129,9 @@ void Launcher::ensureView()
     m_view->setParentItem(this);
     m_view->setSize(size());
     connect(m_view, &LauncherLayout::closeRequested, this, &Launcher::closeGame);
-    connect(m_view->closeGameWindow(), &LauncherWindow::closed, this, &Launcher::onCloseGameWindowClosed);
-    connectViewParts();
+    m_windows->setView(m_view);
+    if (m_bar)
+        m_bar->setView(m_view);
 }
 
 QQuickItem *Launcher::view() const
@@ -234,12 +200,22 @@ GameConfig *Launcher::gameConfig() const
 
 bool Launcher::isJackpotHit(QObject *action)
 {
-    return action && action->property("name").toString() == QLatin1String("HIT");
+    return JackpotWinHold::isJackpotHit(action);
 }
 
 bool Launcher::isJackpotUpdate(QObject *action)
 {
-    return action && action->property("name").toString() == QLatin1String("UPDATE");
+    return JackpotWinHold::isJackpotUpdate(action);
+}
+
+JackpotFeed *Launcher::jackpots() const
+{
+    return m_jackpotHold->feed();
+}
+
+WinClip *Launcher::winClip() const
+{
+    return m_jackpotHold->winClip();
 }
 
 void Launcher::setupRootUrl()
@@ -297,18 +273,20 @@ bool Launcher::checkSoundSystem()
 
 void Launcher::start(LauncherParams *params)
 {
-    if (m_started)
+    if (m_life != Life::Created)
         return;
     ensureView();
     if (!m_page)
         m_page = &PageBridge::current();
     if (!m_sound)
         m_sound = &SoundSystem::current();
+    m_session->setPage(m_page);
+    m_startup->setSoundSystem(m_sound);
     if (!checkSoundSystem()) {
         setLabel(SoundInitFailedText, true);
         return;
     }
-    m_started = true;
+    m_life = Life::LoadingProfile;
     // The movies' formatters read the bundles of the running session.
     FormatterFactory::setResources(m_resources.get());
     setAppParams(params);
@@ -324,46 +302,20 @@ void Launcher::start(LauncherParams *params)
         Q_EMIT multitouchInputModeChanged();
     }
 
-    m_settings = new GameSettingsBinding(params, m_page, m_sound, this);
-    m_settings->setStage(m_stage);
-    GameSettingsBinding::Hooks hooks;
-    hooks.stretch = [this](bool on) {
-        if (!m_container)
-            return;
-        m_container->setIsStretch(on);
-        m_container->applyScale();
-    };
-    hooks.keyboard = [this](bool on) {
-        if (!m_game)
-            return;
-        try {
-            m_game->keyboardEnable(on);
-        } catch (const GameModuleError &error) {
-            qCWarning(lcLauncher) << error.what();
-        }
-    };
-    hooks.menu = [this](bool on) { setupMenuVisibility(on); };
-    hooks.creditsDisplay = [this](bool on) {
-        if (m_menuBar)
-            m_menuBar->setBarProperty("isMoney", on);
-    };
-    hooks.localeChain = [this](const QStringList &chain) { m_resources->setLocaleChain(withBuiltInTexts(chain)); };
-    hooks.fullScreenReported = [this](bool state) { postJsMessage(FullScreenModeMessage(state).toVariant()); };
-    m_settings->setHooks(std::move(hooks));
+    createParts(params);
 
     setupSandbox();
+    m_startup->setMovieEngine(m_movieEngine);
     createBarParts();
 
-    // The profile's listeners are in place before its load can report.
-    m_profileObject = new CasinoAppConfig(QString(), this);
-    m_config = m_profileObject;
-    m_profileObject->addEventListener(utils::Config::Complete, [this](Event &) { onConfigLoadComplete(); }, 0, this);
-    m_profileObject->addEventListener(ErrorEvent::IoError, [this](Event &) { onConfigLoadError(); }, 0, this);
-    m_profileObject->addEventListener(ErrorEvent::SecurityError, [this](Event &) { onConfigLoadError(); }, 0, this);
-    const QString profileUrl = configUrl();
-    m_profileObject->load(profileUrl);
-    if (m_profileObject->isError())
-        onConfigLoadError();
+    // Everyone holds the profile before its load can report.
+    m_config = m_startup->createProfile();
+    m_jackpotHold->setProfile(m_config);
+    m_bar->setProfile(m_config);
+    m_session->setProfile(m_config);
+    connect(m_startup, &LauncherStartup::profileLoaded, this, &Launcher::onConfigLoadComplete);
+    connect(m_startup, &LauncherStartup::profileFailed, this, &Launcher::onConfigLoadError);
+    m_startup->loadProfile(configUrl());
 
     if (m_page && m_page->available()) {
         QPointer<Launcher> self(this);
@@ -402,22 +354,28 @@ void Launcher::setupSandbox()
 
 void Launcher::onConfigLoadComplete()
 {
-    if (m_tornDown)
+    if (m_life == Life::Gone)
         return;
-    m_profileSettled = true;
-    checkService([this] { runStartupChain(); },
-                 [this] {
-                     setPreloader(false);
-                     setLabel(ServiceCheckFailedText, true);
-                 });
+    m_life = std::max(m_life, Life::Connecting);
+    m_startup->checkService(
+        sessionId(),
+        [this] {
+            if (m_life != Life::Gone)
+                runStartupChain();
+        },
+        [this] {
+            if (m_life == Life::Gone)
+                return;
+            setPreloader(false);
+            setLabel(ServiceCheckFailedText, true);
+        });
 }
 
 void Launcher::onConfigLoadError()
 {
-    if (m_tornDown || gameConfig())
+    if (m_life == Life::Gone || gameConfig())
         return;
-    m_profileSettled = true;
-    m_profileFailed = true;
+    m_life = Life::ProfileFailed;
     setupLocale(true);
     createGameConfig();
     tryCreateMenuBar();
@@ -425,32 +383,9 @@ void Launcher::onConfigLoadError()
     // order when the player has read it.
     qCWarning(lcLauncher) << "the profile could not be loaded";
     setPreloader(false);
-    showCloseGameWindow(resourceText(QStringLiteral("PROFILE_LOAD_FAILED_TITLE")),
-                        resourceText(QStringLiteral("PROFILE_LOAD_FAILED_MESSAGE")), EXIT_ERR_COMMON, EXIT_ERR_COMMON);
-}
-
-void Launcher::checkService(const std::function<void()> &onSuccess, const std::function<void()> &onFailure)
-{
-    const QString url = m_config ? m_config->checkServiceUrl() : QString();
-    if (Platform::isAir() || Platform::isMobile() || url.isEmpty()) {
-        onSuccess();
-        return;
-    }
-    // The session id goes into the URL encoded, and no log line shows it.
-    const QString checkUrl = QString(url).replace(QLatin1String("{0}"), UrlValue::encode(sessionId()));
-    if (!m_http)
-        m_http = new HttpClient(this);
-    QPointer<Launcher> self(this);
-    m_http->get(checkUrl, {[self, onSuccess, onFailure](const HttpResponse &response) {
-                    if (!self || self->m_tornDown)
-                        return;
-                    const bool ok = response.hasData() && response.statusCode >= 200 && response.statusCode < 400;
-                    if (ok)
-                        onSuccess();
-                    else
-                        onFailure();
-                }},
-                {}, {}, {sessionId()});
+    m_unload->showCloseGameWindow(resourceText(QStringLiteral("PROFILE_LOAD_FAILED_TITLE")),
+                                  resourceText(QStringLiteral("PROFILE_LOAD_FAILED_MESSAGE")), EXIT_ERR_COMMON,
+                                  EXIT_ERR_COMMON);
 }
 
 void Launcher::runStartupChain()
@@ -458,32 +393,20 @@ void Launcher::runStartupChain()
     CasinoAppConfig::setInstance(m_config);
     m_events->addEventListener(MENU_BAR_LOADED, [this](Event &) { clientReady(); }, 0, this);
     try {
-        verifyCache();
+        m_startup->verifyCache();
         createGameConfig();
         setupLocale(false);
-        adjustConfigPathes();
-        loadExtraFonts();
-        loadLauncherSounds();
+        m_startup->adjustConfigPathes();
+        m_startup->loadExtraFonts();
+        m_startup->loadLauncherSounds(QUrl(MvUrlUtils::rootUrl()), QUrl(getParam(LaunchKeys::GamesLocation).toString()));
         tryCreateMenuBar();
         createSylvaraImpl();
     } catch (const std::exception &error) {
         qCWarning(lcLauncher) << "start-up failed:" << error.what();
-        failSession(QStringLiteral("GAME_START_FAILED_TITLE"),
+        m_unload->failSession(QStringLiteral("GAME_START_FAILED_TITLE"),
                     resourceText(QStringLiteral("GAME_START_FAILED_MESSAGE")) + QLatin1Char('\n')
                         + QString::fromUtf8(error.what()));
     }
-}
-
-void Launcher::verifyCache()
-{
-    if (!Platform::isAir() || !m_config)
-        return;
-    const QString storage = PathUtils::StoragePrefix;
-    VerifyCacheEvent frontend(PathUtils::join(storage, QStringLiteral("cache/flex-frontend")),
-                              m_config->flexFrontendCacheVer());
-    m_events->dispatchEvent(frontend);
-    VerifyCacheEvent games(PathUtils::join(storage, QStringLiteral("cache/games")), m_config->gameCacheVer());
-    m_events->dispatchEvent(games);
 }
 
 void Launcher::createGameConfig()
@@ -492,58 +415,6 @@ void Launcher::createGameConfig()
         m_settings->create(m_config);
         Q_EMIT sessionChanged();
     }
-}
-
-void Launcher::setupLocale(bool profileFailed)
-{
-    try {
-        m_resources->setLocaleChain(withBuiltInTexts(GameSettingsBinding::startupLocaleChain(
-            m_config, getParam(LaunchKeys::AirAppConfig), Platform::isAir(), profileFailed)));
-    } catch (...) {
-        m_resources->setLocaleChain({QStringLiteral("en_US"), QStringLiteral("en_US")});
-    }
-}
-
-void Launcher::adjustConfigPathes()
-{
-    for (const QString &key : urlKeys()) {
-        const QString value = m_config->value(key).toString();
-        if (!value.isEmpty())
-            m_config->setAsStr(key, MvUrlUtils::makeResUrl(value));
-    }
-}
-
-void Launcher::loadExtraFonts()
-{
-    const QString fonts = m_config->extraFonts();
-    if (fonts.isEmpty() || !m_movieEngine)
-        return;
-    auto *loader = new MovieLoader(m_movieEngine, this);
-    loader->load(QUrl(fonts)); // completion and failures are of no concern
-}
-
-void Launcher::loadLauncherSounds()
-{
-    if (!m_sound)
-        return;
-    // Sounds come from where game files come from: never a local file.
-    const LoadOrigins origins({QUrl(MvUrlUtils::rootUrl()), QUrl(getParam(LaunchKeys::GamesLocation).toString())});
-    const auto load = [this, &origins](const QString &name, const QString &url) {
-        if (url.isEmpty())
-            return;
-        if (const QString refused = origins.refusal(QUrl(url)); !refused.isEmpty())
-            qCWarning(lcLauncher).noquote() << "Sound not loaded:" << refused;
-        else
-            m_sound->load(name, QUrl(url));
-    };
-    load(QStringLiteral("gameLoadedSound"), m_config->gameLoadFinishedSoundUrl());
-    load(QStringLiteral("gameLaunchedSound"), m_config->gameLaunchedSoundUrl());
-}
-
-void Launcher::playSound(const QString &name)
-{
-    if (m_sound && m_sound->has(name))
-        m_sound->play(name);
 }
 
 void Launcher::clientReady()

@@ -10,6 +10,8 @@
 #include "sylvara/client/websocket/SylvaraClient.h"
 #include "utils/LauncherParams.h"
 #include "amf/DecimalAmount.h"
+#include "GameServerSession.h"
+#include "LauncherWindows.h"
 
 #include <QQmlEngine>
 
@@ -21,43 +23,47 @@
 #include <memory>
 
 class CasinoAppConfig;
-class ErrorEvent;
 class GameConfig;
 class GameContainer;
 class GameMovieHost;
 class GameResourceLoaderBase;
 class GameSettingsBinding;
-class HttpClient;
 class IDisconntablePlayerRemotingService;
 class LauncherParams;
 class JackpotFeed;
+class JackpotWinHold;
 class LauncherLayout;
+class LauncherMenuBar;
+class LauncherStartup;
 class MenuBarHost;
 class MovieEngine;
 class PageBridge;
-class PlayerServiceEvent;
-class SylvaraEvent;
 class ResourceManager;
-class SchedulerTimer;
 class PlayStatistics;
 class SessionTimeout;
+class SessionUnload;
 class StatisticsTimer;
-class TapWatcher;
 class UnansweredCalls;
 class WinClip;
 class SoundSystem;
 class Stage;
 class SylvaraClient;
 class game_module;
-namespace sylvara::client {
-class Balance;
-class Jackpot;
-}
 
-// Runs one game session: start-up, the game-server session, the game's
-// launch and hand-over, settings, page messages and the unload. Its view
-// (labels, groups, windows) is QML over a LauncherLayout, which the launcher
-// sets state on and hears from; every event it raises goes out on events().
+// Runs one game session, as the facade over the parts that do each job: the
+// profile's start-up steps (LauncherStartup), the game settings
+// (GameSettingsBinding), the game-server session and its clocks
+// (GameServerSession), the jackpots and the win clip (JackpotWinHold), the
+// menu bar (LauncherMenuBar), the windows (LauncherWindows) and the end of
+// the session (SessionUnload). It owns them, wires them together, keeps the
+// session's Life, and runs the start-up chain and the game's launch and
+// hand-over (LauncherGame.cpp) itself. Its view (labels, groups, windows) is
+// QML over a LauncherLayout, which the launcher sets state on and hears
+// from; every event it raises goes out on events().
+//
+// Its files together pass 600 lines: the wiring of seven parts, and the
+// game's launch and hand-over, which stay here while the loader and the
+// container they drive are reworked in their own folder.
 class Launcher : public QQuickItem
 {
     Q_OBJECT
@@ -87,15 +93,25 @@ public:
     static constexpr int GameOverDelayMs = 3000;
     // How long a window that ends the session on a failure waits for the
     // player before the session ends by itself.
-    static constexpr int FailureShowMs = 10000;
+    static constexpr int FailureShowMs = LauncherWindows::FailureShowMs;
     // How long a game-server call may go unanswered before the player is told.
-    static constexpr int UnansweredCallMs = 30000;
+    static constexpr int UnansweredCallMs = GameServerSession::UnansweredCallMs;
 
     static inline const QString SoundInitFailedText = QStringLiteral("Sound init failed, please check hardware");
     static inline const QString ServiceCheckFailedText = QStringLiteral("Service check failed");
 
+    // The launcher's life, in order: made (also after a refused sound
+    // check); started and loading its profile; idle on the profile-error
+    // road; the profile in and connecting to the game server (service check
+    // included); the game launched and loading; the game handed its contract;
+    // the game initialised and playing; gone (torn down once, never restarted).
+    enum class Life { Created, LoadingProfile, ProfileFailed, Connecting, Launching, HandedOver, Playing, Gone };
+    Q_ENUM(Life)
+
     explicit Launcher(QQuickItem *parent = nullptr);
     ~Launcher() override;
+
+    Life life() const { return m_life; }
 
     EventDispatcher *events() const { return m_events; }
     LauncherParams *appParams() const { return m_appParams; }
@@ -135,16 +151,16 @@ public:
     IDisconntablePlayerRemotingService *service() const;
     GameConfig *gameConfig() const;
     CasinoAppConfig *config() const { return m_config; }
-    SylvaraClient *client() const { return m_client; }
+    SylvaraClient *client() const { return m_session->client(); }
     QQuickItem *view() const;
     // The view's typed side (nullptr before the view exists).
     LauncherLayout *layout() const { return m_view; }
     GameContainer *gameContainer() const { return m_container; }
-    bool isGameUnloaded() const { return m_gameUnloaded; }
+    bool isGameUnloaded() const { return m_life == Life::Gone; }
     bool isClientReady() const { return m_isClientReady; }
     // What the process should end with so far: 0, or the code of the
     // session's failure (EXIT_ERR_COMMON, EXIT_ERR_NO_CONFIG).
-    int exitStatus() const { return m_exitStatus; }
+    int exitStatus() const;
 
     Q_INVOKABLE static bool isJackpotHit(QObject *action);
     Q_INVOKABLE static bool isJackpotUpdate(QObject *action);
@@ -164,13 +180,18 @@ public:
 
     GameSettingsBinding *settingsBinding() const { return m_settings; }
     // The parts around the game (nullptr before start()).
-    MenuBarHost *menuBar() const { return m_menuBar; }
-    JackpotFeed *jackpots() const { return m_jackpots; }
-    WinClip *winClip() const { return m_winClip; }
-    SessionTimeout *sessionTimeout() const { return m_sessionTimeout; }
-    StatisticsTimer *statisticsTimer() const { return m_statisticsTimer; }
-    PlayStatistics *statistics() const { return m_statistics; }
-    UnansweredCalls *unansweredCalls() const { return m_unanswered; }
+    MenuBarHost *menuBar() const;
+    LauncherMenuBar *bar() const { return m_bar; }
+    JackpotWinHold *jackpotHold() const { return m_jackpotHold; }
+    JackpotFeed *jackpots() const;
+    WinClip *winClip() const;
+    GameServerSession *session() const { return m_session; }
+    SessionTimeout *sessionTimeout() const { return m_session->sessionTimeout(); }
+    StatisticsTimer *statisticsTimer() const { return m_session->statisticsTimer(); }
+    PlayStatistics *statistics() const { return m_session->statistics(); }
+    UnansweredCalls *unansweredCalls() const { return m_session->unansweredCalls(); }
+    LauncherWindows *windows() const { return m_windows; }
+    SessionUnload *unload() const { return m_unload; }
     // What the bar's close predicate answers: the game allows it and no
     // jackpot win clip is showing.
     bool canCloseGame() const;
@@ -180,16 +201,6 @@ Q_SIGNALS:
     void sessionChanged();
     void menuBarObjChanged();
     void multitouchInputModeChanged();
-
-private:
-    // What the view's parts report.
-    void onBarHoverChanged(bool hovered);
-    void onMenuRootClicked();
-    void onLauncherTap(QPointF scenePos);
-    void onSessionWindowClosed();
-    void onCancelGameClicked();
-    void onContinueGameClicked();
-    void onCloseGameWindowClosed();
 
 protected:
     void componentComplete() override;
@@ -204,83 +215,37 @@ private:
     QString getProfileFromUrl() const;
     void onConfigLoadComplete();
     void onConfigLoadError();
-    void checkService(const std::function<void()> &onSuccess, const std::function<void()> &onFailure);
     void runStartupChain();
-    void verifyCache();
     void createGameConfig();
     void setupLocale(bool profileFailed);
-    void adjustConfigPathes();
-    void loadExtraFonts();
-    void loadLauncherSounds();
-    void playSound(const QString &name);
     void clientReady();
     void setupSandbox();
 
     // The game-server session.
     void createSylvaraImpl();
-    void onClientOpen();
-    void createPlayerRemotingService();
-    void onStartGame(PlayerServiceEvent *event);
-    void onServiceEvent(const QString &type, PlayerServiceEvent *event);
-    void onBalanceMessage(sylvara::client::Balance *balance);
-    void onJackpotMessage(SylvaraEvent &event, sylvara::client::Jackpot *jackpot);
-    void onPaymentMessage(SylvaraEvent &event);
-    void onBalanceAnswer(PlayerServiceEvent *event);
-    void sendClientInfo();
-    void disconnectSession();
-    void postJsMessage(const QVariantMap &message);
+    void wireSession();
 
     // The launch and hand-over.
     void launchGame(const QString &path);
     void onResourcesLoadComplete();
+    GameResourceLoaderBase *createDefaultLoader(const QString &path);
     void onResourcesLoadFailed(const QVariant &extra);
+    void launchFailed(const QString &detail);
     void onGameLoaded();
     void dropLoader();
     void applyContainerSize();
     void logFirstGameFrame();
 
-    // The menu bar.
-    void connectViewParts();
+    // The parts around the game.
+    void createParts(LauncherParams *params);
     void createBarParts();
     void tryCreateMenuBar();
     void onMenuBarLoaded();
-    void onMenuBarFailed();
-    void setupMenuBarState();
-    void startMenuBar();
-    void onBarCommand(const QString &type);
-    void focusGame();
-    void watchTaps();
-    void setupMenuVisibility(bool shown);
-    void updateMenuLayout();
-    void deliverToBar(const SylvaraEvent &event);
-
-    // Jackpot hits held back behind the win clip.
-    void holdStartGame(PlayerServiceEvent *event, sylvara::client::Jackpot *hit);
-    void showNextJackpotWin();
-    void onWinClipFinished();
-
-    // The session window and the statistics window.
-    void onSessionExpired();
-    void updateSessionExpiredBox();
-    void showRealtyStat();
-    // A game-server call has waited long for its answer, or all are in again.
-    void onCallsOverdue();
-    void onCallsCaughtUp();
 
     // Unload.
-    // A window whose dismissal ends the session with exitCode; exitStatus is
-    // the failure it reports (0 for none: no time bound then).
-    void showCloseGameWindow(const QString &title, const QString &text, int exitCode = EXIT_OK, int exitStatus = 0);
-    // A failure that ends the session at once: the teardown runs now, the
-    // player reads why, and the host hears of the end after that.
-    void failSession(const QString &titleKey, const QString &text);
-    void noteFailure(const QString &titleKey, const QString &text);
-    void noteExitStatus(int status);
-    void raiseUnloaded();
+    void wireWindowsAndUnload();
     // The game wrapper goes on a later turn: a call into it may be on the stack.
     void releaseGame();
-    void showResourceWindow(const QString &key);
-    void showNoMoneyWindow(const QString &faultMessage);
     void teardownSession();
     void setLabel(const QString &text, bool visible);
     void setPreloader(bool visible);
@@ -298,67 +263,25 @@ private:
     LauncherLayout *m_view = nullptr;
 
     QPointer<CasinoAppConfig> m_config;
-    CasinoAppConfig *m_profileObject = nullptr; // kept for its lifetime: modules may hold it
+    LauncherStartup *m_startup = nullptr;
     GameSettingsBinding *m_settings = nullptr;
     std::unique_ptr<ResourceManager> m_resources;
-    HttpClient *m_http = nullptr;
-    QPointer<SylvaraClient> m_client;
-    QList<quint64> m_clientListeners;
-    QPointer<IDisconntablePlayerRemotingService> m_service;
-    QList<quint64> m_serviceListeners;
     std::unique_ptr<game_module> m_game;
     QPointer<GameContainer> m_container;
     QList<quint64> m_containerListeners;
     QPointer<GameResourceLoaderBase> m_loader;
     std::unique_ptr<GameMovieHost> m_movieHost;
-    bool m_resourcesCompleted = false;
     QList<quint64> m_loaderListeners;
-    MenuBarHost *m_menuBar = nullptr;
-    TapWatcher *m_tapWatcher = nullptr;
-    JackpotFeed *m_jackpots = nullptr;
-    WinClip *m_winClip = nullptr;
-    SessionTimeout *m_sessionTimeout = nullptr;
-    StatisticsTimer *m_statisticsTimer = nullptr;
-    PlayStatistics *m_statistics = nullptr;
-    UnansweredCalls *m_unanswered = nullptr;
-    struct HeldStartGame
-    {
-        QPointer<PlayerServiceEvent> event;
-        QString name;
-        DecimalAmount amount;
-        QString currency;
-    };
-    QList<HeldStartGame> m_heldStartGames; // in arrival order; the first one's clip shows
-    bool m_profileSettled = false;
-    bool m_profileFailed = false;
-    bool m_gameInitialized = false;
-    bool m_handedOver = false;
-    struct BarFlags
-    {
-        bool creditsDisplayModeControlEnabled = false;
-        bool fullscreenControlEnabled = true;
-        bool volumeControlsEnabled = true;
-        bool stretchControlEnabled = true;
-    } m_barFlags;
+    LauncherMenuBar *m_bar = nullptr;
+    JackpotWinHold *m_jackpotHold = nullptr;
+    GameServerSession *m_session = nullptr;
+    LauncherWindows *m_windows = nullptr;
+    SessionUnload *m_unload = nullptr;
 
     QString m_multitouchInputMode = QStringLiteral("none");
-    bool m_started = false;
-    bool m_gameUnloaded = false;
-    bool m_gameLaunched = false;
+    Life m_life = Life::Created;
     bool m_isClientReady = false;
-    bool m_resourcesLoadedDone = false;
-    bool m_clientInfoSent = false;
-    bool m_tornDown = false;
-    bool m_clientOpened = false;
-    int m_closeWindowExitCode = EXIT_OK;
-    int m_closeWindowStatus = 0;
-    SchedulerTimer *m_closeWindowBound = nullptr;
-    int m_exitStatus = 0;
-    struct Failure
-    {
-        QString title;
-        QString text; // null: none
-    } m_failure;
-    bool m_failureShown = false; // the torn-down session waits for the player
-    int m_unloadedCode = EXIT_OK;
+    // The game's resources: loading; all in (the loader said so); announced
+    // (the loaded sound played and the client information sent, once).
+    enum class GameResources { Loading, Loaded, Announced } m_gameResources = GameResources::Loading;
 };

@@ -4,7 +4,11 @@
 #include "LauncherLayout.h"
 
 #include "GameSettingsBinding.h"
+#include "JackpotWinHold.h"
+#include "LauncherMenuBar.h"
+#include "LauncherStartup.h"
 #include "LauncherLogging.h"
+#include "SessionUnload.h"
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
@@ -34,6 +38,8 @@
 #include <QQuickWindow>
 #include <QQuickItem>
 
+#include <algorithm>
+
 
 QString Launcher::makeGameUrl(const QString &path) const
 {
@@ -46,9 +52,9 @@ QString Launcher::makeGameUrl(const QString &path) const
 
 void Launcher::launchGame(const QString &contentPath)
 {
-    if (m_gameLaunched || m_tornDown)
-        return;
-    m_gameLaunched = true;
+    if (m_life >= Life::Launching)
+        return; // at most once, and never after the end
+    m_life = Life::Launching;
 
     // A launch value that is not a loader is ignored.
     GameResourceLoaderBase *loader
@@ -57,11 +63,8 @@ void Launcher::launchGame(const QString &contentPath)
     const qsizetype underscore = path.indexOf(QLatin1Char('_'));
     if (underscore >= 0)
         path[underscore] = QLatin1Char('/');
-    if (!loader) {
-        const QString version = m_hostParameters.value(QStringLiteral("version")).toString();
-        loader = new GameResourceLoader(MvUrlUtils::rootUrl(), getParam(LaunchKeys::MainSwfUrl).toString(),
-                                        makeGameUrl(path), QStringLiteral("?version=") + version, 3, this);
-    }
+    if (!loader)
+        loader = createDefaultLoader(path);
     m_loader = loader;
     loader->setGameUrl(loader->isCache() ? path : makeGameUrl(path));
     loader->setGamesLocation(getParam(LaunchKeys::GamesLocation).toString());
@@ -76,7 +79,7 @@ void Launcher::launchGame(const QString &contentPath)
     // The resources-loaded step runs once, also when the game starts inside
     // the loader's completion and the hand-over detaches its listener.
     m_loaderListeners.append(loader->addEventListener(
-        GameResourceLoaderEvent::LOAD_COMPLETED, [this](Event &) { m_resourcesCompleted = true; }, 1000, this));
+        GameResourceLoaderEvent::LOAD_COMPLETED, [this](Event &) { m_gameResources = std::max(m_gameResources, GameResources::Loaded); }, 1000, this));
     m_loaderListeners.append(loader->addEventListener(
         GameResourceLoaderEvent::LOAD_COMPLETED, [this](Event &) { onResourcesLoadComplete(); }, -1000, this));
     m_loaderListeners.append(loader->addEventListener(
@@ -102,11 +105,18 @@ void Launcher::launchGame(const QString &contentPath)
 
 void Launcher::onResourcesLoadComplete()
 {
-    if (m_resourcesLoadedDone)
+    if (m_gameResources == GameResources::Announced)
         return;
-    m_resourcesLoadedDone = true;
-    playSound(QStringLiteral("gameLoadedSound"));
-    sendClientInfo();
+    m_gameResources = GameResources::Announced;
+    m_startup->playSound(QStringLiteral("gameLoadedSound"));
+    m_session->sendClientInfo();
+}
+
+GameResourceLoaderBase *Launcher::createDefaultLoader(const QString &path)
+{
+    const QString version = m_hostParameters.value(QStringLiteral("version")).toString();
+    return new GameResourceLoader(MvUrlUtils::rootUrl(), getParam(LaunchKeys::MainSwfUrl).toString(),
+                                  makeGameUrl(path), QStringLiteral("?version=") + version, 3, this);
 }
 
 void Launcher::onResourcesLoadFailed(const QVariant &extra)
@@ -124,8 +134,13 @@ void Launcher::onResourcesLoadFailed(const QVariant &extra)
         detail = copy.toString();
     GameResourceLoaderEvent failed(LOAD_FAILED, copy);
     m_events->dispatchEvent(failed);
-    failSession(QStringLiteral("GAME_LOAD_FAILED_TITLE"),
-                resourceText(QStringLiteral("GAME_LOAD_FAILED_MESSAGE")) + QLatin1Char('\n') + detail);
+    launchFailed(detail);
+}
+
+void Launcher::launchFailed(const QString &detail)
+{
+    m_unload->failSession(QStringLiteral("GAME_LOAD_FAILED_TITLE"),
+                          resourceText(QStringLiteral("GAME_LOAD_FAILED_MESSAGE")) + QLatin1Char('\n') + detail);
 }
 
 void Launcher::dropLoader()
@@ -143,16 +158,16 @@ void Launcher::dropLoader()
 
 void Launcher::onGameLoaded()
 {
-    if (m_tornDown)
+    if (m_life == Life::Gone)
         return;
     setPreloader(true);
     // The game cannot run: say so and end the session in order.
     const auto failHandOver = [this](const std::exception &error) {
         qCWarning(lcLauncher) << "hand-over failed:" << error.what();
-        if (m_tornDown)
+        if (m_life == Life::Gone)
             return;
         setPreloader(false);
-        noteFailure(QStringLiteral("GAME_START_FAILED_TITLE"),
+        m_unload->noteFailure(QStringLiteral("GAME_START_FAILED_TITLE"),
                     resourceText(QStringLiteral("GAME_START_FAILED_MESSAGE")) + QLatin1Char('\n')
                         + QString::fromUtf8(error.what()));
         unloadHandler(EXIT_ERR_COMMON);
@@ -168,7 +183,6 @@ void Launcher::onGameLoaded()
     // wrapper stays valid until the call returns, and once the session is
     // gone no further step runs.
     game_module *game = m_game.get();
-    m_gameUnloaded = false;
     if (m_page && m_page->available())
         m_page->call(QStringLiteral("onLoadComplete"), {});
     QPointer<Launcher> self(this);
@@ -183,7 +197,7 @@ void Launcher::onGameLoaded()
                 },
                 this);
         },
-        [&] { game->set_transport(m_service); },
+        [&] { game->set_transport(m_session->service()); },
         [&] { game->set_modules(modules); },
         [&] { game->set_sounds(sounds); },
         [&] {
@@ -201,7 +215,7 @@ void Launcher::onGameLoaded()
             failHandOver(error);
             return;
         }
-        if (m_tornDown || m_game.get() != game)
+        if (m_life == Life::Gone || m_game.get() != game)
             return;
     }
     if (m_container)
@@ -211,7 +225,7 @@ void Launcher::onGameLoaded()
             m_container->events()->removeEventListener(id);
     }
     m_containerListeners.clear();
-    const bool completed = m_resourcesCompleted;
+    const bool completed = m_gameResources >= GameResources::Loaded;
     if (m_loader) {
         // The stage keeps the game's movie: it would go with the loader.
         GameMovie *main = m_loader->getMainSwf();
@@ -220,16 +234,15 @@ void Launcher::onGameLoaded()
         m_loader->cleanUp();
     }
     dropLoader();
-    m_handedOver = true;
-    m_statistics->markGameLoaded();
-    m_statisticsTimer->setProfile(m_config);
-    m_statisticsTimer->start();
-    m_sessionTimeout->setProfile(m_config);
-    m_sessionTimeout->arm();
-    playSound(QStringLiteral("gameLaunchedSound"));
+    // The game may have initialised itself inside the set-up calls.
+    m_life = std::max(m_life, Life::HandedOver);
+    m_session->statistics()->markGameLoaded();
+    m_session->startRealtyTrack();
+    m_session->startSessionTrack();
+    m_startup->playSound(QStringLiteral("gameLaunchedSound"));
     Scheduler::callNextFrame(this, [self] {
-        if (self && !self->m_tornDown)
-            self->startMenuBar();
+        if (self && self->m_life != Life::Gone)
+            self->m_bar->startMenuBar();
     });
     if (completed)
         onResourcesLoadComplete();
@@ -245,20 +258,13 @@ QVariant Launcher::onGameInitialized(const QVariant &gameSettings)
 {
     setPreloader(false);
     GameConfig *settings = gameConfig();
-    if (!settings || m_tornDown)
+    if (!settings || m_life == Life::Gone)
         return QVariant();
     m_settings->joinGame(gameSettings);
     QQmlPropertyMap *bag = settings->properties();
-    auto flag = [bag](const char *key, bool fallback) {
-        const QString name = QString::fromLatin1(key);
-        return bag->contains(name) ? utils::lenientBool(bag->value(name)) : fallback;
-    };
-    m_barFlags.creditsDisplayModeControlEnabled = flag("creditsDisplayModeControlEnabled", false);
-    m_barFlags.fullscreenControlEnabled = flag("fullscreenControlEnabled", true);
-    m_barFlags.volumeControlsEnabled = flag("volumeControlsEnabled", true);
-    m_barFlags.stretchControlEnabled = flag("stretchControlEnabled", true);
-    m_gameInitialized = true;
-    setupMenuBarState();
+    m_bar->readControlFlags(bag);
+    m_life = Life::Playing;
+    m_bar->setupMenuBarState();
 
     const QVariantMap currency{{QStringLiteral("code"), getParam(LaunchKeys::Currency)},
                                {QStringLiteral("format"), QStringLiteral("%.2f")}};
@@ -268,12 +274,12 @@ QVariant Launcher::onGameInitialized(const QVariant &gameSettings)
         m_container->setIsReadyForScale(true);
     if (m_page && m_page->available())
         m_page->call(QStringLiteral("set_game_swf_focus"), {});
-    m_settings->applyStretch();
-    m_settings->applySound();
-    m_settings->applyFullscreen();
-    m_settings->applyKeyboard();
+    m_settings->setStretch();
+    m_settings->setSound();
+    m_settings->setFullscreen();
+    m_settings->setKeyboard();
     if (menuBarObj())
-        m_settings->applyMenu();
+        m_settings->setMenu();
     logFirstGameFrame();
     return QVariant::fromValue<QObject *>(settings);
 }
@@ -292,8 +298,8 @@ void Launcher::logFirstGameFrame()
 void Launcher::applyContainerSize()
 {
     QQuickItem *group = m_view ? m_view->gameGroup() : nullptr;
-    if (group && m_winClip)
-        m_winClip->rescale(group->size());
+    if (group)
+        m_jackpotHold->scaleWinClip(group->size());
     // On phones too: nothing else gives the container its size, and a
     // container of no size shows the game cut off at its top left corner.
     if (!m_container || !group)

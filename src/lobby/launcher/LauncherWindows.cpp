@@ -1,105 +1,144 @@
-// The windows over a running game: the session countdown of an idle
-// player and the periodic play statistics.
-#include "Launcher.h"
-
-#include "LauncherLogging.h"
+#include "LauncherWindows.h"
 
 #include "LauncherLayout.h"
+
 #include "lobby/session/PlayStatistics.h"
-#include "lobby/session/SessionTimeout.h"
-#include "utils/LaunchKeys.h"
+#include "platform/Scheduler.h"
 #include "utils/ResourceManager.h"
 
-void Launcher::connectViewParts()
+LauncherWindows::LauncherWindows(const ResourceManager *resources, QObject *parent)
+    : QObject(parent)
+    , m_resources(resources)
 {
-    connect(m_view, &LauncherLayout::barHoverChanged, this, &Launcher::onBarHoverChanged);
-    connect(m_view, &LauncherLayout::menuRootClicked, this, &Launcher::onMenuRootClicked);
-    LauncherWindow *session = m_view->sessionExpiredWindow();
-    connect(session, &LauncherWindow::closed, this, &Launcher::onSessionWindowClosed);
-    connect(session, &LauncherWindow::accepted, this, &Launcher::onCancelGameClicked);
-    connect(session, &LauncherWindow::declined, this, &Launcher::closeGame);
-    connect(m_view->realtyStatWindow(), &LauncherWindow::accepted, this, &Launcher::onContinueGameClicked);
-    connect(m_view->serverSlowWindow(), &LauncherWindow::declined, this, &Launcher::closeGame);
 }
 
-void Launcher::onCallsOverdue()
+QString LauncherWindows::text(const QString &key) const
 {
-    if (m_tornDown || !m_view)
+    return utils::getResStr(m_resources, QStringLiteral("client"), key);
+}
+
+void LauncherWindows::setView(LauncherLayout *view)
+{
+    if (m_view || !view)
+        return;
+    m_view = view;
+    connectWindows();
+}
+
+void LauncherWindows::connectWindows()
+{
+    connect(m_view->closeGameWindow(), &LauncherWindow::closed, this, &LauncherWindows::onCloseGameWindowClosed);
+    LauncherWindow *session = m_view->sessionExpiredWindow();
+    connect(session, &LauncherWindow::closed, this, &LauncherWindows::onSessionWindowClosed);
+    connect(session, &LauncherWindow::accepted, session, &LauncherWindow::hide);
+    connect(session, &LauncherWindow::declined, this, &LauncherWindows::endGameChosen);
+    LauncherWindow *statistics = m_view->realtyStatWindow();
+    connect(statistics, &LauncherWindow::accepted, statistics, &LauncherWindow::hide);
+    connect(m_view->serverSlowWindow(), &LauncherWindow::declined, this, &LauncherWindows::endGameChosen);
+}
+
+void LauncherWindows::showCloseGameWindow(const QString &title, const QString &text, bool bounded)
+{
+    if (m_view) {
+        LauncherWindow *window = m_view->closeGameWindow();
+        window->setText(text);
+        window->setTitle(title);
+        window->show();
+    }
+    if (m_closeWindowBound)
+        m_closeWindowBound->stop();
+    if (!bounded)
+        return;
+    // A failure is not left on the screen for ever: the session ends anyway.
+    if (!m_closeWindowBound) {
+        m_closeWindowBound = Scheduler::current().createTimer(this);
+        m_closeWindowBound->setSingleShot(true);
+        connect(m_closeWindowBound, &SchedulerTimer::timeout, this, [this] {
+            LauncherWindow *shown = m_view ? m_view->closeGameWindow() : nullptr;
+            if (shown && shown->isShown())
+                shown->hide();
+            else
+                onCloseGameWindowClosed();
+        });
+    }
+    m_closeWindowBound->start(FailureShowMs);
+}
+
+void LauncherWindows::onCloseGameWindowClosed()
+{
+    if (m_closeWindowBound)
+        m_closeWindowBound->stop();
+    Q_EMIT closeGameWindowClosed();
+}
+
+void LauncherWindows::onCallsOverdue()
+{
+    if (m_sessionOver || !m_view)
         return;
     // The player may wait on (the window's close area) or end the game.
     LauncherWindow *window = m_view->serverSlowWindow();
-    window->setTitle(resourceText(QStringLiteral("SERVER_NOT_ANSWERING_TITLE")));
-    window->setText(resourceText(QStringLiteral("SERVER_NOT_ANSWERING_MESSAGE")));
-    window->setDeclineLabel(resourceText(QStringLiteral("END_GAME_BUTTON_LABEL")));
+    window->setTitle(text(QStringLiteral("SERVER_NOT_ANSWERING_TITLE")));
+    window->setText(text(QStringLiteral("SERVER_NOT_ANSWERING_MESSAGE")));
+    window->setDeclineLabel(text(QStringLiteral("END_GAME_BUTTON_LABEL")));
     window->show();
 }
 
-void Launcher::onCallsCaughtUp()
+void LauncherWindows::onCallsCaughtUp()
 {
     if (m_view)
         m_view->serverSlowWindow()->hide();
 }
 
-void Launcher::onSessionExpired()
+void LauncherWindows::onSessionExpired(int secondsLeft)
 {
-    if (m_tornDown || !m_view)
+    if (m_sessionOver || !m_view)
         return;
     LauncherWindow *window = m_view->sessionExpiredWindow();
-    window->setTitle(resourceText(QStringLiteral("SESSION_EXPIRED_TITLE")));
-    window->setAcceptLabel(resourceText(QStringLiteral("CONTINUE_BUTTON_LABEL")));
-    window->setDeclineLabel(resourceText(QStringLiteral("END_GAME_BUTTON_LABEL")));
+    window->setTitle(text(QStringLiteral("SESSION_EXPIRED_TITLE")));
+    window->setAcceptLabel(text(QStringLiteral("CONTINUE_BUTTON_LABEL")));
+    window->setDeclineLabel(text(QStringLiteral("END_GAME_BUTTON_LABEL")));
     window->show();
-    updateSessionExpiredBox();
+    updateSessionExpiredBox(secondsLeft);
 }
 
-void Launcher::updateSessionExpiredBox()
+void LauncherWindows::updateSessionExpiredBox(int secondsLeft)
 {
     if (!m_view)
         return;
     LauncherWindow *window = m_view->sessionExpiredWindow();
-    window->setText(resourceText(QStringLiteral("SESSION_EXPIRED_MESSAGE")));
-    window->setHint(resourceText(QStringLiteral("SECONDS_HINT")));
-    window->setCounter(QString::number(m_sessionTimeout->countdownTime()));
+    window->setText(text(QStringLiteral("SESSION_EXPIRED_MESSAGE")));
+    window->setHint(text(QStringLiteral("SECONDS_HINT")));
+    window->setCounter(QString::number(secondsLeft));
 }
 
-void Launcher::onSessionWindowClosed()
+void LauncherWindows::onSessionWindowClosed()
 {
-    // Closed by its button or its own close area: the player is back.
-    if (!m_tornDown)
-        m_sessionTimeout->reset();
+    if (!m_sessionOver)
+        Q_EMIT sessionWindowClosed();
 }
 
-void Launcher::onCancelGameClicked()
+void LauncherWindows::showRealtyStat(const PlayStatistics &statistics, const QString &currency)
 {
-    m_view->sessionExpiredWindow()->hide();
-}
-
-void Launcher::showRealtyStat()
-{
-    if (m_tornDown || !m_view)
+    if (m_sessionOver || !m_view)
         return;
     LauncherWindow *window = m_view->realtyStatWindow();
-    window->setTitle(resourceText(QStringLiteral("REALTY_STATISTICS_TITLE")));
-    window->setAcceptLabel(resourceText(QStringLiteral("CONTINUE_BUTTON_LABEL")));
+    window->setTitle(text(QStringLiteral("REALTY_STATISTICS_TITLE")));
+    window->setAcceptLabel(text(QStringLiteral("CONTINUE_BUTTON_LABEL")));
     window->show();
-    window->setText(m_statistics->text(m_resources.get(), getParam(LaunchKeys::Currency).toString()));
+    updateRealtyStatBox(statistics, currency);
 }
 
-void Launcher::onContinueGameClicked()
+void LauncherWindows::updateRealtyStatBox(const PlayStatistics &statistics, const QString &currency)
 {
-    m_view->realtyStatWindow()->hide();
+    if (m_view)
+        m_view->realtyStatWindow()->setText(statistics.text(m_resources, currency));
 }
 
-void Launcher::showNoMoneyWindow(const QString &faultMessage)
+void LauncherWindows::dropSessionWindows()
 {
-    // The fault message names the texts, blanks as "_". A message the bundles
-    // have no text for (an empty one too) gets the insufficient-funds texts,
-    // never its key.
-    QString key = QString(faultMessage).replace(QLatin1Char(' '), QLatin1Char('_'));
-    const QString bundle = QStringLiteral("client");
-    const QString title = key + QStringLiteral("_TITLE");
-    if (key.isEmpty() || m_resources->getString(bundle, key).isEmpty()
-        || m_resources->getString(bundle, title).isEmpty())
-        key = QStringLiteral("InsufficientFundsException");
-    showCloseGameWindow(resourceText(key + QStringLiteral("_TITLE")), resourceText(key));
+    m_sessionOver = true;
+    if (!m_view)
+        return;
+    for (LauncherWindow *window : {m_view->sessionExpiredWindow(), m_view->realtyStatWindow(), m_view->serverSlowWindow()})
+        window->drop();
 }

@@ -58,9 +58,7 @@ MenuBarHost::Decision MenuBarHost::tryCreate(bool profileSettled, bool developme
 {
     if (!profileSettled || development)
         return Decision::Waiting;
-    const QString state = m_profile ? m_profile->barState() : CasinoAppConfig::BAR_ON;
-    const bool wanted = CasinoAppConfig::isBarOn(state) || (CasinoAppConfig::isBarOnIfJackpot(state) && jackpotPending);
-    if (!wanted)
+    if (!isMenuBarEnabled(m_profile ? m_profile->barState() : CasinoAppConfig::BAR_ON, jackpotPending))
         return Decision::NotWanted;
     if (m_tried || !m_engine)
         return Decision::Creating;
@@ -88,6 +86,11 @@ MenuBarHost::Decision MenuBarHost::tryCreate(bool profileSettled, bool developme
     }, 0, this);
     m_loader->load(url);
     return Decision::Creating;
+}
+
+bool MenuBarHost::isMenuBarEnabled(const QString &barState, bool jackpotPending)
+{
+    return CasinoAppConfig::isBarOn(barState) || (CasinoAppConfig::isBarOnIfJackpot(barState) && jackpotPending);
 }
 
 QQuickItem *MenuBarHost::barItem() const

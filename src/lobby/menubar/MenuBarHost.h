@@ -45,6 +45,8 @@ public:
     // failed; never a bar in development; wanted with barState "on", or "on-if-jackpot"
     // once a jackpot update is pending. Loads the movie at most once.
     Decision tryCreate(bool profileSettled, bool development, bool jackpotPending, const QUrl &url);
+    // Wanted with barState "on", or "on-if-jackpot" once a jackpot update is pending; never "off".
+    static bool isMenuBarEnabled(const QString &barState, bool jackpotPending);
 
     bool triedToCreate() const { return m_tried; }
     bool isLoaded() const { return m_bar != nullptr; }

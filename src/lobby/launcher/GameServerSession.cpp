@@ -1,18 +1,14 @@
-// The game-server session: the client, the remoting service over it, its
-// events, the server's pushes and the client information.
-#include "Launcher.h"
+#include "GameServerSession.h"
 
-#include "GameSettingsBinding.h"
+#include "JackpotWinHold.h"
 #include "LauncherLogging.h"
 #include "UnansweredCalls.h"
 
 #include "config/CasinoAppConfig.h"
-#include "game/game_service/game_module.h"
-#include "lobby/container/GameContainer.h"
-#include "lobby/jackpot/JackpotFeed.h"
 #include "lobby/js/JsMessage.h"
 #include "lobby/session/PlayStatistics.h"
 #include "lobby/session/SessionTimeout.h"
+#include "lobby/session/StatisticsTimer.h"
 #include "logic/api/FeatureStateWrapper.h"
 #include "logic/api/Feature_State.h"
 #include "logic/api/Game_History_Item.h"
@@ -29,9 +25,7 @@
 #include "sylvara/client/api/Jackpot.h"
 #include "sylvara/client/websocket/SylvaraClientImpl.h"
 #include "sylvara/client/websocket/SylvaraEvent.h"
-#include "utils/LaunchKeys.h"
 #include "utils/Platform.h"
-#include "utils/UrlValue.h"
 
 #include <QScopeGuard>
 
@@ -51,25 +45,26 @@ QVariant resultOf(PlayerServiceEvent *event)
 
 } // namespace
 
-QString Launcher::endpoint() const
+GameServerSession::GameServerSession(QObject *parent)
+    : QObject(parent)
+    , m_sessionTimeout(new SessionTimeout(this))
+    , m_statisticsTimer(new StatisticsTimer(this))
+    , m_statistics(new PlayStatistics(this))
+    , m_unanswered(new UnansweredCalls(UnansweredCallMs, this))
 {
-    // Session and signature are encoded where they enter the URL.
-    return QStringLiteral("%1?session=%2&sign=%3")
-        .arg(getParam(LaunchKeys::EndpointUri).toString(), UrlValue::encode(sessionId()),
-             UrlValue::encode(getParam(LaunchKeys::Sign).toString()));
 }
 
-void Launcher::createSylvaraImpl()
+GameServerSession::~GameServerSession() = default;
+
+void GameServerSession::createSylvaraImpl(const QString &endpoint, bool pageGateway)
 {
-    // The page holds the connection only where there is a page to hold it;
-    // the installed app and phones connect themselves.
-    const bool pageGateway = !Platform::isMobile() && m_page && m_page->available();
     SylvaraClient *client = nullptr;
     if (pageGateway)
-        client = new WatchedClient<SylvaraClientJSGateway>(m_unanswered, endpoint(), m_page, this);
+        client = new WatchedClient<SylvaraClientJSGateway>(m_unanswered, endpoint, m_page, this);
     else
-        client = new WatchedClient<SylvaraClientImpl>(m_unanswered, endpoint(), 10000, this);
+        client = new WatchedClient<SylvaraClientImpl>(m_unanswered, endpoint, 10000, this);
     m_client = client;
+    m_phase = Phase::Connecting;
     auto listen = [&](const QString &type, std::function<void(SylvaraEvent &)> reaction) {
         m_clientListeners.append(client->addEventListener(
             type,
@@ -89,27 +84,23 @@ void Launcher::createSylvaraImpl()
     listen(SylvaraEvent::PAYMENT, [this](SylvaraEvent &e) { onPaymentMessage(e); });
     // The end of the connection while the launcher still listens is never
     // the player's doing: the session fails and says so.
-    const auto lost = [this](SylvaraEvent &) {
-        failSession(QStringLiteral("CONNECTION_LOST_TITLE"),
-                    resourceText(m_clientOpened ? QStringLiteral("CONNECTION_LOST_MESSAGE")
-                                                : QStringLiteral("CONNECTION_FAILED_MESSAGE")));
-    };
+    const auto lost = [this](SylvaraEvent &) { Q_EMIT connectionLost(m_phase == Phase::Open); };
     listen(SylvaraEvent::CLOSE, lost);
     listen(SylvaraEvent::FAIL, lost);
-    Q_EMIT sessionChanged();
+    Q_EMIT changed();
     client->open();
 }
 
-void Launcher::onClientOpen()
+void GameServerSession::onClientOpen()
 {
-    if (m_tornDown)
+    if (m_phase == Phase::Disconnected)
         return;
-    m_clientOpened = true;
+    m_phase = Phase::Open;
     createPlayerRemotingService();
-    launchGame(getParam(LaunchKeys::Content).toString());
+    Q_EMIT opened();
 }
 
-void Launcher::createPlayerRemotingService()
+void GameServerSession::createPlayerRemotingService()
 {
     // One service per launcher, however often the connection reports "open".
     if (m_service)
@@ -128,16 +119,16 @@ void Launcher::createPlayerRemotingService()
             [this, type](Event &event) { onServiceEvent(type, qobject_cast<PlayerServiceEvent *>(&event)); }, 0,
             this));
     }
-    Q_EMIT sessionChanged();
+    Q_EMIT changed();
 }
 
-void Launcher::postJsMessage(const QVariantMap &message)
+void GameServerSession::postJsMessage(const QVariantMap &message)
 {
     if (m_page && m_page->available())
         m_page->call(QStringLiteral("postGameEvent"), {QVariant(QVariantList{message})});
 }
 
-void Launcher::onServiceEvent(const QString &type, PlayerServiceEvent *event)
+void GameServerSession::onServiceEvent(const QString &type, PlayerServiceEvent *event)
 {
     if (!event)
         return;
@@ -154,19 +145,18 @@ void Launcher::onServiceEvent(const QString &type, PlayerServiceEvent *event)
         onStartGame(event);
     } else if (type == PlayerServiceEvent::START_GAME_FAILED_NO_MONEY) {
         RpcFaultEvent *fault = event->getFaultEvent();
-        showNoMoneyWindow(fault ? fault->fault().message : QString());
+        Q_EMIT startGameFailedNoMoney(fault ? fault->fault().message : QString());
     } else if (type == PlayerServiceEvent::START_GAME_FAILED_NO_DEFAULT_BET) {
-        showCloseGameWindow(resourceText(QStringLiteral("NO_DEFAULT_BET_TITLE")),
-                            resourceText(QStringLiteral("NO_DEFAULT_BET_MESSAGE")));
+        Q_EMIT startGameFailedNoDefaultBet();
     } else if (type == PlayerServiceEvent::START_FEATURE_EVENT) {
-        m_sessionTimeout->reset();
+        resetSessionTimeout();
         post(StartFeatureMessage::convert(recordOf<Feature_State>(result)));
     } else if (type == PlayerServiceEvent::STEP_FEATURE_EVENT) {
-        m_sessionTimeout->reset();
+        resetSessionTimeout();
         auto *wrapper = recordOf<FeatureStateWrapper>(result);
         post(StepFeatureMessage::convert(wrapper ? wrapper->state() : nullptr));
     } else if (type == PlayerServiceEvent::END_FEATURE_EVENT) {
-        m_sessionTimeout->reset();
+        resetSessionTimeout();
         auto *item = recordOf<Game_History_Item>(result);
         post(EndFeatureMessage::convert(item));
         std::optional<DecimalAmount> win;
@@ -179,17 +169,18 @@ void Launcher::onServiceEvent(const QString &type, PlayerServiceEvent *event)
         }
         m_statistics->rememberFeatureWin(win);
     } else if (type == PlayerServiceEvent::END_GAME_EVENT) {
-        m_sessionTimeout->reset();
+        resetSessionTimeout();
         post(EndGameMessage::convert(recordOf<BalanceWrapper>(result)));
         m_statistics->countEndOfGame();
     } else if (type == PlayerServiceEvent::BALANCE_UPDATE) {
-        onBalanceAnswer(event);
+        if (m_hooks.balanceAnswer)
+            m_hooks.balanceAnswer(event);
     }
 }
 
-void Launcher::onStartGame(PlayerServiceEvent *event)
+void GameServerSession::onStartGame(PlayerServiceEvent *event)
 {
-    m_sessionTimeout->reset();
+    resetSessionTimeout();
     auto *result = recordOf<BalanceWrapper>(resultOf(event));
     auto *round = result ? recordOf<Game_History_Item>(result->data) : nullptr;
     std::optional<DecimalAmount> bet;
@@ -212,54 +203,43 @@ void Launcher::onStartGame(PlayerServiceEvent *event)
             postJsMessage(end.value.toVariant());
     }
     auto *slot = round ? qobject_cast<Slot_Betting_Parameters *>(round->betting_param()) : nullptr;
-    if (m_config && m_config->displayTickets() && slot && m_container)
-        m_container->setupTickets(slot->num_of_lines());
+    if (m_profile && m_profile->displayTickets() && slot && m_hooks.tickets)
+        m_hooks.tickets(slot->num_of_lines());
     // A jackpot won in this very round: the game hears of its result only
     // after the player has seen the win clip.
     auto *jackpot = result ? recordOf<sylvara::client::Jackpot>(result->jackpotMessage) : nullptr;
-    if (jackpot && isJackpotHit(jackpot->action()) && event->isCancelable()) {
+    if (jackpot && JackpotWinHold::isJackpotHit(jackpot->action()) && event->isCancelable() && m_hooks.holdStartGame) {
         event->preventDefault();
-        holdStartGame(event, jackpot);
+        m_hooks.holdStartGame(event, jackpot);
     }
 }
 
-void Launcher::onBalanceMessage(sylvara::client::Balance *balance)
+void GameServerSession::onBalanceMessage(sylvara::client::Balance *balance)
 {
-    if (balance && m_game) {
-        try {
-            m_game->setBalance(balance->balance());
-        } catch (const GameModuleError &error) {
-            qCWarning(lcLauncher) << error.what();
-        }
-    }
+    if (balance && m_hooks.gameBalance)
+        m_hooks.gameBalance(balance->balance());
     const auto message = BalanceMessage::convert(balance);
     if (message.ok())
         postJsMessage(message.value.toVariant());
 }
 
-void Launcher::onJackpotMessage(SylvaraEvent &event, sylvara::client::Jackpot *jackpot)
+void GameServerSession::onJackpotMessage(SylvaraEvent &event, sylvara::client::Jackpot *jackpot)
 {
     const auto message = JackpotMessage::convert(jackpot);
     if (message.ok())
         postJsMessage(message.value.toVariant());
-    if (!jackpot)
-        return;
-    if (isJackpotUpdate(jackpot->action())) {
-        // Kept for a bar still to come: the bar may be wanted now.
-        if (m_jackpots->update(jackpot))
-            tryCreateMenuBar();
-    } else if (isJackpotHit(jackpot->action())) {
-        deliverToBar(event);
-    }
+    if (m_hooks.jackpot)
+        m_hooks.jackpot(event, jackpot);
 }
 
-void Launcher::onPaymentMessage(SylvaraEvent &event)
+void GameServerSession::onPaymentMessage(SylvaraEvent &event)
 {
     // Only a menu bar takes payments; without one the push is dropped.
-    deliverToBar(event);
+    if (m_hooks.payment)
+        m_hooks.payment(event);
 }
 
-void Launcher::sendClientInfo()
+void GameServerSession::sendClientInfo()
 {
     if (m_clientInfoSent || !m_service)
         return;
@@ -274,8 +254,9 @@ void Launcher::sendClientInfo()
     }
 }
 
-void Launcher::disconnectSession()
+void GameServerSession::disconnectSession()
 {
+    m_phase = Phase::Disconnected;
     m_unanswered->clear();
     if (m_client) {
         for (quint64 id : std::as_const(m_clientListeners))
@@ -299,12 +280,25 @@ void Launcher::disconnectSession()
     }
 }
 
-QObject *Launcher::serviceObject() const
+void GameServerSession::startSessionTrack()
 {
-    return m_service;
+    m_sessionTimeout->setProfile(m_profile);
+    m_sessionTimeout->arm();
 }
 
-IDisconntablePlayerRemotingService *Launcher::service() const
+void GameServerSession::resetSessionTimeout()
 {
-    return m_service;
+    m_sessionTimeout->reset();
+}
+
+void GameServerSession::startRealtyTrack()
+{
+    m_statisticsTimer->setProfile(m_profile);
+    m_statisticsTimer->start();
+}
+
+void GameServerSession::stopTimers()
+{
+    m_sessionTimeout->stop();
+    m_statisticsTimer->stop();
 }

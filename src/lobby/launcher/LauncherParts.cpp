@@ -1,0 +1,309 @@
+// The launcher's parts and how they are wired together: each part's hooks
+// and signals, and the few steps that need more than one part.
+#include "Launcher.h"
+#include "LauncherLayout.h"
+
+#include "GameServerSession.h"
+#include "GameSettingsBinding.h"
+#include "JackpotWinHold.h"
+#include "LauncherLogging.h"
+#include "LauncherMenuBar.h"
+#include "LauncherWindows.h"
+#include "SessionUnload.h"
+#include "UnansweredCalls.h"
+
+#include "config/CasinoAppConfig.h"
+#include "game/game_service/game_module.h"
+#include "lobby/GameConfig.h"
+#include "lobby/container/GameContainer.h"
+#include "lobby/js/JsMessage.h"
+#include "lobby/menubar/MenuBarHost.h"
+#include "lobby/session/PlayStatistics.h"
+#include "lobby/session/SessionTimeout.h"
+#include "lobby/session/StatisticsTimer.h"
+#include "platform/PageBridge.h"
+#include "rpc/PlayerRemotingService.h"
+#include "rpc/PlayerServiceEvent.h"
+#include "sylvara/client/api/Jackpot.h"
+#include "sylvara/client/websocket/SylvaraEvent.h"
+#include "utils/Helpers.h"
+#include "utils/LaunchKeys.h"
+#include "utils/Platform.h"
+#include "utils/ResourceManager.h"
+#include "utils/UrlValue.h"
+
+#include <QQuickItem>
+
+namespace {
+
+// The launcher's own English bundles close every chain, so a locale
+// without a text shows English words rather than a key.
+QStringList withBuiltInTexts(QStringList chain)
+{
+    const QString builtIn = QStringLiteral("en_US");
+    if (!chain.contains(builtIn))
+        chain.append(builtIn);
+    return chain;
+}
+
+} // namespace
+
+void Launcher::setupLocale(bool profileFailed)
+{
+    try {
+        m_resources->setLocaleChain(withBuiltInTexts(GameSettingsBinding::startupLocaleChain(
+            m_config, getParam(LaunchKeys::AirAppConfig), Platform::isAir(), profileFailed)));
+    } catch (...) {
+        m_resources->setLocaleChain({QStringLiteral("en_US"), QStringLiteral("en_US")});
+    }
+}
+
+void Launcher::createParts(LauncherParams *params)
+{
+    m_settings = new GameSettingsBinding(params, m_page, m_sound, this);
+    m_settings->setStage(m_stage);
+    GameSettingsBinding::Hooks hooks;
+    hooks.stretch = [this](bool on) {
+        if (!m_container)
+            return;
+        m_container->setIsStretch(on);
+        m_container->applyScale();
+    };
+    hooks.keyboard = [this](bool on) {
+        if (!m_game)
+            return;
+        try {
+            m_game->keyboardEnable(on);
+        } catch (const GameModuleError &error) {
+            qCWarning(lcLauncher) << error.what();
+        }
+    };
+    hooks.menu = [this](bool on) { m_bar->showMenuBar(on); };
+    hooks.creditsDisplay = [this](bool on) {
+        if (MenuBarHost *host = m_bar->host())
+            host->setBarProperty("isMoney", on);
+    };
+    hooks.localeChain = [this](const QStringList &chain) { m_resources->setLocaleChain(withBuiltInTexts(chain)); };
+    hooks.fullScreenReported = [this](bool state) { m_session->postJsMessage(FullScreenModeMessage(state).toVariant()); };
+    m_settings->setHooks(std::move(hooks));
+
+    JackpotWinHold::Hooks jackpotHooks;
+    jackpotHooks.showGame = [this](bool shown) {
+        if (m_container)
+            utils::showElement(m_container, shown);
+    };
+    jackpotHooks.barWanted = [this] { tryCreateMenuBar(); };
+    jackpotHooks.deliverHit = [this](const SylvaraEvent &event) { m_bar->deliverToBar(event); };
+    m_jackpotHold->setHooks(std::move(jackpotHooks));
+
+    m_bar = new LauncherMenuBar(m_settings, m_jackpotHold, this);
+    m_bar->setView(m_view);
+    LauncherMenuBar::Hooks barHooks;
+    barHooks.canClose = [this] { return canCloseGame(); };
+    barHooks.gameRunning = [this] { return m_game != nullptr; };
+    barHooks.focusGame = [this] {
+        if (m_container)
+            m_container->forceActiveFocus();
+    };
+    barHooks.requestBalance = [this] {
+        if (auto *service = qobject_cast<PlayerRemotingService *>(m_session->service()))
+            service->get_balance(RpcHandler(), RpcHandler());
+    };
+    barHooks.ready = [this] { clientReady(); };
+    m_bar->setHooks(std::move(barHooks));
+    connect(m_bar, &LauncherMenuBar::loaded, this, &Launcher::onMenuBarLoaded);
+    connect(m_bar, &LauncherMenuBar::closeRequested, this, &Launcher::closeGame);
+    connect(m_bar, &LauncherMenuBar::menuBarObjChanged, this, &Launcher::menuBarObjChanged);
+}
+
+void Launcher::wireWindowsAndUnload()
+{
+    SessionTimeout *timeout = m_session->sessionTimeout();
+    connect(timeout, &SessionTimeout::expired, this, [this, timeout] { m_windows->onSessionExpired(timeout->countdownTime()); });
+    connect(timeout, &SessionTimeout::countdownTimeChanged, m_windows, &LauncherWindows::updateSessionExpiredBox);
+    connect(timeout, &SessionTimeout::countdownFinished, this, &Launcher::closeGame);
+    connect(m_session->statisticsTimer(), &StatisticsTimer::due, this, [this] {
+        m_windows->showRealtyStat(*m_session->statistics(), getParam(LaunchKeys::Currency).toString());
+    });
+    connect(m_session->unansweredCalls(), &UnansweredCalls::overdue, m_windows, &LauncherWindows::onCallsOverdue);
+    connect(m_session->unansweredCalls(), &UnansweredCalls::caughtUp, m_windows, &LauncherWindows::onCallsCaughtUp);
+    connect(m_windows, &LauncherWindows::endGameChosen, this, &Launcher::closeGame);
+    connect(m_windows, &LauncherWindows::sessionWindowClosed, m_session, &GameServerSession::resetSessionTimeout);
+
+    SessionUnload::Hooks hooks;
+    hooks.closeGameModule = [this] {
+        if (!m_game)
+            return;
+        // Valid for the whole call: a game that ends the session from inside
+        // close() sees its wrapper go only on a later turn.
+        game_module *game = m_game.get();
+        try {
+            game->close();
+        } catch (const std::exception &error) {
+            qCInfo(lcLauncher) << "game close failed:" << error.what();
+        }
+    };
+    hooks.release = [this] {
+        if (m_config)
+            setLabel(m_config->gameOverMessage(), false);
+        m_session->stopTimers();
+        m_config = nullptr;
+        if (m_bar)
+            m_bar->setProfile(nullptr);
+        teardownSession();
+    };
+    hooks.ended = [this] {
+        m_life = Life::Gone;
+        setPreloader(false);
+        if (m_page && m_page->available())
+            m_page->call(QStringLiteral("closeGame"), {});
+    };
+    hooks.showGameOver = [this] {
+        if (m_view)
+            m_view->setGameOverShown(true);
+    };
+    m_unload->setHooks(std::move(hooks));
+}
+
+// ---- the parts around the game -------------------------------------------
+
+void Launcher::createBarParts()
+{
+    if (!m_movieEngine || (m_bar && m_bar->host()))
+        return;
+    m_bar->createHost(m_movieEngine, this);
+    QQuickItem *gameGroup = m_view ? m_view->gameGroup() : nullptr;
+    m_jackpotHold->createWinClip(m_movieEngine, gameGroup, m_resources.get());
+    // The group follows the view's layout; the game and the clip follow the group.
+    if (QQuickItem *group = gameGroup) {
+        connect(group, &QQuickItem::widthChanged, this, &Launcher::applyContainerSize);
+        connect(group, &QQuickItem::heightChanged, this, &Launcher::applyContainerSize);
+    }
+}
+
+MenuBarHost *Launcher::menuBar() const
+{
+    return m_bar ? m_bar->host() : nullptr;
+}
+
+QObject *Launcher::menuBarObj() const
+{
+    return m_bar ? m_bar->menuBarObj() : nullptr;
+}
+
+bool Launcher::canCloseGame() const
+{
+    if (m_jackpotHold->isWinShowing())
+        return false;
+    if (!m_game)
+        return true;
+    try {
+        return m_game->canClose();
+    } catch (const GameModuleError &error) {
+        qCWarning(lcLauncher) << error.what();
+        return true;
+    }
+}
+
+void Launcher::tryCreateMenuBar()
+{
+    // Only once the profile has loaded or failed.
+    if (m_life < Life::ProfileFailed || m_life == Life::Gone || !m_bar)
+        return;
+    m_bar->tryCreateMenuBar(isDevelop(), m_life == Life::ProfileFailed);
+}
+
+void Launcher::onMenuBarLoaded()
+{
+    if (m_life == Life::Gone)
+        return;
+    // The host hears of the bar before it is set up.
+    Event loaded(MENU_BAR_LOADED);
+    m_events->dispatchEvent(loaded);
+    if (m_life == Life::Gone)
+        return;
+    m_bar->setupMenuBar();
+    // A bar that comes late still gets what it missed.
+    if (m_life == Life::Playing) {
+        m_bar->setupMenuBarState();
+        if (m_settings)
+            m_settings->setMenu();
+    }
+    if (m_life >= Life::HandedOver)
+        m_bar->startMenuBar();
+}
+
+// ---- the game-server session ---------------------------------------------
+
+QString Launcher::endpoint() const
+{
+    // Session and signature are encoded where they enter the URL.
+    return QStringLiteral("%1?session=%2&sign=%3")
+        .arg(getParam(LaunchKeys::EndpointUri).toString(), UrlValue::encode(sessionId()),
+             UrlValue::encode(getParam(LaunchKeys::Sign).toString()));
+}
+
+void Launcher::createSylvaraImpl()
+{
+    // The page holds the connection only where there is a page to hold it;
+    // the installed app and phones connect themselves.
+    const bool pageGateway = !Platform::isMobile() && m_page && m_page->available();
+    m_session->createSylvaraImpl(endpoint(), pageGateway);
+}
+
+void Launcher::wireSession()
+{
+    connect(m_session, &GameServerSession::changed, this, &Launcher::sessionChanged);
+    connect(m_session, &GameServerSession::opened, this,
+            [this] { launchGame(getParam(LaunchKeys::Content).toString()); });
+    // The end of the connection while the launcher still listens is never
+    // the player's doing: the session fails and says so.
+    connect(m_session, &GameServerSession::connectionLost, this, [this](bool wasOpen) {
+        m_unload->failSession(QStringLiteral("CONNECTION_LOST_TITLE"),
+                              resourceText(wasOpen ? QStringLiteral("CONNECTION_LOST_MESSAGE")
+                                                   : QStringLiteral("CONNECTION_FAILED_MESSAGE")));
+    });
+    connect(m_session, &GameServerSession::startGameFailedNoMoney, m_unload, &SessionUnload::onStartGameFailedNoMoney);
+    connect(m_session, &GameServerSession::startGameFailedNoDefaultBet, m_unload,
+            &SessionUnload::onStartGameFailedNoDefaultBet);
+
+    GameServerSession::Hooks hooks;
+    hooks.gameBalance = [this](const DecimalAmount &balance) {
+        if (!m_game)
+            return;
+        try {
+            m_game->setBalance(balance);
+        } catch (const GameModuleError &error) {
+            qCWarning(lcLauncher) << error.what();
+        }
+    };
+    hooks.jackpot = [this](SylvaraEvent &event, sylvara::client::Jackpot *jackpot) {
+        m_jackpotHold->onJackpotPush(event, jackpot);
+    };
+    hooks.payment = [this](const SylvaraEvent &event) {
+        if (m_bar)
+            m_bar->deliverToBar(event);
+    };
+    hooks.balanceAnswer = [this](PlayerServiceEvent *event) {
+        if (m_bar)
+            m_bar->onBalanceAnswer(event);
+    };
+    hooks.holdStartGame = [this](PlayerServiceEvent *event, sylvara::client::Jackpot *hit) {
+        m_jackpotHold->holdStartGame(event, hit);
+    };
+    hooks.tickets = [this](int lines) {
+        if (m_container)
+            m_container->setupTickets(lines);
+    };
+    m_session->setHooks(std::move(hooks));
+}
+
+QObject *Launcher::serviceObject() const
+{
+    return m_session->service();
+}
+
+IDisconntablePlayerRemotingService *Launcher::service() const
+{
+    return m_session->service();
+}
