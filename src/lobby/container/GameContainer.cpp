@@ -10,13 +10,13 @@
 #include "config/MvUrlUtils.h"
 #include "controls/media/ActiveContent.h"
 #include "lobby/GameConfig.h"
-#include "lobby/GameMovieHost.h"
-#include "lobby/GameResourceLoaderBase.h"
-#include "lobby/GameResourceLoaderEvent.h"
 #include "lobby/LobbyLogging.h"
 #include "lobby/panels/ControlPanel.h"
+#include "platform/ProgressEvent.h"
 #include "platform/Scheduler.h"
-#include "platform/movies/ProgressEvent.h"
+#include "resources/GameMovieHost.h"
+#include "resources/GameResourceLoaderBase.h"
+#include "resources/GameResourceLoaderEvent.h"
 #include "utils/ResourceManager.h"
 
 #include <QMatrix4x4>

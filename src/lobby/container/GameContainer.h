@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/media/ActiveContent.h"
+#include "platform/BinaryLoader.h"
 #include "platform/EventDispatcher.h"
-#include "platform/movies/BinaryLoader.h"
 
 #include <QPointer>
 #include <QQuickItem>

@@ -11,7 +11,6 @@
 #include "game/game_service/game_module.h"
 #include "lobby/container/GameContainer.h"
 #include "lobby/GameConfig.h"
-#include "lobby/GameResourceLoaderBase.h"
 #include "lobby/jackpot/JackpotFeed.h"
 #include "lobby/jackpot/WinClip.h"
 #include "lobby/menubar/MenuBarHost.h"
@@ -20,6 +19,7 @@
 #include "platform/PageBridge.h"
 #include "platform/Scheduler.h"
 #include "platform/gui/Stage.h"
+#include "resources/GameResourceLoaderBase.h"
 #include "rpc/PlayerRemotingService.h"
 #include "rpc/PlayerServiceEvent.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/movies/BinaryLoader.h"
+#include "platform/BinaryLoader.h"
 #include "resources/Cache.h"
 
 #include <QPointer>

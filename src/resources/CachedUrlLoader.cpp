@@ -1,11 +1,11 @@
-#include "lobby/CachedUrlLoader.h"
+#include "resources/CachedUrlLoader.h"
 
 #include "http/NetworkAccess.h"
-#include "lobby/LobbyLogging.h"
-#include "lobby/ResourceLoadedEvent.h"
 #include "platform/LoggableUrl.h"
 #include "resources/PendingCacheWrites.h"
 #include "resources/ResourceLimits.h"
+#include "resources/ResourceLoadedEvent.h"
+#include "resources/ResourcesLogging.h"
 
 #include <QFile>
 #include <QMetaMethod>
@@ -91,7 +91,7 @@ void CachedUrlLoader::store(const QByteArray &bytes)
         m_heldBytes = bytes;
         m_held = true;
     } else if (path.isEmpty())
-        qCWarning(lcLobby) << "Not cached:" << loggableUrl(m_request) << "the URL has no place in the cache";
+        qCWarning(lcResources) << "Not cached:" << loggableUrl(m_request) << "the URL has no place in the cache";
     else
         PendingCacheWrites::instance().write(m_cache.cachePath(), path, bytes, loggableUrl(m_request));
     finish(bytes);
@@ -101,7 +101,7 @@ void CachedUrlLoader::served(Cache::Copy copy)
 {
     const QString path = m_cachedPath;
     if (copy.state == Cache::CopyState::Torn) {
-        qCWarning(lcLobby) << "Cached copy of" << loggableUrl(m_request) << "is torn, fetched again:" << copy.error;
+        qCWarning(lcResources) << "Cached copy of" << loggableUrl(m_request) << "is torn, fetched again:" << copy.error;
         Cache::removeCopyAt(path);
         fetch();
         return;
@@ -109,7 +109,7 @@ void CachedUrlLoader::served(Cache::Copy copy)
     if (copy.state == Cache::CopyState::Missing) {
         // Another reader of the same copy found it torn and removed it (or
         // a folder was cleared) after it was looked for: fetched again.
-        qCInfo(lcLobby) << "Cached copy of" << loggableUrl(m_request) << "is gone, fetched again";
+        qCInfo(lcResources) << "Cached copy of" << loggableUrl(m_request) << "is gone, fetched again";
         fetch();
         return;
     }

@@ -1,17 +1,17 @@
-#include "lobby/GameResourceLoaderBase.h"
+#include "resources/GameResourceLoaderBase.h"
 
 #include "config/CasinoAppConfig.h"
 #include "http/NetworkAccess.h"
-#include "lobby/CachedUrlLoader.h"
-#include "lobby/GameMovieHost.h"
-#include "lobby/GameResourceLoaderEvent.h"
-#include "lobby/LobbyLogging.h"
-#include "lobby/TypeRegistry.h"
 #include "platform/LoggableUrl.h"
+#include "platform/ProgressEvent.h"
 #include "platform/RuntimeFacts.h"
-#include "platform/movies/ProgressEvent.h"
+#include "resources/CachedUrlLoader.h"
 #include "resources/DecryptEvents.h"
+#include "resources/GameMovieHost.h"
+#include "resources/GameResourceLoaderEvent.h"
 #include "resources/ResourceLimits.h"
+#include "resources/ResourcesLogging.h"
+#include "resources/TypeRegistry.h"
 #include "resources/XmlObjectDecoder.h"
 #include "utils/ErrorEvent.h"
 #include "utils/PathUtils.h"
@@ -530,7 +530,7 @@ void GameResourceLoaderBase::onError(const QString &type, const QString &text)
 {
     if (!m_active)
         return;
-    qCWarning(lcLobby) << "Game load failed:" << text;
+    qCWarning(lcResources) << "Game load failed:" << text;
     cleanUp();
     m_finished = true;
     auto *payload = new ErrorEvent(type, text, ErrorEvent::NetworkError, this);
