@@ -3,14 +3,13 @@
 #include "http/NetworkAccess.h"
 #include "platform/LoggableUrl.h"
 #include "resources/PendingCacheWrites.h"
+#include "resources/PoolJob.h"
 #include "resources/ResourceLimits.h"
 #include "resources/ResourceLoadedEvent.h"
 #include "resources/ResourcesLogging.h"
 
 #include <QFile>
 #include <QMetaMethod>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 CachedUrlLoader::CachedUrlLoader(const QString &cacheFolder, QObject *parent)
     : BinaryLoader(parent)
@@ -57,31 +56,27 @@ void CachedUrlLoader::serveOrFetch(quint64 generation)
     }
     // A local read on the thread pool, reported after load() returns like a
     // download.
-    auto *watcher = new QFutureWatcher<Cache::Copy>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        Cache::Copy copy = watcher->result();
-        watcher->deleteLater();
-        if (generation == m_generation)
-            served(std::move(copy));
-    });
-    watcher->setFuture(QtConcurrent::run(&Cache::readCopy, m_cachedPath, ResourceLimits::maxFileBytes()));
+    runOnPool(
+        this, [path = m_cachedPath, maxBytes = ResourceLimits::maxFileBytes()] { return Cache::readCopy(path, maxBytes); },
+        [this, generation](Cache::Copy copy) {
+            if (generation == m_generation)
+                served(std::move(copy));
+        });
 }
 
 void CachedUrlLoader::fetch()
 {
     m_fromCache = false;
-    auto *network = new UrlBinaryLoader(NetworkAccess::manager(), this);
-    m_network = network;
-    connect(network, &BinaryLoader::progress, this, &BinaryLoader::progress);
-    connect(network, &BinaryLoader::failed, this, [this](const QString &error) {
-        m_network->deleteLater();
-        emit failed(error);
-    });
-    connect(network, &BinaryLoader::complete, this, [this](const QByteArray &bytes) {
-        m_network->deleteLater();
-        store(bytes);
-    });
-    network->load(m_request);
+    if (!m_network) {
+        // One downloader for every fetch of this loader: a game's loaders
+        // fetch once each, and a new one per fetch cost an object and a
+        // deferred delete per file. A cancelled fetch reports nothing.
+        m_network = new UrlBinaryLoader(NetworkAccess::manager(), this);
+        connect(m_network, &BinaryLoader::progress, this, &BinaryLoader::progress);
+        connect(m_network, &BinaryLoader::failed, this, &BinaryLoader::failed);
+        connect(m_network, &BinaryLoader::complete, this, &CachedUrlLoader::store);
+    }
+    m_network->load(m_request);
 }
 
 void CachedUrlLoader::store(const QByteArray &bytes)
@@ -151,12 +146,8 @@ void CachedUrlLoader::cancel()
     ++m_generation;
     m_held = false;
     m_heldBytes.clear();
-    if (m_network) {
-        m_network->disconnect(this);
+    if (m_network)
         m_network->cancel();
-        m_network->deleteLater();
-        m_network = nullptr;
-    }
 }
 
 void CachedUrlLoader::discardCopy()
