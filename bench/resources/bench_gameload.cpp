@@ -3,11 +3,11 @@
 // included), and a bare QNetworkAccessManager fetching the same 20 files with
 // 3 in flight, for scale.
 #include "BenchMain.h"
-#include "lobby/CachedUrlLoader.h"
-#include "lobby/GameMovieHost.h"
-#include "lobby/GameResourceLoader.h"
-#include "lobby/GameResourceLoaderEvent.h"
+#include "resources/CachedUrlLoader.h"
 #include "resources/Decryptor.h"
+#include "resources/GameMovieHost.h"
+#include "resources/GameResourceLoader.h"
+#include "resources/GameResourceLoaderEvent.h"
 #include "resources/PendingCacheWrites.h"
 #include "support/TestHttpServer.h"
 

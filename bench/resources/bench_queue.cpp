@@ -3,10 +3,10 @@
 // must stay flat as the list grows (it once walked the whole description at
 // every step).
 #include "BenchMain.h"
-#include "lobby/GameMovieHost.h"
-#include "lobby/GameResourceLoader.h"
-#include "lobby/GameResourceLoaderEvent.h"
-#include "platform/movies/BinaryLoader.h"
+#include "platform/BinaryLoader.h"
+#include "resources/GameMovieHost.h"
+#include "resources/GameResourceLoader.h"
+#include "resources/GameResourceLoaderEvent.h"
 
 #include <benchmark/benchmark.h>
 

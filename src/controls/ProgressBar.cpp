@@ -4,8 +4,8 @@
 
 #include "misc/HatchFill.h"
 
+#include "platform/ProgressEvent.h"
 #include "platform/Scheduler.h"
-#include "platform/movies/ProgressEvent.h"
 
 ProgressBar::ProgressBar(QQuickItem *parent)
     : RangeControl(parent)

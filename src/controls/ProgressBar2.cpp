@@ -2,7 +2,7 @@
 
 #include "media/MovieView.h"
 
-#include "platform/movies/ProgressEvent.h"
+#include "platform/ProgressEvent.h"
 
 #include <cmath>
 

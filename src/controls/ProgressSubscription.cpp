@@ -1,6 +1,6 @@
 #include "ProgressSubscription.h"
 
-#include "platform/movies/ProgressEvent.h"
+#include "platform/ProgressEvent.h"
 
 ProgressSubscription::ProgressSubscription(QObject *owner, Handler handler)
     : m_owner(owner)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lobby/GameMovieHost.h"
 #include "platform/movies/MovieBundle.h"
+#include "resources/GameMovieHost.h"
 
 #include <QPointer>
 

@@ -41,7 +41,10 @@ bool needsEscape(QChar c, bool inQuery)
 Cache::Cache(const QString &cachePath)
     : m_cachePath(localFolder(cachePath))
 {
-    if (QDir().mkpath(m_cachePath) && !BackupExclusion::current().exclude(m_cachePath))
+    // Looked for first: a caching loader makes one of these per file, and
+    // making a folder that is there costs a failed mkdir and a stat.
+    const bool there = QFileInfo(m_cachePath).isDir() || QDir().mkpath(m_cachePath);
+    if (there && !BackupExclusion::current().exclude(m_cachePath))
         qCWarning(lcResources) << "The cache folder could not be excluded from device backups";
 }
 

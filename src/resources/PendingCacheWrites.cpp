@@ -4,7 +4,6 @@
 #include "resources/ResourcesLogging.h"
 
 #include <QCoreApplication>
-#include <QFutureWatcher>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -28,18 +27,22 @@ void PendingCacheWrites::write(const QString &root, const QString &path, const Q
 {
     if (m_writes.contains(path))
         return;
-    auto *watcher = new QFutureWatcher<Checked<bool>>(this);
     Write &entry = m_writes[path];
-    entry.watcher = watcher;
+    entry.id = ++m_lastId;
     entry.logName = logName;
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, path, watcher] {
-        const auto it = m_writes.constFind(path);
-        if (it != m_writes.constEnd() && it->watcher == watcher)
-            finish(path);
-    });
     // The job shares the received buffer; a user that changes its bytes
-    // (decryption in place) works on its own copy.
-    watcher->setFuture(QtConcurrent::run(&Cache::saveCopyAt, root, path, bytes));
+    // (decryption in place) works on its own copy. It reports back with one
+    // queued call (a watcher would post three events per write); the
+    // application waits for the thread pool before it deletes this object.
+    entry.future = QtConcurrent::run([this, root, path, bytes, id = entry.id] {
+        const Checked<bool> saved = Cache::saveCopyAt(root, path, bytes);
+        QMetaObject::invokeMethod(this, [this, path, id, saved] {
+            const auto it = m_writes.constFind(path);
+            if (it != m_writes.constEnd() && it->id == id)
+                finish(path, saved);
+        }, Qt::QueuedConnection);
+        return saved;
+    });
 }
 
 void PendingCacheWrites::whenWritten(const QString &path, QObject *context, std::function<void()> then)
@@ -61,11 +64,9 @@ void PendingCacheWrites::runLater(Waiter waiter)
     QTimer::singleShot(0, waiter.context ? waiter.context.data() : this, std::move(waiter.then));
 }
 
-void PendingCacheWrites::finish(const QString &path)
+void PendingCacheWrites::finish(const QString &path, const Checked<bool> &saved)
 {
     Write entry = m_writes.take(path);
-    const Checked<bool> saved = entry.watcher->future().result();
-    entry.watcher->deleteLater();
     if (!saved.ok())
         qCWarning(lcResources) << "Not cached:" << entry.logName << saved.error;
     Q_EMIT written(path, saved.ok());
@@ -79,7 +80,8 @@ void PendingCacheWrites::waitForAll()
 {
     while (!m_writes.isEmpty()) {
         const QString path = m_writes.constBegin().key();
-        m_writes.constBegin()->watcher->waitForFinished();
-        finish(path);
+        QFuture<Checked<bool>> future = m_writes.constBegin()->future;
+        future.waitForFinished();
+        finish(path, future.result());
     }
 }

@@ -3,6 +3,7 @@
 #include "utils/Checked.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -10,9 +11,6 @@
 #include <QString>
 
 #include <functional>
-
-template <typename T>
-class QFutureWatcher;
 
 // The cache copies being written on the thread pool, by path. A caching
 // loader hands its users the downloaded bytes at once and lets the copy land
@@ -60,12 +58,14 @@ private:
     };
     struct Write
     {
-        QFutureWatcher<Checked<bool>> *watcher = nullptr;
+        QFuture<Checked<bool>> future;
+        quint64 id = 0; // tells this write's report from an earlier one's of the same path
         QString logName;
         QList<Waiter> waiting;
     };
-    void finish(const QString &path);
+    void finish(const QString &path, const Checked<bool> &saved);
     void runLater(Waiter waiter);
 
     QHash<QString, Write> m_writes;
+    quint64 m_lastId = 0;
 };

@@ -5,7 +5,7 @@
 #include "media/MovieView.h"
 #include "misc/HatchFill.h"
 
-#include "platform/movies/ProgressEvent.h"
+#include "platform/ProgressEvent.h"
 #include "support/VirtualScheduler.h"
 
 #include <QtTest>

@@ -8,11 +8,11 @@
 
 #include "lobby/GameConfig.h"
 #include "lobby/session/SessionTimeout.h"
+#include "platform/BinaryLoader.h"
+#include "resources/GameResourceLoaderEvent.h"
 #include "sylvara/client/api/Balance.h"
-#include "lobby/GameResourceLoaderEvent.h"
 #include "controls/ToolTipStyle.h"
 #include "controls/media/ActiveContent.h"
-#include "platform/movies/BinaryLoader.h"
 #include "utils/LauncherParams.h"
 
 #include <QQmlContext>

@@ -4,7 +4,7 @@
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
-#include "platform/movies/BinaryLoader.h"
+#include "platform/BinaryLoader.h"
 #include "platform/movies/Movie.h"
 #include "platform/movies/MovieEngine.h"
 #include "platform/movies/MovieLoader.h"

@@ -3,14 +3,14 @@
 #include "shell/TerminationSignal.h"
 
 #include "interprocess/BiDirLocalConnection.h"
-#include "lobby/GameResourceLoaderEvent.h"
 #include "lobby/launcher/GameUnloadedEvent.h"
 #include "lobby/launcher/Launcher.h"
 #include "lobby/launcher/VerifyCacheEvent.h"
 #include "platform/AppStorage.h"
 #include "config/Config.h"
-#include "lobby/CachedUrlLoader.h"
 #include "resources/Cache.h"
+#include "resources/CachedUrlLoader.h"
+#include "resources/GameResourceLoaderEvent.h"
 #include "utils/ErrorEvent.h"
 #include "utils/LauncherParams.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/BinaryLoader.h"
 #include "platform/EventDispatcher.h"
-#include "platform/movies/BinaryLoader.h"
 
 #include <QJSValue>
 #include <QPointer>

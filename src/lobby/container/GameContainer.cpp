@@ -5,7 +5,7 @@
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
-#include "lobby/GameResourceLoaderBase.h"
+#include "resources/GameResourceLoaderBase.h"
 #include "lobby/LobbyLogging.h"
 #include "lobby/panels/ControlPanel.h"
 #include "platform/Scheduler.h"

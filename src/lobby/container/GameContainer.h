@@ -7,8 +7,8 @@
 #include "StartPanel.h"
 
 #include "controls/media/ActiveContent.h"
+#include "platform/BinaryLoader.h"
 #include "platform/EventDispatcher.h"
-#include "platform/movies/BinaryLoader.h"
 
 #include <QPointer>
 #include <QQuickItem>

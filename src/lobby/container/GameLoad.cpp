@@ -1,8 +1,8 @@
 #include "GameLoad.h"
 
-#include "lobby/GameResourceLoaderBase.h"
-#include "lobby/GameResourceLoaderEvent.h"
-#include "platform/movies/ProgressEvent.h"
+#include "resources/GameResourceLoaderBase.h"
+#include "resources/GameResourceLoaderEvent.h"
+#include "platform/ProgressEvent.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "GameStage.h"
 
-#include "lobby/GameMovieHost.h"
-#include "lobby/GameResourceLoaderBase.h"
+#include "resources/GameMovieHost.h"
+#include "resources/GameResourceLoaderBase.h"
 #include "lobby/LobbyLogging.h"
 
 #include <QMatrix4x4>

@@ -2,8 +2,8 @@
 
 #include "lobby/FormatterFactory.h"
 #include "lobby/LobbyLogging.h"
+#include "platform/LoadOrigins.h"
 #include "platform/LoggableUrl.h"
-#include "platform/movies/LoadOrigins.h"
 #include "platform/movies/Movie.h"
 #include "platform/movies/MovieEngine.h"
 #include "platform/movies/MovieLoader.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "lobby/GameResourceLoaderBase.h"
 #include "lobby/container/GameContainer.h"
 #include "platform/EventDispatcher.h"
 #include "platform/PageBridge.h"
 #include "platform/SoundSystem.h"
 #include "platform/gui/Stage.h"
 #include "player/player_remoting_service.h"
+#include "resources/GameResourceLoaderBase.h"
 #include "sylvara/client/websocket/SylvaraClient.h"
 #include "utils/LauncherParams.h"
 #include "amf/DecimalAmount.h"

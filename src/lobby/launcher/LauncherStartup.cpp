@@ -8,7 +8,7 @@
 #include "http/HttpClient.h"
 #include "platform/EventDispatcher.h"
 #include "platform/SoundSystem.h"
-#include "platform/movies/LoadOrigins.h"
+#include "platform/LoadOrigins.h"
 #include "platform/movies/MovieEngine.h"
 #include "platform/movies/MovieLoader.h"
 #include "utils/ErrorEvent.h"

@@ -13,7 +13,7 @@
 #include "game/game_service/game_module.h"
 #include "lobby/container/GameContainer.h"
 #include "lobby/GameConfig.h"
-#include "lobby/GameResourceLoaderBase.h"
+#include "resources/GameResourceLoaderBase.h"
 #include "utils/LaunchKeys.h"
 #include "platform/PageBridge.h"
 #include "platform/gui/Stage.h"

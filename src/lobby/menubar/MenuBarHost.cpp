@@ -6,7 +6,7 @@
 #include "amf/DecimalAmount.h"
 #include "config/CasinoAppConfig.h"
 #include "lobby/LobbyLogging.h"
-#include "platform/movies/LoadOrigins.h"
+#include "platform/LoadOrigins.h"
 #include "platform/movies/MovieEngine.h"
 #include "platform/LoggableUrl.h"
 #include "platform/movies/MovieLoader.h"

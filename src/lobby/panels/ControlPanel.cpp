@@ -10,11 +10,11 @@
 #include "config/MvUrlUtils.h"
 #include "controls/ImageButton.h"
 #include "controls/ProgressBar.h"
-#include "lobby/GameResourceLoaderBase.h"
 #include "lobby/LobbyLogging.h"
 #include "platform/Event.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Scheduler.h"
+#include "resources/GameResourceLoaderBase.h"
 #include "utils/ResourceManager.h"
 
 #include <QGuiApplication>

@@ -6,8 +6,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "config/CasinoAppConfig.h"
-#include "lobby/GameResourceLoaderBase.h"
 #include "platform/EventDispatcher.h"
+#include "resources/GameResourceLoaderBase.h"
 
 class ImageButton;
 class ProgressBarPanelBase;

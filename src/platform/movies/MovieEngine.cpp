@@ -1,7 +1,7 @@
 #include "MovieEngine.h"
 
-#include "BinaryLoader.h"
 #include "MovieRootKey.h"
+#include "platform/BinaryLoader.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>

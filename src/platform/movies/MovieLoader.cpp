@@ -1,8 +1,8 @@
 #include "MovieLoader.h"
 
-#include "BinaryLoader.h"
 #include "Movie.h"
 #include "MovieEngine.h"
+#include "platform/BinaryLoader.h"
 
 #include "platform/LoggableUrl.h"
 #include "platform/PlatformLogging.h"

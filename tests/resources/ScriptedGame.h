@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lobby/GameMovieHost.h"
-#include "platform/movies/BinaryLoader.h"
+#include "platform/BinaryLoader.h"
+#include "resources/GameMovieHost.h"
 
 #include <QList>
 #include <QPointer>

@@ -12,8 +12,6 @@ class ResourceLoadedEvent : public Event
     Q_PROPERTY(QByteArray data READ data CONSTANT)
     Q_PROPERTY(QString url READ url CONSTANT)
     Q_PROPERTY(QString localPath READ localPath CONSTANT)
-    QML_ELEMENT
-    QML_UNCREATABLE("Raised by the caching loader")
 
 public:
     static inline const QString LOADED = QStringLiteral("resourceLoaded");

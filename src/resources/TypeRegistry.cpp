@@ -1,6 +1,6 @@
-#include "lobby/TypeRegistry.h"
+#include "resources/TypeRegistry.h"
 
-#include "lobby/GameMovieHost.h"
+#include "resources/GameMovieHost.h"
 #include "utils/PathUtils.h"
 
 namespace TypeRegistry {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "platform/movies/BinaryLoader.h"
+#include "platform/BinaryLoader.h"
 #include "resources/Cache.h"
 
-#include <QPointer>
 #include <QUrl>
 
 #include <functional>
@@ -66,5 +65,5 @@ private:
     QByteArray m_heldBytes; // downloaded, not stored yet
     bool m_held = false;
     quint64 m_generation = 0;
-    QPointer<BinaryLoader> m_network;
+    UrlBinaryLoader *m_network = nullptr; // a child, made at the first fetch
 };

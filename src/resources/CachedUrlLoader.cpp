@@ -1,16 +1,15 @@
-#include "lobby/CachedUrlLoader.h"
+#include "resources/CachedUrlLoader.h"
 
 #include "http/NetworkAccess.h"
-#include "lobby/LobbyLogging.h"
-#include "lobby/ResourceLoadedEvent.h"
 #include "platform/LoggableUrl.h"
 #include "resources/PendingCacheWrites.h"
+#include "resources/PoolJob.h"
 #include "resources/ResourceLimits.h"
+#include "resources/ResourceLoadedEvent.h"
+#include "resources/ResourcesLogging.h"
 
 #include <QFile>
 #include <QMetaMethod>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 CachedUrlLoader::CachedUrlLoader(const QString &cacheFolder, QObject *parent)
     : BinaryLoader(parent)
@@ -57,31 +56,27 @@ void CachedUrlLoader::serveOrFetch(quint64 generation)
     }
     // A local read on the thread pool, reported after load() returns like a
     // download.
-    auto *watcher = new QFutureWatcher<Cache::Copy>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        Cache::Copy copy = watcher->result();
-        watcher->deleteLater();
-        if (generation == m_generation)
-            served(std::move(copy));
-    });
-    watcher->setFuture(QtConcurrent::run(&Cache::readCopy, m_cachedPath, ResourceLimits::maxFileBytes()));
+    runOnPool(
+        this, [path = m_cachedPath, maxBytes = ResourceLimits::maxFileBytes()] { return Cache::readCopy(path, maxBytes); },
+        [this, generation](Cache::Copy copy) {
+            if (generation == m_generation)
+                served(std::move(copy));
+        });
 }
 
 void CachedUrlLoader::fetch()
 {
     m_fromCache = false;
-    auto *network = new UrlBinaryLoader(NetworkAccess::manager(), this);
-    m_network = network;
-    connect(network, &BinaryLoader::progress, this, &BinaryLoader::progress);
-    connect(network, &BinaryLoader::failed, this, [this](const QString &error) {
-        m_network->deleteLater();
-        Q_EMIT failed(error);
-    });
-    connect(network, &BinaryLoader::complete, this, [this](const QByteArray &bytes) {
-        m_network->deleteLater();
-        store(bytes);
-    });
-    network->load(m_request);
+    if (!m_network) {
+        // One downloader for every fetch of this loader: a game's loaders
+        // fetch once each, and a new one per fetch cost an object and a
+        // deferred delete per file. A cancelled fetch reports nothing.
+        m_network = new UrlBinaryLoader(NetworkAccess::manager(), this);
+        connect(m_network, &BinaryLoader::progress, this, &BinaryLoader::progress);
+        connect(m_network, &BinaryLoader::failed, this, &BinaryLoader::failed);
+        connect(m_network, &BinaryLoader::complete, this, &CachedUrlLoader::store);
+    }
+    m_network->load(m_request);
 }
 
 void CachedUrlLoader::store(const QByteArray &bytes)
@@ -91,7 +86,7 @@ void CachedUrlLoader::store(const QByteArray &bytes)
         m_heldBytes = bytes;
         m_held = true;
     } else if (path.isEmpty())
-        qCWarning(lcLobby) << "Not cached:" << loggableUrl(m_request) << "the URL has no place in the cache";
+        qCWarning(lcResources) << "Not cached:" << loggableUrl(m_request) << "the URL has no place in the cache";
     else
         PendingCacheWrites::instance().write(m_cache.cachePath(), path, bytes, loggableUrl(m_request));
     finish(bytes);
@@ -101,7 +96,7 @@ void CachedUrlLoader::served(Cache::Copy copy)
 {
     const QString path = m_cachedPath;
     if (copy.state == Cache::CopyState::Torn) {
-        qCWarning(lcLobby) << "Cached copy of" << loggableUrl(m_request) << "is torn, fetched again:" << copy.error;
+        qCWarning(lcResources) << "Cached copy of" << loggableUrl(m_request) << "is torn, fetched again:" << copy.error;
         Cache::removeCopyAt(path);
         fetch();
         return;
@@ -109,7 +104,7 @@ void CachedUrlLoader::served(Cache::Copy copy)
     if (copy.state == Cache::CopyState::Missing) {
         // Another reader of the same copy found it torn and removed it (or
         // a folder was cleared) after it was looked for: fetched again.
-        qCInfo(lcLobby) << "Cached copy of" << loggableUrl(m_request) << "is gone, fetched again";
+        qCInfo(lcResources) << "Cached copy of" << loggableUrl(m_request) << "is gone, fetched again";
         fetch();
         return;
     }
@@ -151,12 +146,8 @@ void CachedUrlLoader::cancel()
     ++m_generation;
     m_held = false;
     m_heldBytes.clear();
-    if (m_network) {
-        m_network->disconnect(this);
+    if (m_network)
         m_network->cancel();
-        m_network->deleteLater();
-        m_network = nullptr;
-    }
 }
 
 void CachedUrlLoader::discardCopy()

@@ -1,4 +1,4 @@
-#include "BinaryLoader.h"
+#include "platform/BinaryLoader.h"
 
 #include "platform/LoggableUrl.h"
 #include "platform/NetworkAccess.h"

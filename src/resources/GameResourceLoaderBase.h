@@ -1,13 +1,13 @@
 #pragma once
 
 #include "config/CasinoAppConfig.h"
-#include "lobby/GameMovieHost.h"
-#include "lobby/ModuleInfo.h"
+#include "platform/BinaryLoader.h"
 #include "platform/EventDispatcher.h"
-#include "platform/movies/BinaryLoader.h"
-#include "platform/movies/LoadOrigins.h"
+#include "platform/LoadOrigins.h"
 #include "resources/Decryptor.h"
 #include "resources/GameDescription.h"
+#include "resources/GameMovieHost.h"
+#include "resources/ModuleInfo.h"
 #include "utils/ErrorEvent.h"
 
 #include <QHash>
@@ -63,8 +63,6 @@ class GameResourceLoaderBase : public EventDispatcher
     Q_PROPERTY(QString buttonsPanelHAlign READ buttonsPanelHAlign NOTIFY descriptionChanged)
     Q_PROPERTY(QString buttonsPanelVOffset READ buttonsPanelVOffset NOTIFY descriptionChanged)
     Q_PROPERTY(QString buttonsPanelHOffset READ buttonsPanelHOffset NOTIFY descriptionChanged)
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the launcher")
 
 public:
     static inline const QString GAME_XML_NAME = QStringLiteral("game.xml");

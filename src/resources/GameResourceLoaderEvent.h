@@ -9,8 +9,6 @@ class GameResourceLoaderEvent : public Event
 {
     Q_OBJECT
     Q_PROPERTY(QVariant extra READ extra CONSTANT)
-    QML_ELEMENT
-    QML_UNCREATABLE("Raised by the game resource loader")
 
 public:
     static inline const QString LOAD_XML_COMPLETED = QStringLiteral("loadXMLCompleted");

@@ -2,8 +2,8 @@
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
+#include "platform/BinaryLoader.h"
 #include "platform/NetworkAccess.h"
-#include "platform/movies/BinaryLoader.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,24 +1,23 @@
-#include "lobby/GameResourceLoaderBase.h"
+#include "resources/GameResourceLoaderBase.h"
 
 #include "config/CasinoAppConfig.h"
 #include "http/NetworkAccess.h"
-#include "lobby/CachedUrlLoader.h"
-#include "lobby/GameMovieHost.h"
-#include "lobby/GameResourceLoaderEvent.h"
-#include "lobby/LobbyLogging.h"
-#include "lobby/TypeRegistry.h"
 #include "platform/LoggableUrl.h"
+#include "platform/ProgressEvent.h"
 #include "platform/RuntimeFacts.h"
-#include "platform/movies/ProgressEvent.h"
+#include "resources/CachedUrlLoader.h"
 #include "resources/DecryptEvents.h"
+#include "resources/GameMovieHost.h"
+#include "resources/GameResourceLoaderEvent.h"
+#include "resources/PoolJob.h"
 #include "resources/ResourceLimits.h"
+#include "resources/ResourcesLogging.h"
+#include "resources/TypeRegistry.h"
 #include "resources/XmlObjectDecoder.h"
 #include "utils/ErrorEvent.h"
 #include "utils/PathUtils.h"
 
-#include <QFutureWatcher>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -274,27 +273,25 @@ void GameResourceLoaderBase::decryptOnWorker(BinaryLoader *loader, const QString
     // comes back to this thread, where a load that ended meanwhile ignores it.
     const quint64 generation = m_generation;
     const bool backgroundRoad = useAsyncDecrypt();
-    auto *watcher = new QFutureWatcher<DecryptJob>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this,
-            [this, watcher, loader, generation, backgroundRoad, consume = std::move(consume)] {
-                const DecryptJob job = watcher->result();
-                watcher->deleteLater();
-                if (!alive(generation) || !m_loaders.count(loader))
-                    return;
-                if (!job.plain) {
-                    if (backgroundRoad)
-                        fail(DecryptFaultEvent::FAULT, QStringLiteral("A game file could not be decrypted"));
-                    else
-                        failWithCopyDropped(loader, job.error);
-                    return;
-                }
-                consume(*job.plain);
-            });
-    watcher->setFuture(QtConcurrent::run([phrase, bytes = std::move(bytes)]() mutable {
-        DecryptJob job;
-        job.plain = Decryptor::decryptResource(phrase, std::move(bytes), &job.error);
-        return job;
-    }));
+    runOnPool(
+        this,
+        [phrase, bytes = std::move(bytes)]() mutable {
+            DecryptJob job;
+            job.plain = Decryptor::decryptResource(phrase, std::move(bytes), &job.error);
+            return job;
+        },
+        [this, loader, generation, backgroundRoad, consume = std::move(consume)](DecryptJob job) {
+            if (!alive(generation) || !m_loaders.count(loader))
+                return;
+            if (!job.plain) {
+                if (backgroundRoad)
+                    fail(DecryptFaultEvent::FAULT, QStringLiteral("A game file could not be decrypted"));
+                else
+                    failWithCopyDropped(loader, job.error);
+                return;
+            }
+            consume(*job.plain);
+        });
 }
 
 void GameResourceLoaderBase::failWithCopyDropped(BinaryLoader *loader, const QString &text)
@@ -530,7 +527,7 @@ void GameResourceLoaderBase::onError(const QString &type, const QString &text)
 {
     if (!m_active)
         return;
-    qCWarning(lcLobby) << "Game load failed:" << text;
+    qCWarning(lcResources) << "Game load failed:" << text;
     cleanUp();
     m_finished = true;
     auto *payload = new ErrorEvent(type, text, ErrorEvent::NetworkError, this);

@@ -1,12 +1,12 @@
 #include "ScriptedGame.h"
 
-#include "lobby/GameResourceLoader.h"
-#include "lobby/GameResourceLoaderEvent.h"
-#include "lobby/TypeRegistry.h"
+#include "platform/ProgressEvent.h"
 #include "resources/Decryptor.h"
+#include "resources/GameResourceLoader.h"
+#include "resources/GameResourceLoaderEvent.h"
 #include "resources/ResourceLimits.h"
+#include "resources/TypeRegistry.h"
 #include "utils/ErrorEvent.h"
-#include "platform/movies/ProgressEvent.h"
 #include "support/FakeRuntimeFacts.h"
 #include "support/GameFiles.h"
 

@@ -1,15 +1,18 @@
-#include "lobby/CachedUrlLoader.h"
-#include "lobby/ResourceLoadedEvent.h"
 #include "platform/AppStorage.h"
-#include "platform/movies/BinaryLoader.h"
+#include "platform/BinaryLoader.h"
+#include "platform/NetworkAccess.h"
 #include "resources/Cache.h"
+#include "resources/CachedUrlLoader.h"
 #include "resources/LobbyCache.h"
 #include "resources/PendingCacheWrites.h"
+#include "resources/ResourceLoadedEvent.h"
 #include "support/FakeBackupExclusion.h"
 #include "support/ScopedFileSizeLimit.h"
+#include "support/Settling.h"
 #include "support/TestHttpServer.h"
 
 #include <QDir>
+#include <QNetworkReply>
 #include <functional>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -84,6 +87,7 @@ private Q_SLOTS:
     void burstOfCopiesEachLandOnce();
     void failedDownloadsStoreNothing_data();
     void failedDownloadsStoreNothing();
+    void loadAgainReportsOnlyTheLatest();
     void unstorableCopyStillCompletes();
     void tornCopyIsFetchedAgain_data();
     void tornCopyIsFetchedAgain();
@@ -387,6 +391,37 @@ void TestCache::failedDownloadsStoreNothing()
     QCOMPARE(out.order, QStringList{QStringLiteral("failed")});
     QVERIFY(!loader.cache().isCachedResource(url.toString()));
     QVERIFY(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() <= 1);
+}
+
+// One loader fetches again and again (its downloader is kept): a fetch
+// replaced half-way, by another download or by a copy, is dropped at once and
+// reports nothing, and none of its bytes reach the next.
+void TestCache::loadAgainReportsOnlyTheLatest()
+{
+    TestHttpServer server;
+    server.route(QStringLiteral("/games/x/slow.swf"), TestHttpServer::Reply::trickle(QByteArray(64, 's'), 20));
+    server.route(QStringLiteral("/games/x/b.swf"), TestHttpServer::Reply::ok(QByteArray(300 * 1024, 'b')));
+    server.route(QStringLiteral("/games/x/c.swf"), TestHttpServer::Reply::ok("cc"));
+    const QUrl slow = server.url(QStringLiteral("/games/x/slow.swf"));
+    const QUrl kept = server.url(QStringLiteral("/games/x/b.swf"));
+    CachedUrlLoader loader(root());
+    const QStringList once{QStringLiteral("resourceLoaded"), QStringLiteral("complete")};
+    QCOMPARE(runLoad(loader, kept).order, once); // b.swf now has a copy
+
+    for (const QUrl &next : {kept, server.url(QStringLiteral("/games/x/c.swf"))}) {
+        QSignalSpy progress(&loader, &BinaryLoader::progress);
+        const auto made = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] { loader.load(slow); });
+        QCOMPARE(made.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last().first().toLongLong() > 0, 10000);
+        QNetworkReply *reply = made.first();
+        QVERIFY(reply && !reply->isFinished());
+
+        const LoadOutcome outcome = runLoad(loader, next);
+        QVERIFY(!made.first() || made.first()->error() == QNetworkReply::OperationCanceledError);
+        QCOMPARE(outcome.order, once);
+        QCOMPARE(outcome.bytes, next == kept ? QByteArray(300 * 1024, 'b') : QByteArray("cc"));
+    }
+    QVERIFY(!Cache(root()).isCachedResource(slow.toString()));
 }
 
 void TestCache::unstorableCopyStillCompletes()

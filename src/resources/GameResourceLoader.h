@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lobby/GameResourceLoaderBase.h"
+#include "resources/GameResourceLoaderBase.h"
 
 // The loader the launcher builds: three module downloads at once.
 class GameResourceLoader : public GameResourceLoaderBase
