@@ -16,6 +16,9 @@ else()
 endif()
 # Screenshots and other files a test leaves for a person to look at.
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-artifacts)
+# What a test stores without a folder of its own (settings, compiled QML,
+# app data) lands in the build tree, never in the home of whoever runs it.
+set(ql_test_home "XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-home/share;XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-home/config;XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-home/cache")
 
 function(ql_add_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -45,5 +48,5 @@ function(ql_add_test name)
     set_tests_properties(${tests} PROPERTIES
         LABELS "${ARG_LABELS}"
         TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${ARG_TIMEOUT}000;QL_TEST_ARTIFACTS=${PROJECT_BINARY_DIR}/test-artifacts;QL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${ARG_TIMEOUT}000;QL_TEST_ARTIFACTS=${PROJECT_BINARY_DIR}/test-artifacts;QL_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ql_test_home}")
 endfunction()
