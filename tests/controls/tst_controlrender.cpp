@@ -34,6 +34,7 @@ private Q_SLOTS:
     void coolButtonSkinStates_data();
     void coolButtonSkinStates();
     void cornerButtonBorderIsNotTinted();
+    void effectsAreNotLoadedForTheSoftwareRenderer();
 };
 
 void tst_ControlRender::hatchBarTakesTheChromeColour()
@@ -190,6 +191,31 @@ void tst_ControlRender::cornerButtonBorderIsNotTinted()
     const QImage shot = scene.grab("cornerbutton-chrome");
     const QColor tip = shot.pixelColor(78, 26); // the filled tip keeps its grey
     QVERIFY2(qAbs(tip.blue() - tip.red()) < 12 && brightness(tip) > 150, qPrintable(tip.name()));
+}
+
+
+// An effect made before its item is in a window waits for the renderer to be
+// known: the software renderer never loads the effects module at all.
+void tst_ControlRender::effectsAreNotLoadedForTheSoftwareRenderer()
+{
+    QuickScene scene(200, 200);
+    auto *root = scene.create(R"(Item {
+        width: 200; height: 200
+        property int loads: 0
+        Rectangle { id: box; x: 40; y: 40; width: 100; height: 60; color: "gold" }
+        Effect { objectName: "shadow"; target: box; kind: "SoftShadow"; onStatusChanged: if (status !== Loader.Null) parent.loads++ }
+        Effect { objectName: "glow"; target: box; kind: "SoftGlow"; onStatusChanged: if (status !== Loader.Null) parent.loads++ }
+    })");
+    QVERIFY2(root, qPrintable(scene.lastError()));
+    const QImage shot = scene.grab("effects-software");
+    QCOMPARE(shot.pixelColor(90, 70), QColor("gold"));
+    QCOMPARE(root->property("loads").toInt(), 0);
+    for (const char *name : {"shadow", "glow"}) {
+        auto *effect = root->findChild<QQuickItem *>(QLatin1String(name));
+        QVERIFY(effect);
+        QCOMPARE(effect->property("active").toBool(), false);
+        QCOMPARE(effect->property("item").value<QObject *>(), nullptr);
+    }
 }
 
 QTEST_MAIN(tst_ControlRender)
