@@ -30,6 +30,7 @@ private Q_SLOTS:
     void gradientBar();
     void indicatorLightsOneDot();
     void windowPanel();
+    void closeToolTipOnHover();
     void buttonSkins();
     void coolButtonSkinStates_data();
     void coolButtonSkinStates();
@@ -118,6 +119,32 @@ void tst_ControlRender::windowPanel()
         scene.grab();
     const QImage disabled = scene.grab("windowpanel-disabled");
     QVERIFY(brightness(disabled.pixelColor(120, 45)) < brightness(disabled.pixelColor(60, 150)));
+}
+
+// The close symbol's tooltip comes up under the pointer, its text as given.
+void tst_ControlRender::closeToolTipOnHover()
+{
+    QuickScene scene(480, 300);
+    auto *window = scene.create<WindowPanel>(R"(WindowPanel {
+        x: 40; y: 30; width: 400; height: 220
+        title: "Not enough money"
+        closeToolTip: "Close this window"
+    })");
+    QVERIFY2(window, qPrintable(scene.lastError()));
+    window->validateNow();
+    scene.grab();
+    QQuickItem *area = nullptr;
+    QTRY_VERIFY((area = window->skin()->findChild<QQuickItem *>("closeClickGroup")));
+    QObject *tip = nullptr;
+    QTRY_VERIFY((tip = window->skin()->findChild<QObject *>("closeToolTip")));
+    const QPoint over = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+    QTest::mouseMove(scene.window(), over);
+    QTRY_VERIFY(tip->property("visible").toBool());
+    QCOMPARE(tip->property("text").toString(), QStringLiteral("Close this window"));
+    auto *background = qvariant_cast<QQuickItem *>(tip->property("background"));
+    QVERIFY(background);
+    QTRY_VERIFY(background->isVisible() && background->width() > 0);
+    scene.grab("windowpanel-tooltip");
 }
 
 void tst_ControlRender::buttonSkins()
