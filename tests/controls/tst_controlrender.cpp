@@ -134,9 +134,9 @@ void tst_ControlRender::closeToolTipOnHover()
     window->validateNow();
     scene.grab();
     QQuickItem *area = nullptr;
-    QTRY_VERIFY((area = window->skin()->findChild<QQuickItem *>("closeClickGroup")));
+    QTRY_VERIFY((area = window->skin()->findChild<QQuickItem *>(QStringLiteral("closeClickGroup"))));
     QObject *tip = nullptr;
-    QTRY_VERIFY((tip = window->skin()->findChild<QObject *>("closeToolTip")));
+    QTRY_VERIFY((tip = window->skin()->findChild<QObject *>(QStringLiteral("closeToolTip"))));
     const QPoint over = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
     QTest::mouseMove(scene.window(), over);
     QTRY_VERIFY(tip->property("visible").toBool());
@@ -144,7 +144,7 @@ void tst_ControlRender::closeToolTipOnHover()
     auto *background = qvariant_cast<QQuickItem *>(tip->property("background"));
     QVERIFY(background);
     QTRY_VERIFY(background->isVisible() && background->width() > 0);
-    scene.grab("windowpanel-tooltip");
+    scene.grab(QStringLiteral("windowpanel-tooltip"));
 }
 
 void tst_ControlRender::buttonSkins()
@@ -234,7 +234,7 @@ void tst_ControlRender::effectsAreNotLoadedForTheSoftwareRenderer()
         Effect { objectName: "glow"; target: box; kind: "SoftGlow"; onStatusChanged: if (status !== Loader.Null) parent.loads++ }
     })");
     QVERIFY2(root, qPrintable(scene.lastError()));
-    const QImage shot = scene.grab("effects-software");
+    const QImage shot = scene.grab(QStringLiteral("effects-software"));
     QCOMPARE(shot.pixelColor(90, 70), QColor("gold"));
     QCOMPARE(root->property("loads").toInt(), 0);
     for (const char *name : {"shadow", "glow"}) {

@@ -218,16 +218,16 @@ void tst_WindowPanel::toolTipIsMadeWhenTheWindowFirstShows()
     QVERIFY(window);
     window->validateNow();
     QCoreApplication::processEvents(); // the skin's first look at its place
-    QCOMPARE(window->skin()->findChild<QObject *>("closeToolTip"), nullptr);
+    QCOMPARE(window->skin()->findChild<QObject *>(QStringLiteral("closeToolTip")), nullptr);
 
     window->show();
-    QObject *tip = window->skin()->findChild<QObject *>("closeToolTip");
+    QObject *tip = window->skin()->findChild<QObject *>(QStringLiteral("closeToolTip"));
     QVERIFY(tip);
     QCOMPARE(tip->property("text").toString(), QStringLiteral("Close the game"));
     QCOMPARE(tip->property("visible").toBool(), false); // shown on hover only
     window->hide();
     window->show();
-    QCOMPARE(window->skin()->findChild<QObject *>("closeToolTip"), tip);
+    QCOMPARE(window->skin()->findChild<QObject *>(QStringLiteral("closeToolTip")), tip);
     window->setCloseToolTip(QStringLiteral("Leave"));
     window->validateNow();
     QCOMPARE(tip->property("text").toString(), QStringLiteral("Leave"));
@@ -235,7 +235,7 @@ void tst_WindowPanel::toolTipIsMadeWhenTheWindowFirstShows()
     // A window on the screen from the start has it once it is in its place.
     auto *shown = scene.create<WindowPanel>("WindowPanel { closeToolTip: \"Close\" }");
     QVERIFY(shown);
-    QTRY_VERIFY(shown->skin()->findChild<QObject *>("closeToolTip"));
+    QTRY_VERIFY(shown->skin()->findChild<QObject *>(QStringLiteral("closeToolTip")));
 }
 
 QTEST_MAIN(tst_WindowPanel)
