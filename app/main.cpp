@@ -1,5 +1,6 @@
 #include "interprocess/InstanceForwarder.h"
 #include "platform/gui/GuiDisplayFacts.h"
+#include "platform/gui/StartupWarmUp.h"
 #include "platform/sound/QtSoundSystem.h"
 #include "shell/Quaylight.h"
 #include "shell/ShellLogging.h"
@@ -16,6 +17,8 @@ int main(int argc, char *argv[])
     // The lobby page's web engine, should a phone road open it, shares contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
+    // TLS and the font list get ready beside the window's and the launcher's set-up.
+    const StartupWarmUp warmUp;
     QGuiApplication::setApplicationName(QStringLiteral("Quaylight"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUAYLIGHT_VERSION));
     GuiDisplayFacts display;

@@ -61,6 +61,10 @@ QProcessEnvironment offscreen(const QString &runtimeDir)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
     env.insert(QStringLiteral("QL_STORAGE_DIR"), runtimeDir + QStringLiteral("/storage"));
+    // A QML disk cache of the run's own: other programs on the machine that
+    // share the user's cache (other builds, tests) would otherwise replace
+    // its compiled copies between starts, and a warm start would not be one.
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), runtimeDir + QStringLiteral("/cache"));
     return env;
 }
 

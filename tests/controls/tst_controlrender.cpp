@@ -30,10 +30,12 @@ private Q_SLOTS:
     void gradientBar();
     void indicatorLightsOneDot();
     void windowPanel();
+    void closeToolTipOnHover();
     void buttonSkins();
     void coolButtonSkinStates_data();
     void coolButtonSkinStates();
     void cornerButtonBorderIsNotTinted();
+    void effectsAreNotLoadedForTheSoftwareRenderer();
 };
 
 void tst_ControlRender::hatchBarTakesTheChromeColour()
@@ -119,6 +121,32 @@ void tst_ControlRender::windowPanel()
     QVERIFY(brightness(disabled.pixelColor(120, 45)) < brightness(disabled.pixelColor(60, 150)));
 }
 
+// The close symbol's tooltip comes up under the pointer, its text as given.
+void tst_ControlRender::closeToolTipOnHover()
+{
+    QuickScene scene(480, 300);
+    auto *window = scene.create<WindowPanel>(R"(WindowPanel {
+        x: 40; y: 30; width: 400; height: 220
+        title: "Not enough money"
+        closeToolTip: "Close this window"
+    })");
+    QVERIFY2(window, qPrintable(scene.lastError()));
+    window->validateNow();
+    scene.grab();
+    QQuickItem *area = nullptr;
+    QTRY_VERIFY((area = window->skin()->findChild<QQuickItem *>(QStringLiteral("closeClickGroup"))));
+    QObject *tip = nullptr;
+    QTRY_VERIFY((tip = window->skin()->findChild<QObject *>(QStringLiteral("closeToolTip"))));
+    const QPoint over = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+    QTest::mouseMove(scene.window(), over);
+    QTRY_VERIFY(tip->property("visible").toBool());
+    QCOMPARE(tip->property("text").toString(), QStringLiteral("Close this window"));
+    auto *background = qvariant_cast<QQuickItem *>(tip->property("background"));
+    QVERIFY(background);
+    QTRY_VERIFY(background->isVisible() && background->width() > 0);
+    scene.grab(QStringLiteral("windowpanel-tooltip"));
+}
+
 void tst_ControlRender::buttonSkins()
 {
     QuickScene scene(520, 120);
@@ -191,6 +219,31 @@ void tst_ControlRender::cornerButtonBorderIsNotTinted()
     const QImage shot = scene.grab(QStringLiteral("cornerbutton-chrome"));
     const QColor tip = shot.pixelColor(78, 26); // the filled tip keeps its grey
     QVERIFY2(qAbs(tip.blue() - tip.red()) < 12 && brightness(tip) > 150, qPrintable(tip.name()));
+}
+
+
+// An effect made before its item is in a window waits for the renderer to be
+// known: the software renderer never loads the effects module at all.
+void tst_ControlRender::effectsAreNotLoadedForTheSoftwareRenderer()
+{
+    QuickScene scene(200, 200);
+    auto *root = scene.create(R"(Item {
+        width: 200; height: 200
+        property int loads: 0
+        Rectangle { id: box; x: 40; y: 40; width: 100; height: 60; color: "gold" }
+        Effect { objectName: "shadow"; target: box; kind: "SoftShadow"; onStatusChanged: if (status !== Loader.Null) parent.loads++ }
+        Effect { objectName: "glow"; target: box; kind: "SoftGlow"; onStatusChanged: if (status !== Loader.Null) parent.loads++ }
+    })");
+    QVERIFY2(root, qPrintable(scene.lastError()));
+    const QImage shot = scene.grab(QStringLiteral("effects-software"));
+    QCOMPARE(shot.pixelColor(90, 70), QColor("gold"));
+    QCOMPARE(root->property("loads").toInt(), 0);
+    for (const char *name : {"shadow", "glow"}) {
+        auto *effect = root->findChild<QQuickItem *>(QLatin1String(name));
+        QVERIFY(effect);
+        QCOMPARE(effect->property("active").toBool(), false);
+        QCOMPARE(effect->property("item").value<QObject *>(), nullptr);
+    }
 }
 
 QTEST_MAIN(tst_ControlRender)

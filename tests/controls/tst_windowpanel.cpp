@@ -26,6 +26,7 @@ private Q_SLOTS:
     void contentAndFooterSwap();
     void skinWithoutPartsStillWorks();
     void toolTipAndStates();
+    void toolTipIsMadeWhenTheWindowFirstShows();
 };
 
 void tst_WindowPanel::closeIsRaisedOncePerHiding_data()
@@ -208,6 +209,35 @@ void tst_WindowPanel::toolTipAndStates()
     window->validateNow();
     QCOMPARE(window->skin()->state(), QStringLiteral("disabled"));
     QCOMPARE(window->skin()->opacity(), 0.5);
+}
+
+// A hidden window makes no tooltip (nor loads Qt's controls for one) until it
+// first shows; from then on it keeps it, in the text it was given.
+void tst_WindowPanel::toolTipIsMadeWhenTheWindowFirstShows()
+{
+    QuickScene scene;
+    auto *window = scene.create<WindowPanel>("WindowPanel { visible: false; closeToolTip: \"Close the game\" }");
+    QVERIFY(window);
+    window->validateNow();
+    QCoreApplication::processEvents(); // the skin's first look at its place
+    QCOMPARE(window->skin()->findChild<QObject *>(QStringLiteral("closeToolTip")), nullptr);
+
+    window->show();
+    QObject *tip = window->skin()->findChild<QObject *>(QStringLiteral("closeToolTip"));
+    QVERIFY(tip);
+    QCOMPARE(tip->property("text").toString(), QStringLiteral("Close the game"));
+    QCOMPARE(tip->property("visible").toBool(), false); // shown on hover only
+    window->hide();
+    window->show();
+    QCOMPARE(window->skin()->findChild<QObject *>(QStringLiteral("closeToolTip")), tip);
+    window->setCloseToolTip(QStringLiteral("Leave"));
+    window->validateNow();
+    QCOMPARE(tip->property("text").toString(), QStringLiteral("Leave"));
+
+    // A window on the screen from the start has it once it is in its place.
+    auto *shown = scene.create<WindowPanel>("WindowPanel { closeToolTip: \"Close\" }");
+    QVERIFY(shown);
+    QTRY_VERIFY(shown->skin()->findChild<QObject *>(QStringLiteral("closeToolTip")));
 }
 
 QTEST_MAIN(tst_WindowPanel)

@@ -862,7 +862,11 @@ void TestQuaylight::statusScreensRender()
     const QString dir = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
     QDir().mkpath(dir);
     QVERIFY(shot.save(dir + QStringLiteral("/shell-error.png")));
+    // The game-over picture is read when its screen shows, not at start.
+    QObject *logo = element(QStringLiteral("gameOverImage"));
+    QCOMPARE(logo->property("status").toInt(), 0); // Image.Null
     m_app->showGameOver();
+    QTRY_COMPARE(logo->property("status").toInt(), 1); // Image.Ready
     QVERIFY(m_app->window()->grabWindow().save(dir + QStringLiteral("/shell-gameover.png")));
     QCOMPARE(labelText(QStringLiteral("gameOverLabel")), QStringLiteral("The game is over!\nPlease, use home button to close the app."));
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quaylight.Controls
 
 // The message window: a light panel with a soft shadow, a title bar with the
@@ -21,6 +20,13 @@ Item {
     readonly property Item mbFooterGroup: footerGroup
     readonly property Item mbTitleLabel: titleLabel
     readonly property Item contentGroup: contentGroup
+    // Set for good when the window first shows: its close tooltip is made then.
+    // A skin is made before it is placed in its window, so the first look
+    // waits a turn.
+    property bool shownOnce: false
+    function noteShown() { if (visible) shownOnce = true }
+    onVisibleChanged: noteShown()
+    Component.onCompleted: Qt.callLater(noteShown)
     implicitWidth: Math.max(280, body.implicitWidth + 32)
     implicitHeight: header.height + body.implicitHeight + footerGroup.implicitHeight + 40
 
@@ -81,24 +87,15 @@ Item {
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
                 onClicked: skin.hostComponent.hide()
-                ToolTip {
-                    id: closeTip
-                    objectName: "closeToolTip"
-                    visible: closeClickGroup.containsMouse && closeClickGroup.toolTip !== ""
-                    text: closeClickGroup.toolTip
-                    // The declared tooltip style, where the host declared one.
-                    contentItem: Text {
-                        text: closeTip.text
-                        textFormat: Text.PlainText
-                        color: ToolTipStyle.declared ? ToolTipStyle.color : closeTip.palette.toolTipText
-                        font.pixelSize: ToolTipStyle.declared ? ToolTipStyle.fontSize : closeTip.font.pixelSize
-                    }
-                    background: Rectangle {
-                        color: ToolTipStyle.declared
-                               ? Qt.rgba(ToolTipStyle.backgroundColor.r, ToolTipStyle.backgroundColor.g,
-                                         ToolTipStyle.backgroundColor.b, ToolTipStyle.backgroundAlpha)
-                               : closeTip.palette.toolTipBase
-                        radius: ToolTipStyle.declared ? ToolTipStyle.cornerRadius : 0
+                // Made when the window first shows (see CloseToolTip.qml).
+                Loader {
+                    id: closeTipLoader
+                    anchors.fill: parent
+                    active: skin.shownOnce
+                    source: "CloseToolTip.qml"
+                    onLoaded: {
+                        item.text = Qt.binding(() => closeClickGroup.toolTip)
+                        item.hovered = Qt.binding(() => closeClickGroup.containsMouse)
                     }
                 }
                 Rectangle {

@@ -99,7 +99,8 @@ Window {
             width: 160
             height: 160
             fillMode: Image.PreserveAspectFit
-            source: "logo.png"
+            // Read when the screen first shows, not with every start.
+            source: visible ? "logo.png" : ""
         }
         ServerText {
             objectName: "gameOverLabel"
