@@ -60,6 +60,7 @@ namespace {
 struct FieldAccess
 {
     const WireFieldSpec *spec = nullptr; // a table's field: its member read and written directly
+    void (*read)(WireRecord &, Amf3Input &) = nullptr; // the spec's read for this class
     QMetaType type;
     QMetaObject::Data::StaticMetacallFunction call = nullptr;  // reads; null: through QMetaProperty
     QMetaObject::Data::StaticMetacallFunction write = nullptr; // writes; null: through QMetaProperty
@@ -113,6 +114,11 @@ ClassPlan makePlan(const QMetaObject *metaObject, const WireRecord *typedBy)
             if (const WireFieldPlan *table = typedBy->fieldPlan(fieldLevel[i]))
                 a.spec = table->find(p.name());
         }
+        // A compiled record is read only as the reader builds it, before
+        // anyone can connect to it; a script type's bindings exist from its
+        // creation and must see every field arrive.
+        if (a.spec)
+            a.read = compiled ? a.spec->load : a.spec->read;
         a.type = p.metaType();
         a.relativeIndex = p.relativePropertyIndex();
         if (compiled && p.isReadable())
@@ -247,8 +253,8 @@ void WireRecord::readExternal(Amf3Input &input)
     const auto restore = qScopeGuard([this, outer] { m_reading = outer; });
     for (qsizetype i = 0; i < plan.fields.size(); ++i) {
         const QMetaProperty &field = plan.fields[i];
-        if (const WireFieldSpec *spec = plan.access[size_t(i)].spec) {
-            spec->read(*this, input);
+        if (const auto read = plan.access[size_t(i)].read) {
+            read(*this, input);
             if (input.hasFailed())
                 return;
             continue;
