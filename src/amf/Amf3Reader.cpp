@@ -219,7 +219,12 @@ bool Amf3Reader::readObjectReference(quint32 header, QVariant &out)
         return false;
     }
     const ObjectSlot &slot = m_objects[index];
-    out = slot.decimal >= 0 ? QVariant::fromValue(m_decimals[size_t(slot.decimal)]) : slot.value;
+    if (slot.object)
+        out = QVariant::fromValue(slot.object);
+    else if (slot.decimal >= 0)
+        out = QVariant::fromValue(m_decimals[size_t(slot.decimal)]);
+    else
+        out = slot.value;
     return true;
 }
 
@@ -361,11 +366,28 @@ DecimalAmount Amf3Reader::readDecimal()
 QObject *Amf3Reader::readObjectOf(const QMetaObject *cls)
 {
     quint8 marker = 0;
-    if (peekFieldMarker(marker) && marker == Amf3Marker::Null) {
-        ++m_pos;
+    if (!peekFieldMarker(marker) || (marker != Amf3Marker::Null && marker != Amf3Marker::Object))
+        return FieldCoercion::toObject(readObject(), cls);
+    ++m_pos;
+    if (marker == Amf3Marker::Null)
         return nullptr;
-    }
-    return FieldCoercion::toObject(readObject(), cls);
+    DepthGuard guard(m_depth);
+    quint32 header = 0;
+    QVariant ref;
+    if (!readInlineHeader(header, ref))
+        return FieldCoercion::toObject(ref, cls);
+    const Traits *found = readTraits(header);
+    if (!found)
+        return nullptr;
+    if (found->alias.isEmpty() || !found->entry || found->entry->readValue)
+        return FieldCoercion::toObject(readObjectBody(*found), cls); // not a QObject class: as any value
+    // A record or constant straight to the field, with no variant between.
+    const Traits traits = *found; // a copy: the body may add traits
+    const qsizetype slot = reserveObjectSlot();
+    if (slot < 0)
+        return nullptr;
+    QObject *object = readInstance(traits, slot);
+    return object && (!cls || object->metaObject()->inherits(cls)) ? object : nullptr;
 }
 
 QVariant Amf3Reader::readValue()

@@ -99,6 +99,7 @@ private:
     struct ObjectSlot
     {
         QVariant value;
+        QObject *object = nullptr; // an instance of a registered class (value stays empty)
         qsizetype decimal = -1; // a decimal read in place: its index in m_decimals (value stays empty)
         bool complete = false;  // its body has been read
     };
@@ -145,6 +146,8 @@ private:
     // An object's body once its header and traits are read.
     QVariant readObjectBody(const Traits &found);
     QVariant readTypedObject(const Traits &traits, qsizetype slot);
+    // The same for a QObject class's alias: the record or shared constant, nullptr after a failure.
+    QObject *readInstance(const Traits &traits, qsizetype slot);
     QVariant readByteArray();
     QVariant readXml(bool document);
     QVariant readVector(quint8 marker);
