@@ -73,10 +73,11 @@ const Amf3Reader::Traits *Amf3Reader::readTraits(quint32 header)
         fail(QStringLiteral("AMF3 externalizable traits with sealed members"));
         return nullptr;
     }
-    if (!checkCount(sealedCount, 1))
-        return nullptr;
-    if (sealedCount)
+    if (sealedCount) {
+        if (!checkCount(sealedCount, 1))
+            return nullptr;
         out.members.reserve(qsizetype(sealedCount));
+    }
     for (quint32 i = 0; i < sealedCount; ++i) {
         QString name;
         if (!readStringBody(name))

@@ -4,6 +4,7 @@
 #include "FieldCoercion.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -141,20 +142,24 @@ const ClassPlan &planFor(const QMetaObject *metaObject, const WireRecord *typedB
     struct Cache
     {
         std::unordered_map<const QMetaObject *, std::unique_ptr<const ClassPlan>> plans;
-        const QMetaObject *lastMeta = nullptr;
-        const ClassPlan *lastPlan = nullptr;
+        // The classes used last, looked at before the map: a message's records
+        // take turns between a few classes, nested in one another.
+        std::array<std::pair<const QMetaObject *, const ClassPlan *>, 8> recent{};
+        size_t next = 0;
     };
     static Cache typed;
     static Cache bare;
     Cache &cache = typedBy ? typed : bare;
-    if (metaObject == cache.lastMeta)
-        return *cache.lastPlan;
+    for (const auto &[meta, known] : cache.recent) {
+        if (meta == metaObject)
+            return *known;
+    }
     std::unique_ptr<const ClassPlan> &plan = cache.plans[metaObject];
     if (!plan)
         plan = std::make_unique<const ClassPlan>(makePlan(metaObject, typedBy));
-    cache.lastMeta = metaObject;
-    cache.lastPlan = plan.get();
-    return *cache.lastPlan;
+    cache.recent[cache.next] = {metaObject, plan.get()};
+    cache.next = (cache.next + 1) % cache.recent.size();
+    return *plan;
 }
 
 // The plan of one read or write: the shared one of a compiled class, or one
