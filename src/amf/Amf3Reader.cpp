@@ -166,7 +166,7 @@ bool Amf3Reader::readStringUtf8(QByteArrayView &out, qsizetype &index)
     }
     out = QByteArrayView(m_data + m_pos, qsizetype(length));
     index = qsizetype(m_strings.size());
-    m_strings.push_back(StringEntry{m_pos, qsizetype(length), QString()});
+    m_strings.push_back(StringEntry{m_pos, qsizetype(length), QString(), false});
     m_pos += length;
     return true;
 }
@@ -181,11 +181,19 @@ bool Amf3Reader::readStringBody(QString &out)
         out = QStringLiteral(""); // empty, not null
         return true;
     }
-    // Each table string is converted once, however often it is referenced.
-    QString &text = m_strings[size_t(index)].text;
-    if (text.isNull())
-        text = QString::fromUtf8(utf8);
-    out = text;
+    // Most strings are used once: the first use takes the text itself (no
+    // shared copy to count), and a string that is referenced is converted
+    // once more and then shared, however often it comes back.
+    StringEntry &entry = m_strings[size_t(index)];
+    if (!entry.text.isNull()) {
+        out = entry.text;
+    } else if (!entry.used) {
+        entry.used = true;
+        out = QString::fromUtf8(utf8);
+    } else {
+        entry.text = QString::fromUtf8(utf8);
+        out = entry.text;
+    }
     return true;
 }
 

@@ -89,12 +89,14 @@ private:
         const AliasEntry *entry = nullptr; // looked up once per traits
         QString aliasText() const { return QString::fromUtf8(alias); }
     };
-    // A string of the table: its bytes in the message, its text made on first use.
+    // A string of the table: its bytes in the message; its text is handed
+    // over at the first use and kept from the second (a reference) on.
     struct StringEntry
     {
         qsizetype offset = 0;
         qsizetype length = 0;
         QString text;
+        bool used = false;
     };
     struct ObjectSlot
     {
