@@ -231,6 +231,9 @@ bool Amf3Reader::readObjectReference(quint32 header, QVariant &out)
         out = QVariant::fromValue(slot.object);
     else if (slot.decimal >= 0)
         out = QVariant::fromValue(m_decimals[size_t(slot.decimal)]);
+    else if (slot.decimalText >= 0)
+        out = QVariant::fromValue(
+            DecimalAmount::parseUtf8(QByteArrayView(m_data + slot.decimalText, slot.decimalLength)).value());
     else
         out = slot.value;
     return true;
@@ -361,6 +364,34 @@ DecimalAmount Amf3Reader::readDecimal()
     const qsizetype slot = reserveObjectSlot();
     if (slot < 0)
         return DecimalAmount::null();
+    quint8 bodyMarker = 0;
+    if (peekFieldMarker(bodyMarker) && bodyMarker == Amf3Marker::String) {
+        // The usual body: its text, parsed from the message's bytes. A short
+        // one stays there for a reference to parse again, which costs no
+        // more than a copy of the amount.
+        ++m_pos;
+        QByteArrayView utf8;
+        qsizetype index = -1;
+        if (!readStringUtf8(utf8, index))
+            return DecimalAmount::null();
+        QString error;
+        std::optional<DecimalAmount> value = DecimalAmount::parseUtf8(utf8, &error);
+        if (!value) {
+            fail(error);
+            return DecimalAmount::null();
+        }
+        constexpr qsizetype kReparsedLength = 24;
+        ObjectSlot &entry = m_objects[size_t(slot)];
+        entry.complete = true;
+        if (utf8.size() <= kReparsedLength) {
+            entry.decimalText = utf8.data() - m_data;
+            entry.decimalLength = utf8.size();
+        } else {
+            entry.decimal = qsizetype(m_decimals.size());
+            m_decimals.push_back(*value);
+        }
+        return std::move(*value);
+    }
     std::optional<DecimalAmount> value = DecimalAmount::readAmfBody(*this);
     if (!value || m_failed)
         return DecimalAmount::null();

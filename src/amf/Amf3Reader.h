@@ -103,6 +103,9 @@ private:
         QVariant value;
         QObject *object = nullptr; // an instance of a registered class (value stays empty)
         qsizetype decimal = -1; // a decimal read in place: its index in m_decimals (value stays empty)
+        // A short decimal text read in place: its bytes in the message, parsed again for a reference.
+        qsizetype decimalText = -1;
+        qsizetype decimalLength = 0;
         bool complete = false;  // its body has been read
     };
 
