@@ -207,11 +207,12 @@ qsizetype Amf3Reader::reserveObjectSlot()
     return qsizetype(m_objects.size()) - 1;
 }
 
-void Amf3Reader::completeSlot(qsizetype slot, QVariant value)
+const QVariant &Amf3Reader::completeSlot(qsizetype slot, QVariant value)
 {
     ObjectSlot &entry = m_objects[size_t(slot)];
-    entry.value = std::move(value);
+    entry.value = qsizetype(m_values.size());
     entry.complete = true;
+    return m_values.emplace_back(std::move(value));
 }
 
 bool Amf3Reader::readObjectReference(quint32 header, QVariant &out)
@@ -234,8 +235,10 @@ bool Amf3Reader::readObjectReference(quint32 header, QVariant &out)
     else if (slot.decimalText >= 0)
         out = QVariant::fromValue(
             DecimalAmount::parseUtf8(QByteArrayView(m_data + slot.decimalText, slot.decimalLength)).value());
+    else if (slot.value >= 0)
+        out = m_values[size_t(slot.value)];
     else
-        out = slot.value;
+        out = QVariant();
     return true;
 }
 
@@ -512,8 +515,7 @@ QVariant Amf3Reader::readXml(bool document)
         return {};
     AmfXml xml{QString::fromUtf8(m_data + m_pos, qsizetype(length)), document};
     m_pos += length;
-    completeSlot(slot, QVariant::fromValue(xml));
-    return m_objects[size_t(slot)].value;
+    return completeSlot(slot, QVariant::fromValue(xml));
 }
 
 QVariant Amf3Reader::readDate()
@@ -533,8 +535,7 @@ QVariant Amf3Reader::readDate()
     const qsizetype slot = reserveObjectSlot();
     if (slot < 0)
         return {};
-    completeSlot(slot, QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC));
-    return m_objects[size_t(slot)].value;
+    return completeSlot(slot, QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC));
 }
 
 QVariant Amf3Reader::readByteArray()
@@ -551,7 +552,7 @@ QVariant Amf3Reader::readByteArray()
     const qsizetype slot = reserveObjectSlot();
     if (slot < 0)
         return {};
-    completeSlot(slot, QByteArray(m_data + m_pos, qsizetype(length)));
+    const QVariant &value = completeSlot(slot, QByteArray(m_data + m_pos, qsizetype(length)));
     m_pos += length;
-    return m_objects[size_t(slot)].value;
+    return value;
 }

@@ -98,11 +98,12 @@ private:
         QString text;
         bool used = false;
     };
+    // Trivially destroyed: the few values that need a variant are kept in m_values.
     struct ObjectSlot
     {
-        QVariant value;
-        QObject *object = nullptr; // an instance of a registered class (value stays empty)
-        qsizetype decimal = -1; // a decimal read in place: its index in m_decimals (value stays empty)
+        qsizetype value = -1;      // its index in m_values
+        QObject *object = nullptr; // an instance of a registered class (no value)
+        qsizetype decimal = -1; // a decimal read in place: its index in m_decimals (no value)
         // A short decimal text read in place: its bytes in the message, parsed again for a reference.
         qsizetype decimalText = -1;
         qsizetype decimalLength = 0;
@@ -173,7 +174,7 @@ private:
     template<typename Sink>
     bool readDynamicMembers(Sink sink);
     qsizetype reserveObjectSlot();
-    void completeSlot(qsizetype slot, QVariant value);
+    const QVariant &completeSlot(qsizetype slot, QVariant value); // returns the value kept
     bool checkCount(quint64 count, qsizetype minBytesEach);
     qsizetype remaining() const { return m_size - m_pos; }
 
@@ -194,4 +195,5 @@ private:
     std::pmr::vector<Traits> m_traits{&m_memory}; // read by value: bodies may add more
     std::pmr::vector<QObject *> m_created{&m_memory};
     std::pmr::vector<DecimalAmount> m_decimals{&m_memory};
+    std::pmr::vector<QVariant> m_values = std::pmr::vector<QVariant>(&m_memory); // of object slots; only appended to
 };

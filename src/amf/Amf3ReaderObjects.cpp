@@ -128,8 +128,7 @@ QVariant Amf3Reader::readObjectBody(const Traits &found)
     }
     if (traits.dynamic && !readDynamicMembers([&](const QString &key, const QVariant &value) { map.insert(key, value); }))
         return {};
-    completeSlot(slot, map);
-    return m_objects[size_t(slot)].value;
+    return completeSlot(slot, map);
 }
 
 QVariant Amf3Reader::readTypedObject(const Traits &traits, qsizetype slot)
@@ -167,11 +166,12 @@ QObject *Amf3Reader::readInstance(const Traits &traits, qsizetype slot)
         QObject *constant = entry->readConstant(*this);
         if (m_failed)
             return nullptr;
+        if (!constant) {
+            completeSlot(slot, QVariant::fromValue(constant));
+            return nullptr;
+        }
         ObjectSlot &entrySlot = m_objects[size_t(slot)];
-        if (constant)
-            entrySlot.object = constant;
-        else
-            entrySlot.value = QVariant::fromValue(constant);
+        entrySlot.object = constant;
         entrySlot.complete = true;
         return constant;
     }
@@ -280,6 +280,5 @@ QVariant Amf3Reader::readVector(quint8 marker)
             }
         }
     }
-    completeSlot(slot, list);
-    return m_objects[size_t(slot)].value;
+    return completeSlot(slot, list);
 }
