@@ -166,7 +166,7 @@ bool Amf3Reader::readStringUtf8(QByteArrayView &out, qsizetype &index)
     }
     out = QByteArrayView(m_data + m_pos, qsizetype(length));
     index = qsizetype(m_strings.size());
-    m_strings.push_back(StringEntry{m_pos, qsizetype(length), QString()});
+    m_strings.push_back(StringEntry{m_pos, qsizetype(length), QString(), false});
     m_pos += length;
     return true;
 }
@@ -181,11 +181,19 @@ bool Amf3Reader::readStringBody(QString &out)
         out = QStringLiteral(""); // empty, not null
         return true;
     }
-    // Each table string is converted once, however often it is referenced.
-    QString &text = m_strings[size_t(index)].text;
-    if (text.isNull())
-        text = QString::fromUtf8(utf8);
-    out = text;
+    // Most strings are used once: the first use takes the text itself (no
+    // shared copy to count), and a string that is referenced is converted
+    // once more and then shared, however often it comes back.
+    StringEntry &entry = m_strings[size_t(index)];
+    if (!entry.text.isNull()) {
+        out = entry.text;
+    } else if (!entry.used) {
+        entry.used = true;
+        out = QString::fromUtf8(utf8);
+    } else {
+        entry.text = QString::fromUtf8(utf8);
+        out = entry.text;
+    }
     return true;
 }
 
@@ -199,11 +207,12 @@ qsizetype Amf3Reader::reserveObjectSlot()
     return qsizetype(m_objects.size()) - 1;
 }
 
-void Amf3Reader::completeSlot(qsizetype slot, QVariant value)
+const QVariant &Amf3Reader::completeSlot(qsizetype slot, QVariant value)
 {
     ObjectSlot &entry = m_objects[size_t(slot)];
-    entry.value = std::move(value);
+    entry.value = qsizetype(m_values.size());
     entry.complete = true;
+    return m_values.emplace_back(std::move(value));
 }
 
 bool Amf3Reader::readObjectReference(quint32 header, QVariant &out)
@@ -219,7 +228,17 @@ bool Amf3Reader::readObjectReference(quint32 header, QVariant &out)
         return false;
     }
     const ObjectSlot &slot = m_objects[index];
-    out = slot.decimal >= 0 ? QVariant::fromValue(m_decimals[size_t(slot.decimal)]) : slot.value;
+    if (slot.object)
+        out = QVariant::fromValue(slot.object);
+    else if (slot.decimal >= 0)
+        out = QVariant::fromValue(m_decimals[size_t(slot.decimal)]);
+    else if (slot.decimalText >= 0)
+        out = QVariant::fromValue(
+            DecimalAmount::parseUtf8(QByteArrayView(m_data + slot.decimalText, slot.decimalLength)).value());
+    else if (slot.value >= 0)
+        out = m_values[size_t(slot.value)];
+    else
+        out = QVariant();
     return true;
 }
 
@@ -348,6 +367,34 @@ DecimalAmount Amf3Reader::readDecimal()
     const qsizetype slot = reserveObjectSlot();
     if (slot < 0)
         return DecimalAmount::null();
+    quint8 bodyMarker = 0;
+    if (peekFieldMarker(bodyMarker) && bodyMarker == Amf3Marker::String) {
+        // The usual body: its text, parsed from the message's bytes. A short
+        // one stays there for a reference to parse again, which costs no
+        // more than a copy of the amount.
+        ++m_pos;
+        QByteArrayView utf8;
+        qsizetype index = -1;
+        if (!readStringUtf8(utf8, index))
+            return DecimalAmount::null();
+        QString error;
+        std::optional<DecimalAmount> value = DecimalAmount::parseUtf8(utf8, &error);
+        if (!value) {
+            fail(error);
+            return DecimalAmount::null();
+        }
+        constexpr qsizetype kReparsedLength = 24;
+        ObjectSlot &entry = m_objects[size_t(slot)];
+        entry.complete = true;
+        if (utf8.size() <= kReparsedLength) {
+            entry.decimalText = utf8.data() - m_data;
+            entry.decimalLength = utf8.size();
+        } else {
+            entry.decimal = qsizetype(m_decimals.size());
+            m_decimals.push_back(*value);
+        }
+        return std::move(*value);
+    }
     std::optional<DecimalAmount> value = DecimalAmount::readAmfBody(*this);
     if (!value || m_failed)
         return DecimalAmount::null();
@@ -361,11 +408,28 @@ DecimalAmount Amf3Reader::readDecimal()
 QObject *Amf3Reader::readObjectOf(const QMetaObject *cls)
 {
     quint8 marker = 0;
-    if (peekFieldMarker(marker) && marker == Amf3Marker::Null) {
-        ++m_pos;
+    if (!peekFieldMarker(marker) || (marker != Amf3Marker::Null && marker != Amf3Marker::Object))
+        return FieldCoercion::toObject(readObject(), cls);
+    ++m_pos;
+    if (marker == Amf3Marker::Null)
         return nullptr;
-    }
-    return FieldCoercion::toObject(readObject(), cls);
+    DepthGuard guard(m_depth);
+    quint32 header = 0;
+    QVariant ref;
+    if (!readInlineHeader(header, ref))
+        return FieldCoercion::toObject(ref, cls);
+    const Traits *found = readTraits(header);
+    if (!found)
+        return nullptr;
+    if (found->alias.isEmpty() || !found->entry || found->entry->readValue)
+        return FieldCoercion::toObject(readObjectBody(*found), cls); // not a QObject class: as any value
+    // A record or constant straight to the field, with no variant between.
+    const Traits traits = *found; // a copy: the body may add traits
+    const qsizetype slot = reserveObjectSlot();
+    if (slot < 0)
+        return nullptr;
+    QObject *object = readInstance(traits, slot);
+    return object && (!cls || object->metaObject()->inherits(cls)) ? object : nullptr;
 }
 
 QVariant Amf3Reader::readValue()
@@ -451,8 +515,7 @@ QVariant Amf3Reader::readXml(bool document)
         return {};
     AmfXml xml{QString::fromUtf8(m_data + m_pos, qsizetype(length)), document};
     m_pos += length;
-    completeSlot(slot, QVariant::fromValue(xml));
-    return m_objects[size_t(slot)].value;
+    return completeSlot(slot, QVariant::fromValue(xml));
 }
 
 QVariant Amf3Reader::readDate()
@@ -472,8 +535,7 @@ QVariant Amf3Reader::readDate()
     const qsizetype slot = reserveObjectSlot();
     if (slot < 0)
         return {};
-    completeSlot(slot, QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC));
-    return m_objects[size_t(slot)].value;
+    return completeSlot(slot, QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC));
 }
 
 QVariant Amf3Reader::readByteArray()
@@ -490,7 +552,7 @@ QVariant Amf3Reader::readByteArray()
     const qsizetype slot = reserveObjectSlot();
     if (slot < 0)
         return {};
-    completeSlot(slot, QByteArray(m_data + m_pos, qsizetype(length)));
+    const QVariant &value = completeSlot(slot, QByteArray(m_data + m_pos, qsizetype(length)));
     m_pos += length;
-    return m_objects[size_t(slot)].value;
+    return value;
 }

@@ -89,17 +89,24 @@ private:
         const AliasEntry *entry = nullptr; // looked up once per traits
         QString aliasText() const { return QString::fromUtf8(alias); }
     };
-    // A string of the table: its bytes in the message, its text made on first use.
+    // A string of the table: its bytes in the message; its text is handed
+    // over at the first use and kept from the second (a reference) on.
     struct StringEntry
     {
         qsizetype offset = 0;
         qsizetype length = 0;
         QString text;
+        bool used = false;
     };
+    // Trivially destroyed: the few values that need a variant are kept in m_values.
     struct ObjectSlot
     {
-        QVariant value;
-        qsizetype decimal = -1; // a decimal read in place: its index in m_decimals (value stays empty)
+        qsizetype value = -1;      // its index in m_values
+        QObject *object = nullptr; // an instance of a registered class (no value)
+        qsizetype decimal = -1; // a decimal read in place: its index in m_decimals (no value)
+        // A short decimal text read in place: its bytes in the message, parsed again for a reference.
+        qsizetype decimalText = -1;
+        qsizetype decimalLength = 0;
         bool complete = false;  // its body has been read
     };
 
@@ -145,6 +152,8 @@ private:
     // An object's body once its header and traits are read.
     QVariant readObjectBody(const Traits &found);
     QVariant readTypedObject(const Traits &traits, qsizetype slot);
+    // The same for a QObject class's alias: the record or shared constant, nullptr after a failure.
+    QObject *readInstance(const Traits &traits, qsizetype slot);
     QVariant readByteArray();
     QVariant readXml(bool document);
     QVariant readVector(quint8 marker);
@@ -165,7 +174,7 @@ private:
     template<typename Sink>
     bool readDynamicMembers(Sink sink);
     qsizetype reserveObjectSlot();
-    void completeSlot(qsizetype slot, QVariant value);
+    const QVariant &completeSlot(qsizetype slot, QVariant value); // returns the value kept
     bool checkCount(quint64 count, qsizetype minBytesEach);
     qsizetype remaining() const { return m_size - m_pos; }
 
@@ -186,4 +195,5 @@ private:
     std::pmr::vector<Traits> m_traits{&m_memory}; // read by value: bodies may add more
     std::pmr::vector<QObject *> m_created{&m_memory};
     std::pmr::vector<DecimalAmount> m_decimals{&m_memory};
+    std::pmr::vector<QVariant> m_values = std::pmr::vector<QVariant>(&m_memory); // of object slots; only appended to
 };

@@ -73,10 +73,11 @@ const Amf3Reader::Traits *Amf3Reader::readTraits(quint32 header)
         fail(QStringLiteral("AMF3 externalizable traits with sealed members"));
         return nullptr;
     }
-    if (!checkCount(sealedCount, 1))
-        return nullptr;
-    if (sealedCount)
+    if (sealedCount) {
+        if (!checkCount(sealedCount, 1))
+            return nullptr;
         out.members.reserve(qsizetype(sealedCount));
+    }
     for (quint32 i = 0; i < sealedCount; ++i) {
         QString name;
         if (!readStringBody(name))
@@ -127,8 +128,7 @@ QVariant Amf3Reader::readObjectBody(const Traits &found)
     }
     if (traits.dynamic && !readDynamicMembers([&](const QString &key, const QVariant &value) { map.insert(key, value); }))
         return {};
-    completeSlot(slot, map);
-    return m_objects[size_t(slot)].value;
+    return completeSlot(slot, map);
 }
 
 QVariant Amf3Reader::readTypedObject(const Traits &traits, qsizetype slot)
@@ -149,27 +149,41 @@ QVariant Amf3Reader::readTypedObject(const Traits &traits, qsizetype slot)
         completeSlot(slot, value);
         return value;
     }
+    QObject *object = readInstance(traits, slot);
+    if (m_failed)
+        return {};
+    return QVariant::fromValue(object);
+}
 
+QObject *Amf3Reader::readInstance(const Traits &traits, qsizetype slot)
+{
+    const AliasEntry *entry = traits.entry;
     if (entry->readConstant) {
         if (!traits.externalizable) {
             fail(QStringLiteral("AMF3 class \"%1\" is externalizable").arg(traits.aliasText()));
-            return {};
+            return nullptr;
         }
         QObject *constant = entry->readConstant(*this);
         if (m_failed)
-            return {};
-        completeSlot(slot, QVariant::fromValue(constant));
-        return m_objects[size_t(slot)].value;
+            return nullptr;
+        if (!constant) {
+            completeSlot(slot, QVariant::fromValue(constant));
+            return nullptr;
+        }
+        ObjectSlot &entrySlot = m_objects[size_t(slot)];
+        entrySlot.object = constant;
+        entrySlot.complete = true;
+        return constant;
     }
 
     QObject *object = entry->create();
     if (!object) {
         fail(QStringLiteral("AMF3 class \"%1\" could not be created").arg(traits.aliasText()));
-        return {};
+        return nullptr;
     }
     object->setParent(m_owner);
     m_created.push_back(object);
-    m_objects[size_t(slot)].value = QVariant::fromValue(object);
+    m_objects[size_t(slot)].object = object;
 
     Externalizable *ext =
         entry->asExternalizable ? entry->asExternalizable(object) : dynamic_cast<Externalizable *>(object);
@@ -177,29 +191,29 @@ QVariant Amf3Reader::readTypedObject(const Traits &traits, qsizetype slot)
         // A typed record reads its fields by their rules; member by member
         // they would land in its properties unchecked.
         fail(QStringLiteral("AMF3 class \"%1\" is externalizable").arg(traits.aliasText()));
-        return {};
+        return nullptr;
     }
     if (traits.externalizable) {
         if (!ext) {
             fail(QStringLiteral("AMF3 class \"%1\" is not externalizable here").arg(traits.aliasText()));
-            return {};
+            return nullptr;
         }
         ext->readExternal(*this);
         if (m_failed)
-            return {};
+            return nullptr;
     } else {
         // Sealed and dynamic members of a registered class land in its properties.
         for (const QString &member : std::as_const(traits.members)) {
             const QVariant value = readValue();
             if (m_failed)
-                return {};
+                return nullptr;
             object->setProperty(member.toUtf8().constData(), value);
         }
         const auto setMember = [object](const QString &key, const QVariant &value) {
             object->setProperty(key.toUtf8().constData(), value);
         };
         if (traits.dynamic && !readDynamicMembers(setMember))
-            return {};
+            return nullptr;
     }
 
     SharedConstant *constant = !entry->asExternalizable ? dynamic_cast<SharedConstant *>(object)
@@ -210,14 +224,15 @@ QVariant Amf3Reader::readTypedObject(const Traits &traits, qsizetype slot)
         QObject *shared = constant->sharedConstant();
         if (!shared) {
             fail(QStringLiteral("AMF3 class \"%1\" has no constant for the value read").arg(traits.aliasText()));
-            return {};
+            return nullptr;
         }
         m_created.erase(std::find(m_created.begin(), m_created.end(), object));
         delete object;
-        m_objects[size_t(slot)].value = QVariant::fromValue(shared);
+        m_objects[size_t(slot)].object = shared;
+        object = shared;
     }
     m_objects[size_t(slot)].complete = true;
-    return m_objects[size_t(slot)].value;
+    return object;
 }
 
 QVariant Amf3Reader::readVector(quint8 marker)
@@ -265,6 +280,5 @@ QVariant Amf3Reader::readVector(quint8 marker)
             }
         }
     }
-    completeSlot(slot, list);
-    return m_objects[size_t(slot)].value;
+    return completeSlot(slot, list);
 }

@@ -125,6 +125,34 @@ std::optional<DecimalAmount> parseText(View text, QString *error)
         negative = code(text[0]) == u'-';
         ++i;
     }
+    {
+        // The usual text (up to 18 digits, at most one point, no exponent) in
+        // one pass; anything else is read again below by the full rules.
+        quint64 v = 0;
+        int count = 0;
+        qint32 fraction = 0;
+        bool dot = false;
+        qsizetype j = i;
+        for (; j < n; ++j) {
+            const char16_t c = code(text[j]);
+            if (c >= u'0' && c <= u'9') {
+                if (++count > 18)
+                    break;
+                v = v * 10 + quint64(c - u'0');
+                fraction += dot;
+            } else if (c == u'.' && !dot) {
+                dot = true;
+            } else {
+                break;
+            }
+        }
+        if (j == n && count > 0) {
+            BigInt unscaled(v);
+            if (negative)
+                unscaled = -unscaled;
+            return DecimalAmount(std::move(unscaled), fraction);
+        }
+    }
     char digits[kMaxDigits];
     int digitCount = 0;
     qint64 fractionDigits = 0;

@@ -10,7 +10,9 @@
 // From it QL_RECORD_FIELDS makes the properties, getters, setters that emit
 // only on change, the NOTIFY signals (name + "Changed"), the storage and the
 // class's field plan: per field a direct read and write of the typed member,
-// which the body codec of WireRecord uses instead of the meta-object.
+// which the body codec of WireRecord uses instead of the meta-object (a
+// compiled record being decoded takes its fields straight into the members,
+// without change signals: nothing can watch it before the reader hands it out).
 //
 //   #define QL_BALANCE_FIELDS(X) (one row a line, each line ending in a backslash)
 //       X(RW, DecimalAmount, balance, setBalance, DecimalAmount::null(), Typed)
@@ -135,6 +137,9 @@ void write(const T &value, Amf3Output &output)
                   [](const WireRecord &r, Amf3Output &o) { WireField::write(static_cast<const Self &>(r).m_##name, o); }, \
                   [](WireRecord &r, Amf3Input &i) {                                                                  \
                       static_cast<Self &>(r).setName(WireField::read<Type, WireFieldRule::rule>(i));                 \
+                  },                                                                                                 \
+                  [](WireRecord &r, Amf3Input &i) {                                                                  \
+                      static_cast<Self &>(r).m_##name = WireField::read<Type, WireFieldRule::rule>(i);               \
                   }},
 
 // The members a table makes; leaves the class in its public part.

@@ -4,6 +4,7 @@
 #include "FieldCoercion.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -60,6 +61,7 @@ namespace {
 struct FieldAccess
 {
     const WireFieldSpec *spec = nullptr; // a table's field: its member read and written directly
+    void (*read)(WireRecord &, Amf3Input &) = nullptr; // the spec's read for this class
     QMetaType type;
     QMetaObject::Data::StaticMetacallFunction call = nullptr;  // reads; null: through QMetaProperty
     QMetaObject::Data::StaticMetacallFunction write = nullptr; // writes; null: through QMetaProperty
@@ -113,6 +115,11 @@ ClassPlan makePlan(const QMetaObject *metaObject, const WireRecord *typedBy)
             if (const WireFieldPlan *table = typedBy->fieldPlan(fieldLevel[i]))
                 a.spec = table->find(p.name());
         }
+        // A compiled record is read only as the reader builds it, before
+        // anyone can connect to it; a script type's bindings exist from its
+        // creation and must see every field arrive.
+        if (a.spec)
+            a.read = compiled ? a.spec->load : a.spec->read;
         a.type = p.metaType();
         a.relativeIndex = p.relativePropertyIndex();
         if (compiled && p.isReadable())
@@ -135,20 +142,24 @@ const ClassPlan &planFor(const QMetaObject *metaObject, const WireRecord *typedB
     struct Cache
     {
         std::unordered_map<const QMetaObject *, std::unique_ptr<const ClassPlan>> plans;
-        const QMetaObject *lastMeta = nullptr;
-        const ClassPlan *lastPlan = nullptr;
+        // The classes used last, looked at before the map: a message's records
+        // take turns between a few classes, nested in one another.
+        std::array<std::pair<const QMetaObject *, const ClassPlan *>, 8> recent{};
+        size_t next = 0;
     };
     static Cache typed;
     static Cache bare;
     Cache &cache = typedBy ? typed : bare;
-    if (metaObject == cache.lastMeta)
-        return *cache.lastPlan;
+    for (const auto &[meta, known] : cache.recent) {
+        if (meta == metaObject)
+            return *known;
+    }
     std::unique_ptr<const ClassPlan> &plan = cache.plans[metaObject];
     if (!plan)
         plan = std::make_unique<const ClassPlan>(makePlan(metaObject, typedBy));
-    cache.lastMeta = metaObject;
-    cache.lastPlan = plan.get();
-    return *cache.lastPlan;
+    cache.recent[cache.next] = {metaObject, plan.get()};
+    cache.next = (cache.next + 1) % cache.recent.size();
+    return *plan;
 }
 
 // The plan of one read or write: the shared one of a compiled class, or one
@@ -247,8 +258,8 @@ void WireRecord::readExternal(Amf3Input &input)
     const auto restore = qScopeGuard([this, outer] { m_reading = outer; });
     for (qsizetype i = 0; i < plan.fields.size(); ++i) {
         const QMetaProperty &field = plan.fields[i];
-        if (const WireFieldSpec *spec = plan.access[size_t(i)].spec) {
-            spec->read(*this, input);
+        if (const auto read = plan.access[size_t(i)].read) {
+            read(*this, input);
             if (input.hasFailed())
                 return;
             continue;

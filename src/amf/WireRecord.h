@@ -73,7 +73,8 @@ struct WireFieldSpec
 {
     const char *name = nullptr;
     void (*write)(const WireRecord &record, Amf3Output &output) = nullptr;
-    void (*read)(WireRecord &record, Amf3Input &input) = nullptr;
+    void (*read)(WireRecord &record, Amf3Input &input) = nullptr; // through the setter
+    void (*load)(WireRecord &record, Amf3Input &input) = nullptr; // into the member, no signal
 };
 
 struct WireFieldPlan

@@ -219,6 +219,10 @@ private Q_SLOTS:
             << Wire().typed(gameState).decimal(QStringLiteral("12.50")).raw(hx("0a 02")).bytes()
             << QByteArray("num_of_accumulating_jokers_x_total_bet_amount")
             << QStringLiteral("java.math::BigDecimal(12.50)");
+        QTest::newRow("decimal from a reference to an earlier long decimal")
+            << Wire().typed(gameState).decimal(QStringLiteral("1234567890123456789012345678.50")).raw(hx("0a 02")).bytes()
+            << QByteArray("num_of_accumulating_jokers_x_total_bet_amount")
+            << QStringLiteral("java.math::BigDecimal(1234567890123456789012345678.50)");
         QTest::newRow("decimal from a reference to an earlier record")
             << Wire().typed(kHistoryItem).typed(kSlot).nulls(4).nulls(3).raw(hx("0a 02")).bytes()
             << QByteArray("winLimit") << QStringLiteral("null");

@@ -11,6 +11,7 @@
 #include "support/QmlModules.h"
 
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtTest>
 
@@ -244,13 +245,15 @@ private Q_SLOTS:
 
     // A game's QML subclass of a record: the base's fields come first and keep
     // their own rules (a jackpot id that is not a number reads NaN), the
-    // subclass's own fields follow.
+    // subclass's own fields follow; its bindings see the fields arrive.
     void scriptSubclassKeepsTheBaseFieldRules()
     {
         QQmlEngine engine;
+        QObject witness; // what the subclass's handler saw
+        engine.rootContext()->setContextProperty(QStringLiteral("witness"), &witness);
         QQmlComponent component(&engine);
         component.setData("import Quaylight.Transport\nJackpot { readonly property string amfAlias: 'game.test.J';"
-                          " property int bonus: 0 }",
+                          " property int bonus: 0; onCurrencyChanged: witness.objectName = currency }",
                           QUrl(QStringLiteral("J.qml")));
         std::unique_ptr<QObject> made(component.create());
         QVERIFY2(made, qPrintable(component.errorString()));
@@ -275,6 +278,7 @@ private Q_SLOTS:
         QCOMPARE(read->property("currency").toString(), QStringLiteral("EUR"));
         QCOMPARE(read->property("name").toString(), QStringLiteral("Grand"));
         QCOMPARE(read->property("bonus").toInt(), 4);
+        QCOMPARE(witness.objectName(), QStringLiteral("EUR"));
 
         made->setProperty("id", 3.0);
         made->setProperty("bonus", 9);
