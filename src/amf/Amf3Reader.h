@@ -62,6 +62,10 @@ struct Amf3Limits
     bool freshTablesPerBodyValue = false;
 };
 
+// One class on purpose (over two files, with Amf3ReaderObjects.cpp): every
+// marker's reader shares the message's three reference tables, the depth
+// and the limits, and the hot path goes through them without a hop; split
+// into parts, each would need the whole state anyway.
 class Amf3Reader final : public Amf3Input
 {
 public:

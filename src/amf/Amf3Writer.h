@@ -41,6 +41,9 @@ struct Amf3Encoded
     explicit operator bool() const { return ok; }
 };
 
+// One class on purpose: every marker's writer shares the message's three
+// reference tables (strings by content, traits by alias, objects by
+// identity) and its size cap, which a split would have to pass around.
 class Amf3Writer final : public Amf3Output
 {
 public:

@@ -25,6 +25,10 @@
 
 #include <optional>
 
+// Long for a value type on purpose: the arithmetic, comparison, text and
+// wire forms and the script API all work on one representation (an
+// unscaled big integer and a scale), and the small-value fast paths sit
+// beside the general ones they shortcut.
 class DecimalAmount
 {
     Q_GADGET
