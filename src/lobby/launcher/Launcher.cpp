@@ -5,6 +5,7 @@
 #include "controls/ToolTipStyle.h"
 #include "controls/media/ActiveContent.h"
 
+#include "GameHandOver.h"
 #include "GameSettingsBinding.h"
 #include "JackpotWinHold.h"
 #include "LauncherMenuBar.h"
@@ -55,10 +56,12 @@ Launcher::Launcher(QQuickItem *parent)
     , m_session(new GameServerSession(this))
     , m_windows(new LauncherWindows(m_resources.get(), this))
     , m_unload(new SessionUnload(m_events, m_windows, m_resources.get(), this))
+    , m_handOver(new GameHandOver(this, m_resources.get(), this))
 {
     setFlag(ItemIsFocusScope);
     wireSession();
     wireWindowsAndUnload();
+    wireHandOver();
 }
 
 Launcher::~Launcher()
@@ -94,18 +97,20 @@ void Launcher::geometryChange(const QRectF &newGeometry, const QRectF &oldGeomet
         m_view->setSize(newGeometry.size());
     }
     if (m_life != Life::Created)
-        applyContainerSize();
+        m_handOver->applyContainerSize();
 }
 
 void Launcher::setStage(Stage *stage)
 {
-    if (m_stage)
+    if (m_stage) {
         disconnect(m_stage, nullptr, this, nullptr);
+        disconnect(m_stage, nullptr, m_handOver, nullptr);
+    }
     m_stage = stage;
     if (m_settings)
         m_settings->setStage(stage);
     if (m_life != Life::Created && stage)
-        connect(stage, &Stage::resized, this, &Launcher::applyContainerSize);
+        connect(stage, &Stage::resized, m_handOver, &GameHandOver::applyContainerSize);
 }
 
 void Launcher::ensureView()
@@ -130,8 +135,14 @@ void Launcher::ensureView()
     m_view->setSize(size());
     connect(m_view, &LauncherLayout::closeRequested, this, &Launcher::closeGame);
     m_windows->setView(m_view);
+    m_handOver->setGroup(m_view->gameGroup());
     if (m_bar)
         m_bar->setView(m_view);
+}
+
+GameContainer *Launcher::gameContainer() const
+{
+    return m_handOver->container();
 }
 
 QQuickItem *Launcher::view() const
@@ -281,6 +292,7 @@ void Launcher::start(LauncherParams *params)
     if (!m_sound)
         m_sound = &SoundSystem::current();
     m_session->setPage(m_page);
+    m_handOver->setPage(m_page);
     m_startup->setSoundSystem(m_sound);
     if (!checkSoundSystem()) {
         setLabel(SoundInitFailedText, true);
@@ -295,7 +307,7 @@ void Launcher::start(LauncherParams *params)
     // Tooltips: black, opaque, white text of 14 px, corners of 2 px.
     ToolTipStyle::declare(Qt::black, 1, Qt::white, 2, 14);
     if (m_stage)
-        connect(m_stage, &Stage::resized, this, &Launcher::applyContainerSize);
+        connect(m_stage, &Stage::resized, m_handOver, &GameHandOver::applyContainerSize);
     // Qt delivers touch points as such: the mode is the launcher's word to the modules.
     if (Platform::isMobile() && m_multitouchInputMode != TOUCH_POINT) {
         m_multitouchInputMode = TOUCH_POINT;
@@ -306,6 +318,7 @@ void Launcher::start(LauncherParams *params)
 
     setupSandbox();
     m_startup->setMovieEngine(m_movieEngine);
+    m_handOver->setMovieEngine(m_movieEngine);
     createBarParts();
 
     // Everyone holds the profile before its load can report.
@@ -313,6 +326,7 @@ void Launcher::start(LauncherParams *params)
     m_jackpotHold->setProfile(m_config);
     m_bar->setProfile(m_config);
     m_session->setProfile(m_config);
+    m_handOver->setProfile(m_config);
     connect(m_startup, &LauncherStartup::profileLoaded, this, &Launcher::onConfigLoadComplete);
     connect(m_startup, &LauncherStartup::profileFailed, this, &Launcher::onConfigLoadError);
     m_startup->loadProfile(configUrl());

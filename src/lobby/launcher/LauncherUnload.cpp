@@ -3,6 +3,7 @@
 #include "Launcher.h"
 #include "LauncherLayout.h"
 
+#include "GameHandOver.h"
 #include "GameSettingsBinding.h"
 #include "JackpotWinHold.h"
 #include "LauncherMenuBar.h"
@@ -38,31 +39,12 @@ int Launcher::exitStatus() const
     return m_unload->exitStatus();
 }
 
-void Launcher::releaseGame()
-{
-    if (!m_game)
-        return;
-    std::shared_ptr<game_module> game(std::move(m_game));
-    QMetaObject::invokeMethod(this, [game] {}, Qt::QueuedConnection);
-}
-
 void Launcher::teardownSession()
 {
     // Listeners go at once; objects go after the dispatch (or the call into
     // the game) that got us here.
     m_session->disconnectSession();
-    releaseGame();
-    if (m_container) {
-        for (quint64 id : std::as_const(m_containerListeners))
-            m_container->events()->removeEventListener(id);
-        m_containerListeners.clear();
-        GameContainer *container = m_container;
-        m_container = nullptr;
-        container->setParentItem(nullptr);
-        container->free();
-        container->deleteLater();
-    }
-    dropLoader();
+    m_handOver->release();
     if (m_bar)
         m_bar->teardown();
     m_jackpotHold->release();
