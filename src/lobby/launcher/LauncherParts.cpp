@@ -68,13 +68,18 @@ void Launcher::setupLocale(bool profileFailed)
 
 void Launcher::createParts(LauncherParams *params)
 {
+    // Made first, wired after: a hook that only passes a call on goes
+    // straight to the part that answers it.
     m_settings = new GameSettingsBinding(params, m_page, m_sound, this);
     m_settings->setStage(m_stage);
     m_handOver->setSettings(m_settings);
+    m_bar = new LauncherMenuBar(m_settings, m_jackpotHold, this);
+    m_bar->setView(m_view);
+
     GameSettingsBinding::Hooks hooks;
     hooks.stretch = std::bind_front(&GameHandOver::applyStretch, m_handOver);
     hooks.keyboard = std::bind_front(&GameHandOver::keyboardEnable, m_handOver);
-    hooks.menu = [this](bool on) { m_bar->showMenuBar(on); };
+    hooks.menu = std::bind_front(&LauncherMenuBar::showMenuBar, m_bar);
     hooks.creditsDisplay = [this](bool on) {
         if (MenuBarHost *host = m_bar->host())
             host->setBarProperty("isMoney", on);
@@ -86,11 +91,9 @@ void Launcher::createParts(LauncherParams *params)
     JackpotWinHold::Hooks jackpotHooks;
     jackpotHooks.showGame = std::bind_front(&GameHandOver::showGame, m_handOver);
     jackpotHooks.barWanted = [this] { tryCreateMenuBar(); };
-    jackpotHooks.deliverHit = [this](const SylvaraEvent &event) { m_bar->deliverToBar(event); };
+    jackpotHooks.deliverHit = std::bind_front(&LauncherMenuBar::deliverToBar, m_bar);
     m_jackpotHold->setHooks(std::move(jackpotHooks));
 
-    m_bar = new LauncherMenuBar(m_settings, m_jackpotHold, this);
-    m_bar->setView(m_view);
     LauncherMenuBar::Hooks barHooks;
     barHooks.canClose = [this] { return canCloseGame(); };
     barHooks.gameRunning = std::bind_front(&GameHandOver::hasGame, m_handOver);
@@ -104,6 +107,16 @@ void Launcher::createParts(LauncherParams *params)
     connect(m_bar, &LauncherMenuBar::loaded, this, &Launcher::onMenuBarLoaded);
     connect(m_bar, &LauncherMenuBar::closeRequested, this, &Launcher::closeGame);
     connect(m_bar, &LauncherMenuBar::menuBarObjChanged, this, &Launcher::menuBarObjChanged);
+
+    // The session reports to the game, the jackpots and the bar.
+    GameServerSession::Hooks sessionHooks;
+    sessionHooks.gameBalance = std::bind_front(&GameHandOver::setBalance, m_handOver);
+    sessionHooks.jackpot = std::bind_front(&JackpotWinHold::onJackpotPush, m_jackpotHold);
+    sessionHooks.payment = std::bind_front(&LauncherMenuBar::deliverToBar, m_bar);
+    sessionHooks.balanceAnswer = std::bind_front(&LauncherMenuBar::onBalanceAnswer, m_bar);
+    sessionHooks.holdStartGame = std::bind_front(&JackpotWinHold::holdStartGame, m_jackpotHold);
+    sessionHooks.tickets = std::bind_front(&GameHandOver::setupTickets, m_handOver);
+    m_session->setHooks(std::move(sessionHooks));
 }
 
 void Launcher::wireWindowsAndUnload()
@@ -241,25 +254,6 @@ void Launcher::wireSession()
     connect(m_session, &GameServerSession::startGameFailedNoMoney, m_unload, &SessionUnload::onStartGameFailedNoMoney);
     connect(m_session, &GameServerSession::startGameFailedNoDefaultBet, m_unload,
             &SessionUnload::onStartGameFailedNoDefaultBet);
-
-    GameServerSession::Hooks hooks;
-    hooks.gameBalance = std::bind_front(&GameHandOver::setBalance, m_handOver);
-    hooks.jackpot = [this](SylvaraEvent &event, sylvara::client::Jackpot *jackpot) {
-        m_jackpotHold->onJackpotPush(event, jackpot);
-    };
-    hooks.payment = [this](const SylvaraEvent &event) {
-        if (m_bar)
-            m_bar->deliverToBar(event);
-    };
-    hooks.balanceAnswer = [this](PlayerServiceEvent *event) {
-        if (m_bar)
-            m_bar->onBalanceAnswer(event);
-    };
-    hooks.holdStartGame = [this](PlayerServiceEvent *event, sylvara::client::Jackpot *hit) {
-        m_jackpotHold->holdStartGame(event, hit);
-    };
-    hooks.tickets = std::bind_front(&GameHandOver::setupTickets, m_handOver);
-    m_session->setHooks(std::move(hooks));
 }
 
 QObject *Launcher::serviceObject() const
