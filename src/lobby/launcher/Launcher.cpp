@@ -15,18 +15,13 @@
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
-#include "game/game_service/game_module.h"
-#include "lobby/container/GameContainer.h"
 #include "lobby/FormatterFactory.h"
 #include "lobby/GameConfig.h"
-#include "resources/GameMovieHost.h"
-#include "resources/GameResourceLoaderBase.h"
 #include "platform/AppStorage.h"
 #include "platform/PageBridge.h"
 #include "platform/SoundSystem.h"
 #include "platform/gui/Stage.h"
 #include "platform/movies/MovieEngine.h"
-#include "utils/ErrorEvent.h"
 #include "utils/Helpers.h"
 #include "utils/LauncherParams.h"
 #include "utils/LaunchKeys.h"
@@ -246,29 +241,9 @@ QString Launcher::getProfileFromUrl() const
 
 QString Launcher::configUrl() const
 {
-    // Every road takes the profile over http(s) from the root's origin; a
-    // refused one is "", whose load fails into the profile-error road.
-    const auto checked = [](const QString &name) {
-        const Checked<QString> url = MvUrlUtils::profileUrl(name);
-        if (!url.ok())
-            qCWarning(lcLauncher).noquote() << url.error;
-        return url.value;
-    };
-    if (Platform::isAir()) {
-        const QString name = getParam(LaunchKeys::Profile, DEFAULT_AIR_PROFILE).toString();
-        return checked(name.isEmpty() ? DEFAULT_AIR_PROFILE : name);
-    }
-    QString name = getProfileFromUrl();
-    // A profile from the page's query names the code to run and receives the
-    // session: it is taken only as a plain name under our own origin.
-    if (!name.isEmpty() && !PathUtils::isRelativeUrl(name)) {
-        qCWarning(lcLauncher) << "profile outside the application's origin refused";
-        name.clear();
-    }
-    if (name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QLatin1Char(':')))
-        name.clear();
-    return checked(name.isEmpty() ? DEFAULT_WEB_PROFILE : name);
+    if (Platform::isAir())
+        return LauncherStartup::appProfileUrl(getParam(LaunchKeys::Profile, DEFAULT_AIR_PROFILE).toString());
+    return LauncherStartup::webProfileUrl(getProfileFromUrl());
 }
 
 // ---- start-up ----------------------------------------------------------

@@ -1,28 +1,17 @@
 // The launcher's side of the end of a session: the end itself is the
 // SessionUnload's; here are what it tears down and the two page callbacks.
 #include "Launcher.h"
-#include "LauncherLayout.h"
 
 #include "GameHandOver.h"
 #include "GameSettingsBinding.h"
 #include "JackpotWinHold.h"
 #include "LauncherMenuBar.h"
 #include "SessionUnload.h"
-#include "LauncherLogging.h"
 
-#include "config/CasinoAppConfig.h"
-#include "game/game_service/game_module.h"
-#include "lobby/container/GameContainer.h"
 #include "lobby/GameConfig.h"
-#include "resources/GameResourceLoaderBase.h"
-#include "utils/LaunchKeys.h"
-#include "platform/PageBridge.h"
 #include "platform/gui/Stage.h"
 
 #include <QQuickItem>
-
-#include <memory>
-#include <utility>
 
 void Launcher::closeGame()
 {
