@@ -11,7 +11,6 @@
 #include "LauncherStartup.h"
 #include "LauncherWindows.h"
 #include "SessionUnload.h"
-#include "UnansweredCalls.h"
 
 #include "config/CasinoAppConfig.h"
 #include "lobby/GameConfig.h"
@@ -19,7 +18,6 @@
 #include "lobby/menubar/MenuBarHost.h"
 #include "lobby/session/PlayStatistics.h"
 #include "lobby/session/SessionTimeout.h"
-#include "lobby/session/StatisticsTimer.h"
 #include "platform/Scheduler.h"
 #include "rpc/PlayerRemotingService.h"
 #include "rpc/PlayerServiceEvent.h"
@@ -116,17 +114,9 @@ void Launcher::createParts(LauncherParams *params)
 
 void Launcher::wireWindowsAndUnload()
 {
-    SessionTimeout *timeout = m_session->sessionTimeout();
-    connect(timeout, &SessionTimeout::expired, this, [this, timeout] { m_windows->onSessionExpired(timeout->countdownTime()); });
-    connect(timeout, &SessionTimeout::countdownTimeChanged, m_windows, &LauncherWindows::updateSessionExpiredBox);
-    connect(timeout, &SessionTimeout::countdownFinished, this, &Launcher::closeGame);
-    connect(m_session->statisticsTimer(), &StatisticsTimer::due, this, [this] {
-        m_windows->showRealtyStat(*m_session->statistics(), getParam(LaunchKeys::Currency).toString());
-    });
-    connect(m_session->unansweredCalls(), &UnansweredCalls::overdue, m_windows, &LauncherWindows::onCallsOverdue);
-    connect(m_session->unansweredCalls(), &UnansweredCalls::caughtUp, m_windows, &LauncherWindows::onCallsCaughtUp);
+    m_windows->followSession(m_session, [this] { return getParam(LaunchKeys::Currency).toString(); });
+    connect(m_session->sessionTimeout(), &SessionTimeout::countdownFinished, this, &Launcher::closeGame);
     connect(m_windows, &LauncherWindows::endGameChosen, this, &Launcher::closeGame);
-    connect(m_windows, &LauncherWindows::sessionWindowClosed, m_session, &GameServerSession::resetSessionTimeout);
 
     SessionUnload::Hooks hooks;
     hooks.closeGameModule = std::bind_front(&GameHandOver::close, m_handOver);
