@@ -168,7 +168,6 @@ public:
 
     // The profile URL, as the start-up reads it.
     QString configUrl() const;
-    QString endpoint() const;
 
     GameSettingsBinding *settingsBinding() const { return m_settings; }
     // The parts around the game (nullptr before start()).

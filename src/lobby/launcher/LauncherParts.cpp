@@ -27,7 +27,6 @@
 #include "utils/LaunchKeys.h"
 #include "utils/Platform.h"
 #include "utils/ResourceManager.h"
-#include "utils/UrlValue.h"
 
 #include <QQmlPropertyMap>
 #include <QQuickItem>
@@ -204,20 +203,14 @@ void Launcher::onMenuBarLoaded()
 
 // ---- the game-server session ---------------------------------------------
 
-QString Launcher::endpoint() const
-{
-    // Session and signature are encoded where they enter the URL.
-    return QStringLiteral("%1?session=%2&sign=%3")
-        .arg(getParam(LaunchKeys::EndpointUri).toString(), UrlValue::encode(sessionId()),
-             UrlValue::encode(getParam(LaunchKeys::Sign).toString()));
-}
-
 void Launcher::createSylvaraImpl()
 {
     // The page holds the connection only where there is a page to hold it;
     // the installed app and phones connect themselves.
     const bool pageGateway = !Platform::isMobile() && m_page && m_page->available();
-    m_session->createSylvaraImpl(endpoint(), pageGateway);
+    m_session->createSylvaraImpl(GameServerSession::endpoint(getParam(LaunchKeys::EndpointUri).toString(), sessionId(),
+                                                             getParam(LaunchKeys::Sign).toString()),
+                                 pageGateway);
 }
 
 void Launcher::wireSession()
