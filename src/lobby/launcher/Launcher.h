@@ -59,8 +59,11 @@ class SylvaraClient;
 // windows) is QML over a LauncherLayout, which the launcher sets state on
 // and hears from; every event it raises goes out on events().
 //
-// Its files together pass 600 lines: the wiring of eight parts (their hooks,
-// in LauncherParts.cpp) and the start-up chain.
+// Its files together are about 1,030 lines (Launcher.h 260, Launcher.cpp
+// 420, LauncherParts.cpp 290, LauncherUnload.cpp 55): the public face a host
+// and the modules bind to, the wiring of eight parts (their hooks, in
+// LauncherParts.cpp), and the start-up chain with the launcher's Life, which
+// the steps of several parts read.
 class Launcher : public QQuickItem
 {
     Q_OBJECT
