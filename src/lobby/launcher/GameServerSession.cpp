@@ -20,6 +20,7 @@
 #include "rpc/PlayerRemotingService.h"
 #include "rpc/PlayerServiceEvent.h"
 #include "rpc/SylvaraClientJSGateway.h"
+#include "utils/UrlValue.h"
 #include "sylvara/client/api/Balance.h"
 #include "sylvara/client/api/ClientInfo.h"
 #include "sylvara/client/api/Jackpot.h"
@@ -301,4 +302,9 @@ void GameServerSession::stopTimers()
 {
     m_sessionTimeout->stop();
     m_statisticsTimer->stop();
+}
+
+QString GameServerSession::endpoint(const QString &uri, const QString &sessionId, const QString &sign)
+{
+    return QStringLiteral("%1?session=%2&sign=%3").arg(uri, UrlValue::encode(sessionId), UrlValue::encode(sign));
 }

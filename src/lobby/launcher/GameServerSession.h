@@ -67,6 +67,9 @@ public:
 
     // The client over the page's gateway or its own WebSocket, opened at once.
     void createSylvaraImpl(const QString &endpoint, bool pageGateway);
+    // The game server's URL for a session: session and signature are
+    // encoded where they enter it.
+    static QString endpoint(const QString &uri, const QString &sessionId, const QString &sign);
     void createPlayerRemotingService();
     // Once the game's resources are in; once per session.
     void sendClientInfo();

@@ -5,6 +5,7 @@
 #include "controls/ToolTipStyle.h"
 #include "controls/media/ActiveContent.h"
 
+#include "GameHandOver.h"
 #include "GameSettingsBinding.h"
 #include "JackpotWinHold.h"
 #include "LauncherMenuBar.h"
@@ -14,18 +15,13 @@
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
-#include "game/game_service/game_module.h"
-#include "lobby/container/GameContainer.h"
 #include "lobby/FormatterFactory.h"
 #include "lobby/GameConfig.h"
-#include "resources/GameMovieHost.h"
-#include "resources/GameResourceLoaderBase.h"
 #include "platform/AppStorage.h"
 #include "platform/PageBridge.h"
 #include "platform/SoundSystem.h"
 #include "platform/gui/Stage.h"
 #include "platform/movies/MovieEngine.h"
-#include "utils/ErrorEvent.h"
 #include "utils/Helpers.h"
 #include "utils/LauncherParams.h"
 #include "utils/LaunchKeys.h"
@@ -55,10 +51,12 @@ Launcher::Launcher(QQuickItem *parent)
     , m_session(new GameServerSession(this))
     , m_windows(new LauncherWindows(m_resources.get(), this))
     , m_unload(new SessionUnload(m_events, m_windows, m_resources.get(), this))
+    , m_handOver(new GameHandOver(this, m_resources.get(), this))
 {
     setFlag(ItemIsFocusScope);
     wireSession();
     wireWindowsAndUnload();
+    wireHandOver();
 }
 
 Launcher::~Launcher()
@@ -94,18 +92,20 @@ void Launcher::geometryChange(const QRectF &newGeometry, const QRectF &oldGeomet
         m_view->setSize(newGeometry.size());
     }
     if (m_life != Life::Created)
-        applyContainerSize();
+        m_handOver->applyContainerSize();
 }
 
 void Launcher::setStage(Stage *stage)
 {
-    if (m_stage)
+    if (m_stage) {
         disconnect(m_stage, nullptr, this, nullptr);
+        disconnect(m_stage, nullptr, m_handOver, nullptr);
+    }
     m_stage = stage;
     if (m_settings)
         m_settings->setStage(stage);
     if (m_life != Life::Created && stage)
-        connect(stage, &Stage::resized, this, &Launcher::applyContainerSize);
+        connect(stage, &Stage::resized, m_handOver, &GameHandOver::applyContainerSize);
 }
 
 void Launcher::ensureView()
@@ -130,8 +130,14 @@ void Launcher::ensureView()
     m_view->setSize(size());
     connect(m_view, &LauncherLayout::closeRequested, this, &Launcher::closeGame);
     m_windows->setView(m_view);
+    m_handOver->setGroup(m_view->gameGroup());
     if (m_bar)
         m_bar->setView(m_view);
+}
+
+GameContainer *Launcher::gameContainer() const
+{
+    return m_handOver->container();
 }
 
 QQuickItem *Launcher::view() const
@@ -235,29 +241,9 @@ QString Launcher::getProfileFromUrl() const
 
 QString Launcher::configUrl() const
 {
-    // Every road takes the profile over http(s) from the root's origin; a
-    // refused one is "", whose load fails into the profile-error road.
-    const auto checked = [](const QString &name) {
-        const Checked<QString> url = MvUrlUtils::profileUrl(name);
-        if (!url.ok())
-            qCWarning(lcLauncher).noquote() << url.error;
-        return url.value;
-    };
-    if (Platform::isAir()) {
-        const QString name = getParam(LaunchKeys::Profile, DEFAULT_AIR_PROFILE).toString();
-        return checked(name.isEmpty() ? DEFAULT_AIR_PROFILE : name);
-    }
-    QString name = getProfileFromUrl();
-    // A profile from the page's query names the code to run and receives the
-    // session: it is taken only as a plain name under our own origin.
-    if (!name.isEmpty() && !PathUtils::isRelativeUrl(name)) {
-        qCWarning(lcLauncher) << "profile outside the application's origin refused";
-        name.clear();
-    }
-    if (name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QLatin1Char(':')))
-        name.clear();
-    return checked(name.isEmpty() ? DEFAULT_WEB_PROFILE : name);
+    if (Platform::isAir())
+        return LauncherStartup::appProfileUrl(getParam(LaunchKeys::Profile, DEFAULT_AIR_PROFILE).toString());
+    return LauncherStartup::webProfileUrl(getProfileFromUrl());
 }
 
 // ---- start-up ----------------------------------------------------------
@@ -281,6 +267,7 @@ void Launcher::start(LauncherParams *params)
     if (!m_sound)
         m_sound = &SoundSystem::current();
     m_session->setPage(m_page);
+    m_handOver->setPage(m_page);
     m_startup->setSoundSystem(m_sound);
     if (!checkSoundSystem()) {
         setLabel(SoundInitFailedText, true);
@@ -295,7 +282,7 @@ void Launcher::start(LauncherParams *params)
     // Tooltips: black, opaque, white text of 14 px, corners of 2 px.
     ToolTipStyle::declare(Qt::black, 1, Qt::white, 2, 14);
     if (m_stage)
-        connect(m_stage, &Stage::resized, this, &Launcher::applyContainerSize);
+        connect(m_stage, &Stage::resized, m_handOver, &GameHandOver::applyContainerSize);
     // Qt delivers touch points as such: the mode is the launcher's word to the modules.
     if (Platform::isMobile() && m_multitouchInputMode != TOUCH_POINT) {
         m_multitouchInputMode = TOUCH_POINT;
@@ -306,6 +293,7 @@ void Launcher::start(LauncherParams *params)
 
     setupSandbox();
     m_startup->setMovieEngine(m_movieEngine);
+    m_handOver->setMovieEngine(m_movieEngine);
     createBarParts();
 
     // Everyone holds the profile before its load can report.
@@ -313,6 +301,7 @@ void Launcher::start(LauncherParams *params)
     m_jackpotHold->setProfile(m_config);
     m_bar->setProfile(m_config);
     m_session->setProfile(m_config);
+    m_handOver->setProfile(m_config);
     connect(m_startup, &LauncherStartup::profileLoaded, this, &Launcher::onConfigLoadComplete);
     connect(m_startup, &LauncherStartup::profileFailed, this, &Launcher::onConfigLoadError);
     m_startup->loadProfile(configUrl());

@@ -25,8 +25,7 @@
 class CasinoAppConfig;
 class GameConfig;
 class GameContainer;
-class GameMovieHost;
-class GameResourceLoaderBase;
+class GameHandOver;
 class GameSettingsBinding;
 class IDisconntablePlayerRemotingService;
 class LauncherParams;
@@ -48,22 +47,23 @@ class WinClip;
 class SoundSystem;
 class Stage;
 class SylvaraClient;
-class game_module;
 
 // Runs one game session, as the facade over the parts that do each job: the
 // profile's start-up steps (LauncherStartup), the game settings
 // (GameSettingsBinding), the game-server session and its clocks
 // (GameServerSession), the jackpots and the win clip (JackpotWinHold), the
-// menu bar (LauncherMenuBar), the windows (LauncherWindows) and the end of
-// the session (SessionUnload). It owns them, wires them together, keeps the
-// session's Life, and runs the start-up chain and the game's launch and
-// hand-over (LauncherGame.cpp) itself. Its view (labels, groups, windows) is
-// QML over a LauncherLayout, which the launcher sets state on and hears
-// from; every event it raises goes out on events().
+// menu bar (LauncherMenuBar), the windows (LauncherWindows), the game's
+// launch and hand-over (GameHandOver) and the end of the session
+// (SessionUnload). It owns them, wires them together, keeps the session's
+// Life and runs the start-up chain itself. Its view (labels, groups,
+// windows) is QML over a LauncherLayout, which the launcher sets state on
+// and hears from; every event it raises goes out on events().
 //
-// Its files together pass 600 lines: the wiring of seven parts, and the
-// game's launch and hand-over, which stay here while the loader and the
-// container they drive are reworked in their own folder.
+// Its files together are about 1,030 lines (Launcher.h 260, Launcher.cpp
+// 420, LauncherParts.cpp 290, LauncherUnload.cpp 55): the public face a host
+// and the modules bind to, the wiring of eight parts (their hooks, in
+// LauncherParts.cpp), and the start-up chain with the launcher's Life, which
+// the steps of several parts read.
 class Launcher : public QQuickItem
 {
     Q_OBJECT
@@ -155,7 +155,7 @@ public:
     QQuickItem *view() const;
     // The view's typed side (nullptr before the view exists).
     LauncherLayout *layout() const { return m_view; }
-    GameContainer *gameContainer() const { return m_container; }
+    GameContainer *gameContainer() const;
     bool isGameUnloaded() const { return m_life == Life::Gone; }
     bool isClientReady() const { return m_isClientReady; }
     // What the process should end with so far: 0, or the code of the
@@ -169,14 +169,8 @@ public:
     Q_INVOKABLE void exitFullScreen();
     Q_INVOKABLE QString exportScreenshot();
 
-    // The game's two start-up callbacks.
-    QVariant onGameLoadComplete();
-    QVariant onGameInitialized(const QVariant &settings);
-
-    // The profile URL and the game URL of a path, as the launch reads them.
+    // The profile URL, as the start-up reads it.
     QString configUrl() const;
-    QString makeGameUrl(const QString &path) const;
-    QString endpoint() const;
 
     GameSettingsBinding *settingsBinding() const { return m_settings; }
     // The parts around the game (nullptr before start()).
@@ -192,6 +186,7 @@ public:
     UnansweredCalls *unansweredCalls() const { return m_session->unansweredCalls(); }
     LauncherWindows *windows() const { return m_windows; }
     SessionUnload *unload() const { return m_unload; }
+    GameHandOver *handOver() const { return m_handOver; }
     // What the bar's close predicate answers: the game allows it and no
     // jackpot win clip is showing.
     bool canCloseGame() const;
@@ -226,15 +221,7 @@ private:
     void wireSession();
 
     // The launch and hand-over.
-    void launchGame(const QString &path);
-    void onResourcesLoadComplete();
-    GameResourceLoaderBase *createDefaultLoader(const QString &path);
-    void onResourcesLoadFailed(const QVariant &extra);
-    void launchFailed(const QString &detail);
-    void onGameLoaded();
-    void dropLoader();
-    void applyContainerSize();
-    void logFirstGameFrame();
+    void wireHandOver();
 
     // The parts around the game.
     void createParts(LauncherParams *params);
@@ -244,8 +231,6 @@ private:
 
     // Unload.
     void wireWindowsAndUnload();
-    // The game wrapper goes on a later turn: a call into it may be on the stack.
-    void releaseGame();
     void teardownSession();
     void setLabel(const QString &text, bool visible);
     void setPreloader(bool visible);
@@ -266,22 +251,14 @@ private:
     LauncherStartup *m_startup = nullptr;
     GameSettingsBinding *m_settings = nullptr;
     std::unique_ptr<ResourceManager> m_resources;
-    std::unique_ptr<game_module> m_game;
-    QPointer<GameContainer> m_container;
-    QList<quint64> m_containerListeners;
-    QPointer<GameResourceLoaderBase> m_loader;
-    std::unique_ptr<GameMovieHost> m_movieHost;
-    QList<quint64> m_loaderListeners;
     LauncherMenuBar *m_bar = nullptr;
     JackpotWinHold *m_jackpotHold = nullptr;
     GameServerSession *m_session = nullptr;
     LauncherWindows *m_windows = nullptr;
     SessionUnload *m_unload = nullptr;
+    GameHandOver *m_handOver = nullptr;
 
     QString m_multitouchInputMode = QStringLiteral("none");
     Life m_life = Life::Created;
     bool m_isClientReady = false;
-    // The game's resources: loading; all in (the loader said so); announced
-    // (the loaded sound played and the client information sent, once).
-    enum class GameResources { Loading, Loaded, Announced } m_gameResources = GameResources::Loading;
 };

@@ -3,36 +3,36 @@
 #include "Launcher.h"
 #include "LauncherLayout.h"
 
+#include "GameHandOver.h"
 #include "GameServerSession.h"
 #include "GameSettingsBinding.h"
 #include "JackpotWinHold.h"
-#include "LauncherLogging.h"
 #include "LauncherMenuBar.h"
+#include "LauncherStartup.h"
 #include "LauncherWindows.h"
 #include "SessionUnload.h"
-#include "UnansweredCalls.h"
 
 #include "config/CasinoAppConfig.h"
-#include "game/game_service/game_module.h"
 #include "lobby/GameConfig.h"
-#include "lobby/container/GameContainer.h"
 #include "lobby/js/JsMessage.h"
 #include "lobby/menubar/MenuBarHost.h"
 #include "lobby/session/PlayStatistics.h"
 #include "lobby/session/SessionTimeout.h"
-#include "lobby/session/StatisticsTimer.h"
-#include "platform/PageBridge.h"
+#include "platform/Scheduler.h"
 #include "rpc/PlayerRemotingService.h"
 #include "rpc/PlayerServiceEvent.h"
+#include "resources/GameResourceLoaderEvent.h"
 #include "sylvara/client/api/Jackpot.h"
 #include "sylvara/client/websocket/SylvaraEvent.h"
-#include "utils/Helpers.h"
 #include "utils/LaunchKeys.h"
 #include "utils/Platform.h"
 #include "utils/ResourceManager.h"
-#include "utils/UrlValue.h"
 
+#include <QQmlPropertyMap>
 #include <QQuickItem>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -60,25 +60,18 @@ void Launcher::setupLocale(bool profileFailed)
 
 void Launcher::createParts(LauncherParams *params)
 {
+    // Made first, wired after: a hook that only passes a call on goes
+    // straight to the part that answers it.
     m_settings = new GameSettingsBinding(params, m_page, m_sound, this);
     m_settings->setStage(m_stage);
+    m_handOver->setSettings(m_settings);
+    m_bar = new LauncherMenuBar(m_settings, m_jackpotHold, this);
+    m_bar->setView(m_view);
+
     GameSettingsBinding::Hooks hooks;
-    hooks.stretch = [this](bool on) {
-        if (!m_container)
-            return;
-        m_container->setIsStretch(on);
-        m_container->applyScale();
-    };
-    hooks.keyboard = [this](bool on) {
-        if (!m_game)
-            return;
-        try {
-            m_game->keyboardEnable(on);
-        } catch (const GameModuleError &error) {
-            qCWarning(lcLauncher) << error.what();
-        }
-    };
-    hooks.menu = [this](bool on) { m_bar->showMenuBar(on); };
+    hooks.stretch = std::bind_front(&GameHandOver::applyStretch, m_handOver);
+    hooks.keyboard = std::bind_front(&GameHandOver::keyboardEnable, m_handOver);
+    hooks.menu = std::bind_front(&LauncherMenuBar::showMenuBar, m_bar);
     hooks.creditsDisplay = [this](bool on) {
         if (MenuBarHost *host = m_bar->host())
             host->setBarProperty("isMoney", on);
@@ -88,23 +81,15 @@ void Launcher::createParts(LauncherParams *params)
     m_settings->setHooks(std::move(hooks));
 
     JackpotWinHold::Hooks jackpotHooks;
-    jackpotHooks.showGame = [this](bool shown) {
-        if (m_container)
-            utils::showElement(m_container, shown);
-    };
+    jackpotHooks.showGame = std::bind_front(&GameHandOver::showGame, m_handOver);
     jackpotHooks.barWanted = [this] { tryCreateMenuBar(); };
-    jackpotHooks.deliverHit = [this](const SylvaraEvent &event) { m_bar->deliverToBar(event); };
+    jackpotHooks.deliverHit = std::bind_front(&LauncherMenuBar::deliverToBar, m_bar);
     m_jackpotHold->setHooks(std::move(jackpotHooks));
 
-    m_bar = new LauncherMenuBar(m_settings, m_jackpotHold, this);
-    m_bar->setView(m_view);
     LauncherMenuBar::Hooks barHooks;
     barHooks.canClose = [this] { return canCloseGame(); };
-    barHooks.gameRunning = [this] { return m_game != nullptr; };
-    barHooks.focusGame = [this] {
-        if (m_container)
-            m_container->forceActiveFocus();
-    };
+    barHooks.gameRunning = std::bind_front(&GameHandOver::hasGame, m_handOver);
+    barHooks.focusGame = std::bind_front(&GameHandOver::focusGame, m_handOver);
     barHooks.requestBalance = [this] {
         if (auto *service = qobject_cast<PlayerRemotingService *>(m_session->service()))
             service->get_balance(RpcHandler(), RpcHandler());
@@ -114,35 +99,26 @@ void Launcher::createParts(LauncherParams *params)
     connect(m_bar, &LauncherMenuBar::loaded, this, &Launcher::onMenuBarLoaded);
     connect(m_bar, &LauncherMenuBar::closeRequested, this, &Launcher::closeGame);
     connect(m_bar, &LauncherMenuBar::menuBarObjChanged, this, &Launcher::menuBarObjChanged);
+
+    // The session reports to the game, the jackpots and the bar.
+    GameServerSession::Hooks sessionHooks;
+    sessionHooks.gameBalance = std::bind_front(&GameHandOver::setBalance, m_handOver);
+    sessionHooks.jackpot = std::bind_front(&JackpotWinHold::onJackpotPush, m_jackpotHold);
+    sessionHooks.payment = std::bind_front(&LauncherMenuBar::deliverToBar, m_bar);
+    sessionHooks.balanceAnswer = std::bind_front(&LauncherMenuBar::onBalanceAnswer, m_bar);
+    sessionHooks.holdStartGame = std::bind_front(&JackpotWinHold::holdStartGame, m_jackpotHold);
+    sessionHooks.tickets = std::bind_front(&GameHandOver::setupTickets, m_handOver);
+    m_session->setHooks(std::move(sessionHooks));
 }
 
 void Launcher::wireWindowsAndUnload()
 {
-    SessionTimeout *timeout = m_session->sessionTimeout();
-    connect(timeout, &SessionTimeout::expired, this, [this, timeout] { m_windows->onSessionExpired(timeout->countdownTime()); });
-    connect(timeout, &SessionTimeout::countdownTimeChanged, m_windows, &LauncherWindows::updateSessionExpiredBox);
-    connect(timeout, &SessionTimeout::countdownFinished, this, &Launcher::closeGame);
-    connect(m_session->statisticsTimer(), &StatisticsTimer::due, this, [this] {
-        m_windows->showRealtyStat(*m_session->statistics(), getParam(LaunchKeys::Currency).toString());
-    });
-    connect(m_session->unansweredCalls(), &UnansweredCalls::overdue, m_windows, &LauncherWindows::onCallsOverdue);
-    connect(m_session->unansweredCalls(), &UnansweredCalls::caughtUp, m_windows, &LauncherWindows::onCallsCaughtUp);
+    m_windows->followSession(m_session, [this] { return getParam(LaunchKeys::Currency).toString(); });
+    connect(m_session->sessionTimeout(), &SessionTimeout::countdownFinished, this, &Launcher::closeGame);
     connect(m_windows, &LauncherWindows::endGameChosen, this, &Launcher::closeGame);
-    connect(m_windows, &LauncherWindows::sessionWindowClosed, m_session, &GameServerSession::resetSessionTimeout);
 
     SessionUnload::Hooks hooks;
-    hooks.closeGameModule = [this] {
-        if (!m_game)
-            return;
-        // Valid for the whole call: a game that ends the session from inside
-        // close() sees its wrapper go only on a later turn.
-        game_module *game = m_game.get();
-        try {
-            game->close();
-        } catch (const std::exception &error) {
-            qCInfo(lcLauncher) << "game close failed:" << error.what();
-        }
-    };
+    hooks.closeGameModule = std::bind_front(&GameHandOver::close, m_handOver);
     hooks.release = [this] {
         if (m_config)
             setLabel(m_config->gameOverMessage(), false);
@@ -150,6 +126,7 @@ void Launcher::wireWindowsAndUnload()
         m_config = nullptr;
         if (m_bar)
             m_bar->setProfile(nullptr);
+        m_handOver->setProfile(nullptr);
         teardownSession();
     };
     hooks.ended = [this] {
@@ -176,8 +153,8 @@ void Launcher::createBarParts()
     m_jackpotHold->createWinClip(m_movieEngine, gameGroup, m_resources.get());
     // The group follows the view's layout; the game and the clip follow the group.
     if (QQuickItem *group = gameGroup) {
-        connect(group, &QQuickItem::widthChanged, this, &Launcher::applyContainerSize);
-        connect(group, &QQuickItem::heightChanged, this, &Launcher::applyContainerSize);
+        connect(group, &QQuickItem::widthChanged, m_handOver, &GameHandOver::applyContainerSize);
+        connect(group, &QQuickItem::heightChanged, m_handOver, &GameHandOver::applyContainerSize);
     }
 }
 
@@ -193,16 +170,7 @@ QObject *Launcher::menuBarObj() const
 
 bool Launcher::canCloseGame() const
 {
-    if (m_jackpotHold->isWinShowing())
-        return false;
-    if (!m_game)
-        return true;
-    try {
-        return m_game->canClose();
-    } catch (const GameModuleError &error) {
-        qCWarning(lcLauncher) << error.what();
-        return true;
-    }
+    return !m_jackpotHold->isWinShowing() && m_handOver->canClose();
 }
 
 void Launcher::tryCreateMenuBar()
@@ -235,27 +203,25 @@ void Launcher::onMenuBarLoaded()
 
 // ---- the game-server session ---------------------------------------------
 
-QString Launcher::endpoint() const
-{
-    // Session and signature are encoded where they enter the URL.
-    return QStringLiteral("%1?session=%2&sign=%3")
-        .arg(getParam(LaunchKeys::EndpointUri).toString(), UrlValue::encode(sessionId()),
-             UrlValue::encode(getParam(LaunchKeys::Sign).toString()));
-}
-
 void Launcher::createSylvaraImpl()
 {
     // The page holds the connection only where there is a page to hold it;
     // the installed app and phones connect themselves.
     const bool pageGateway = !Platform::isMobile() && m_page && m_page->available();
-    m_session->createSylvaraImpl(endpoint(), pageGateway);
+    m_session->createSylvaraImpl(GameServerSession::endpoint(getParam(LaunchKeys::EndpointUri).toString(), sessionId(),
+                                                             getParam(LaunchKeys::Sign).toString()),
+                                 pageGateway);
 }
 
 void Launcher::wireSession()
 {
     connect(m_session, &GameServerSession::changed, this, &Launcher::sessionChanged);
-    connect(m_session, &GameServerSession::opened, this,
-            [this] { launchGame(getParam(LaunchKeys::Content).toString()); });
+    connect(m_session, &GameServerSession::opened, this, [this] {
+        if (m_life >= Life::Launching)
+            return; // at most once, and never after the end
+        m_life = Life::Launching;
+        m_handOver->launchGame(getParam(LaunchKeys::Content).toString());
+    });
     // The end of the connection while the launcher still listens is never
     // the player's doing: the session fails and says so.
     connect(m_session, &GameServerSession::connectionLost, this, [this](bool wasOpen) {
@@ -266,36 +232,6 @@ void Launcher::wireSession()
     connect(m_session, &GameServerSession::startGameFailedNoMoney, m_unload, &SessionUnload::onStartGameFailedNoMoney);
     connect(m_session, &GameServerSession::startGameFailedNoDefaultBet, m_unload,
             &SessionUnload::onStartGameFailedNoDefaultBet);
-
-    GameServerSession::Hooks hooks;
-    hooks.gameBalance = [this](const DecimalAmount &balance) {
-        if (!m_game)
-            return;
-        try {
-            m_game->setBalance(balance);
-        } catch (const GameModuleError &error) {
-            qCWarning(lcLauncher) << error.what();
-        }
-    };
-    hooks.jackpot = [this](SylvaraEvent &event, sylvara::client::Jackpot *jackpot) {
-        m_jackpotHold->onJackpotPush(event, jackpot);
-    };
-    hooks.payment = [this](const SylvaraEvent &event) {
-        if (m_bar)
-            m_bar->deliverToBar(event);
-    };
-    hooks.balanceAnswer = [this](PlayerServiceEvent *event) {
-        if (m_bar)
-            m_bar->onBalanceAnswer(event);
-    };
-    hooks.holdStartGame = [this](PlayerServiceEvent *event, sylvara::client::Jackpot *hit) {
-        m_jackpotHold->holdStartGame(event, hit);
-    };
-    hooks.tickets = [this](int lines) {
-        if (m_container)
-            m_container->setupTickets(lines);
-    };
-    m_session->setHooks(std::move(hooks));
 }
 
 QObject *Launcher::serviceObject() const
@@ -306,4 +242,50 @@ QObject *Launcher::serviceObject() const
 IDisconntablePlayerRemotingService *Launcher::service() const
 {
     return m_session->service();
+}
+
+// ---- the game's launch and hand-over ---------------------------------------
+
+void Launcher::wireHandOver()
+{
+    GameHandOver::Hooks hooks;
+    hooks.param = [this](const QString &name) { return getParam(name); };
+    hooks.version = [this] { return m_hostParameters.value(QStringLiteral("version")).toString(); };
+    hooks.loaderClass = [this] { return m_appParams ? m_appParams->loaderClass() : BinaryLoaderFactory(); };
+    hooks.transport = [this]() -> QObject * { return m_session->service(); };
+    hooks.busy = [this](bool visible) { setPreloader(visible); };
+    hooks.loadFailed = [this](const QVariant &payload) {
+        GameResourceLoaderEvent failed(LOAD_FAILED, payload);
+        m_events->dispatchEvent(failed);
+    };
+    hooks.failSession = std::bind_front(&SessionUnload::failSession, m_unload);
+    hooks.noteFailure = std::bind_front(&SessionUnload::noteFailure, m_unload);
+    hooks.unload = std::bind_front(&SessionUnload::unloadHandler, m_unload);
+    hooks.resourcesIn = [this] {
+        m_startup->playSound(QStringLiteral("gameLoadedSound"));
+        m_session->sendClientInfo();
+    };
+    hooks.handedOver = [this] {
+        m_life = std::max(m_life, Life::HandedOver);
+        m_session->statistics()->markGameLoaded();
+        m_session->startRealtyTrack();
+        m_session->startSessionTrack();
+        m_startup->playSound(QStringLiteral("gameLaunchedSound"));
+        QPointer<Launcher> self(this);
+        Scheduler::callNextFrame(this, [self] {
+            if (self && self->m_life != Life::Gone)
+                self->m_bar->startMenuBar();
+        });
+    };
+    hooks.joined = [this](QQmlPropertyMap *bag) {
+        m_bar->readControlFlags(bag);
+        m_life = Life::Playing;
+        m_bar->setupMenuBarState();
+    };
+    hooks.applyMenu = [this] {
+        if (menuBarObj())
+            m_settings->setMenu();
+    };
+    hooks.groupResized = std::bind_front(&JackpotWinHold::scaleWinClip, m_jackpotHold);
+    m_handOver->setHooks(std::move(hooks));
 }

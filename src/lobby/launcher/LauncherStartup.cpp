@@ -1,5 +1,6 @@
 #include "LauncherStartup.h"
 
+#include "Launcher.h"
 #include "LauncherLogging.h"
 #include "VerifyCacheEvent.h"
 
@@ -150,4 +151,36 @@ void LauncherStartup::cancel()
 {
     if (m_http)
         m_http->cancel();
+}
+
+namespace {
+
+QString checkedProfileUrl(const QString &name)
+{
+    const Checked<QString> url = MvUrlUtils::profileUrl(name);
+    if (!url.ok())
+        qCWarning(lcLauncher).noquote() << url.error;
+    return url.value;
+}
+
+} // namespace
+
+QString LauncherStartup::appProfileUrl(const QString &name)
+{
+    return checkedProfileUrl(name.isEmpty() ? Launcher::DEFAULT_AIR_PROFILE : name);
+}
+
+QString LauncherStartup::webProfileUrl(const QString &pageName)
+{
+    QString name = pageName;
+    // A profile from the page's query names the code to run and receives the
+    // session: it is taken only as a plain name under our own origin.
+    if (!name.isEmpty() && !PathUtils::isRelativeUrl(name)) {
+        qCWarning(lcLauncher) << "profile outside the application's origin refused";
+        name.clear();
+    }
+    if (name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QLatin1Char(':')))
+        name.clear();
+    return checkedProfileUrl(name.isEmpty() ? Launcher::DEFAULT_WEB_PROFILE : name);
 }

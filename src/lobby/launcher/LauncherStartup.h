@@ -33,6 +33,11 @@ public:
     CasinoAppConfig *profile() const { return m_profile; }
     // Reports profileLoaded() or profileFailed(), maybe before it returns.
     void loadProfile(const QString &url);
+    // The profile's URL, over http(s) from the root's origin on every road
+    // ("" when refused, whose load fails into the profile-error road): on
+    // the app runtime the launch value's name, on the web the page's name.
+    static QString appProfileUrl(const QString &name);
+    static QString webProfileUrl(const QString &pageName);
 
     // Outside the app runtime and phones, and with a checkServiceUrl, the
     // session is checked over http first; else onSuccess runs at once.

@@ -1,9 +1,16 @@
 #include "LauncherWindows.h"
 
+#include "GameServerSession.h"
 #include "LauncherLayout.h"
+#include "UnansweredCalls.h"
 
+#include "config/CasinoAppConfig.h"
 #include "lobby/session/PlayStatistics.h"
+#include "lobby/session/SessionTimeout.h"
+#include "lobby/session/StatisticsTimer.h"
+#include "platform/PageBridge.h"
 #include "platform/Scheduler.h"
+#include "rpc/PlayerRemotingService.h"
 #include "utils/ResourceManager.h"
 
 LauncherWindows::LauncherWindows(const ResourceManager *resources, QObject *parent)
@@ -141,4 +148,17 @@ void LauncherWindows::dropSessionWindows()
         return;
     for (LauncherWindow *window : {m_view->sessionExpiredWindow(), m_view->realtyStatWindow(), m_view->serverSlowWindow()})
         window->drop();
+}
+
+void LauncherWindows::followSession(GameServerSession *session, std::function<QString()> currency)
+{
+    SessionTimeout *timeout = session->sessionTimeout();
+    connect(timeout, &SessionTimeout::expired, this, [this, timeout] { onSessionExpired(timeout->countdownTime()); });
+    connect(timeout, &SessionTimeout::countdownTimeChanged, this, &LauncherWindows::updateSessionExpiredBox);
+    connect(session->statisticsTimer(), &StatisticsTimer::due, this, [this, session, currency = std::move(currency)] {
+        showRealtyStat(*session->statistics(), currency ? currency() : QString());
+    });
+    connect(session->unansweredCalls(), &UnansweredCalls::overdue, this, &LauncherWindows::onCallsOverdue);
+    connect(session->unansweredCalls(), &UnansweredCalls::caughtUp, this, &LauncherWindows::onCallsCaughtUp);
+    connect(this, &LauncherWindows::sessionWindowClosed, session, &GameServerSession::resetSessionTimeout);
 }

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
+class GameServerSession;
 class LauncherLayout;
 class PlayStatistics;
 class ResourceManager;
@@ -26,6 +29,10 @@ public:
 
     // The view's windows; the windows are shown only once there is a view.
     void setView(LauncherLayout *view);
+    // The session's clocks and unanswered calls show their windows, and the
+    // player's return from the session window resets its time-out; the
+    // statistics are shown in the currency of the moment.
+    void followSession(GameServerSession *session, std::function<QString()> currency);
 
     // A bounded window is dismissed by itself after FailureShowMs.
     void showCloseGameWindow(const QString &title, const QString &text, bool bounded);
