@@ -6,14 +6,10 @@
 #include "platform/ProgressEvent.h"
 #include "platform/RuntimeFacts.h"
 #include "resources/CachedUrlLoader.h"
-#include "resources/DecryptEvents.h"
 #include "resources/GameMovieHost.h"
 #include "resources/GameResourceLoaderEvent.h"
-#include "resources/PoolJob.h"
 #include "resources/ResourceLimits.h"
 #include "resources/ResourcesLogging.h"
-#include "resources/TypeRegistry.h"
-#include "resources/XmlObjectDecoder.h"
 #include "utils/ErrorEvent.h"
 #include "utils/PathUtils.h"
 
@@ -56,8 +52,15 @@ GameResourceLoaderBase::GameResourceLoaderBase(const QString &rootUrl, const QSt
     , m_mainSwfUrl(mainSwfUrl)
     , m_gameUrl(gameUrl)
     , m_urlParam(urlParam)
-    , m_simLoadingLimit(simLoadingLimit)
+    , m_queue(simLoadingLimit)
 {
+    m_queue.setHooks({[this](const GameDescription::Module &module) {
+        return startDownload(module.url, false, module.name,
+                             module.extractsTypes() ? Kind::TypeModule : Kind::ByteModule);
+    }});
+    m_decryption.setHooks({[this] { return useAsyncDecrypt(); },
+                           [this](const QString &type, const QString &text) { fail(type, text); },
+                           [this](BinaryLoader *loader, const QString &text) { failWithCopyDropped(loader, text); }});
 }
 
 GameResourceLoaderBase::~GameResourceLoaderBase()
@@ -107,12 +110,12 @@ QString GameResourceLoaderBase::version(bool common) const
 
 QVariant GameResourceLoaderBase::getModules() const
 {
-    return m_hasTables ? QVariant(m_modules) : QVariant();
+    return m_tables.getModules();
 }
 
 QVariant GameResourceLoaderBase::getSounds() const
 {
-    return m_hasTables ? QVariant(m_typeLib) : QVariant();
+    return m_tables.getSounds();
 }
 
 QObject *GameResourceLoaderBase::gameApplication() const
@@ -128,13 +131,12 @@ const ModuleInfo *GameResourceLoaderBase::getModuleInfo(const QObject *key) cons
 
 void GameResourceLoaderBase::load()
 {
-    if (m_active || m_finished)
+    if (m_phase != Phase::Idle)
         return; // one load per loader
-    m_active = true;
-    m_hasTables = true;
+    m_phase = Phase::Loading;
+    m_tables.open();
     ++m_generation;
-    m_currentlyLoading = 1;
-    m_lastLoadingModuleIdx = 0;
+    m_queue.reset();
     startDownload(GAME_XML_NAME, false, QStringLiteral("xml"), Kind::Description);
 }
 
@@ -233,22 +235,10 @@ void GameResourceLoaderBase::decryptThen(BinaryLoader *loader, QByteArray bytes,
     const auto it = m_loaders.find(loader);
     if (it == m_loaders.end())
         return;
-    if (!Decryptor::needDecryption()) {
-        consume(bytes);
-        return;
-    }
-    const QString phrase = Decryptor::resourcePhrase(it->second.info.url);
-    if (it->second.total > AsyncDecryptThreshold && RuntimeFacts::current().workersSupported()) {
-        decryptOnWorker(loader, phrase, std::move(bytes), std::move(consume));
-        return;
-    }
-    QString error;
-    const std::optional<QByteArray> plain = Decryptor::decryptBuffer(phrase, bytes, &error);
-    if (!plain) {
-        failWithCopyDropped(loader, error);
-        return;
-    }
-    consume(*plain);
+    const quint64 generation = m_generation;
+    m_decryption.decryptThen(
+        loader, it->second.info.url, it->second.total, std::move(bytes),
+        [this, loader, generation] { return alive(generation) && m_loaders.count(loader); }, std::move(consume));
 }
 
 void GameResourceLoaderBase::failTooLarge(const ModuleInfo &info)
@@ -256,42 +246,6 @@ void GameResourceLoaderBase::failTooLarge(const ModuleInfo &info)
     fail(ErrorEvent::IoError, QStringLiteral("%1 is larger than the limit of %2 bytes")
                                   .arg(withoutQuery(info.url))
                                   .arg(ResourceLimits::maxFileBytes()));
-}
-
-namespace {
-struct DecryptJob
-{
-    std::optional<QByteArray> plain;
-    QString error;
-};
-} // namespace
-
-void GameResourceLoaderBase::decryptOnWorker(BinaryLoader *loader, const QString &phrase, QByteArray bytes,
-                                             std::function<void(const QByteArray &)> consume)
-{
-    // The job owns its bytes and touches nothing of the loader; its result
-    // comes back to this thread, where a load that ended meanwhile ignores it.
-    const quint64 generation = m_generation;
-    const bool backgroundRoad = useAsyncDecrypt();
-    runOnPool(
-        this,
-        [phrase, bytes = std::move(bytes)]() mutable {
-            DecryptJob job;
-            job.plain = Decryptor::decryptResource(phrase, std::move(bytes), &job.error);
-            return job;
-        },
-        [this, loader, generation, backgroundRoad, consume = std::move(consume)](DecryptJob job) {
-            if (!alive(generation) || !m_loaders.count(loader))
-                return;
-            if (!job.plain) {
-                if (backgroundRoad)
-                    fail(DecryptFaultEvent::FAULT, QStringLiteral("A game file could not be decrypted"));
-                else
-                    failWithCopyDropped(loader, job.error);
-                return;
-            }
-            consume(*job.plain);
-        });
 }
 
 void GameResourceLoaderBase::failWithCopyDropped(BinaryLoader *loader, const QString &text)
@@ -311,21 +265,13 @@ void GameResourceLoaderBase::keepCopy(BinaryLoader *loader)
 void GameResourceLoaderBase::onDescription(BinaryLoader *loader, const QByteArray &plain)
 {
     const quint64 generation = m_generation;
-    Checked<GameDescription> parsed = GameDescription::parse(plain);
-    if (!parsed.ok()) {
-        failWithCopyDropped(loader, parsed.error);
+    if (const QString error = m_description.read(plain); !error.isEmpty()) {
+        failWithCopyDropped(loader, error);
         return;
     }
-    m_description = parsed.value;
     if (m_mainSwfUrl.isEmpty())
-        m_mainSwfUrl = m_description.mainSwfPath();
-
-    const QList<GameDescription::Module> modules = m_description.modules();
-    m_modulesNum = int(std::count_if(modules.cbegin(), modules.cend(), [](const GameDescription::Module &m) {
-        return !ModuleInfo{QString(), m.url, QString()}.isXml();
-    }));
-    if (platform() != QLatin1String("IOS"))
-        m_modulesNum += 1; // the main movie
+        m_mainSwfUrl = description().mainSwfPath();
+    m_progress.countModules(description().modules(), platform() != QLatin1String("IOS"));
     Q_EMIT descriptionChanged();
     GameResourceLoaderEvent xmlLoaded(GameResourceLoaderEvent::LOAD_XML_COMPLETED);
     dispatchEvent(xmlLoaded);
@@ -333,7 +279,7 @@ void GameResourceLoaderBase::onDescription(BinaryLoader *loader, const QByteArra
         return;
     keepCopy(loader);
     // Listeners have had their say; from here on the list is walked once.
-    m_queue = m_description.modules();
+    m_queue.setModules(description().modules());
     if (!startDownload(m_mainSwfUrl, true, QStringLiteral("main"), Kind::MainMovie))
         return;
     queueStep();
@@ -343,18 +289,8 @@ void GameResourceLoaderBase::onDescription(BinaryLoader *loader, const QByteArra
 
 void GameResourceLoaderBase::queueStep()
 {
-    if (m_currentlyLoading > 0)
-        --m_currentlyLoading;
     const quint64 generation = m_generation;
-    while (alive(generation)) {
-        if (m_lastLoadingModuleIdx >= m_queue.size() || m_currentlyLoading >= m_simLoadingLimit)
-            break;
-        const GameDescription::Module module = m_queue.at(m_lastLoadingModuleIdx);
-        ++m_lastLoadingModuleIdx;
-        ++m_currentlyLoading;
-        if (!startDownload(module.url, false, module.name, module.extractsTypes() ? Kind::TypeModule : Kind::ByteModule))
-            return;
-    }
+    m_queue.queueStep([this, generation] { return alive(generation); });
 }
 
 GameMovie *GameResourceLoaderBase::startMovie(const ModuleInfo &info, bool typeModule, BinaryLoader *source)
@@ -420,34 +356,14 @@ void GameResourceLoaderBase::onByteModule(BinaryLoader *loader, const QByteArray
     const ModuleInfo info = it->second.info;
     if (info.name == GameDescription::ExtraConfigName) {
         QString error;
-        const QVariant tree = XmlObjectDecoder::decode(plain, &error);
-        if (!tree.isValid()) {
+        if (!m_description.decodeExtraConfig(plain, &error)) {
             failWithCopyDropped(loader, error);
             return;
         }
-        m_extraGameConfig = tree;
         Q_EMIT descriptionChanged();
-    } else {
-        const QString extension = info.extension();
-        // Names and extensions share one dictionary: a clash would silently
-        // replace a module by an extension's table or the other way round.
-        const QString clash = m_extensionKeys.contains(info.name) ? info.name
-                              : (m_nameKeys.contains(extension) || extension == info.name) ? extension
-                                                                                             : QString();
-        if (!clash.isNull()) {
-            fail(ErrorEvent::IoError,
-                 QStringLiteral("Module name \"%1\" is also the file extension of a module").arg(clash));
-            return;
-        }
-        m_nameKeys.insert(info.name);
-        m_extensionKeys.insert(extension);
-        m_modules.insert(info.name, plain);
-        // Edited in place: copying the table out and back made every module
-        // of a common extension cost as much as all before it.
-        QVariant &group = m_modules[extension];
-        if (group.metaType().id() != QMetaType::QVariantMap)
-            group = QVariantMap();
-        static_cast<QVariantMap *>(group.data())->insert(info.name, plain);
+    } else if (const QString clash = m_tables.addModule(info, plain); !clash.isEmpty()) {
+        fail(ErrorEvent::IoError, clash);
+        return;
     }
     keepCopy(loader);
     removeEntry(loader);
@@ -463,7 +379,7 @@ void GameResourceLoaderBase::onTypeMovieLoaded(GameMovie *movie)
 {
     const auto it = m_loaders.find(movie);
     QString error;
-    if (!TypeRegistry::fill(m_typeLib, *movie, it->second.info.url, &error)) {
+    if (!m_tables.fillTypes(*movie, it->second.info.url, &error)) {
         // Ends the load here: the table is gone after fail().
         fail(QStringLiteral("error"), error);
         return;
@@ -478,17 +394,9 @@ void GameResourceLoaderBase::recordProgress(const QObject *key, qint64 loaded, q
     const auto it = m_loaders.find(key);
     if (it != m_loaders.end() && it->second.info.isXml())
         return;
-    double percent = 100.0;
-    if (m_active && it != m_loaders.end()) {
-        // An unknown size counts as nothing yet, never as NaN. The sum is kept
-        // up to date, so a load of many files stays linear.
-        const double fraction = total > 0 ? double(std::clamp(loaded, qint64(0), total)) / double(total) : 0.0;
-        double &recorded = m_progressInfo[it->second.info.id];
-        m_progressSum += fraction - recorded;
-        recorded = fraction;
-        percent = m_modulesNum > 0 ? m_progressSum / m_modulesNum * 100.0 : 0.0;
-        percent = std::clamp(percent, 0.0, 100.0);
-    }
+    const double percent = m_phase == Phase::Loading && it != m_loaders.end()
+                               ? m_progress.recordProgress(it->second.info, loaded, total)
+                               : 100.0;
     ProgressEvent event(percent, 100.0);
     dispatchEvent(event);
 }
@@ -501,9 +409,8 @@ void GameResourceLoaderBase::removeEntry(const QObject *key)
     if (it->second.download)
         it->second.download->deleteLater();
     m_loaders.erase(it);
-    if (m_loaders.empty() && m_active) {
-        m_active = false;
-        m_finished = true;
+    if (m_loaders.empty() && m_phase == Phase::Loading) {
+        m_phase = Phase::Ended;
         GameResourceLoaderEvent done(GameResourceLoaderEvent::LOAD_COMPLETED);
         dispatchEvent(done);
     }
@@ -516,20 +423,21 @@ void GameResourceLoaderBase::failLoad(const QString &text, const QString &type)
 
 void GameResourceLoaderBase::fail(const QString &type, const QString &text)
 {
-    if (!m_active || m_failing)
+    if (m_phase != Phase::Loading)
         return;
-    m_failing = true;
+    m_phase = Phase::Failing;
     onError(type, text);
-    m_failing = false;
+    if (m_phase == Phase::Failing)
+        m_phase = Phase::Loading; // an override kept the load going
 }
 
 void GameResourceLoaderBase::onError(const QString &type, const QString &text)
 {
-    if (!m_active)
+    if (m_phase != Phase::Loading && m_phase != Phase::Failing)
         return;
     qCWarning(lcResources) << "Game load failed:" << text;
     cleanUp();
-    m_finished = true;
+    m_phase = Phase::Ended;
     auto *payload = new ErrorEvent(type, text, ErrorEvent::NetworkError, this);
     GameResourceLoaderEvent failed(GameResourceLoaderEvent::LOAD_FAILED, QVariant::fromValue<QObject *>(payload));
     dispatchEvent(failed);
@@ -537,10 +445,11 @@ void GameResourceLoaderBase::onError(const QString &type, const QString &text)
 
 void GameResourceLoaderBase::cleanUp()
 {
-    if (!m_hasTables)
+    if (!m_tables.isOpen())
         return;
     ++m_generation;
-    m_active = false;
+    if (m_phase == Phase::Loading)
+        m_phase = Phase::Idle;
     auto loaders = std::move(m_loaders);
     m_loaders.clear();
     for (auto &[key, entry] : loaders) {
@@ -557,13 +466,8 @@ void GameResourceLoaderBase::cleanUp()
     }
     m_description.clear();
     m_queue.clear();
-    m_hasTables = false;
-    m_modules.clear();
-    m_nameKeys.clear();
-    m_extensionKeys.clear();
-    m_typeLib.clear();
+    m_tables.close();
     m_mainMovie = nullptr;
-    m_progressInfo.clear();
-    m_progressSum = 0;
+    m_progress.clearRecords();
     Q_EMIT descriptionChanged();
 }
