@@ -5,17 +5,13 @@
 #include "platform/LoggableUrl.h"
 #include "platform/ProgressEvent.h"
 #include "platform/RuntimeFacts.h"
-#include "resources/CachedUrlLoader.h"
 #include "resources/GameMovieHost.h"
 #include "resources/GameResourceLoaderEvent.h"
-#include "resources/ResourceLimits.h"
 #include "resources/ResourcesLogging.h"
 #include "utils/ErrorEvent.h"
 #include "utils/PathUtils.h"
 
 #include <QUrl>
-
-#include <algorithm>
 
 namespace {
 QString withoutQuery(const QString &url)
@@ -58,6 +54,11 @@ GameResourceLoaderBase::GameResourceLoaderBase(const QString &rootUrl, const QSt
         return startDownload(module.url, false, module.name,
                              module.extractsTypes() ? Kind::TypeModule : Kind::ByteModule);
     }});
+    m_files.setHooks({[this](quint64 generation) { return alive(generation); },
+                      [this](const QObject *key, qint64 loaded, qint64 total) { recordProgress(key, loaded, total); },
+                      [this](BinaryLoader *loader, const QByteArray &bytes) { onDownloaded(loader, bytes); },
+                      [this](GameMovie *movie, bool typeModule) { onMovieLoaded(movie, typeModule); },
+                      [this](const QString &type, const QString &text) { fail(type, text); }});
     m_decryption.setHooks({[this] { return useAsyncDecrypt(); },
                            [this](const QString &type, const QString &text) { fail(type, text); },
                            [this](BinaryLoader *loader, const QString &text) { failWithCopyDropped(loader, text); }});
@@ -125,8 +126,7 @@ QObject *GameResourceLoaderBase::gameApplication() const
 
 const ModuleInfo *GameResourceLoaderBase::getModuleInfo(const QObject *key) const
 {
-    const auto it = m_loaders.find(key);
-    return it == m_loaders.end() ? nullptr : &it->second.info;
+    return m_files.getModuleInfo(key);
 }
 
 void GameResourceLoaderBase::load()
@@ -150,55 +150,20 @@ bool GameResourceLoaderBase::startDownload(const QString &relativeUrl, bool comm
         fail(ErrorEvent::SecurityError, refused);
         return false;
     }
-    BinaryLoader *loader = createLoader();
-    // A copy is kept only once its file has loaded: one that fails would
-    // fail every later start as well.
-    if (auto *cached = qobject_cast<CachedUrlLoader *>(loader))
-        cached->setStoreOnlyWhenKept(true);
-    Entry entry;
-    entry.info = {name, source, relativeUrl, kind == Kind::TypeModule, ++m_lastInfoId};
-    entry.kind = kind;
-    entry.download = loader;
-    m_loaders[loader] = entry;
-    const quint64 generation = m_generation;
-    connect(loader, &BinaryLoader::progress, this, [this, loader, generation](qint64 done, qint64 total) {
-        if (!alive(generation))
-            return;
-        const auto it = m_loaders.find(loader);
-        if (it == m_loaders.end())
-            return;
-        it->second.total = total;
-        if (std::max(done, total) > ResourceLimits::maxFileBytes()) {
-            failTooLarge(it->second.info);
-            return;
-        }
-        if (it->second.kind != Kind::Description)
-            recordProgress(loader, done, total);
-    });
-    connect(loader, &BinaryLoader::complete, this, [this, loader, generation](const QByteArray &bytes) {
-        if (!alive(generation))
-            return;
-        if (const auto it = m_loaders.find(loader); it != m_loaders.end() && bytes.size() > ResourceLimits::maxFileBytes()) {
-            failTooLarge(it->second.info);
-            return;
-        }
-        onDownloaded(loader, bytes);
-    });
-    connect(loader, &BinaryLoader::failed, this, [this, loader, generation](const QString &error) {
-        if (alive(generation) && m_loaders.count(loader))
-            fail(ErrorEvent::IoError, error);
-    });
-    loader->load(QUrl(PathUtils::addParam(source, QStringLiteral("v"), version(common))));
+    m_files.startDownload(createLoader(), {name, source, relativeUrl, kind == Kind::TypeModule}, kind,
+                          QUrl(PathUtils::addParam(source, QStringLiteral("v"), version(common))), m_generation);
     return true;
 }
 
 void GameResourceLoaderBase::onDownloaded(BinaryLoader *loader, const QByteArray &bytes)
 {
-    const auto it = m_loaders.find(loader);
-    if (it == m_loaders.end())
+    const LoadsInFlight::Entry *entry = m_files.find(loader);
+    if (!entry)
         return;
     const quint64 generation = m_generation;
-    switch (it->second.kind) {
+    const ModuleInfo info = entry->info;
+    const qint64 total = entry->total > 0 ? entry->total : bytes.size();
+    switch (entry->kind) {
     case Kind::Description:
         decryptThen(loader, bytes, [this, loader](const QByteArray &plain) { onDescription(loader, plain); });
         break;
@@ -212,17 +177,17 @@ void GameResourceLoaderBase::onDownloaded(BinaryLoader *loader, const QByteArray
         queueStep();
         if (!alive(generation))
             return;
-        recordProgress(loader, bytes.size(), it->second.total > 0 ? it->second.total : bytes.size());
+        recordProgress(loader, bytes.size(), total);
         decryptThen(loader, bytes, [this, loader](const QByteArray &plain) { onByteModule(loader, plain); });
         break;
     case Kind::TypeModule: {
         queueStep();
         if (!alive(generation))
             return;
-        GameMovie *movie = startMovie(it->second.info, true, loader);
+        GameMovie *movie = startMovie(info, true, loader);
         if (!movie)
             return;
-        recordProgress(loader, bytes.size(), it->second.total > 0 ? it->second.total : bytes.size());
+        recordProgress(loader, bytes.size(), total);
         decryptThen(loader, bytes, [this, loader, movie](const QByteArray &plain) { onTypeModule(loader, movie, plain); });
         break;
     }
@@ -232,34 +197,19 @@ void GameResourceLoaderBase::onDownloaded(BinaryLoader *loader, const QByteArray
 void GameResourceLoaderBase::decryptThen(BinaryLoader *loader, QByteArray bytes,
                                          std::function<void(const QByteArray &)> consume)
 {
-    const auto it = m_loaders.find(loader);
-    if (it == m_loaders.end())
+    const LoadsInFlight::Entry *entry = m_files.find(loader);
+    if (!entry)
         return;
     const quint64 generation = m_generation;
     m_decryption.decryptThen(
-        loader, it->second.info.url, it->second.total, std::move(bytes),
-        [this, loader, generation] { return alive(generation) && m_loaders.count(loader); }, std::move(consume));
-}
-
-void GameResourceLoaderBase::failTooLarge(const ModuleInfo &info)
-{
-    fail(ErrorEvent::IoError, QStringLiteral("%1 is larger than the limit of %2 bytes")
-                                  .arg(withoutQuery(info.url))
-                                  .arg(ResourceLimits::maxFileBytes()));
+        loader, entry->info.url, entry->total, std::move(bytes),
+        [this, loader, generation] { return alive(generation) && m_files.contains(loader); }, std::move(consume));
 }
 
 void GameResourceLoaderBase::failWithCopyDropped(BinaryLoader *loader, const QString &text)
 {
-    // A cached copy that cannot be used would fail every later load too.
-    if (auto *cached = qobject_cast<CachedUrlLoader *>(loader); cached && cached->isServedFromCache())
-        cached->discardCopy();
+    LoadsInFlight::dropCopy(loader);
     fail(ErrorEvent::IoError, text);
-}
-
-void GameResourceLoaderBase::keepCopy(BinaryLoader *loader)
-{
-    if (auto *cached = qobject_cast<CachedUrlLoader *>(loader))
-        cached->keepCopy();
 }
 
 void GameResourceLoaderBase::onDescription(BinaryLoader *loader, const QByteArray &plain)
@@ -277,7 +227,7 @@ void GameResourceLoaderBase::onDescription(BinaryLoader *loader, const QByteArra
     dispatchEvent(xmlLoaded);
     if (!alive(generation))
         return;
-    keepCopy(loader);
+    LoadsInFlight::keepCopy(loader);
     // Listeners have had their say; from here on the list is walked once.
     m_queue.setModules(description().modules());
     if (!startDownload(m_mainSwfUrl, true, QStringLiteral("main"), Kind::MainMovie))
@@ -300,47 +250,26 @@ GameMovie *GameResourceLoaderBase::startMovie(const ModuleInfo &info, bool typeM
         return nullptr;
     }
     GameMovie *movie = m_movieHost->createMovie(typeModule, this);
-    Entry entry;
-    entry.info = typeModule ? ModuleInfo{QStringLiteral("tswf"), info.url, info.relativeUrl, true}
-                            : ModuleInfo{QStringLiteral("mswf"), QString(), QString(), false};
-    entry.kind = typeModule ? Kind::TypeModule : Kind::MainMovie;
-    entry.movie = movie;
-    if (auto *cached = qobject_cast<CachedUrlLoader *>(source)) {
-        if (cached->isServedFromCache())
-            entry.dropCopy = [cache = cached->cache(), url = cached->request().toString()] { cache.removeFromCache(url); };
-        else
-            entry.keepCopy = cached->copyKeeper();
-    }
-    m_loaders[movie] = entry;
-    const quint64 generation = m_generation;
-    connect(movie, &GameMovie::failed, this, [this, movie, generation](const QString &error) {
-        const auto it = m_loaders.find(movie);
-        if (!alive(generation) || it == m_loaders.end())
-            return;
-        if (it->second.dropCopy)
-            it->second.dropCopy();
-        fail(ErrorEvent::IoError, error);
-    });
-    connect(movie, &GameMovie::loaded, this, [this, movie, typeModule, generation] {
-        if (!alive(generation) || !m_loaders.count(movie))
-            return;
-        if (typeModule) {
-            onTypeMovieLoaded(movie);
-            return;
-        }
-        if (const auto it = m_loaders.find(movie); it->second.keepCopy)
-            it->second.keepCopy();
-        removeEntry(movie);
-    });
+    m_files.startMovie(movie, info, typeModule, source, m_generation);
     return movie;
+}
+
+void GameResourceLoaderBase::onMovieLoaded(GameMovie *movie, bool typeModule)
+{
+    if (typeModule) {
+        onTypeMovieLoaded(movie);
+        return;
+    }
+    m_files.keepMovieCopy(movie);
+    removeEntry(movie);
 }
 
 void GameResourceLoaderBase::onMainMovie(BinaryLoader *loader, const QByteArray &plain)
 {
-    const auto it = m_loaders.find(loader);
-    if (it == m_loaders.end())
+    const LoadsInFlight::Entry *entry = m_files.find(loader);
+    if (!entry)
         return;
-    GameMovie *movie = startMovie(it->second.info, false, loader);
+    GameMovie *movie = startMovie(entry->info, false, loader);
     if (!movie)
         return;
     m_mainMovie = movie;
@@ -350,10 +279,10 @@ void GameResourceLoaderBase::onMainMovie(BinaryLoader *loader, const QByteArray 
 
 void GameResourceLoaderBase::onByteModule(BinaryLoader *loader, const QByteArray &plain)
 {
-    const auto it = m_loaders.find(loader);
-    if (it == m_loaders.end())
+    const LoadsInFlight::Entry *entry = m_files.find(loader);
+    if (!entry)
         return;
-    const ModuleInfo info = it->second.info;
+    const ModuleInfo info = entry->info;
     if (info.name == GameDescription::ExtraConfigName) {
         QString error;
         if (!m_description.decodeExtraConfig(plain, &error)) {
@@ -365,7 +294,7 @@ void GameResourceLoaderBase::onByteModule(BinaryLoader *loader, const QByteArray
         fail(ErrorEvent::IoError, clash);
         return;
     }
-    keepCopy(loader);
+    LoadsInFlight::keepCopy(loader);
     removeEntry(loader);
 }
 
@@ -377,39 +306,29 @@ void GameResourceLoaderBase::onTypeModule(BinaryLoader *loader, GameMovie *movie
 
 void GameResourceLoaderBase::onTypeMovieLoaded(GameMovie *movie)
 {
-    const auto it = m_loaders.find(movie);
     QString error;
-    if (!m_tables.fillTypes(*movie, it->second.info.url, &error)) {
+    if (!m_tables.fillTypes(*movie, m_files.getModuleInfo(movie)->url, &error)) {
         // Ends the load here: the table is gone after fail().
         fail(QStringLiteral("error"), error);
         return;
     }
-    if (it->second.keepCopy)
-        it->second.keepCopy();
+    m_files.keepMovieCopy(movie);
     removeEntry(movie);
 }
 
 void GameResourceLoaderBase::recordProgress(const QObject *key, qint64 loaded, qint64 total)
 {
-    const auto it = m_loaders.find(key);
-    if (it != m_loaders.end() && it->second.info.isXml())
+    const ModuleInfo *info = m_files.getModuleInfo(key);
+    if (info && info->isXml())
         return;
-    const double percent = m_phase == Phase::Loading && it != m_loaders.end()
-                               ? m_progress.recordProgress(it->second.info, loaded, total)
-                               : 100.0;
+    const double percent = m_phase == Phase::Loading && info ? m_progress.recordProgress(*info, loaded, total) : 100.0;
     ProgressEvent event(percent, 100.0);
     dispatchEvent(event);
 }
 
 void GameResourceLoaderBase::removeEntry(const QObject *key)
 {
-    const auto it = m_loaders.find(key);
-    if (it == m_loaders.end())
-        return;
-    if (it->second.download)
-        it->second.download->deleteLater();
-    m_loaders.erase(it);
-    if (m_loaders.empty() && m_phase == Phase::Loading) {
+    if (m_files.remove(key) && m_phase == Phase::Loading) {
         m_phase = Phase::Ended;
         GameResourceLoaderEvent done(GameResourceLoaderEvent::LOAD_COMPLETED);
         dispatchEvent(done);
@@ -450,20 +369,7 @@ void GameResourceLoaderBase::cleanUp()
     ++m_generation;
     if (m_phase == Phase::Loading)
         m_phase = Phase::Idle;
-    auto loaders = std::move(m_loaders);
-    m_loaders.clear();
-    for (auto &[key, entry] : loaders) {
-        Q_UNUSED(key);
-        if (entry.movie) {
-            entry.movie->unload();
-            entry.movie->deleteLater();
-        }
-        if (entry.download) {
-            entry.download->disconnect(this);
-            entry.download->cancel();
-            entry.download->deleteLater();
-        }
-    }
+    m_files.cancelAll();
     m_description.clear();
     m_queue.clear();
     m_tables.close();

@@ -10,6 +10,7 @@
 #include "resources/GameDescriptionLoad.h"
 #include "resources/GameMovieHost.h"
 #include "resources/LoadProgress.h"
+#include "resources/LoadsInFlight.h"
 #include "resources/ModuleInfo.h"
 #include "resources/ModuleQueue.h"
 #include "resources/ModuleTables.h"
@@ -18,7 +19,6 @@
 #include <QPointer>
 
 #include <functional>
-#include <map>
 
 // Fetches everything one game needs: the description "game.xml", the main
 // movie and the modules it lists, each under a versioned URL, decrypted,
@@ -166,17 +166,7 @@ private:
     // Idle until load(); Failing while the error step runs (no second one);
     // Ended after "loadCompleted" or "loadFailed", when every call is ignored.
     enum class Phase { Idle, Loading, Failing, Ended };
-    enum class Kind { Description, MainMovie, ByteModule, TypeModule };
-    struct Entry
-    {
-        ModuleInfo info;
-        Kind kind = Kind::ByteModule;
-        QPointer<BinaryLoader> download;
-        QPointer<GameMovie> movie;
-        qint64 total = 0;
-        std::function<void()> dropCopy; // a movie whose cached copy is unusable
-        std::function<void()> keepCopy; // a movie whose download turned out usable
-    };
+    using Kind = LoadsInFlight::Kind;
 
     bool startDownload(const QString &relativeUrl, bool common, const QString &name, Kind kind);
     void onDownloaded(BinaryLoader *loader, const QByteArray &bytes);
@@ -184,6 +174,7 @@ private:
     void onMainMovie(BinaryLoader *loader, const QByteArray &plain);
     void onByteModule(BinaryLoader *loader, const QByteArray &plain);
     void onTypeModule(BinaryLoader *loader, GameMovie *movie, const QByteArray &plain);
+    void onMovieLoaded(GameMovie *movie, bool typeModule);
     void onTypeMovieLoaded(GameMovie *movie);
     void decryptThen(BinaryLoader *loader, QByteArray bytes, std::function<void(const QByteArray &)> consume);
     void queueStep();
@@ -191,8 +182,6 @@ private:
     GameMovie *startMovie(const ModuleInfo &info, bool typeModule, BinaryLoader *source);
     void removeEntry(const QObject *key);
     void failWithCopyDropped(BinaryLoader *loader, const QString &text);
-    static void keepCopy(BinaryLoader *loader);
-    void failTooLarge(const ModuleInfo &info);
     QString version(bool common) const;
     bool alive(quint64 generation) const { return m_phase == Phase::Loading && generation == m_generation; }
 
@@ -212,8 +201,7 @@ private:
     LoadProgress m_progress;
     FileDecryption m_decryption;
     ModuleTables m_tables;
-    std::map<const QObject *, Entry> m_loaders;
-    quint64 m_lastInfoId = 0;
+    LoadsInFlight m_files; // the loaders table: every download and movie load in flight
     QPointer<GameMovie> m_mainMovie;
     QPointer<CasinoAppConfig> m_appConfig;
     GameMovieHost *m_movieHost = nullptr;
