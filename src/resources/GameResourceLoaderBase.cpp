@@ -1,7 +1,5 @@
 #include "resources/GameResourceLoaderBase.h"
 
-#include "config/CasinoAppConfig.h"
-#include "http/NetworkAccess.h"
 #include "platform/LoggableUrl.h"
 #include "platform/ProgressEvent.h"
 #include "platform/RuntimeFacts.h"
@@ -9,7 +7,6 @@
 #include "resources/GameResourceLoaderEvent.h"
 #include "resources/ResourcesLogging.h"
 #include "utils/ErrorEvent.h"
-#include "utils/PathUtils.h"
 
 #include <QUrl>
 
@@ -20,33 +17,11 @@ QString withoutQuery(const QString &url)
 }
 } // namespace
 
-namespace {
-// The plain loader on the thread's one network manager (keep-alive, time-out).
-BinaryLoaderFactory plainLoader()
-{
-    return [](QObject *parent) -> BinaryLoader * { return new UrlBinaryLoader(NetworkAccess::manager(), parent); };
-}
-} // namespace
-
-BinaryLoaderFactory &GameResourceLoaderBase::loaderFactory()
-{
-    static BinaryLoaderFactory factory = plainLoader();
-    return factory;
-}
-
-BinaryLoaderFactory GameResourceLoaderBase::loaderClass() { return loaderFactory(); }
-
-void GameResourceLoaderBase::setLoaderClass(BinaryLoaderFactory factory)
-{
-    loaderFactory() = factory ? std::move(factory) : plainLoader();
-}
-
 GameResourceLoaderBase::GameResourceLoaderBase(const QString &rootUrl, const QString &mainSwfUrl, const QString &gameUrl,
                                                const QString &urlParam, int simLoadingLimit, QObject *parent)
     : EventDispatcher(parent)
-    , m_rootUrl(rootUrl)
+    , m_sources(rootUrl, gameUrl)
     , m_mainSwfUrl(mainSwfUrl)
-    , m_gameUrl(gameUrl)
     , m_urlParam(urlParam)
     , m_queue(simLoadingLimit)
 {
@@ -88,25 +63,12 @@ bool GameResourceLoaderBase::useAsyncDecrypt() const
 
 BinaryLoader *GameResourceLoaderBase::createLoader()
 {
-    return loaderFactory()(this);
+    return GameFileSources::loaderFactory()(this);
 }
 
 QString GameResourceLoaderBase::getSourceUrl(const QString &relativeUrl, bool isCommonRes) const
 {
-    return PathUtils::joinIfTailRel(isCommonRes ? m_rootUrl : m_gameUrl, relativeUrl);
-}
-
-LoadOrigins GameResourceLoaderBase::origins() const
-{
-    // The description is fetched from the game's folder: that is its origin.
-    return LoadOrigins({QUrl(m_rootUrl), QUrl(m_gamesLocation), QUrl(m_gameUrl)});
-}
-
-QString GameResourceLoaderBase::version(bool common) const
-{
-    if (!m_appConfig)
-        return QStringLiteral("0");
-    return common ? m_appConfig->flexFrontendCacheVer() : m_appConfig->gameCacheVer();
+    return m_sources.sourceUrl(relativeUrl, isCommonRes);
 }
 
 QVariant GameResourceLoaderBase::getModules() const
@@ -151,7 +113,7 @@ bool GameResourceLoaderBase::startDownload(const QString &relativeUrl, bool comm
         return false;
     }
     m_files.startDownload(createLoader(), {name, source, relativeUrl, kind == Kind::TypeModule}, kind,
-                          QUrl(PathUtils::addParam(source, QStringLiteral("v"), version(common))), m_generation);
+                          m_sources.downloadUrl(source, common), m_generation);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "resources/FileDecryption.h"
 #include "resources/GameDescription.h"
 #include "resources/GameDescriptionLoad.h"
+#include "resources/GameFileSources.h"
 #include "resources/GameMovieHost.h"
 #include "resources/LoadProgress.h"
 #include "resources/LoadsInFlight.h"
@@ -76,8 +77,8 @@ public:
 
     // The class of downloader for every file, shared with the loading-screen
     // clips; the plain URL loader unless the app entry installs the cache.
-    static BinaryLoaderFactory loaderClass();
-    static void setLoaderClass(BinaryLoaderFactory factory);
+    static BinaryLoaderFactory loaderClass() { return GameFileSources::loaderFactory(); }
+    static void setLoaderClass(BinaryLoaderFactory factory) { GameFileSources::setLoaderFactory(std::move(factory)); }
 
     GameResourceLoaderBase(const QString &rootUrl, const QString &mainSwfUrl, const QString &gameUrl,
                            const QString &urlParam = QString(), int simLoadingLimit = 1, QObject *parent = nullptr);
@@ -85,8 +86,8 @@ public:
 
     // Where movies load (not owned); without one the load fails at the first movie.
     void setMovieHost(GameMovieHost *host) { m_movieHost = host; }
-    CasinoAppConfig *appConfig() const { return m_appConfig; }
-    void setAppConfig(CasinoAppConfig *config) { m_appConfig = config; }
+    CasinoAppConfig *appConfig() const { return m_sources.appConfig(); }
+    void setAppConfig(CasinoAppConfig *config) { m_sources.setAppConfig(config); }
 
     void load();
     void cleanUp();
@@ -102,15 +103,15 @@ public:
     GameMovie *getMainSwf() const { return m_mainMovie; }
     QObject *gameApplication() const;
 
-    QString rootUrl() const { return m_rootUrl; }
+    QString rootUrl() const { return m_sources.rootUrl(); }
     QString mainSwfUrl() const { return m_mainSwfUrl; }
-    QString gameUrl() const { return m_gameUrl; }
-    void setGameUrl(const QString &url) { m_gameUrl = url; }
+    QString gameUrl() const { return m_sources.gameUrl(); }
+    void setGameUrl(const QString &url) { m_sources.setGameUrl(url); }
     // The games location (the launch parameter "gamesLocation"): its origin
     // may serve game files beside the root's and the description's own.
-    void setGamesLocation(const QString &url) { m_gamesLocation = url; }
+    void setGamesLocation(const QString &url) { m_sources.setGamesLocation(url); }
     // Where every file of the game may come from.
-    LoadOrigins origins() const;
+    LoadOrigins origins() const { return m_sources.origins(); }
     int simLoadingLimit() const { return m_queue.simLoadingLimit(); }
     int modulesNum() const { return m_progress.modulesNum(); }
     bool useAsyncDecrypt() const;
@@ -182,15 +183,10 @@ private:
     GameMovie *startMovie(const ModuleInfo &info, bool typeModule, BinaryLoader *source);
     void removeEntry(const QObject *key);
     void failWithCopyDropped(BinaryLoader *loader, const QString &text);
-    QString version(bool common) const;
     bool alive(quint64 generation) const { return m_phase == Phase::Loading && generation == m_generation; }
 
-    static BinaryLoaderFactory &loaderFactory();
-
-    QString m_rootUrl;
+    GameFileSources m_sources;
     QString m_mainSwfUrl;
-    QString m_gameUrl;
-    QString m_gamesLocation;
     QString m_urlParam;
     bool m_useAsyncDecrypt = false;
     Phase m_phase = Phase::Idle;
@@ -203,6 +199,5 @@ private:
     ModuleTables m_tables;
     LoadsInFlight m_files; // the loaders table: every download and movie load in flight
     QPointer<GameMovie> m_mainMovie;
-    QPointer<CasinoAppConfig> m_appConfig;
     GameMovieHost *m_movieHost = nullptr;
 };
