@@ -7,6 +7,15 @@
 
 #include <optional>
 
+bool FileDecryption::backgroundRoadOffered(bool wish)
+{
+    // Background decryption is not offered on these platforms.
+    const QString code = RuntimeFacts::current().version().left(3);
+    if (code == QLatin1String("AND") || code == QLatin1String("LNX") || code == QLatin1String("IOS"))
+        return false;
+    return wish && RuntimeFacts::current().workersSupported();
+}
+
 void FileDecryption::decryptThen(BinaryLoader *loader, const QString &url, qint64 total, QByteArray bytes,
                                  std::function<bool()> wanted, Consume consume)
 {

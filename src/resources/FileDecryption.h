@@ -36,6 +36,9 @@ public:
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
+    // The wish for the background road, where the platform offers it.
+    static bool backgroundRoadOffered(bool wish);
+
     // url names the file's folder phrase, total its reported size; wanted is
     // asked when a background result arrives.
     void decryptThen(BinaryLoader *loader, const QString &url, qint64 total, QByteArray bytes,

@@ -45,20 +45,9 @@ GameResourceLoaderBase::~GameResourceLoaderBase()
     cleanUp();
 }
 
-namespace {
-QString platform()
-{
-    return RuntimeFacts::current().version().left(3);
-}
-} // namespace
-
 bool GameResourceLoaderBase::useAsyncDecrypt() const
 {
-    // Background decryption is not offered on these platforms.
-    const QString code = platform();
-    if (code == QLatin1String("AND") || code == QLatin1String("LNX") || code == QLatin1String("IOS"))
-        return false;
-    return m_useAsyncDecrypt && RuntimeFacts::current().workersSupported();
+    return FileDecryption::backgroundRoadOffered(m_useAsyncDecrypt);
 }
 
 BinaryLoader *GameResourceLoaderBase::createLoader()
@@ -183,7 +172,7 @@ void GameResourceLoaderBase::onDescription(BinaryLoader *loader, const QByteArra
     }
     if (m_mainSwfUrl.isEmpty())
         m_mainSwfUrl = description().mainSwfPath();
-    m_progress.countModules(description().modules(), platform() != QLatin1String("IOS"));
+    m_progress.countModules(description().modules(), RuntimeFacts::current().version().left(3) != QLatin1String("IOS"));
     Q_EMIT descriptionChanged();
     GameResourceLoaderEvent xmlLoaded(GameResourceLoaderEvent::LOAD_XML_COMPLETED);
     dispatchEvent(xmlLoaded);
@@ -329,8 +318,8 @@ void GameResourceLoaderBase::cleanUp()
     if (!m_tables.isOpen())
         return;
     ++m_generation;
-    if (m_phase == Phase::Loading)
-        m_phase = Phase::Idle;
+    if (m_phase == Phase::Loading || m_phase == Phase::Failing)
+        m_phase = Phase::Idle; // a load stopped before its end may start again
     m_files.cancelAll();
     m_description.clear();
     m_queue.clear();
