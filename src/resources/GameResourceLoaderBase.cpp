@@ -172,7 +172,10 @@ void GameResourceLoaderBase::onDescription(BinaryLoader *loader, const QByteArra
     }
     if (m_mainSwfUrl.isEmpty())
         m_mainSwfUrl = description().mainSwfPath();
-    m_progress.countModules(description().modules(), RuntimeFacts::current().version().left(3) != QLatin1String("IOS"));
+    // Held to the end of the step: a large list freed at once made the heap
+    // shrink and grow again at every module download that followed.
+    const QList<GameDescription::Module> listed = description().modules();
+    m_progress.countModules(listed, RuntimeFacts::current().version().left(3) != QLatin1String("IOS"));
     Q_EMIT descriptionChanged();
     GameResourceLoaderEvent xmlLoaded(GameResourceLoaderEvent::LOAD_XML_COMPLETED);
     dispatchEvent(xmlLoaded);

@@ -164,8 +164,9 @@ protected:
     const ModuleInfo *getModuleInfo(const QObject *key) const;
 
 private:
-    // Idle until load(); Failing while the error step runs (no second one);
-    // Ended after "loadCompleted" or "loadFailed", when every call is ignored.
+    // Idle until load() (and again after a cleanUp() that stopped a load);
+    // Failing while the error step runs (no second one); Ended after
+    // "loadCompleted" or "loadFailed", when every further call is ignored.
     enum class Phase { Idle, Loading, Failing, Ended };
     using Kind = LoadsInFlight::Kind;
 
