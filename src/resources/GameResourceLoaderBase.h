@@ -5,18 +5,21 @@
 #include "platform/EventDispatcher.h"
 #include "platform/LoadOrigins.h"
 #include "resources/Decryptor.h"
+#include "resources/FileDecryption.h"
 #include "resources/GameDescription.h"
+#include "resources/GameDescriptionLoad.h"
+#include "resources/GameFileSources.h"
 #include "resources/GameMovieHost.h"
+#include "resources/LoadProgress.h"
+#include "resources/LoadsInFlight.h"
 #include "resources/ModuleInfo.h"
+#include "resources/ModuleQueue.h"
+#include "resources/ModuleTables.h"
 #include "utils/ErrorEvent.h"
 
-#include <QHash>
 #include <QPointer>
-#include <QSet>
-#include <QVariantMap>
 
 #include <functional>
-#include <map>
 
 // Fetches everything one game needs: the description "game.xml", the main
 // movie and the modules it lists, each under a versioned URL, decrypted,
@@ -34,6 +37,10 @@
 // only be logged by the dispatcher, so listeners never throw to fail a load.
 // After "loadCompleted" or the first "loadFailed" every further call is
 // ignored. Subclasses override onError() to see or extend every failure.
+//
+// The loader wires the steps together; the description, the module queue,
+// the progress figure, the decryption and the game's tables each live in a
+// collaborator of their own.
 class GameResourceLoaderBase : public EventDispatcher
 {
     Q_OBJECT
@@ -66,12 +73,12 @@ class GameResourceLoaderBase : public EventDispatcher
 
 public:
     static inline const QString GAME_XML_NAME = QStringLiteral("game.xml");
-    static constexpr qint64 AsyncDecryptThreshold = 10 * 1024;
+    static constexpr qint64 AsyncDecryptThreshold = FileDecryption::AsyncDecryptThreshold;
 
     // The class of downloader for every file, shared with the loading-screen
     // clips; the plain URL loader unless the app entry installs the cache.
-    static BinaryLoaderFactory loaderClass();
-    static void setLoaderClass(BinaryLoaderFactory factory);
+    static BinaryLoaderFactory loaderClass() { return GameFileSources::loaderFactory(); }
+    static void setLoaderClass(BinaryLoaderFactory factory) { GameFileSources::setLoaderFactory(std::move(factory)); }
 
     GameResourceLoaderBase(const QString &rootUrl, const QString &mainSwfUrl, const QString &gameUrl,
                            const QString &urlParam = QString(), int simLoadingLimit = 1, QObject *parent = nullptr);
@@ -79,8 +86,8 @@ public:
 
     // Where movies load (not owned); without one the load fails at the first movie.
     void setMovieHost(GameMovieHost *host) { m_movieHost = host; }
-    CasinoAppConfig *appConfig() const { return m_appConfig; }
-    void setAppConfig(CasinoAppConfig *config) { m_appConfig = config; }
+    CasinoAppConfig *appConfig() const { return m_sources.appConfig(); }
+    void setAppConfig(CasinoAppConfig *config) { m_sources.setAppConfig(config); }
 
     void load();
     void cleanUp();
@@ -96,51 +103,51 @@ public:
     GameMovie *getMainSwf() const { return m_mainMovie; }
     QObject *gameApplication() const;
 
-    QString rootUrl() const { return m_rootUrl; }
+    QString rootUrl() const { return m_sources.rootUrl(); }
     QString mainSwfUrl() const { return m_mainSwfUrl; }
-    QString gameUrl() const { return m_gameUrl; }
-    void setGameUrl(const QString &url) { m_gameUrl = url; }
+    QString gameUrl() const { return m_sources.gameUrl(); }
+    void setGameUrl(const QString &url) { m_sources.setGameUrl(url); }
     // The games location (the launch parameter "gamesLocation"): its origin
     // may serve game files beside the root's and the description's own.
-    void setGamesLocation(const QString &url) { m_gamesLocation = url; }
+    void setGamesLocation(const QString &url) { m_sources.setGamesLocation(url); }
     // Where every file of the game may come from.
-    LoadOrigins origins() const;
-    int simLoadingLimit() const { return m_simLoadingLimit; }
-    int modulesNum() const { return m_modulesNum; }
+    LoadOrigins origins() const { return m_sources.origins(); }
+    int simLoadingLimit() const { return m_queue.simLoadingLimit(); }
+    int modulesNum() const { return m_progress.modulesNum(); }
     bool useAsyncDecrypt() const;
     void setUseAsyncDecrypt(bool on) { m_useAsyncDecrypt = on; }
     virtual bool isCache() const { return false; }
 
     // The parsed description (null document before it loads and after
     // cleanUp); listeners of "loadXMLCompleted" may edit it in place.
-    QDomDocument gameXml() const { return m_description.document(); }
-    const GameDescription &description() const { return m_description; }
-    QVariant extraGameConfig() const { return m_extraGameConfig; }
+    QDomDocument gameXml() const { return description().document(); }
+    const GameDescription &description() const { return m_description.description(); }
+    QVariant extraGameConfig() const { return m_description.extraGameConfig(); }
 
     static QString checkVAlign(const QString &text) { return GameDescription::checkVAlign(text); }
     static QString checkHAlign(const QString &text) { return GameDescription::checkHAlign(text); }
 
-    QString loadingClipUrl() const { return m_description.loadingClipUrl(); }
-    bool loadingClipOverriden() const { return m_description.loadingClipOverriden(); }
-    double loadingClipMaxScale() const { return m_description.loadingClipMaxScale(); }
-    bool loadingClipFullscreen() const { return m_description.loadingClipFullscreen(); }
-    bool loadingClipLoop() const { return m_description.loadingClipLoop(); }
-    QString readyClipUrl() const { return m_description.readyClipUrl(); }
-    bool readyClipOverriden() const { return m_description.readyClipOverriden(); }
-    bool readyClipFullscreen() const { return m_description.readyClipFullscreen(); }
-    double readyClipMaxScale() const { return m_description.readyClipMaxScale(); }
-    bool launchGameOnReadyComplete() const { return m_description.launchGameOnReadyComplete(); }
-    bool hideReadyOnComplete() const { return m_description.hideReadyOnComplete(); }
-    double paddingH() const { return m_description.paddingH(); }
-    double paddingV() const { return m_description.paddingV(); }
-    QString progressBarVAlign() const { return m_description.progressBarVAlign(); }
-    QString progressBarHAlign() const { return m_description.progressBarHAlign(); }
-    QString progressBarVOffset() const { return m_description.progressBarVOffset(); }
-    QString progressBarHOffset() const { return m_description.progressBarHOffset(); }
-    QString buttonsPanelVAlign() const { return m_description.buttonsPanelVAlign(); }
-    QString buttonsPanelHAlign() const { return m_description.buttonsPanelHAlign(); }
-    QString buttonsPanelVOffset() const { return m_description.buttonsPanelVOffset(); }
-    QString buttonsPanelHOffset() const { return m_description.buttonsPanelHOffset(); }
+    QString loadingClipUrl() const { return description().loadingClipUrl(); }
+    bool loadingClipOverriden() const { return description().loadingClipOverriden(); }
+    double loadingClipMaxScale() const { return description().loadingClipMaxScale(); }
+    bool loadingClipFullscreen() const { return description().loadingClipFullscreen(); }
+    bool loadingClipLoop() const { return description().loadingClipLoop(); }
+    QString readyClipUrl() const { return description().readyClipUrl(); }
+    bool readyClipOverriden() const { return description().readyClipOverriden(); }
+    bool readyClipFullscreen() const { return description().readyClipFullscreen(); }
+    double readyClipMaxScale() const { return description().readyClipMaxScale(); }
+    bool launchGameOnReadyComplete() const { return description().launchGameOnReadyComplete(); }
+    bool hideReadyOnComplete() const { return description().hideReadyOnComplete(); }
+    double paddingH() const { return description().paddingH(); }
+    double paddingV() const { return description().paddingV(); }
+    QString progressBarVAlign() const { return description().progressBarVAlign(); }
+    QString progressBarHAlign() const { return description().progressBarHAlign(); }
+    QString progressBarVOffset() const { return description().progressBarVOffset(); }
+    QString progressBarHOffset() const { return description().progressBarHOffset(); }
+    QString buttonsPanelVAlign() const { return description().buttonsPanelVAlign(); }
+    QString buttonsPanelHAlign() const { return description().buttonsPanelHAlign(); }
+    QString buttonsPanelVOffset() const { return description().buttonsPanelVOffset(); }
+    QString buttonsPanelHOffset() const { return description().buttonsPanelHOffset(); }
 
 Q_SIGNALS:
     void descriptionChanged();
@@ -157,17 +164,11 @@ protected:
     const ModuleInfo *getModuleInfo(const QObject *key) const;
 
 private:
-    enum class Kind { Description, MainMovie, ByteModule, TypeModule };
-    struct Entry
-    {
-        ModuleInfo info;
-        Kind kind = Kind::ByteModule;
-        QPointer<BinaryLoader> download;
-        QPointer<GameMovie> movie;
-        qint64 total = 0;
-        std::function<void()> dropCopy; // a movie whose cached copy is unusable
-        std::function<void()> keepCopy; // a movie whose download turned out usable
-    };
+    // Idle until load() (and again after a cleanUp() that stopped a load);
+    // Failing while the error step runs (no second one); Ended after
+    // "loadCompleted" or "loadFailed", when every further call is ignored.
+    enum class Phase { Idle, Loading, Failing, Ended };
+    using Kind = LoadsInFlight::Kind;
 
     bool startDownload(const QString &relativeUrl, bool common, const QString &name, Kind kind);
     void onDownloaded(BinaryLoader *loader, const QByteArray &bytes);
@@ -175,50 +176,29 @@ private:
     void onMainMovie(BinaryLoader *loader, const QByteArray &plain);
     void onByteModule(BinaryLoader *loader, const QByteArray &plain);
     void onTypeModule(BinaryLoader *loader, GameMovie *movie, const QByteArray &plain);
+    void onMovieLoaded(GameMovie *movie, bool typeModule);
     void onTypeMovieLoaded(GameMovie *movie);
     void decryptThen(BinaryLoader *loader, QByteArray bytes, std::function<void(const QByteArray &)> consume);
-    void decryptOnWorker(BinaryLoader *loader, const QString &phrase, QByteArray bytes,
-                         std::function<void(const QByteArray &)> consume);
     void queueStep();
     void recordProgress(const QObject *key, qint64 loaded, qint64 total);
     GameMovie *startMovie(const ModuleInfo &info, bool typeModule, BinaryLoader *source);
     void removeEntry(const QObject *key);
     void failWithCopyDropped(BinaryLoader *loader, const QString &text);
-    static void keepCopy(BinaryLoader *loader);
-    void failTooLarge(const ModuleInfo &info);
-    QString version(bool common) const;
-    bool alive(quint64 generation) const { return m_active && generation == m_generation; }
+    bool alive(quint64 generation) const { return m_phase == Phase::Loading && generation == m_generation; }
 
-    static BinaryLoaderFactory &loaderFactory();
-
-    QString m_rootUrl;
+    GameFileSources m_sources;
     QString m_mainSwfUrl;
-    QString m_gameUrl;
-    QString m_gamesLocation;
     QString m_urlParam;
-    int m_simLoadingLimit = 1;
-    int m_currentlyLoading = 1;
-    int m_lastLoadingModuleIdx = 0;
-    int m_modulesNum = 0;
     bool m_useAsyncDecrypt = false;
-    bool m_active = false;
-    bool m_finished = false;
-    bool m_failing = false;
+    Phase m_phase = Phase::Idle;
     quint64 m_generation = 0;
 
-    GameDescription m_description;
-    QList<GameDescription::Module> m_queue; // the module list as the listeners left it
-    std::map<const QObject *, Entry> m_loaders;
-    bool m_hasTables = false;
-    QVariantMap m_modules;
-    QSet<QString> m_nameKeys;      // keys of m_modules that are module names
-    QSet<QString> m_extensionKeys; // keys of m_modules that are extension tables
-    QVariantMap m_typeLib;
-    QHash<quint64, double> m_progressInfo; // ModuleInfo::id -> share of that file loaded
-    double m_progressSum = 0;
-    quint64 m_lastInfoId = 0;
-    QVariant m_extraGameConfig;
+    GameDescriptionLoad m_description;
+    ModuleQueue m_queue;
+    LoadProgress m_progress;
+    FileDecryption m_decryption;
+    ModuleTables m_tables;
+    LoadsInFlight m_files; // the loaders table: every download and movie load in flight
     QPointer<GameMovie> m_mainMovie;
-    QPointer<CasinoAppConfig> m_appConfig;
     GameMovieHost *m_movieHost = nullptr;
 };
