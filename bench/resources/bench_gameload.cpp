@@ -32,7 +32,8 @@ public:
     using GameMovie::GameMovie;
     void loadBytes(const QByteArray &) override
     {
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT loaded(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT loaded(); }, Qt::QueuedConnection);
     }
     void unload() override {}
     QObject *root() const override { return nullptr; }
@@ -60,11 +61,14 @@ TestHttpServer &server()
         for (int i = 0; i < Modules; ++i) {
             xml += QStringLiteral("<swf name='m%1' url='m%1.bin'/>").arg(i).toUtf8();
             QByteArray body(ModuleSize, char('a' + i));
-            srv->route(QStringLiteral("/games/bench/m%1.bin").arg(i), TestHttpServer::Reply::ok(encrypt(QStringLiteral("bench"), body)));
+            srv->route(QStringLiteral("/games/bench/m%1.bin").arg(i),
+                       TestHttpServer::Reply::ok(encrypt(QStringLiteral("bench"), body)));
         }
         xml += "</modules></game>";
-        srv->route(QStringLiteral("/games/bench/game.xml"), TestHttpServer::Reply::ok(encrypt(QStringLiteral("bench"), xml)));
-        srv->route(QStringLiteral("/flex-frontend/main.swf"), TestHttpServer::Reply::ok(encrypt(QStringLiteral("flex-frontend"), "movie")));
+        srv->route(QStringLiteral("/games/bench/game.xml"),
+                   TestHttpServer::Reply::ok(encrypt(QStringLiteral("bench"), xml)));
+        srv->route(QStringLiteral("/flex-frontend/main.swf"),
+                   TestHttpServer::Reply::ok(encrypt(QStringLiteral("flex-frontend"), "movie")));
         return srv;
     }();
     return *s;
@@ -74,7 +78,8 @@ bool loadGame(const QString &cacheDir)
 {
     GameResourceLoaderBase::setLoaderClass(cacheDir.isEmpty() ? BinaryLoaderFactory() : CachedUrlLoader::factory(cacheDir));
     InstantHost host;
-    GameResourceLoader loader(server().baseUrl().toString(), QString(), server().url(QStringLiteral("/games/bench")).toString());
+    GameResourceLoader loader(server().baseUrl().toString(), QString(),
+                              server().url(QStringLiteral("/games/bench")).toString());
     loader.setMovieHost(&host);
     QEventLoop loop;
     bool ok = false;

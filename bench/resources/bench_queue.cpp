@@ -25,10 +25,13 @@ public:
     void load(const QUrl &url) override
     {
         const QByteArray bytes = url.path().endsWith(QLatin1String("game.xml")) ? g_description : QByteArray("module");
-        QMetaObject::invokeMethod(this, [this, bytes] {
-            Q_EMIT progress(bytes.size(), bytes.size());
-            Q_EMIT complete(bytes);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, bytes] {
+                Q_EMIT progress(bytes.size(), bytes.size());
+                Q_EMIT complete(bytes);
+            },
+            Qt::QueuedConnection);
     }
     void cancel() override {}
 };
@@ -39,7 +42,8 @@ public:
     using GameMovie::GameMovie;
     void loadBytes(const QByteArray &) override
     {
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT loaded(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT loaded(); }, Qt::QueuedConnection);
     }
     void unload() override {}
     QObject *root() const override { return nullptr; }

@@ -105,7 +105,7 @@ private:
     // Trivially destroyed: the few values that need a variant are kept in m_values.
     struct ObjectSlot
     {
-        qsizetype value = -1;      // its index in m_values
+        qsizetype value = -1; // its index in m_values
         QObject *object = nullptr; // an instance of a registered class (no value)
         qsizetype decimal = -1; // a decimal read in place: its index in m_decimals (no value)
         // A short decimal text read in place: its bytes in the message, parsed again for a reference.

@@ -112,12 +112,12 @@ void write(const T &value, Amf3Output &output)
 #define QL_RECORD_PROPERTY_RO(Type, name, setName) Q_PROPERTY(Type name READ name NOTIFY name##Changed)
 #define QL_RECORD_PROPERTY(access, Type, name, setName, initial, rule) QL_RECORD_PROPERTY_##access(Type, name, setName)
 
-#define QL_RECORD_SETTER(Type, name, setName)                                                                        \
-    void setName(WireField::Param<Type> value)                                                                       \
-    {                                                                                                                \
-        if (sameFieldValue(m_##name, value))                                                                         \
-            return;                                                                                                  \
-        m_##name = value;                                                                                            \
+#define QL_RECORD_SETTER(Type, name, setName)                                                                          \
+    void setName(WireField::Param<Type> value)                                                                         \
+    {                                                                                                                  \
+        if (sameFieldValue(m_##name, value))                                                                           \
+            return;                                                                                                    \
+        m_##name = value;                                                                                              \
         Q_EMIT name##Changed();                                                                                        \
     }
 #define QL_RECORD_PUBLIC_SETTER_RW(Type, name, setName) QL_RECORD_SETTER(Type, name, setName)
@@ -132,15 +132,15 @@ void write(const T &value, Amf3Output &output)
 #define QL_RECORD_MEMBER(access, Type, name, setName, initial, rule)                                                 \
     Type m_##name = initial;                                                                                         \
     QL_RECORD_PRIVATE_SETTER_##access(Type, name, setName)
-#define QL_RECORD_PLAN_ROW(access, Type, name, setName, initial, rule)                                               \
-    WireFieldSpec{#name,                                                                                             \
-                  [](const WireRecord &r, Amf3Output &o) { WireField::write(static_cast<const Self &>(r).m_##name, o); }, \
-                  [](WireRecord &r, Amf3Input &i) {                                                                  \
-                      static_cast<Self &>(r).setName(WireField::read<Type, WireFieldRule::rule>(i));                 \
-                  },                                                                                                 \
-                  [](WireRecord &r, Amf3Input &i) {                                                                  \
-                      static_cast<Self &>(r).m_##name = WireField::read<Type, WireFieldRule::rule>(i);               \
-                  }},
+#define QL_RECORD_PLAN_ROW(access, Type, name, setName, initial, rule)                                                 \
+    WireFieldSpec{                                                                                                     \
+        #name, [](const WireRecord &r, Amf3Output &o) { WireField::write(static_cast<const Self &>(r).m_##name, o); }, \
+        [](WireRecord &r, Amf3Input &i) {                                                                              \
+            static_cast<Self &>(r).setName(WireField::read<Type, WireFieldRule::rule>(i));                             \
+        },                                                                                                             \
+        [](WireRecord &r, Amf3Input &i) {                                                                              \
+            static_cast<Self &>(r).m_##name = WireField::read<Type, WireFieldRule::rule>(i);                           \
+        }},
 
 // The members a table makes; leaves the class in its public part.
 #define QL_RECORD_FIELDS(SelfClass, BaseClass, TABLE)                                                                \

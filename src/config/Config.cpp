@@ -177,11 +177,13 @@ void Config::keepAside(const QString &path, const QString &why)
     const QString aside = path + BadSuffix;
     QFile::remove(aside);
     if (QFile::rename(path, aside))
-        qCWarning(lcFoundation).noquote() << "the settings file" << path << QStringLiteral("cannot be read (") + why + QStringLiteral("); kept aside as")
-                                          << aside;
+        qCWarning(lcFoundation).noquote()
+            << "the settings file" << path
+            << QStringLiteral("cannot be read (") + why + QStringLiteral("); kept aside as") << aside;
     else
-        qCWarning(lcFoundation).noquote() << "the settings file" << path << QStringLiteral("cannot be read (") + why
-                                                 + QStringLiteral(") and could not be kept aside");
+        qCWarning(lcFoundation).noquote()
+            << "the settings file" << path
+            << QStringLiteral("cannot be read (") + why + QStringLiteral(") and could not be kept aside");
 }
 
 void Config::loadMe(const QString &path)

@@ -20,8 +20,10 @@ EngineGameMovie::EngineGameMovie(MovieEngine *engine, QObject *parent)
     , m_engine(engine)
     , m_loader(new MovieLoader(engine, this))
 {
-    m_loader->addEventListener(MovieLoader::INIT, [this](Event &) { Q_EMIT loaded(); }, 0, this);
-    m_loader->addEventListener(MovieLoader::IO_ERROR, [this](Event &) { Q_EMIT failed(m_loader->errorString()); }, 0, this);
+    m_loader->addEventListener(
+        MovieLoader::INIT, [this](Event &) { Q_EMIT loaded(); }, 0, this);
+    m_loader->addEventListener(
+        MovieLoader::IO_ERROR, [this](Event &) { Q_EMIT failed(m_loader->errorString()); }, 0, this);
 }
 
 const MovieBundle *EngineGameMovie::bundle() const

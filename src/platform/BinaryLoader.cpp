@@ -11,7 +11,7 @@
 namespace {
 constexpr qint64 DefaultMaxBytes = 256 * 1024 * 1024;
 qint64 g_maxBytes = DefaultMaxBytes;
-}
+} // namespace
 
 qint64 UrlBinaryLoader::maxBytes()
 {
@@ -50,10 +50,13 @@ void UrlBinaryLoader::load(const QUrl &url)
     if (!m_manager) {
         const QString text = QStringLiteral("Download of %1 failed: no network access").arg(loggableUrl(url));
         const quint64 load = m_loads;
-        QMetaObject::invokeMethod(this, [this, text, load] {
-            if (load == m_loads)
-                Q_EMIT failed(text);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, text, load] {
+                if (load == m_loads)
+                    Q_EMIT failed(text);
+            },
+            Qt::QueuedConnection);
         return;
     }
     QNetworkRequest request(url);

@@ -36,9 +36,9 @@ Q_SIGNALS:
 };
 
 // The plain URL loader: one GET through the launcher's one network access
-// manager (NetworkAccess) unless given another (file: and qrc: URLs too). Only a 2xx answer (or a local file) counts as complete.
-// A fetch that moves no byte for the transfer time-out is aborted and
-// reported through failed(), like any other I/O error.
+// manager (NetworkAccess) unless given another (file: and qrc: URLs too). Only a 2xx answer (or a local file) counts as
+// complete. A fetch that moves no byte for the transfer time-out is aborted and reported through failed(), like any
+// other I/O error.
 class UrlBinaryLoader final : public BinaryLoader
 {
     Q_OBJECT

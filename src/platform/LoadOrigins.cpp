@@ -48,6 +48,7 @@ QString LoadOrigins::refusal(const QUrl &url) const
         return QString();
     if (!isWebScheme(url))
         return QStringLiteral("Refused to load %1: game files are fetched over http(s) only").arg(loggableUrl(url));
-    return QStringLiteral("Refused to load %1: it lies outside the server's, the games location's and the game's origins")
+    return QStringLiteral(
+               "Refused to load %1: it lies outside the server's, the games location's and the game's origins")
         .arg(loggableUrl(url));
 }

@@ -57,7 +57,8 @@ void CachedUrlLoader::serveOrFetch(quint64 generation)
     // A local read on the thread pool, reported after load() returns like a
     // download.
     runOnPool(
-        this, [path = m_cachedPath, maxBytes = ResourceLimits::maxFileBytes()] { return Cache::readCopy(path, maxBytes); },
+        this,
+        [path = m_cachedPath, maxBytes = ResourceLimits::maxFileBytes()] { return Cache::readCopy(path, maxBytes); },
         [this, generation](Cache::Copy copy) {
             if (generation == m_generation)
                 served(std::move(copy));

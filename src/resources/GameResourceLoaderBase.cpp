@@ -17,8 +17,9 @@ QString withoutQuery(const QString &url)
 }
 } // namespace
 
-GameResourceLoaderBase::GameResourceLoaderBase(const QString &rootUrl, const QString &mainSwfUrl, const QString &gameUrl,
-                                               const QString &urlParam, int simLoadingLimit, QObject *parent)
+GameResourceLoaderBase::GameResourceLoaderBase(const QString &rootUrl, const QString &mainSwfUrl,
+                                               const QString &gameUrl, const QString &urlParam, int simLoadingLimit,
+                                               QObject *parent)
     : EventDispatcher(parent)
     , m_sources(rootUrl, gameUrl)
     , m_mainSwfUrl(mainSwfUrl)
@@ -139,7 +140,8 @@ void GameResourceLoaderBase::onDownloaded(BinaryLoader *loader, const QByteArray
         if (!movie)
             return;
         recordProgress(loader, bytes.size(), total);
-        decryptThen(loader, bytes, [this, loader, movie](const QByteArray &plain) { onTypeModule(loader, movie, plain); });
+        decryptThen(loader, bytes,
+                    [this, loader, movie](const QByteArray &plain) { onTypeModule(loader, movie, plain); });
         break;
     }
     }

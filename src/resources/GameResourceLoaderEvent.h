@@ -15,9 +15,12 @@ public:
     static inline const QString LOAD_COMPLETED = QStringLiteral("loadCompleted");
     static inline const QString LOAD_FAILED = QStringLiteral("loadFailed");
 
-    explicit GameResourceLoaderEvent(const QString &type, const QVariant &extra = {},
-                                     bool cancelable = false, QObject *parent = nullptr)
-        : Event(type, cancelable, parent), m_extra(extra) {}
+    explicit GameResourceLoaderEvent(const QString &type, const QVariant &extra = {}, bool cancelable = false,
+                                     QObject *parent = nullptr)
+        : Event(type, cancelable, parent)
+        , m_extra(extra)
+    {
+    }
 
     // For "loadFailed": the ErrorEvent (or decrypt fault) that ended the load.
     QVariant extra() const { return m_extra; }

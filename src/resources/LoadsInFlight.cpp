@@ -39,7 +39,8 @@ void LoadsInFlight::startDownload(BinaryLoader *loader, ModuleInfo info, Kind ki
     connect(loader, &BinaryLoader::complete, this, [this, loader, generation](const QByteArray &bytes) {
         if (!m_hooks.alive(generation))
             return;
-        if (const auto it = m_loaders.find(loader); it != m_loaders.end() && bytes.size() > ResourceLimits::maxFileBytes()) {
+        if (const auto it = m_loaders.find(loader);
+            it != m_loaders.end() && bytes.size() > ResourceLimits::maxFileBytes()) {
             failTooLarge(it->second.info);
             return;
         }
@@ -62,7 +63,9 @@ void LoadsInFlight::startMovie(GameMovie *movie, const ModuleInfo &info, bool ty
     entry.movie = movie;
     if (auto *cached = qobject_cast<CachedUrlLoader *>(source)) {
         if (cached->isServedFromCache())
-            entry.dropCopy = [cache = cached->cache(), url = cached->request().toString()] { cache.removeFromCache(url); };
+            entry.dropCopy = [cache = cached->cache(), url = cached->request().toString()] {
+                cache.removeFromCache(url);
+            };
         else
             entry.keepCopy = cached->copyKeeper();
     }

@@ -8,7 +8,7 @@ struct ModuleInfo
     // "xml" (the description), "main" (the main movie's download), "mswf"
     // (its movie load), "tswf" (a type module's movie load), or the module's name.
     QString name;
-    QString url;         // full source URL without the version query
+    QString url; // full source URL without the version query
     QString relativeUrl; // the path as written
     bool typeModule = false;
     // Unique within one load: names the file's progress record, which must

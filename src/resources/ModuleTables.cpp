@@ -16,9 +16,9 @@ QString ModuleTables::addModule(const ModuleInfo &info, const QByteArray &plain)
     const QString extension = info.extension();
     // Names and extensions share one dictionary: a clash would silently
     // replace a module by an extension's table or the other way round.
-    const QString clash = m_extensionKeys.contains(info.name) ? info.name
+    const QString clash = m_extensionKeys.contains(info.name)                          ? info.name
                           : (m_nameKeys.contains(extension) || extension == info.name) ? extension
-                                                                                         : QString();
+                                                                                       : QString();
     if (!clash.isNull())
         return QStringLiteral("Module name \"%1\" is also the file extension of a module").arg(clash);
     m_nameKeys.insert(info.name);

@@ -35,7 +35,7 @@ public:
 private:
     bool m_open = false;
     QVariantMap m_modules;
-    QSet<QString> m_nameKeys;      // keys of m_modules that are module names
+    QSet<QString> m_nameKeys; // keys of m_modules that are module names
     QSet<QString> m_extensionKeys; // keys of m_modules that are extension tables
     QVariantMap m_typeLib;
 };

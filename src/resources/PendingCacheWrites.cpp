@@ -36,11 +36,14 @@ void PendingCacheWrites::write(const QString &root, const QString &path, const Q
     // application waits for the thread pool before it deletes this object.
     entry.future = QtConcurrent::run([this, root, path, bytes, id = entry.id] {
         const Checked<bool> saved = Cache::saveCopyAt(root, path, bytes);
-        QMetaObject::invokeMethod(this, [this, path, id, saved] {
-            const auto it = m_writes.constFind(path);
-            if (it != m_writes.constEnd() && it->id == id)
-                finish(path, saved);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, path, id, saved] {
+                const auto it = m_writes.constFind(path);
+                if (it != m_writes.constEnd() && it->id == id)
+                    finish(path, saved);
+            },
+            Qt::QueuedConnection);
         return saved;
     });
 }

@@ -14,7 +14,7 @@
 // paid for on the loop's thread. The call goes to the application, which
 // waits for the pool before it goes, so no job posts to an object being
 // deleted; context is only looked at on the loop's thread.
-template <typename Job, typename Then>
+template<typename Job, typename Then>
 void runOnPool(QObject *context, Job job, Then then)
 {
     QObject *loop = QCoreApplication::instance();

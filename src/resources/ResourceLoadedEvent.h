@@ -16,9 +16,14 @@ class ResourceLoadedEvent : public Event
 public:
     static inline const QString LOADED = QStringLiteral("resourceLoaded");
 
-    ResourceLoadedEvent(const QString &type, const QByteArray &data, const QString &url,
-                        const QString &localPath, bool cancelable = false, QObject *parent = nullptr)
-        : Event(type, cancelable, parent), m_data(data), m_url(url), m_localPath(localPath) {}
+    ResourceLoadedEvent(const QString &type, const QByteArray &data, const QString &url, const QString &localPath,
+                        bool cancelable = false, QObject *parent = nullptr)
+        : Event(type, cancelable, parent)
+        , m_data(data)
+        , m_url(url)
+        , m_localPath(localPath)
+    {
+    }
 
     QByteArray data() const { return m_data; }
     QString url() const { return m_url; }

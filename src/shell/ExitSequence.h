@@ -20,9 +20,9 @@ class ExitSequence : public QObject
 
 public:
     enum class Stage {
-        Open,     // nothing has ended the app yet
-        Failing,  // a failure's message is up; the exit follows it
-        Exiting,  // the exit sequence runs
+        Open, // nothing has ended the app yet
+        Failing, // a failure's message is up; the exit follows it
+        Exiting, // the exit sequence runs
         Finished, // the runtime was told to end the process
     };
     Q_ENUM(Stage)

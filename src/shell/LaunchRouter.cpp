@@ -146,8 +146,10 @@ void LaunchRouter::onLauncherGone()
 void LaunchRouter::createLaunchWalker(const QString &url)
 {
     auto *walker = new LaunchWalker(url, this);
-    walker->addEventListener(WalkerEvent::ERROR, [this](Event &e) { onWalkerError(e); }, 0, this);
-    walker->addEventListener(WalkerEvent::LAUNCH, [this](Event &e) { onWalkerLaunch(e); }, 0, this);
+    walker->addEventListener(
+        WalkerEvent::ERROR, [this](Event &e) { onWalkerError(e); }, 0, this);
+    walker->addEventListener(
+        WalkerEvent::LAUNCH, [this](Event &e) { onWalkerLaunch(e); }, 0, this);
     m_walker = walker;
     const Phase before = m_phase;
     m_phase = Phase::Negotiating;

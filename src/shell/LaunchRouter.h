@@ -25,11 +25,11 @@ class LaunchRouter : public QObject
 
 public:
     enum class Phase {
-        Starting,    // no road taken yet
-        Waiting,     // on a road, no launch under way (lobby page, desktop lobby, a failed try)
+        Starting, // no road taken yet
+        Waiting, // on a road, no launch under way (lobby page, desktop lobby, a failed try)
         Negotiating, // the launch negotiation runs
-        Running,     // a Launcher is shown
-        Ended,       // the Launcher unloaded
+        Running, // a Launcher is shown
+        Ended, // the Launcher unloaded
     };
     Q_ENUM(Phase)
 
@@ -46,7 +46,7 @@ public:
         std::function<bool()> isExiting;
         std::function<void()> subscribeForBackKey;
         std::function<void(LauncherParams *)> startKeepAlive;
-        std::function<void()> openLobbyPage;       // the phone road without parameters
+        std::function<void()> openLobbyPage; // the phone road without parameters
         std::function<void()> launchGameOnDesktop; // the desktop lobby's road
         std::function<Launcher *(LauncherParams *)> createLauncher;
         std::function<void(const QStringList &)> setLocaleChain;

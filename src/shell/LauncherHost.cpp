@@ -6,9 +6,6 @@
 
 #include "config/Config.h"
 #include "controls/media/ActiveContent.h"
-#include "resources/CachedUrlLoader.h"
-#include "resources/GameResourceLoaderBase.h"
-#include "resources/GameResourceLoaderEvent.h"
 #include "lobby/launcher/GameUnloadedEvent.h"
 #include "lobby/launcher/Launcher.h"
 #include "lobby/launcher/VerifyCacheEvent.h"
@@ -16,6 +13,9 @@
 #include "platform/BinaryLoader.h"
 #include "platform/RuntimeFacts.h"
 #include "resources/Cache.h"
+#include "resources/CachedUrlLoader.h"
+#include "resources/GameResourceLoaderBase.h"
+#include "resources/GameResourceLoaderEvent.h"
 #include "utils/BoolReads.h"
 #include "utils/LaunchKeys.h"
 #include "utils/LauncherParams.h"
@@ -109,41 +109,54 @@ void LauncherHost::wireLauncher()
 {
     EventDispatcher *events = m_launcher->events();
     auto loadFailed = std::make_shared<EventDispatcher::ListenerId>(0);
-    *loadFailed = events->addEventListener(GameResourceLoaderEvent::LOAD_FAILED, [this, events, loadFailed](Event &e) {
-        events->removeEventListener(*loadFailed);
-        if (!m_errorWhileLoading.isValid())
-            m_errorWhileLoading = failureText(static_cast<GameResourceLoaderEvent &>(e).extra());
-    }, 0, this);
+    *loadFailed = events->addEventListener(
+        GameResourceLoaderEvent::LOAD_FAILED,
+        [this, events, loadFailed](Event &e) {
+            events->removeEventListener(*loadFailed);
+            if (!m_errorWhileLoading.isValid())
+                m_errorWhileLoading = failureText(static_cast<GameResourceLoaderEvent &>(e).extra());
+        },
+        0, this);
 
     auto menuBar = std::make_shared<EventDispatcher::ListenerId>(0);
-    *menuBar = events->addEventListener(Launcher::MENU_BAR_LOADED, [this, events, menuBar](Event &) {
-        events->removeEventListener(*menuBar);
-        LauncherParams *params = m_hooks.params();
-        const bool slotMachine = params && utils::isTruthy(appConfigOf(*params).value(LaunchKeys::IsSlotMachine));
-        QObject *bar = m_launcher ? m_launcher->property("menuBarObj").value<QObject *>() : nullptr;
-        QObject *button = bar ? bar->property("fullScreenButton").value<QObject *>() : nullptr;
-        if (!button)
-            return;
-        button->setProperty("enabled", !slotMachine);
-        button->setProperty("visible", !slotMachine);
-        button->setProperty("includeInLayout", !slotMachine);
-    }, 0, this);
+    *menuBar = events->addEventListener(
+        Launcher::MENU_BAR_LOADED,
+        [this, events, menuBar](Event &) {
+            events->removeEventListener(*menuBar);
+            LauncherParams *params = m_hooks.params();
+            const bool slotMachine = params && utils::isTruthy(appConfigOf(*params).value(LaunchKeys::IsSlotMachine));
+            QObject *bar = m_launcher ? m_launcher->property("menuBarObj").value<QObject *>() : nullptr;
+            QObject *button = bar ? bar->property("fullScreenButton").value<QObject *>() : nullptr;
+            if (!button)
+                return;
+            button->setProperty("enabled", !slotMachine);
+            button->setProperty("visible", !slotMachine);
+            button->setProperty("includeInLayout", !slotMachine);
+        },
+        0, this);
 
     auto unload = std::make_shared<EventDispatcher::ListenerId>(0);
-    *unload = events->addEventListener(GameUnloadedEvent::UNLOADED, [this, events, unload, loadFailed](Event &e) {
-        events->removeEventListener(*unload);
-        events->removeEventListener(*loadFailed);
-        const int status = static_cast<GameUnloadedEvent &>(e).exitStatus();
-        if (m_errorWhileLoading.isValid())
-            m_hooks.showLaunchFailed(m_errorWhileLoading.toString());
-        destroyLauncher();
-        m_hooks.unloaded(status);
-    }, 0, this);
+    *unload = events->addEventListener(
+        GameUnloadedEvent::UNLOADED,
+        [this, events, unload, loadFailed](Event &e) {
+            events->removeEventListener(*unload);
+            events->removeEventListener(*loadFailed);
+            const int status = static_cast<GameUnloadedEvent &>(e).exitStatus();
+            if (m_errorWhileLoading.isValid())
+                m_hooks.showLaunchFailed(m_errorWhileLoading.toString());
+            destroyLauncher();
+            m_hooks.unloaded(status);
+        },
+        0, this);
 
-    events->addEventListener(Launcher::LAUNCHER_READY, [](Event &) {
-        qCInfo(lcShell).noquote() << "the launcher is ready after" << RuntimeFacts::current().uptimeMs() << "ms";
-    }, 0, this);
-    events->addEventListener(VerifyCacheEvent::VERIFY, [this](Event &e) { verifyCache(static_cast<VerifyCacheEvent &>(e)); }, 0, this);
+    events->addEventListener(
+        Launcher::LAUNCHER_READY,
+        [](Event &) {
+            qCInfo(lcShell).noquote() << "the launcher is ready after" << RuntimeFacts::current().uptimeMs() << "ms";
+        },
+        0, this);
+    events->addEventListener(
+        VerifyCacheEvent::VERIFY, [this](Event &e) { verifyCache(static_cast<VerifyCacheEvent &>(e)); }, 0, this);
 }
 
 void LauncherHost::destroyLauncher()

@@ -62,24 +62,25 @@ void Quaylight::wireCollaborators()
         .linkRoad = [this] { return m_router->road() == LaunchRouter::Road::Link; },
         .showGameOver = [this] { showGameOver(); },
         .showMessage = [this](const QString &text, bool asInfo) { asInfo ? showInfo(text) : showError(text); },
-        .notifyLobby = [this](std::function<void()> done) {
-            return m_desktop->sendLauncherClosed(m_params, std::move(done));
-        },
+        .notifyLobby =
+            [this](std::function<void()> done) { return m_desktop->sendLauncherClosed(m_params, std::move(done)); },
         .launcherExitStatus = [this] { return m_host && m_host->launcher() ? m_host->launcher()->exitStatus() : 0; },
     });
     connect(m_exit, &ExitSequence::exitingChanged, this, &Quaylight::exitingChanged);
 
     m_host->setHooks({
         .params = params,
-        .showFullScreen = [this] {
-            if (m_window)
-                m_window->showFullScreen();
-        },
+        .showFullScreen =
+            [this] {
+                if (m_window)
+                    m_window->showFullScreen();
+            },
         .showLaunchFailed = [this](const QString &detail) { showLaunchFailed(detail); },
-        .unloaded = [this](int exitStatus) {
-            m_exit->noteExitStatus(exitStatus);
-            exitApp();
-        },
+        .unloaded =
+            [this](int exitStatus) {
+                m_exit->noteExitStatus(exitStatus);
+                exitApp();
+            },
     });
     connect(m_host, &LauncherHost::launcherChanged, this, [this] {
         if (!m_host->launcher())
@@ -105,20 +106,22 @@ void Quaylight::wireCollaborators()
         .showLaunchFailed = [this](const QString &detail) { showLaunchFailed(detail); },
         .showPreloader = [this] { showPreloader(); },
         .launchUnderWay = [this] { return isExiting() || m_router->isLaunchUnderWay(); },
-        .launch = [this](const QVariantMap &values) {
-            setParams(new LauncherParams(values, this));
-            launchGame(m_params);
-        },
+        .launch =
+            [this](const QVariantMap &values) {
+                setParams(new LauncherParams(values, this));
+                launchGame(m_params);
+            },
         .closeGame = [this] { exitApp(); },
     });
 
     m_webRoad->setHooks({
         .stage = [this] { return window() ? window()->contentItem() : nullptr; },
         .showError = [this](const QString &text) { showError(text); },
-        .launch = [this](LauncherParams *p) {
-            setParams(p);
-            m_router->launchGameOnAndroid();
-        },
+        .launch =
+            [this](LauncherParams *p) {
+                setParams(p);
+                m_router->launchGameOnAndroid();
+            },
         .linkHandled = [this] { m_isFirstInvoke = false; },
     });
 }

@@ -41,7 +41,8 @@ public:
     static inline const QString LobbyProgramId = QStringLiteral("com.duskelm.Brisklet");
     static inline const QString Bundle = QStringLiteral("Quaylight");
     static inline const QString ErrorGameLaunchKey = QStringLiteral("ERROR_GAME_LAUNCH");
-    static inline const QString GameOverText = QStringLiteral("The game is over!\nPlease, use home button to close the app.");
+    static inline const QString GameOverText = QStringLiteral(
+        "The game is over!\nPlease, use home button to close the app.");
 
     // runtime is not owned and must outlive the application.
     explicit Quaylight(ShellRuntime *runtime, QObject *parent = nullptr);

@@ -23,9 +23,9 @@ class WebViewRoad : public QObject
 
 public:
     enum class State {
-        Closed,   // no view
-        Loading,  // the page loads behind the connection screen
-        Shown,    // the page is up
+        Closed, // no view
+        Loading, // the page loads behind the connection screen
+        Shown, // the page is up
         Launched, // a game started from the page; the view is gone
     };
     Q_ENUM(State)

@@ -95,8 +95,8 @@ int Config::readInt(const QString &text)
     if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
         negative = text[i++] == QLatin1Char('-');
     int base = 10;
-    if (i + 2 < text.size() && text[i] == QLatin1Char('0') && (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X'))
-        && digitValue(text[i + 2], 16) >= 0) {
+    if (i + 2 < text.size() && text[i] == QLatin1Char('0')
+        && (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X')) && digitValue(text[i + 2], 16) >= 0) {
         base = 16;
         i += 2;
     }

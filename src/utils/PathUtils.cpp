@@ -110,7 +110,8 @@ QString PathUtils::getLastFolder(const QString &path)
 
 QString PathUtils::addParam(const QString &url, const QString &key, const QString &value)
 {
-    return url + (url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + key + QLatin1Char('=') + value;
+    return url + (url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + key + QLatin1Char('=')
+           + value;
 }
 
 QString PathUtils::trimParams(const QString &url)

@@ -53,10 +53,14 @@ void TestWireRecord::fieldsInWireOrder()
     };
     // Base first; within a class by name, whatever the declaration order.
     QCOMPARE(names(&TestSlotBet::staticMetaObject),
-             QStringList({QStringLiteral("denom"), QStringLiteral("bet_per_line"), QStringLiteral("extra_bet"), QStringLiteral("num_of_lines")}));
-    QCOMPARE(names(&TestInvocation::staticMetaObject), QStringList({QStringLiteral("payload"), QStringLiteral("method"), QStringLiteral("requestId")}));
-    QCOMPARE(names(&TestGameResponse::staticMetaObject), QStringList({QStringLiteral("balance"), QStringLiteral("data"), QStringLiteral("jackpot")}));
-    QCOMPARE(names(&TestJackpot::staticMetaObject), QStringList({QStringLiteral("amount"), QStringLiteral("currency"), QStringLiteral("id"), QStringLiteral("name")}));
+             QStringList({QStringLiteral("denom"), QStringLiteral("bet_per_line"), QStringLiteral("extra_bet"),
+                          QStringLiteral("num_of_lines")}));
+    QCOMPARE(names(&TestInvocation::staticMetaObject),
+             QStringList({QStringLiteral("payload"), QStringLiteral("method"), QStringLiteral("requestId")}));
+    QCOMPARE(names(&TestGameResponse::staticMetaObject),
+             QStringList({QStringLiteral("balance"), QStringLiteral("data"), QStringLiteral("jackpot")}));
+    QCOMPARE(names(&TestJackpot::staticMetaObject), QStringList({QStringLiteral("amount"), QStringLiteral("currency"),
+                                                                 QStringLiteral("id"), QStringLiteral("name")}));
 }
 
 void TestWireRecord::fieldCoercion_data()

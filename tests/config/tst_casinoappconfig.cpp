@@ -14,7 +14,8 @@ public:
     using CasinoAppConfig::createConfigXml;
     void use(const QString &params, const QString &extra = QString())
     {
-        createConfigXml(QStringLiteral("<config><params>") + params + QStringLiteral("</params>") + extra + QStringLiteral("</config>"));
+        createConfigXml(QStringLiteral("<config><params>") + params + QStringLiteral("</params>") + extra
+                        + QStringLiteral("</config>"));
     }
 };
 
@@ -93,9 +94,15 @@ const QList<Expected> &expectedKeys()
         {"startFullscreenButtonLabel", Kind::Text, QStringLiteral("START_FULLSCREEN_LABEL")},
         {"startNormalButtonSkin", Kind::Skin, QVariant()},
         {"startFullscreenButtonSkin", Kind::Skin, QVariant()},
-        {"controlPanelStyle", Kind::Choice, QStringLiteral("gc-style"), {QStringLiteral("gc-style"), QStringLiteral("e-style"), QStringLiteral("ex-style")}},
+        {"controlPanelStyle",
+         Kind::Choice,
+         QStringLiteral("gc-style"),
+         {QStringLiteral("gc-style"), QStringLiteral("e-style"), QStringLiteral("ex-style")}},
         {"extraFonts", Kind::Settable, QStringLiteral("")},
-        {"barState", Kind::Choice, QStringLiteral("on"), {QStringLiteral("on"), QStringLiteral("on-if-jackpot"), QStringLiteral("off")}},
+        {"barState",
+         Kind::Choice,
+         QStringLiteral("on"),
+         {QStringLiteral("on"), QStringLiteral("on-if-jackpot"), QStringLiteral("off")}},
         {"barOverlay", Kind::Bool, false},
         {"barAccountButtonVisible", Kind::Bool, true},
         {"barMenuButtonVisible", Kind::Bool, true},
@@ -134,21 +141,17 @@ QPair<QString, QVariant> sampleFor(const Expected &key)
     switch (key.kind) {
     case Kind::Bool:
         return {key.defaultValue.toBool() ? QStringLiteral("no") : QStringLiteral("YES"), !key.defaultValue.toBool()};
-    case Kind::Int:
-        return {QStringLiteral("-5px"), -5};
-    case Kind::Unsigned:
-        return {QStringLiteral("-1"), 4294967295u};
-    case Kind::Colour:
-        return {QStringLiteral("0xA2EF47"), 0xA2EF47u};
-    case Kind::Lower:
-        return {QStringLiteral("TRUE"), QStringLiteral("true")};
+    case Kind::Int: return {QStringLiteral("-5px"), -5};
+    case Kind::Unsigned: return {QStringLiteral("-1"), 4294967295u};
+    case Kind::Colour: return {QStringLiteral("0xA2EF47"), 0xA2EF47u};
+    case Kind::Lower: return {QStringLiteral("TRUE"), QStringLiteral("true")};
     case Kind::Choice:
         return {key.valueSet.last(), key.valueSet.last()};
     case Kind::Skin:
     case Kind::Object:
-        return {QStringLiteral("{'idle':'a.png','n':2}"), QVariantMap{{QStringLiteral("idle"), QStringLiteral("a.png")}, {QStringLiteral("n"), 2}}};
-    default:
-        return {QStringLiteral(" some/value.swf "), QStringLiteral("some/value.swf")};
+        return {QStringLiteral("{'idle':'a.png','n':2}"),
+                QVariantMap{{QStringLiteral("idle"), QStringLiteral("a.png")}, {QStringLiteral("n"), 2}}};
+    default: return {QStringLiteral(" some/value.swf "), QStringLiteral("some/value.swf")};
     }
 }
 } // namespace
@@ -264,7 +267,8 @@ void tst_CasinoAppConfig::malformedValues_data()
     QTest::newRow("odd boolean is true") << "displayTickets" << "maybe" << QVariant(true);
     QTest::newRow("json with apostrophe fails") << "startNormalButtonSkin" << "{'idle':'it's.png'}" << QVariant();
     QTest::newRow("not json") << "gameDefaultValues" << "{volume:1" << QVariant();
-    QTest::newRow("empty entry is default") << "menuBarApp" << "" << QVariant(QStringLiteral("menu-bar.swf"));
+    QTest::newRow("empty entry is default") << "menuBarApp"
+                                            << "" << QVariant(QStringLiteral("menu-bar.swf"));
     QTest::newRow("sessionTimeout infinite") << "sessionTimeout" << "-1" << QVariant(-1);
 }
 
@@ -352,7 +356,8 @@ void tst_CasinoAppConfig::defaultButton()
     QFETCH(QString, key);
     QFETCH(QString, button);
     OpenProfile profile;
-    profile.use(entry(QStringLiteral("startNormalButtonVisible"), normal) + entry(QStringLiteral("startFullscreenButtonVisible"), fullscreen)
+    profile.use(entry(QStringLiteral("startNormalButtonVisible"), normal)
+                + entry(QStringLiteral("startFullscreenButtonVisible"), fullscreen)
                 + (key.isNull() ? QString() : entry(QStringLiteral("defaultButton"), key)));
     QCOMPARE(profile.defaultButton(), button);
 }
@@ -367,17 +372,20 @@ void tst_CasinoAppConfig::skinsAreKeptGameDefaultsAreNot()
     QCOMPARE(skin->value(QStringLiteral("over")), QVariant(QStringLiteral("b.png")));
     // Rewritten in place, as the game container does with its paths.
     (*skin)[QStringLiteral("idle")] = QStringLiteral("https://srv/a.png");
-    QCOMPARE(profile.startNormalButtonSkin().toMap().value(QStringLiteral("idle")), QVariant(QStringLiteral("https://srv/a.png")));
+    QCOMPARE(profile.startNormalButtonSkin().toMap().value(QStringLiteral("idle")),
+             QVariant(QStringLiteral("https://srv/a.png")));
     QCOMPARE(profile.skinObject(QStringLiteral("startNormalButtonSkin")), skin);
 
     // A skin that read as none parses again once the key is set.
     QVERIFY(!profile.skinObject(QStringLiteral("startFullscreenButtonSkin")));
     profile.setAsStr(QStringLiteral("startFullscreenButtonSkin"), QStringLiteral("{'idle':'f.png'}"));
-    QCOMPARE(profile.startFullscreenButtonSkin().toMap().value(QStringLiteral("idle")), QVariant(QStringLiteral("f.png")));
+    QCOMPARE(profile.startFullscreenButtonSkin().toMap().value(QStringLiteral("idle")),
+             QVariant(QStringLiteral("f.png")));
 
     QCOMPARE(profile.gameDefaultValues().toMap().value(QStringLiteral("volume")), QVariant(0.5));
     profile.setAsStr(QStringLiteral("gameDefaultValues"), QStringLiteral("{'volume':1}"));
-    QCOMPARE(profile.gameDefaultValues().toMap().value(QStringLiteral("volume")), QVariant(1.0)); // parsed on every read
+    QCOMPARE(profile.gameDefaultValues().toMap().value(QStringLiteral("volume")),
+             QVariant(1.0)); // parsed on every read
 }
 
 void tst_CasinoAppConfig::settableKeysAreSeenAtOnce()
@@ -403,8 +411,9 @@ void tst_CasinoAppConfig::settableKeysAreSeenAtOnce()
 void tst_CasinoAppConfig::gameXmlOverridesAreTheRootsElements()
 {
     OpenProfile profile;
-    profile.use(entry(QStringLiteral("a"), QStringLiteral("1")), QStringLiteral("<gameXmlOverride><loadingClip>x.swf</loadingClip></gameXmlOverride>"
-                                 "<other/><gameXmlOverride><readyClip>r.swf</readyClip></gameXmlOverride>"));
+    profile.use(entry(QStringLiteral("a"), QStringLiteral("1")),
+                QStringLiteral("<gameXmlOverride><loadingClip>x.swf</loadingClip></gameXmlOverride>"
+                               "<other/><gameXmlOverride><readyClip>r.swf</readyClip></gameXmlOverride>"));
     const QList<QDomElement> overrides = profile.gameXmlOverride();
     QCOMPARE(overrides.size(), 2);
     QCOMPARE(overrides[0].firstChildElement(QStringLiteral("loadingClip")).text(), QStringLiteral("x.swf"));
@@ -415,13 +424,18 @@ void tst_CasinoAppConfig::gameXmlOverridesAreTheRootsElements()
 
 void tst_CasinoAppConfig::classWideTests()
 {
-    QVERIFY(CasinoAppConfig::isGCPanel(QStringLiteral("gc-style")) && !CasinoAppConfig::isGCPanel(QStringLiteral("GC-STYLE")));
-    QVERIFY(CasinoAppConfig::isTolvanePanel(QStringLiteral("e-style")) && CasinoAppConfig::isEXPanel(QStringLiteral("ex-style")));
-    QVERIFY(CasinoAppConfig::isBarOn(QStringLiteral("on")) && CasinoAppConfig::isBarOnIfJackpot(QStringLiteral("on-if-jackpot")));
+    QVERIFY(CasinoAppConfig::isGCPanel(QStringLiteral("gc-style"))
+            && !CasinoAppConfig::isGCPanel(QStringLiteral("GC-STYLE")));
+    QVERIFY(CasinoAppConfig::isTolvanePanel(QStringLiteral("e-style"))
+            && CasinoAppConfig::isEXPanel(QStringLiteral("ex-style")));
+    QVERIFY(CasinoAppConfig::isBarOn(QStringLiteral("on"))
+            && CasinoAppConfig::isBarOnIfJackpot(QStringLiteral("on-if-jackpot")));
     QVERIFY(CasinoAppConfig::isBarOff(QStringLiteral("off")) && !CasinoAppConfig::isBarOff(QStringLiteral("Off")));
-    QVERIFY(CasinoAppConfig::isClockOn(QStringLiteral("on")) && CasinoAppConfig::isClockOnIfFullscreen(QStringLiteral("on-if-fullscreen")));
+    QVERIFY(CasinoAppConfig::isClockOn(QStringLiteral("on"))
+            && CasinoAppConfig::isClockOnIfFullscreen(QStringLiteral("on-if-fullscreen")));
     QVERIFY(CasinoAppConfig::isClockOff(QStringLiteral("off")));
-    QVERIFY(CasinoAppConfig::isNormalButton(QStringLiteral("normal")) && CasinoAppConfig::isFullScreenButton(QStringLiteral("full-screen")));
+    QVERIFY(CasinoAppConfig::isNormalButton(QStringLiteral("normal"))
+            && CasinoAppConfig::isFullScreenButton(QStringLiteral("full-screen")));
     QVERIFY(CasinoAppConfig::isInfiniteTimeout(-1) && !CasinoAppConfig::isInfiniteTimeout(0));
 
     QVERIFY(!CasinoAppConfig::instance());
@@ -437,13 +451,14 @@ void tst_CasinoAppConfig::scriptsReadKeysByName()
 {
     // The menu-bar module gets the profile itself and reads keys by name.
     OpenProfile profile;
-    profile.use(entry(QStringLiteral("odoChromeColor"), QStringLiteral("0xFFFFFFFF")) + entry(QStringLiteral("startNormalButtonSkin"), QStringLiteral("{'idle':'i.png'}")));
+    profile.use(entry(QStringLiteral("odoChromeColor"), QStringLiteral("0xFFFFFFFF"))
+                + entry(QStringLiteral("startNormalButtonSkin"), QStringLiteral("{'idle':'i.png'}")));
     QJSEngine engine;
     engine.globalObject().setProperty(QStringLiteral("params"), engine.newQObject(&profile));
     QJSEngine::setObjectOwnership(&profile, QJSEngine::CppOwnership);
     const QJSValue read = engine.evaluate(
         QStringLiteral("[params.odoPattern, params.odoChromeColor, params.odoIsAnimated, params.sessionTimeout,"
-        " params.startNormalButtonSkin.idle, params.gameDefaultValues, params.locale].join('|')"));
+                       " params.startNormalButtonSkin.idle, params.gameDefaultValues, params.locale].join('|')"));
     QVERIFY2(!read.isError(), qPrintable(read.toString()));
     QCOMPARE(read.toString(), QStringLiteral("xxx xxx xxx.xx|4294967295|true|-1|i.png||en_US"));
 }
@@ -451,10 +466,10 @@ void tst_CasinoAppConfig::scriptsReadKeysByName()
 void tst_CasinoAppConfig::loadsFromTheServer()
 {
     TestHttpServer server;
-    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(
-                                  "<config><params><param id=\"barState\">off</param>"
-                                  "<param id=\"sessionTimeout\">900</param></params></config>",
-                                  "text/xml"));
+    server.route(QStringLiteral("/conf.xml"),
+                 TestHttpServer::Reply::ok("<config><params><param id=\"barState\">off</param>"
+                                           "<param id=\"sessionTimeout\">900</param></params></config>",
+                                           "text/xml"));
     CasinoAppConfig profile(server.url(QStringLiteral("/conf.xml")).toString());
     QSignalSpy changed(&profile, &utils::Config::parametersChanged);
     QTRY_VERIFY(profile.isLoaded());
@@ -503,7 +518,8 @@ void tst_CasinoAppConfig::profileIsReadOverHttpOnly()
     file.write("<config><params><param id=\"barState\">off</param></params></config>");
     file.close();
     url.replace(QStringLiteral("{file}"), QUrl::fromLocalFile(path).toString());
-    url.replace(QStringLiteral("{FILE}"), QUrl::fromLocalFile(path).toString().replace(QStringLiteral("file:"), QStringLiteral("FILE:")));
+    url.replace(QStringLiteral("{FILE}"),
+                QUrl::fromLocalFile(path).toString().replace(QStringLiteral("file:"), QStringLiteral("FILE:")));
 
     CasinoAppConfig profile;
     QStringList raised;
@@ -542,8 +558,8 @@ void tst_CasinoAppConfig::profileOverItsCapIsRefusedAsItArrives()
                             + "</config>";
     TestHttpServer server;
     server.route(QStringLiteral("/conf.xml"), framing == 0   ? TestHttpServer::Reply::ok(body, "text/xml")
-                              : framing == 1 ? TestHttpServer::Reply::chunked(body)
-                                             : TestHttpServer::Reply::closeDelimited(body));
+                                              : framing == 1 ? TestHttpServer::Reply::chunked(body)
+                                                             : TestHttpServer::Reply::closeDelimited(body));
     CasinoAppConfig profile;
     QStringList raised;
     recordOutcomes(profile, raised);
@@ -552,7 +568,8 @@ void tst_CasinoAppConfig::profileOverItsCapIsRefusedAsItArrives()
     QCOMPARE(profile.isLoaded(), loads);
     QCOMPARE(profile.barState(), loads ? QStringLiteral("off") : QStringLiteral("on"));
     if (!loads)
-        QVERIFY2(raised.first().startsWith(QLatin1String("ioError: Response body too large")), qPrintable(raised.first()));
+        QVERIFY2(raised.first().startsWith(QLatin1String("ioError: Response body too large")),
+                 qPrintable(raised.first()));
 }
 
 void tst_CasinoAppConfig::deeplyNestedProfileIsRefusedUnbuilt()
@@ -593,8 +610,10 @@ void tst_CasinoAppConfig::profileRedirectStaysInItsOrigin()
     const QByteArray served = "<config><params><param id=\"barState\">off</param></params></config>";
     other.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(served, "text/xml"));
     server.route(QStringLiteral("/moved.xml"), TestHttpServer::Reply::ok(served, "text/xml"));
-    const QUrl target = toOtherOrigin ? other.url(QStringLiteral("/conf.xml")) : server.url(QStringLiteral("/moved.xml"));
-    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::withStatus(302).header("Location", target.toEncoded()));
+    const QUrl target = toOtherOrigin ? other.url(QStringLiteral("/conf.xml"))
+                                      : server.url(QStringLiteral("/moved.xml"));
+    server.route(QStringLiteral("/conf.xml"),
+                 TestHttpServer::Reply::withStatus(302).header("Location", target.toEncoded()));
     CasinoAppConfig profile;
     QStringList raised;
     recordOutcomes(profile, raised);
@@ -603,7 +622,8 @@ void tst_CasinoAppConfig::profileRedirectStaysInItsOrigin()
     QCOMPARE(other.totalHits(), 0);
     QCOMPARE(profile.barState(), toOtherOrigin ? QStringLiteral("on") : QStringLiteral("off"));
     if (toOtherOrigin)
-        QVERIFY2(raised.first().startsWith(QLatin1String("ioError: Redirect to another origin refused")), qPrintable(raised.first()));
+        QVERIFY2(raised.first().startsWith(QLatin1String("ioError: Redirect to another origin refused")),
+                 qPrintable(raised.first()));
 }
 
 QTEST_GUILESS_MAIN(tst_CasinoAppConfig)

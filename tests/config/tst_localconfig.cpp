@@ -104,7 +104,8 @@ void tst_LocalConfig::saveReplacesTheWholeFileAndLeavesNoTemporary()
     config.setGameCacheVer(QStringLiteral("1"));
     QCOMPARE(config.saveMe(), QStringLiteral(""));
     QCOMPARE(readAll(config.url()), config.serialized());
-    QCOMPARE(QDir(AppStorage::directory()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("config.xml")}));
+    QCOMPARE(QDir(AppStorage::directory()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral("config.xml")}));
 }
 
 void tst_LocalConfig::failedSaveReportsAndKeepsTheFormerFile()
@@ -152,7 +153,8 @@ void tst_LocalConfig::writeFailingMidwayLeavesTheFormerFileWhole()
     Config again;
     QCOMPARE(again.loadMeLocal(), QStringLiteral(""));
     QCOMPARE(again.gameCacheVer(), QStringLiteral("old"));
-    QCOMPARE(QDir(AppStorage::directory()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("config.xml")}));
+    QCOMPARE(QDir(AppStorage::directory()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral("config.xml")}));
 #endif
 }
 
@@ -198,7 +200,8 @@ void tst_LocalConfig::unusableFileKeepsDefaultsAndItsBytes()
         config.addEventListener(type, [&](Event &e) { raised << e.type(); });
     if (keptAside) {
         // Said in the log, with where the bytes went.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be read .* kept aside as .*config\\.xml\\.bad$")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("cannot be read .* kept aside as .*config\\.xml\\.bad$")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ioError")));
     }
     QCOMPARE(config.loadMeLocal().isEmpty(), !loadFails);

@@ -37,11 +37,16 @@ void tst_MvUrlUtils::parseUrlVars_data()
     row("no query", QStringLiteral("wss://h/ws"), {}, {}, true);
     row("required empty", QStringLiteral("wss://h/ws?token="), {QStringLiteral("token")}, {}, true);
     row("required absent", QStringLiteral("wss://h/ws?sign=s"), {QStringLiteral("token")}, {}, true);
-    row("empty value without required", QStringLiteral("wss://h/ws?token="), {}, {{QStringLiteral("token"), QStringLiteral("")}});
-    row("form decoding", QStringLiteral("x?token=a%2Bb+c&sign=%3D%3D"), {QStringLiteral("token"), QStringLiteral("sign")}, {{QStringLiteral("token"), QStringLiteral("a+b c")}, {QStringLiteral("sign"), QStringLiteral("==")}});
+    row("empty value without required", QStringLiteral("wss://h/ws?token="), {},
+        {{QStringLiteral("token"), QStringLiteral("")}});
+    row("form decoding", QStringLiteral("x?token=a%2Bb+c&sign=%3D%3D"),
+        {QStringLiteral("token"), QStringLiteral("sign")},
+        {{QStringLiteral("token"), QStringLiteral("a+b c")}, {QStringLiteral("sign"), QStringLiteral("==")}});
     row("first of a repeated name", QStringLiteral("x?a=1&a=2"), {}, {{QStringLiteral("a"), QStringLiteral("1")}});
-    row("pair without equals", QStringLiteral("x?flag&b=2"), {}, {{QStringLiteral("flag"), QStringLiteral("")}, {QStringLiteral("b"), QStringLiteral("2")}});
-    row("only the first question mark splits", QStringLiteral("x?back=y?z"), {}, {{QStringLiteral("back"), QStringLiteral("y?z")}});
+    row("pair without equals", QStringLiteral("x?flag&b=2"), {},
+        {{QStringLiteral("flag"), QStringLiteral("")}, {QStringLiteral("b"), QStringLiteral("2")}});
+    row("only the first question mark splits", QStringLiteral("x?back=y?z"), {},
+        {{QStringLiteral("back"), QStringLiteral("y?z")}});
 }
 
 void tst_MvUrlUtils::parseUrlVars()
@@ -78,7 +83,8 @@ void tst_MvUrlUtils::resourceUrls()
     QCOMPARE(MvUrlUtils::makeResUrl(QStringLiteral("/assets/a.png")), QStringLiteral("https://srv/assets/a.png"));
     QCOMPARE(MvUrlUtils::makeResUrl(QStringLiteral("https://x/conf.xml")), QStringLiteral("https://x/conf.xml"));
     // getResUrl joins even an absolute path.
-    QCOMPARE(MvUrlUtils::getResUrl(QStringLiteral("https://x/conf.xml")), QStringLiteral("https://srv/https://x/conf.xml"));
+    QCOMPARE(MvUrlUtils::getResUrl(QStringLiteral("https://x/conf.xml")),
+             QStringLiteral("https://srv/https://x/conf.xml"));
     QCOMPARE(MvUrlUtils::makeUrl(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("a/b"));
 }
 

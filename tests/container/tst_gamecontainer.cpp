@@ -2,25 +2,25 @@
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
+#include "controls/ImageButton.h"
+#include "lobby/EngineMovieHost.h"
+#include "lobby/GameConfig.h"
+#include "lobby/PropertyChangedEvent.h"
 #include "lobby/container/GameContainer.h"
 #include "lobby/container/GameXmlOverride.h"
 #include "lobby/container/LoadingClipUrls.h"
 #include "lobby/panels/ControlPanel.h"
-#include "controls/ImageButton.h"
+#include "media/ActiveContent.h"
+#include "platform/ProgressEvent.h"
 #include "resources/Decryptor.h"
 #include "resources/GameResourceLoader.h"
 #include "resources/GameResourceLoaderEvent.h"
-#include "utils/ResourceManager.h"
-#include "media/ActiveContent.h"
-#include "lobby/EngineMovieHost.h"
-#include "lobby/GameConfig.h"
-#include "lobby/PropertyChangedEvent.h"
-#include "platform/ProgressEvent.h"
 #include "support/GameFiles.h"
 #include "support/QmlModules.h"
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 #include "utils/ErrorEvent.h"
+#include "utils/ResourceManager.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -51,10 +51,12 @@ struct Site
         picture(QStringLiteral("/assets/bg.png"), QColor("#103020"));
         picture(QStringLiteral("/games/slots/fruit/logo.png"), QColor("#c0a030"));
         picture(QStringLiteral("/games/slots/fruit/ready.png"), QColor("#30a0c0"));
-        server.route(QStringLiteral("/games/slots/fruit/game.xml"),
-                     TestHttpServer::Reply::ok(encrypt(QStringLiteral("fruit"), description), "application/octet-stream"));
+        server.route(
+            QStringLiteral("/games/slots/fruit/game.xml"),
+            TestHttpServer::Reply::ok(encrypt(QStringLiteral("fruit"), description), "application/octet-stream"));
         server.route(QStringLiteral("/flex-frontend/main.swf"),
-                     TestHttpServer::Reply::ok(encrypt(QStringLiteral("flex-frontend"), movieBundle(mainMovie)), "application/octet-stream"));
+                     TestHttpServer::Reply::ok(encrypt(QStringLiteral("flex-frontend"), movieBundle(mainMovie)),
+                                               "application/octet-stream"));
         server.route(QStringLiteral("/games/slots/fruit/gone.png"), TestHttpServer::Reply::withStatus(404, "no"));
         server.route(QStringLiteral("/games/slots/fruit/stalls.png"), TestHttpServer::Reply::stall());
     }
@@ -562,7 +564,8 @@ void TestGameContainer::phasesFromCreationToFree()
     GameContainer *c = stage.container.get();
     QCOMPARE(c->phase(), Phase::Preloading);
     QList<Phase> described;
-    stage.loader->addEventListener(GameResourceLoaderEvent::LOAD_XML_COMPLETED, [&](Event &) { described << c->phase(); });
+    stage.loader->addEventListener(GameResourceLoaderEvent::LOAD_XML_COMPLETED,
+                                   [&](Event &) { described << c->phase(); });
     stage.passPreloading(*m_clock);
     QTRY_COMPARE(described, QList<Phase>{Phase::Loading});
     // The game's main movie stalls: loading goes on.
@@ -746,11 +749,14 @@ void TestGameContainer::ticketsShowTheFirstCount()
     QFETCH(int, count);
     QFETCH(int, shown);
     Site site(description(QStringLiteral("url='logo.png' loop='1'")).replace("<modules/>", "<modules><swf name='extra-config' url='extra.xml'/></modules>"));
-    site.server.route(QStringLiteral("/games/slots/fruit/extra.xml"),
-                      TestHttpServer::Reply::ok(encrypt(QStringLiteral("fruit"), "<config><tickets fontsize='14' color='0xFF0000'>"
-                                                                 "<ticket x='100' y='50'/><ticket x='700' y='100' align='right'/>"
-                                                                 "<ticket x='10' y='10'/><ticket x='20' y='20'/><ticket x='30' y='30'/>"
-                                                                 "</tickets></config>"), "application/octet-stream"));
+    site.server.route(
+        QStringLiteral("/games/slots/fruit/extra.xml"),
+        TestHttpServer::Reply::ok(encrypt(QStringLiteral("fruit"),
+                                          "<config><tickets fontsize='14' color='0xFF0000'>"
+                                          "<ticket x='100' y='50'/><ticket x='700' y='100' align='right'/>"
+                                          "<ticket x='10' y='10'/><ticket x='20' y='20'/><ticket x='30' y='30'/>"
+                                          "</tickets></config>"),
+                                  "application/octet-stream"));
     MvUrlUtils::setRootUrl(site.server.baseUrl().toString());
     Stage stage(site, *m_scene, {{QStringLiteral("displayTickets"), QStringLiteral("true")}});
     ResourceManager texts;

@@ -130,20 +130,25 @@ void TestDemoMovies::barShowsBalanceAndJackpots()
                                       Q_ARG(QVariant, 123456), Q_ARG(QVariant, true)));
     BalanceResponseEvent answer(*DecimalAmount::parse(u"987.65"), QStringLiteral("EUR"), true);
     events->dispatchEvent(answer);
-    QCOMPARE(movieChild(loader, QStringLiteral("balanceText"))->property("text").toString(), QStringLiteral("987.65 EUR"));
-    QCOMPARE(movieChild(loader, QStringLiteral("jackpotAmount"))->property("text").toString(), QStringLiteral("1,234.56 EUR"));
+    QCOMPARE(movieChild(loader, QStringLiteral("balanceText"))->property("text").toString(),
+             QStringLiteral("987.65 EUR"));
+    QCOMPARE(movieChild(loader, QStringLiteral("jackpotAmount"))->property("text").toString(),
+             QStringLiteral("1,234.56 EUR"));
     scene.grab(QStringLiteral("demo-menubar"));
 
     // A failed answer keeps the last balance and says so.
     BalanceResponseEvent failed;
     events->dispatchEvent(failed);
-    QCOMPARE(movieChild(loader, QStringLiteral("balanceText"))->property("text").toString(), QStringLiteral("987.65 EUR"));
-    QCOMPARE(movieChild(loader, QStringLiteral("noticeText"))->property("text").toString(), QStringLiteral("BALANCE UNAVAILABLE"));
+    QCOMPARE(movieChild(loader, QStringLiteral("balanceText"))->property("text").toString(),
+             QStringLiteral("987.65 EUR"));
+    QCOMPARE(movieChild(loader, QStringLiteral("noticeText"))->property("text").toString(),
+             QStringLiteral("BALANCE UNAVAILABLE"));
 
     // The same jackpot again replaces its amount instead of adding a row.
     QVERIFY(QMetaObject::invokeMethod(bar, "setJackpot", Q_ARG(QVariant, 1.0), Q_ARG(QVariant, QStringLiteral("Mega")),
                                       Q_ARG(QVariant, -250), Q_ARG(QVariant, true)));
-    QCOMPARE(movieChild(loader, QStringLiteral("jackpotAmount"))->property("text").toString(), QStringLiteral("-2.50 EUR"));
+    QCOMPARE(movieChild(loader, QStringLiteral("jackpotAmount"))->property("text").toString(),
+             QStringLiteral("-2.50 EUR"));
     scene.grab(QStringLiteral("demo-menubar-notice"));
 }
 
@@ -206,7 +211,8 @@ void TestDemoMovies::barHidesAButtonOutOfTheLayout()
     QVERIFY(close);
     QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(close));
     QCOMPARE(closes, 0);
-    QCOMPARE(movieChild(loader, QStringLiteral("noticeText"))->property("text").toString(), QStringLiteral("PLEASE WAIT"));
+    QCOMPARE(movieChild(loader, QStringLiteral("noticeText"))->property("text").toString(),
+             QStringLiteral("PLEASE WAIT"));
 }
 
 void TestDemoMovies::barFitsItsWidth_data()
@@ -256,7 +262,8 @@ void TestDemoMovies::barFitsItsWidth()
         boxes.append({QString::fromLatin1(button), sceneRect(bar->property(button).value<QQuickItem *>())});
     for (const char *label : {"MENU", "CLOSE"})
         boxes.append({QString::fromLatin1(label), sceneRect(buttonLabelled(bar, QLatin1String(label)))});
-    boxes.append({QStringLiteral("balance"), sceneRect(qobject_cast<QQuickItem *>(movieChild(loader, QStringLiteral("balanceBox"))))});
+    boxes.append({QStringLiteral("balance"),
+                  sceneRect(qobject_cast<QQuickItem *>(movieChild(loader, QStringLiteral("balanceBox"))))});
     boxes.append({QStringLiteral("ticker"), sceneRect(amount->parentItem())});
     const QRectF whole(0, 0, width, 48);
     for (qsizetype i = 0; i < boxes.size(); ++i) {
@@ -295,7 +302,8 @@ void TestDemoMovies::barShowsServerTextAsWritten()
     TestHttpServer server;
     server.route(QStringLiteral("/pixel.png"), TestHttpServer::Reply::ok("", "image/png"));
     const QString markup = QStringLiteral("<b>Mega</b><img src=\"%1\"><a href=\"%2\">x</a>")
-                               .arg(server.url(QStringLiteral("/pixel.png")).toString(), server.url(QStringLiteral("/link")).toString());
+                               .arg(server.url(QStringLiteral("/pixel.png")).toString(),
+                                    server.url(QStringLiteral("/link")).toString());
     QuickScene scene(1920, 48);
     scene.movies().setNetworkRoots({server.baseUrl()});
     MovieLoader loader(&scene.movies());
@@ -309,7 +317,8 @@ void TestDemoMovies::barShowsServerTextAsWritten()
                                       Q_ARG(QVariant, 100), Q_ARG(QVariant, true)));
     scene.grab(QStringLiteral("demo-menubar-markup"));
     for (const char *field : {"balanceText", "jackpotName", "jackpotAmount"}) {
-        const QString why = QuickScene::notLiteral(qobject_cast<QQuickItem *>(movieChild(loader, QLatin1String(field))));
+        const QString why = QuickScene::notLiteral(
+            qobject_cast<QQuickItem *>(movieChild(loader, QLatin1String(field))));
         QVERIFY2(why.isEmpty(), qPrintable(QString::fromLatin1(field) + QStringLiteral(": ") + why));
     }
 
@@ -327,9 +336,11 @@ void TestDemoMovies::barShowsServerTextAsWritten()
 
     // A picture asked for after the fields were drawn has come: theirs would have too.
     server.route(QStringLiteral("/control.png"), TestHttpServer::Reply::ok("", "image/png"));
-    QQuickItem *control = scene.create(QStringLiteral("Image { source: '%1' }").arg(server.url(QStringLiteral("/control.png")).toString()).toUtf8());
+    QQuickItem *control = scene.create(
+        QStringLiteral("Image { source: '%1' }").arg(server.url(QStringLiteral("/control.png")).toString()).toUtf8());
     QVERIFY(control);
-    QTRY_VERIFY_WITH_TIMEOUT(server.hits(QStringLiteral("/control.png")) == 1 && control->property("status").toInt() != 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        server.hits(QStringLiteral("/control.png")) == 1 && control->property("status").toInt() != 2, 10000);
     QCoreApplication::processEvents();
     QCOMPARE(server.hits(QStringLiteral("/pixel.png")), 0);
     QCOMPARE(server.hits(QStringLiteral("/link")), 0);
@@ -366,7 +377,8 @@ void TestDemoMovies::barWorksWithTheHost()
 {
     // Served and loaded as the launcher loads it, then driven by the host.
     TestHttpServer server;
-    server.route(QStringLiteral("/menu-bar.swf"), TestHttpServer::Reply::ok(siteFile(QStringLiteral("menu-bar.swf")), "application/octet-stream"));
+    server.route(QStringLiteral("/menu-bar.swf"),
+                 TestHttpServer::Reply::ok(siteFile(QStringLiteral("menu-bar.swf")), "application/octet-stream"));
     QuickScene scene(960, 600);
     scene.movies().setNetworkRoots({server.url(QStringLiteral("/"))});
     QQuickItem *group = scene.create("Item { width: 960; height: 48 }");
@@ -375,7 +387,8 @@ void TestDemoMovies::barWorksWithTheHost()
     host.setProfile(&profile);
     host.setGroup(group);
     QSignalSpy loaded(&host, &MenuBarHost::loaded);
-    QCOMPARE(host.tryCreate(true, false, false, server.url(QStringLiteral("/menu-bar.swf"))), MenuBarHost::Decision::Creating);
+    QCOMPARE(host.tryCreate(true, false, false, server.url(QStringLiteral("/menu-bar.swf"))),
+             MenuBarHost::Decision::Creating);
     QVERIFY(loaded.wait(10000));
     host.setUp();
     QVERIFY(host.isSetUp());
@@ -383,7 +396,8 @@ void TestDemoMovies::barWorksWithTheHost()
     QVERIFY(bar->property("isNativeGame").toBool());
 
     host.answerBalance(true, *DecimalAmount::parse(u"42.50"), QStringLiteral("EUR"));
-    QTRY_COMPARE(bar->findChild<QObject *>(QStringLiteral("balanceText"))->property("text").toString(), QStringLiteral("42.50 EUR"));
+    QTRY_COMPARE(bar->findChild<QObject *>(QStringLiteral("balanceText"))->property("text").toString(),
+                 QStringLiteral("42.50 EUR"));
 
     QSignalSpy commands(&host, &MenuBarHost::command);
     QSignalSpy closes(&host, &MenuBarHost::closeRequested);
@@ -407,23 +421,27 @@ void TestDemoMovies::barWorksWithTheHost()
 void TestDemoMovies::winClipWorksWithTheWinClip()
 {
     TestHttpServer server;
-    server.route(QStringLiteral("/assets/jackpot-win.swf"),
-                 TestHttpServer::Reply::ok(siteFile(QStringLiteral("assets/jackpot-win.swf")), "application/octet-stream"));
+    server.route(
+        QStringLiteral("/assets/jackpot-win.swf"),
+        TestHttpServer::Reply::ok(siteFile(QStringLiteral("assets/jackpot-win.swf")), "application/octet-stream"));
     QuickScene scene(960, 600);
     scene.movies().setNetworkRoots({server.url(QStringLiteral("/"))});
     scene.create("Rectangle { anchors.fill: parent; color: '#203040' }");
     QQuickItem *group = scene.create("Item { width: 960; height: 600 }");
     ResourceManager texts;
-    texts.addTexts(QStringLiteral("en_US"), FormatterFactory::Bundle, {{QStringLiteral("DECIMAL_SEPARATOR"), QStringLiteral(".")}, {QStringLiteral("THOUSANDS_SEPARATOR"), QStringLiteral(",")}});
-    texts.addTexts(QStringLiteral("en_US"), QStringLiteral("client"), {{QStringLiteral("CONTINUE_BUTTON_LABEL"), QStringLiteral("Collect")}});
+    texts.addTexts(QStringLiteral("en_US"), FormatterFactory::Bundle,
+                   {{QStringLiteral("DECIMAL_SEPARATOR"), QStringLiteral(".")},
+                    {QStringLiteral("THOUSANDS_SEPARATOR"), QStringLiteral(",")}});
+    texts.addTexts(QStringLiteral("en_US"), QStringLiteral("client"),
+                   {{QStringLiteral("CONTINUE_BUTTON_LABEL"), QStringLiteral("Collect")}});
     WinClip clip(&scene.movies());
     clip.setGroup(group);
     clip.setResources(&texts);
     scene.grab(); // shown, so the keys reach it
     QSignalSpy showing(&clip, &WinClip::showingChanged);
     QSignalSpy finished(&clip, &WinClip::finished);
-    clip.show(server.url(QStringLiteral("/assets/jackpot-win.swf")), QStringLiteral("Demo <Jackpot>"), *DecimalAmount::parse(u"2513.7"),
-              QStringLiteral("EUR"));
+    clip.show(server.url(QStringLiteral("/assets/jackpot-win.swf")), QStringLiteral("Demo <Jackpot>"),
+              *DecimalAmount::parse(u"2513.7"), QStringLiteral("EUR"));
     QVERIFY(showing.wait(10000));
     QVERIFY(clip.isShowing());
     auto *root = qobject_cast<Movie *>(clip.clipRoot());

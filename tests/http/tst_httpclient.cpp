@@ -77,12 +77,12 @@ void tst_HttpClient::statusCodes()
     ScopedVirtualScheduler clock;
     TestHttpServer server;
     const QByteArray body = status == 204 ? QByteArray() : QByteArray("answer ") + QByteArray::number(status);
-    server.route(QStringLiteral("/x"), TestHttpServer::Reply::withStatus(status, body).header("X-Lobby", "one").header("X-Game", "two"));
+    server.route(QStringLiteral("/x"),
+                 TestHttpServer::Reply::withStatus(status, body).header("X-Lobby", "one").header("X-Game", "two"));
     HttpClient client;
     Received got;
-    const auto replies = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
-        client.get(server.url(QStringLiteral("/x")).toString(), {got.handler()});
-    });
+    const auto replies = Settling::repliesMadeBy(
+        *NetworkAccess::manager(), [&] { client.get(server.url(QStringLiteral("/x")).toString(), {got.handler()}); });
     QCOMPARE(replies.size(), 1);
     QTRY_COMPARE(got.responses.size(), 1);
     const HttpResponse r = got.responses.first();
@@ -127,7 +127,8 @@ void tst_HttpClient::failuresBeforeAnyStatus()
     if (kind == 3) {
         if (!QSslSocket::supportsSsl())
             QSKIP("no TLS backend");
-        url = server.url(QStringLiteral("/x")).toString().replace(QStringLiteral("http://"), QStringLiteral("https://"));
+        url =
+            server.url(QStringLiteral("/x")).toString().replace(QStringLiteral("http://"), QStringLiteral("https://"));
     }
     if (kind == 4)
         url = QStringLiteral("lobby/ping");
@@ -148,8 +149,12 @@ void tst_HttpClient::requestCarriesHeadersAndForm_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("get without data") << "GET" << QVariant() << "a=1" << QByteArray();
-    QTest::newRow("get form into query") << "GET" << QVariant(QVariantMap{{QStringLiteral("u"), QStringLiteral("x y&z")}}) << "a=1&u=x%20y%26z" << QByteArray();
-    QTest::newRow("post form body") << "POST" << QVariant(QVariantMap{{QStringLiteral("username"), QStringLiteral("p&q")}, {QStringLiteral("password"), QStringLiteral("s=t")}})
+    QTest::newRow("get form into query") << "GET"
+                                         << QVariant(QVariantMap{{QStringLiteral("u"), QStringLiteral("x y&z")}})
+                                         << "a=1&u=x%20y%26z" << QByteArray();
+    QTest::newRow("post form body") << "POST"
+                                    << QVariant(QVariantMap{{QStringLiteral("username"), QStringLiteral("p&q")},
+                                                            {QStringLiteral("password"), QStringLiteral("s=t")}})
                                     << "a=1" << QByteArray("password=s%3Dt&username=p%26q");
     QTest::newRow("post raw body") << "POST" << QVariant(QByteArray("{\"k\":1}")) << "a=1" << QByteArray("{\"k\":1}");
 }
@@ -165,7 +170,8 @@ void tst_HttpClient::requestCarriesHeadersAndForm()
     HttpClient client;
     Received got;
     const QString url = server.url(QStringLiteral("/r?a=1")).toString();
-    const HttpHeaders headers{{QStringLiteral("accept"), QStringLiteral("application/json")}, {QStringLiteral("X-Token"), QStringLiteral("abc")}};
+    const HttpHeaders headers{{QStringLiteral("accept"), QStringLiteral("application/json")},
+                              {QStringLiteral("X-Token"), QStringLiteral("abc")}};
     if (method == QLatin1String("GET"))
         client.get(url, {got.handler()}, headers, data);
     else
@@ -195,7 +201,8 @@ void tst_HttpClient::formPostKeepsTheCallersContentType()
     server.route(QStringLiteral("/form"), TestHttpServer::Reply::ok("ok"));
     HttpClient client;
     Received got;
-    client.post(server.url(QStringLiteral("/form")).toString(), {got.handler()}, {{name, QStringLiteral("application/x-custom; charset=utf-8")}},
+    client.post(server.url(QStringLiteral("/form")).toString(), {got.handler()},
+                {{name, QStringLiteral("application/x-custom; charset=utf-8")}},
                 QVariantMap{{QStringLiteral("k"), QStringLiteral("v w")}});
     QTRY_COMPARE(got.responses.size(), 1);
     const TestHttpServer::Request request = server.lastRequest(QStringLiteral("/form"));
@@ -222,7 +229,8 @@ void tst_HttpClient::headersWithLineBreaksAreRefused()
     server.route(QStringLiteral("/r"), TestHttpServer::Reply::ok("ok"));
     HttpClient client;
     Received got;
-    std::shared_ptr<Responder> responder = client.post(server.url(QStringLiteral("/r")).toString(), {got.handler()}, {{name, value}});
+    std::shared_ptr<Responder> responder = client.post(server.url(QStringLiteral("/r")).toString(), {got.handler()},
+                                                       {{name, value}});
     // The failure comes later, like every other: a handler added now still hears it.
     QVERIFY(got.responses.isEmpty());
     int late = 0;
@@ -234,7 +242,8 @@ void tst_HttpClient::headersWithLineBreaksAreRefused()
     QCOMPARE(client.pendingCount(), 0);
 
     // A clean request after it arrives alone: the refused one never went out.
-    client.get(server.url(QStringLiteral("/r")).toString(), {got.handler()}, {{QStringLiteral("Cookie"), QStringLiteral("a=1")}});
+    client.get(server.url(QStringLiteral("/r")).toString(), {got.handler()},
+               {{QStringLiteral("Cookie"), QStringLiteral("a=1")}});
     QTRY_COMPARE(got.responses.size(), 2);
     QCOMPARE(server.hits(QStringLiteral("/r")), 1);
     QCOMPARE(server.lastRequest(QStringLiteral("/r")).method, QByteArray("GET"));
@@ -265,8 +274,8 @@ void tst_HttpClient::bodyOverTheCapIsAnIoFailure()
     TestHttpServer server;
     const QByteArray body(bodySize, 'b');
     server.route(QStringLiteral("/big"), framing == 0   ? TestHttpServer::Reply::ok(body)
-                         : framing == 1 ? TestHttpServer::Reply::chunked(body)
-                                        : TestHttpServer::Reply::closeDelimited(body));
+                                         : framing == 1 ? TestHttpServer::Reply::chunked(body)
+                                                        : TestHttpServer::Reply::closeDelimited(body));
     HttpClient client;
     Received got;
     LogCapture log;
@@ -299,7 +308,7 @@ void tst_HttpClient::failureLogShowsNoSecretOfItsUrl()
     QFETCH(int, kind);
     TestHttpServer server;
     server.routePrefix(QStringLiteral("/check/"), kind == 0 ? TestHttpServer::Reply::withStatus(404, "no such session")
-                                            : TestHttpServer::Reply::drop());
+                                                            : TestHttpServer::Reply::drop());
     const QString root = QStringLiteral("http://127.0.0.1:%1").arg(kind == 2 ? closedPort() : server.port());
     HttpClient client;
     Received got;
@@ -316,7 +325,8 @@ void tst_HttpClient::failureLogShowsNoSecretOfItsUrl()
 void tst_HttpClient::redirectGivesTheFinalUrl()
 {
     TestHttpServer server;
-    server.route(QStringLiteral("/old"), TestHttpServer::Reply::withStatus(302).header("Location", server.url(QStringLiteral("/new")).toEncoded()));
+    server.route(QStringLiteral("/old"), TestHttpServer::Reply::withStatus(302).header(
+                                             "Location", server.url(QStringLiteral("/new")).toEncoded()));
     server.route(QStringLiteral("/new"), TestHttpServer::Reply::ok("moved here"));
     HttpClient client;
     Received got;

@@ -114,12 +114,13 @@ void tst_LobbyService::launchCallsBelongToTheirInstance()
     three.setRootUrl(server.baseUrl().toString());
     int answers = 0;
     const auto done = [&](const HttpResponse &) { ++answers; };
-    two.launchGameStep(QStringLiteral("t"), QStringLiteral("s"), done);          // not a call of this instance
-    three.continueLaunchGame(QStringLiteral("t"), QStringLiteral("s"), done);    // nor of this one
+    two.launchGameStep(QStringLiteral("t"), QStringLiteral("s"), done); // not a call of this instance
+    three.continueLaunchGame(QStringLiteral("t"), QStringLiteral("s"), done); // nor of this one
     three.launchGameStep(QStringLiteral("a b"), QStringLiteral("c"), done);
     QTRY_COMPARE(answers, 1);
     QCOMPARE(server.totalHits(), 1);
-    QCOMPARE(server.lastRequest(QStringLiteral("/core-webapp/websocket/launch")).query, QStringLiteral("token=a%20b&sign=c"));
+    QCOMPARE(server.lastRequest(QStringLiteral("/core-webapp/websocket/launch")).query,
+             QStringLiteral("token=a%20b&sign=c"));
 }
 
 void tst_LobbyService::loginPostsItsForm()
@@ -198,7 +199,9 @@ void tst_LobbyService::cookieStaysOffTheSameHostAndPortUnderAnotherScheme()
     TestHttpServer plain;
     plain.routePrefix(QStringLiteral("/"), TestHttpServer::Reply::ok("ok"));
     LobbyService service(LobbyService::Kind::Service2);
-    service.setRootUrl(plain.url(QStringLiteral("/casino/")).toString().replace(QStringLiteral("http://"), QStringLiteral("https://")));
+    service.setRootUrl(plain.url(QStringLiteral("/casino/"))
+                           .toString()
+                           .replace(QStringLiteral("http://"), QStringLiteral("https://")));
     service.setPersistentHeaders({{QStringLiteral("Cookie"), QStringLiteral("JSESSIONID=secret")}});
     int answers = 0;
     service.exec(plain.url(QStringLiteral("/exit")).toString(), [&](const HttpResponse &) { ++answers; });
@@ -215,7 +218,8 @@ void tst_LobbyService::cookieNeverFollowsARedirectOutOfTheOrigin_data()
     QTest::addColumn<bool>("reachesTheEnd"); // the last hop answers and the ping succeeds
     QTest::newRow("to another origin") << QStringList{QStringLiteral("other:/steal")} << false;
     QTest::newRow("within the lobby") << QStringList{QStringLiteral("here:/lobby/pong")} << true;
-    QTest::newRow("within the lobby, then out") << QStringList{QStringLiteral("here:/lobby/hop"), QStringLiteral("other:/steal")} << false;
+    QTest::newRow("within the lobby, then out")
+        << QStringList{QStringLiteral("here:/lobby/hop"), QStringLiteral("other:/steal")} << false;
     QTest::newRow("within the lobby, relative") << QStringList{QStringLiteral("/lobby/pong")} << true;
 }
 
@@ -266,10 +270,14 @@ void tst_LobbyService::unknownMethodSendsNothing()
     int getAnswers = 0;
     // The PUT makes no request at all, on any connection.
     const auto made = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
-        service.exec(server.url(QStringLiteral("/x")).toString(), [&](const HttpResponse &) { ++putAnswers; }, QStringLiteral("PUT"));
+        service.exec(
+            server.url(QStringLiteral("/x")).toString(), [&](const HttpResponse &) { ++putAnswers; },
+            QStringLiteral("PUT"));
     });
     QCOMPARE(made.size(), 0);
-    service.exec(server.url(QStringLiteral("/y")).toString(), [&](const HttpResponse &) { ++getAnswers; }, QStringLiteral("GET"));
+    service.exec(
+        server.url(QStringLiteral("/y")).toString(), [&](const HttpResponse &) { ++getAnswers; },
+        QStringLiteral("GET"));
     QTRY_COMPARE(getAnswers, 1);
     // Nor is its handler called later: not by a timer, not by a queued call.
     clock->advance(10 * 60 * 1000);

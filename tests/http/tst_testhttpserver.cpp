@@ -32,8 +32,10 @@ void tst_TestHttpServer::routesExactThenLongestPrefixThen404()
     server.routePrefix(QStringLiteral("/a/b/"), [](const TestHttpServer::Request &r) {
         return TestHttpServer::Reply::ok((QStringLiteral("long ") + r.path).toUtf8());
     });
-    const QStringList paths{QStringLiteral("/a/b"), QStringLiteral("/a/b/c?q=1"), QStringLiteral("/a/x"), QStringLiteral("/nope")};
-    const QStringList bodies{QStringLiteral("exact"), QStringLiteral("long /a/b/c"), QStringLiteral("short"), QStringLiteral("not found")};
+    const QStringList paths{QStringLiteral("/a/b"), QStringLiteral("/a/b/c?q=1"), QStringLiteral("/a/x"),
+                            QStringLiteral("/nope")};
+    const QStringList bodies{QStringLiteral("exact"), QStringLiteral("long /a/b/c"), QStringLiteral("short"),
+                             QStringLiteral("not found")};
     for (int i = 0; i < paths.size(); ++i) {
         QNetworkReply *reply = get(server.url(paths[i]));
         QTRY_VERIFY(reply->isFinished());

@@ -43,8 +43,11 @@ struct ClipFixture
         server.route(QStringLiteral("/flex-frontend/missing.swf"), TestHttpServer::Reply::withStatus(404));
         scene.movies().setNetworkRoots({server.url(QStringLiteral("/flex-frontend/"))});
         group = scene.create("Item { width: 800; height: 600 }");
-        texts.addTexts(QStringLiteral("en_US"), FormatterFactory::Bundle, {{QStringLiteral("DECIMAL_SEPARATOR"), QStringLiteral(".")}, {QStringLiteral("THOUSANDS_SEPARATOR"), QStringLiteral(",")}});
-        texts.addTexts(QStringLiteral("en_US"), QStringLiteral("client"), {{QStringLiteral("CONTINUE_BUTTON_LABEL"), QStringLiteral("Continue")}});
+        texts.addTexts(QStringLiteral("en_US"), FormatterFactory::Bundle,
+                       {{QStringLiteral("DECIMAL_SEPARATOR"), QStringLiteral(".")},
+                        {QStringLiteral("THOUSANDS_SEPARATOR"), QStringLiteral(",")}});
+        texts.addTexts(QStringLiteral("en_US"), QStringLiteral("client"),
+                       {{QStringLiteral("CONTINUE_BUTTON_LABEL"), QStringLiteral("Continue")}});
         winClip.setGroup(group);
         winClip.setResources(&texts);
     }
@@ -126,7 +129,8 @@ private Q_SLOTS:
 
     void fallbackMarkupEscapesServerTexts()
     {
-        const QString markup = WinClip::fallbackMarkup(QStringLiteral("<i>Mega</i> & Co"), QStringLiteral("1.00 <EUR>"));
+        const QString markup = WinClip::fallbackMarkup(QStringLiteral("<i>Mega</i> & Co"),
+                                                       QStringLiteral("1.00 <EUR>"));
         QCOMPARE(markup, QStringLiteral("<b><font color=\"#d95240\" face=\"Arial\" size=\"38\">&lt;i&gt;Mega&lt;/i&gt; &amp; Co: </font>"
                                         "<font color=\"#adcf3d\" face=\"Arial\" size=\"38\">1.00 &lt;EUR&gt;!</font></b>"));
     }
@@ -217,7 +221,8 @@ private Q_SLOTS:
         winClip.setGroup(f.group);
         QSignalSpy finished(&winClip, &WinClip::finished);
         QSignalSpy showing(&winClip, &WinClip::showingChanged);
-        winClip.show(f.server.url(QStringLiteral("/flex-frontend/") + name + QStringLiteral(".swf")), QStringLiteral("Grand"), dec("1"), QStringLiteral("EUR"));
+        winClip.show(f.server.url(QStringLiteral("/flex-frontend/") + name + QStringLiteral(".swf")),
+                     QStringLiteral("Grand"), dec("1"), QStringLiteral("EUR"));
         // Never from inside the show call itself.
         QCOMPARE(finished.count(), 0);
         QVERIFY(finished.wait(10000));

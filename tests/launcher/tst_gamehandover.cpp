@@ -100,8 +100,8 @@ void TestGameHandOver::gameUrl_data()
                                        << "/cdn/lib/slots/one_a";
     QTest::newRow("location absolute") << "slots_one" << QVariant(QStringLiteral("http://127.0.0.1:9/lib")) << false
                                        << "http://127.0.0.1:9/lib/slots/one";
-    QTest::newRow("cache: the path itself") << "slots_one_a" << QVariant(QStringLiteral("cdn")) << true
-                                            << "slots/one_a";
+    QTest::newRow("cache: the path itself")
+        << "slots_one_a" << QVariant(QStringLiteral("cdn")) << true << "slots/one_a";
 }
 
 void TestGameHandOver::gameUrl()

@@ -45,7 +45,8 @@ void TestJackpotWinHold::pushes_data()
     QTest::addColumn<int>("hits");
     QTest::addColumn<bool>("kept");
 
-    QTest::newRow("an update before the bar is kept and asks for the bar") << QStringLiteral("UPDATE") << false << 1 << 0 << true;
+    QTest::newRow("an update before the bar is kept and asks for the bar")
+        << QStringLiteral("UPDATE") << false << 1 << 0 << true;
     QTest::newRow("an update with no bar to come is dropped") << QStringLiteral("UPDATE") << true << 0 << 0 << false;
     QTest::newRow("a hit goes to the bar") << QStringLiteral("HIT") << false << 0 << 1 << false;
     QTest::newRow("neither only reaches the page") << QString() << false << 0 << 0 << false;

@@ -166,7 +166,8 @@ void tst_JsMessages::featureWinInCredits()
     const auto start = StartFeatureMessage::convert(&state);
     const auto step = StepFeatureMessage::convert(&state);
     QVERIFY(start.ok() && step.ok());
-    for (const FeatureStateMessage *message : std::initializer_list<const FeatureStateMessage *>{&start.value, &step.value}) {
+    for (const FeatureStateMessage *message :
+         std::initializer_list<const FeatureStateMessage *>{&start.value, &step.value}) {
         QCOMPARE(message->currentFeatureWinAmountInCredits, credits);
         QCOMPARE(message->featureId, QStringLiteral("SLOT"));
     }
@@ -224,14 +225,21 @@ void tst_JsMessages::pageViewOfEveryKind_data()
         fields.insert(t("messageId"), t(kind));
         QTest::newRow(kind) << t(kind) << fields;
     };
-    row("startGame", {{t("lines"), qint32(20)}, {t("betPerLine"), qint32(5)}, {t("extraBet"), 2.0}, {t("denom"), 0.5},
-                      {t("totalBet"), 51.0}, {t("balanceAfter"), 99.0}});
+    row("startGame", {{t("lines"), qint32(20)},
+                      {t("betPerLine"), qint32(5)},
+                      {t("extraBet"), 2.0},
+                      {t("denom"), 0.5},
+                      {t("totalBet"), 51.0},
+                      {t("balanceAfter"), 99.0}});
     row("endGame", {{t("totalWin"), 0.0}, {t("balanceAfter"), 99.0}});
     row("startFeature", {{t("featureId"), t("SLOT")}, {t("currentFeatureWinAmountInCredits"), qint32(12)}});
     row("stepFeature", {{t("featureId"), t("SLOT")}, {t("currentFeatureWinAmountInCredits"), qint32(12)}});
     row("endFeature", {{t("currentGameWinAmount"), 0.0}});
     row("fullScreen", {{t("state"), true}});
-    row("jackpot", {{t("action"), t("UPDATE")}, {t("amount"), 500.25}, {t("currency"), t("EUR")}, {t("id"), 7.0},
+    row("jackpot", {{t("action"), t("UPDATE")},
+                    {t("amount"), 500.25},
+                    {t("currency"), t("EUR")},
+                    {t("id"), 7.0},
                     {t("name"), t("Grand")}});
     row("balance", {{t("amount"), 1234.5}, {t("currency"), t("EUR")}});
 }

@@ -6,13 +6,13 @@
 #include "support/TestHttpServer.h"
 #include "support/VirtualScheduler.h"
 
+#include "controls/ToolTipStyle.h"
+#include "controls/media/ActiveContent.h"
 #include "lobby/GameConfig.h"
 #include "lobby/session/SessionTimeout.h"
 #include "platform/BinaryLoader.h"
 #include "resources/GameResourceLoaderEvent.h"
 #include "sylvara/client/api/Balance.h"
-#include "controls/ToolTipStyle.h"
-#include "controls/media/ActiveContent.h"
 #include "utils/LauncherParams.h"
 
 #include <QQmlContext>
@@ -178,11 +178,14 @@ void tst_Launcher::startupOutcomes()
     TestHttpServer http;
     TestGameServer game;
     game.setSilent(true); // the session stays connecting
-    QList<QPair<QString, QString>> params{{QStringLiteral("flexFrontendCacheVer"), QStringLiteral("7")}, {QStringLiteral("gameCacheVer"), QStringLiteral("")}};
+    QList<QPair<QString, QString>> params{{QStringLiteral("flexFrontendCacheVer"), QStringLiteral("7")},
+                                          {QStringLiteral("gameCacheVer"), QStringLiteral("")}};
     if (checkStatus)
-        params.append({QStringLiteral("checkServiceUrl"), http.url(QStringLiteral("/check")).toString() + QStringLiteral("?s={0}")});
-    http.route(QStringLiteral("/conf.xml"), profileStatus == 200 ? TestHttpServer::Reply::ok(profileXml(params), "text/xml")
-                                                 : TestHttpServer::Reply::withStatus(profileStatus));
+        params.append({QStringLiteral("checkServiceUrl"),
+                       http.url(QStringLiteral("/check")).toString() + QStringLiteral("?s={0}")});
+    http.route(QStringLiteral("/conf.xml"), profileStatus == 200
+                                                ? TestHttpServer::Reply::ok(profileXml(params), "text/xml")
+                                                : TestHttpServer::Reply::withStatus(profileStatus));
     http.route(QStringLiteral("/check"), TestHttpServer::Reply::withStatus(checkStatus, "checked"));
     // The web road has no page here: the launcher talks to the server itself.
     MvUrlUtils::setAppUrl(http.url(QStringLiteral("/app/launcher.swf")).toString());
@@ -216,7 +219,8 @@ void tst_Launcher::startupOutcomes()
     QCOMPARE(viewPart(launcher, "closeGameWindow")->isVisible(), failureWindow);
     QCOMPARE(log.count(VerifyCacheEvent::VERIFY), verifyEvents);
     if (verifyEvents) {
-        QCOMPARE(log.verifyPaths, (QStringList{QStringLiteral("app-storage:/cache/flex-frontend"), QStringLiteral("app-storage:/cache/games")}));
+        QCOMPARE(log.verifyPaths, (QStringList{QStringLiteral("app-storage:/cache/flex-frontend"),
+                                               QStringLiteral("app-storage:/cache/games")}));
         QCOMPARE(log.verifyVersions, (QStringList{QStringLiteral("7"), QStringLiteral("")}));
     }
     QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
@@ -246,9 +250,12 @@ void tst_Launcher::soundsComeFromTheGamesOriginsOnly()
     TestGameServer game;
     game.setSilent(true);
     const auto fill = [&](QString text) {
-        return text.replace(QStringLiteral("{server}"), http.baseUrl().toString()).replace(QStringLiteral("{abroad}"), abroad.baseUrl().toString());
+        return text.replace(QStringLiteral("{server}"), http.baseUrl().toString())
+            .replace(QStringLiteral("{abroad}"), abroad.baseUrl().toString());
     };
-    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(profileXml({{QStringLiteral("gameLoadFinishedSoundUrl"), fill(sound)}}), "text/xml"));
+    http.route(
+        QStringLiteral("/conf.xml"),
+        TestHttpServer::Reply::ok(profileXml({{QStringLiteral("gameLoadFinishedSoundUrl"), fill(sound)}}), "text/xml"));
     auto launcher = makeLauncher();
     QVariantMap params{{QStringLiteral("serverUrl"), http.baseUrl().toString()},
                        {QStringLiteral("sessionId"), QStringLiteral("s1")},
@@ -268,8 +275,11 @@ void tst_Launcher::serviceCheckEncodesSession()
 {
     m_facts->installedApp = false;
     TestHttpServer http;
-    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(
-                                profileXml({{QStringLiteral("checkServiceUrl"), http.url(QStringLiteral("/check")).toString() + QStringLiteral("?s={0}")}}), "text/xml"));
+    http.route(QStringLiteral("/conf.xml"),
+               TestHttpServer::Reply::ok(
+                   profileXml({{QStringLiteral("checkServiceUrl"),
+                                http.url(QStringLiteral("/check")).toString() + QStringLiteral("?s={0}")}}),
+                   "text/xml"));
     QString seen;
     http.route(QStringLiteral("/check"), [&](const TestHttpServer::Request &request) {
         seen = request.query;
@@ -288,8 +298,10 @@ void tst_Launcher::serviceCheckFailureLogsNoSession()
     m_facts->installedApp = false;
     TestHttpServer http;
     // The session sits in the path, where no query cutting takes it out.
-    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(
-                                profileXml({{QStringLiteral("checkServiceUrl"), http.baseUrl().toString() + QStringLiteral("check/{0}/state")}}), "text/xml"));
+    http.route(QStringLiteral("/conf.xml"),
+               TestHttpServer::Reply::ok(profileXml({{QStringLiteral("checkServiceUrl"),
+                                                      http.baseUrl().toString() + QStringLiteral("check/{0}/state")}}),
+                                         "text/xml"));
     http.routePrefix(QStringLiteral("/check/"), TestHttpServer::Reply::withStatus(404, "unknown session"));
     MvUrlUtils::setAppUrl(http.url(QStringLiteral("/app/launcher.swf")).toString());
     LogCapture log;
@@ -324,8 +336,12 @@ void tst_Launcher::appProfileComesOnlyFromTheServerRoot()
     m_facts->installedApp = true;
     TestHttpServer http;
     TestHttpServer other;
-    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(profileXml({{QStringLiteral("gameOverMessage"), QStringLiteral("served")}}), "text/xml"));
-    other.routePrefix(QStringLiteral("/"), TestHttpServer::Reply::ok(profileXml({{QStringLiteral("gameOverMessage"), QStringLiteral("other")}}), "text/xml"));
+    http.route(QStringLiteral("/conf.xml"),
+               TestHttpServer::Reply::ok(profileXml({{QStringLiteral("gameOverMessage"), QStringLiteral("served")}}),
+                                         "text/xml"));
+    other.routePrefix(QStringLiteral("/"),
+                      TestHttpServer::Reply::ok(
+                          profileXml({{QStringLiteral("gameOverMessage"), QStringLiteral("other")}}), "text/xml"));
     QTemporaryDir dir;
     QFile local(dir.filePath(QStringLiteral("conf.xml")));
     QVERIFY(local.open(QIODevice::WriteOnly));
@@ -477,9 +493,13 @@ void tst_Launcher::gameOverLabelAfterDelay()
 {
     ScopedVirtualScheduler clock;
     TestHttpServer http;
-    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(profileXml({{QStringLiteral("gameOverMessage"), QStringLiteral("&lt;i&gt;Bye&lt;/i&gt;")}}), "text/xml"));
+    http.route(
+        QStringLiteral("/conf.xml"),
+        TestHttpServer::Reply::ok(
+            profileXml({{QStringLiteral("gameOverMessage"), QStringLiteral("&lt;i&gt;Bye&lt;/i&gt;")}}), "text/xml"));
     auto launcher = makeLauncher();
-    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()}, {QStringLiteral("endpointUri"), QStringLiteral("ws://127.0.0.1:1/none")}});
+    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()},
+                           {QStringLiteral("endpointUri"), QStringLiteral("ws://127.0.0.1:1/none")}});
     // The connection to nowhere fails and closes the game.
     EventLog log;
     log.watch(*launcher);
@@ -553,12 +573,18 @@ void tst_Launcher::handOverInOrder()
 {
     Decryptor::ScopedPhrase phrase(Phrase);
     TestHttpServer http;
-    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(
-                                profileXml({{QStringLiteral("gameDefaultValues"), QStringLiteral("{'speed': 3}")}, {QStringLiteral("barState"), QStringLiteral("off")}}), "text/xml"));
+    http.route(
+        QStringLiteral("/conf.xml"),
+        TestHttpServer::Reply::ok(profileXml({{QStringLiteral("gameDefaultValues"), QStringLiteral("{'speed': 3}")},
+                                              {QStringLiteral("barState"), QStringLiteral("off")}}),
+                                  "text/xml"));
     http.route(QStringLiteral("/games/slots/rec/game.xml"),
-               TestHttpServer::Reply::ok(encrypt(QStringLiteral("rec"), "<game main='main.swf'><modules/></game>"), "application/octet-stream"));
-    http.route(QStringLiteral("/flex-frontend/main.swf"),
-               TestHttpServer::Reply::ok(encrypt(QStringLiteral("flex-frontend"), movieBundle(QStringLiteral("recorder.swf"))), "application/octet-stream"));
+               TestHttpServer::Reply::ok(encrypt(QStringLiteral("rec"), "<game main='main.swf'><modules/></game>"),
+                                         "application/octet-stream"));
+    http.route(
+        QStringLiteral("/flex-frontend/main.swf"),
+        TestHttpServer::Reply::ok(encrypt(QStringLiteral("flex-frontend"), movieBundle(QStringLiteral("recorder.swf"))),
+                                  "application/octet-stream"));
     TestGameServer game;
     game.onCall(QStringLiteral("CLIENT_INFO"), [&](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
 
@@ -578,14 +604,16 @@ void tst_Launcher::handOverInOrder()
     QPointer<QObject> root;
     auto findRoot = [&] {
         if (!root && launcher->gameContainer())
-            root = launcher->gameContainer()->findChild<QObject *>(QStringLiteral("recorderGame"), Qt::FindChildrenRecursively);
+            root = launcher->gameContainer()->findChild<QObject *>(QStringLiteral("recorderGame"),
+                                                                   Qt::FindChildrenRecursively);
         return root || log.count(GameUnloadedEvent::UNLOADED) > 0;
     };
     QTRY_VERIFY_WITH_TIMEOUT(findRoot(), 15000);
     QVERIFY2(root, "the game did not load");
     QTRY_VERIFY(root->property("calls").toStringList().contains(QLatin1String("set_load_complete")));
     const QStringList calls = root->property("calls").toStringList();
-    QCOMPARE(calls.mid(0, 5), (QStringList{QStringLiteral("set_unload_handler"), QStringLiteral("set_transport"), QStringLiteral("set_modules"), QStringLiteral("set_sounds"),
+    QCOMPARE(calls.mid(0, 5), (QStringList{QStringLiteral("set_unload_handler"), QStringLiteral("set_transport"),
+                                           QStringLiteral("set_modules"), QStringLiteral("set_sounds"),
                                            QStringLiteral("set_load_complete")}));
     QVERIFY(calls.contains(QLatin1String("keyboardEnable:true")));
     QCOMPARE(log.count(Launcher::LAUNCHER_READY), 1);
@@ -596,7 +624,13 @@ void tst_Launcher::handOverInOrder()
     QCOMPARE(settings, launcher->gameConfig());
     QCOMPARE(settings->getProperty(QStringLiteral("myOwnKey")).toInt(), 5);
     QCOMPARE(settings->getProperty(QStringLiteral("replayMode")).toBool(), false);
-    QCOMPARE(settings->getProperty(QStringLiteral("env")).toMap().value(QStringLiteral("currency")).toMap().value(QStringLiteral("code")).toString(), QStringLiteral("EUR"));
+    QCOMPARE(settings->getProperty(QStringLiteral("env"))
+                 .toMap()
+                 .value(QStringLiteral("currency"))
+                 .toMap()
+                 .value(QStringLiteral("code"))
+                 .toString(),
+             QStringLiteral("EUR"));
 
     // The server saw the client information on a connection with the encoded session and signature.
     QTRY_COMPARE(game.callsOf(QStringLiteral("CLIENT_INFO")).size(), 1);
@@ -672,9 +706,11 @@ struct GameSite
         http.route(QStringLiteral("/games/slots/one/game.xml"),
                    TestHttpServer::Reply::ok(encrypt(QStringLiteral("one"), "<game main='main.swf'><modules/></game>"),
                                              "application/octet-stream"));
-        http.route(QStringLiteral("/flex-frontend/main.swf"),
-                   TestHttpServer::Reply::ok(encrypt(QStringLiteral("flex-frontend"), mainMovie), "application/octet-stream"));
-        game.onCall(QStringLiteral("CLIENT_INFO"), [this](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
+        http.route(
+            QStringLiteral("/flex-frontend/main.swf"),
+            TestHttpServer::Reply::ok(encrypt(QStringLiteral("flex-frontend"), mainMovie), "application/octet-stream"));
+        game.onCall(QStringLiteral("CLIENT_INFO"),
+                    [this](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
     }
     LauncherParams *params()
     {
@@ -726,14 +762,17 @@ void tst_Launcher::gameEndsSessionInsideCall_data()
     QTest::addColumn<QString>("endIn");
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("exitCode"); // -1: the game asked for the no-configuration window
-    const QStringList handOver{QStringLiteral("set_unload_handler"), QStringLiteral("set_transport"), QStringLiteral("set_modules"), QStringLiteral("set_sounds"),
-                               QStringLiteral("set_load_complete"), QStringLiteral("loadComplete"), QStringLiteral("initialized"), QStringLiteral("keyboardEnable")};
+    const QStringList handOver{QStringLiteral("set_unload_handler"), QStringLiteral("set_transport"),
+                               QStringLiteral("set_modules"),        QStringLiteral("set_sounds"),
+                               QStringLiteral("set_load_complete"),  QStringLiteral("loadComplete"),
+                               QStringLiteral("initialized"),        QStringLiteral("keyboardEnable")};
     const QStringList later{QStringLiteral("close"), QStringLiteral("canClose"), QStringLiteral("setBalance")};
     for (const QString &call : handOver + later) {
         QTest::addRow("unload(0) in %s", qPrintable(call)) << call << "unload:0" << 0;
         QTest::addRow("unload(1) in %s", qPrintable(call)) << call << "unload:1" << 1;
         // Asked during the player's close, the question is moot: the close goes on.
-        QTest::addRow("unload(2) in %s", qPrintable(call)) << call << "unload:2" << (call == QLatin1String("close") ? 0 : -1);
+        QTest::addRow("unload(2) in %s", qPrintable(call))
+            << call << "unload:2" << (call == QLatin1String("close") ? 0 : -1);
         if (call != QLatin1String("set_unload_handler")) // the transport comes after it
             QTest::addRow("disconnect in %s", qPrintable(call)) << call << "disconnect" << 0;
     }
@@ -744,7 +783,8 @@ void tst_Launcher::gameEndsSessionInsideCall()
     QFETCH(QString, endIn);
     QFETCH(QString, how);
     QFETCH(int, exitCode);
-    GameSite site(movieBundle(QStringLiteral("ender.swf")), profileXml({{QStringLiteral("sessionTimeout"), QStringLiteral("600")}}));
+    GameSite site(movieBundle(QStringLiteral("ender.swf")),
+                  profileXml({{QStringLiteral("sessionTimeout"), QStringLiteral("600")}}));
     auto launcher = makeLauncher();
     EventLog log;
     log.watch(*launcher);
@@ -754,12 +794,14 @@ void tst_Launcher::gameEndsSessionInsideCall()
     plan.insert(QStringLiteral("calls"), QStringList());
     const auto calls = [&plan] { return plan.value(QStringLiteral("calls")).toStringList(); };
     m_engine->rootContext()->setContextProperty(QStringLiteral("enderPlan"), &plan);
-    const auto forgetPlan = qScopeGuard([this] { m_engine->rootContext()->setContextProperty(QStringLiteral("enderPlan"), nullptr); });
+    const auto forgetPlan = qScopeGuard(
+        [this] { m_engine->rootContext()->setContextProperty(QStringLiteral("enderPlan"), nullptr); });
     launcher->start(site.params());
     QTRY_VERIFY_WITH_TIMEOUT(calls().contains(QLatin1String("set_unload_handler")), 20000);
     QPointer<QObject> root;
     if (launcher->gameContainer())
-        root = launcher->gameContainer()->findChild<QObject *>(QStringLiteral("enderGame"), Qt::FindChildrenRecursively);
+        root = launcher->gameContainer()->findChild<QObject *>(QStringLiteral("enderGame"),
+                                                               Qt::FindChildrenRecursively);
 
     // The calls that come after the hand-over, made the way the launcher makes them.
     if (endIn == QLatin1String("close") || endIn == QLatin1String("canClose") || endIn == QLatin1String("setBalance"))
@@ -770,7 +812,8 @@ void tst_Launcher::gameEndsSessionInsideCall()
         launcher->canCloseGame();
     } else if (endIn == QLatin1String("setBalance")) {
         QTRY_VERIFY(site.game.hasClient());
-        auto *balance = qobject_cast<sylvara::client::Balance *>(site.game.record(QStringLiteral("sylvara.client.Balance")));
+        auto *balance = qobject_cast<sylvara::client::Balance *>(
+            site.game.record(QStringLiteral("sylvara.client.Balance")));
         balance->setBalance(*DecimalAmount::parse(u"3.00"));
         balance->setCurrency(QStringLiteral("EUR"));
         site.game.push(QVariant::fromValue<QObject *>(balance));
@@ -804,7 +847,8 @@ QObject *handedOverRecorder(Launcher &launcher, const EventLog &log)
     QPointer<QObject> root;
     const auto found = [&] {
         if (!root && launcher.gameContainer())
-            root = launcher.gameContainer()->findChild<QObject *>(QStringLiteral("recorderGame"), Qt::FindChildrenRecursively);
+            root = launcher.gameContainer()->findChild<QObject *>(QStringLiteral("recorderGame"),
+                                                                  Qt::FindChildrenRecursively);
         return (root && root->property("calls").toStringList().contains(QLatin1String("set_load_complete")))
                || log.count(GameUnloadedEvent::UNLOADED) > 0;
     };
@@ -840,10 +884,11 @@ void tst_Launcher::failureRoadsShowTheirText()
     QFETCH(QString, detail);
     GameSite site(movieBundle(road == QLatin1String("contract")     ? QStringLiteral("oneframe.swf")
                               : road == QLatin1String("uncompiled") ? QStringLiteral("uncompiled.swf")
-                                                     : QStringLiteral("recorder.swf")));
+                                                                    : QStringLiteral("recorder.swf")));
     if (road == QLatin1String("truncated"))
         site.http.route(QStringLiteral("/flex-frontend/main.swf"),
-                        TestHttpServer::Reply::truncate(encrypt(QStringLiteral("flex-frontend"), movieBundle(QStringLiteral("recorder.swf")))));
+                        TestHttpServer::Reply::truncate(
+                            encrypt(QStringLiteral("flex-frontend"), movieBundle(QStringLiteral("recorder.swf")))));
     auto launcher = makeLauncher();
     EventLog log;
     log.watch(*launcher);
@@ -885,7 +930,8 @@ void tst_Launcher::sessionTimeoutEndsWithTheGame()
 {
     ScopedVirtualScheduler clock;
     GameSite site(movieBundle(QStringLiteral("recorder.swf")),
-                  profileXml({{QStringLiteral("sessionTimeout"), QStringLiteral("5")}, {QStringLiteral("sessionCountdownInterval"), QStringLiteral("2")}}));
+                  profileXml({{QStringLiteral("sessionTimeout"), QStringLiteral("5")},
+                              {QStringLiteral("sessionCountdownInterval"), QStringLiteral("2")}}));
     auto launcher = makeLauncher();
     EventLog log;
     log.watch(*launcher);
@@ -941,8 +987,9 @@ void tst_Launcher::unansweredCallIsShown()
     clock->advance(120000);
     QVERIFY(root->property("outcomes").toStringList().isEmpty());
     site.game.reply(held.first(), QVariant::fromValue(site.game.record(
-                                      QStringLiteral("sylvara.client.Balance"), {{QStringLiteral("balance"), QVariant::fromValue(*DecimalAmount::parse(u"1.00"))},
-                                                                 {QStringLiteral("currency"), QStringLiteral("EUR")}})));
+                                      QStringLiteral("sylvara.client.Balance"),
+                                      {{QStringLiteral("balance"), QVariant::fromValue(*DecimalAmount::parse(u"1.00"))},
+                                       {QStringLiteral("currency"), QStringLiteral("EUR")}})));
     QTRY_COMPARE(root->property("outcomes").toStringList(), QStringList{QStringLiteral("balance")});
     QVERIFY(!window->isVisible());
     QCOMPARE(log.count(GameUnloadedEvent::UNLOADED), 0);
@@ -969,7 +1016,9 @@ void tst_Launcher::loaderKindComesFromTheLaunchParameters()
         ~ResetLoaderClass() { ActiveContent::setLoaderClass({}); }
     } reset;
     TestHttpServer http;
-    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(profileXml({{QStringLiteral("barState"), QStringLiteral("off")}}), "text/xml"));
+    http.route(
+        QStringLiteral("/conf.xml"),
+        TestHttpServer::Reply::ok(profileXml({{QStringLiteral("barState"), QStringLiteral("off")}}), "text/xml"));
     TestGameServer game;
     int made = 0;
     LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()},

@@ -39,28 +39,35 @@ struct BarSession
     BarSession(const Params &profile, const std::function<std::unique_ptr<Launcher>()> &make)
     {
         http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(profileXml(profile), "text/xml"));
-        http.route(QStringLiteral("/menu-bar.swf"), TestHttpServer::Reply::ok(movieBundle(QStringLiteral("menu-bar.swf")), "application/octet-stream"));
-        http.route(QStringLiteral("/assets/jackpot-win.swf"),
-                   TestHttpServer::Reply::ok(movieBundle(QStringLiteral("jackpot-win.swf")), "application/octet-stream"));
+        http.route(QStringLiteral("/menu-bar.swf"),
+                   TestHttpServer::Reply::ok(movieBundle(QStringLiteral("menu-bar.swf")), "application/octet-stream"));
+        http.route(
+            QStringLiteral("/assets/jackpot-win.swf"),
+            TestHttpServer::Reply::ok(movieBundle(QStringLiteral("jackpot-win.swf")), "application/octet-stream"));
         http.route(QStringLiteral("/games/slots/rec/game.xml"),
-                   TestHttpServer::Reply::ok(encryptFor(Phrase, QStringLiteral("rec"), "<game main='main.swf'><modules/></game>"),
-                                             "application/octet-stream"));
+                   TestHttpServer::Reply::ok(
+                       encryptFor(Phrase, QStringLiteral("rec"), "<game main='main.swf'><modules/></game>"),
+                       "application/octet-stream"));
         http.route(QStringLiteral("/flex-frontend/main.swf"),
-                   TestHttpServer::Reply::ok(encryptFor(Phrase, QStringLiteral("flex-frontend"), movieBundle(QStringLiteral("recorder.swf"))),
-                                             "application/octet-stream"));
-        game.onCall(QStringLiteral("CLIENT_INFO"), [this](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
+                   TestHttpServer::Reply::ok(
+                       encryptFor(Phrase, QStringLiteral("flex-frontend"), movieBundle(QStringLiteral("recorder.swf"))),
+                       "application/octet-stream"));
+        game.onCall(QStringLiteral("CLIENT_INFO"),
+                    [this](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
         game.onCall(QStringLiteral("GET_BALANCE"), [this](const TestGameServer::Call &call) {
             game.reply(call, QVariant::fromValue(game.record(QStringLiteral("sylvara.client.Balance"),
-                                                             {{QStringLiteral("balance"), money("12.50")}, {QStringLiteral("currency"), QStringLiteral("EUR")}})));
+                                                             {{QStringLiteral("balance"), money("12.50")},
+                                                              {QStringLiteral("currency"), QStringLiteral("EUR")}})));
         });
         launcher = make();
         log.watch(*launcher);
-        launch = std::make_unique<LauncherParams>(QVariantMap{{QStringLiteral("serverUrl"), http.baseUrl().toString()},
-                                                              {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
-                                                              {QStringLiteral("sessionId"), QStringLiteral("s1")},
-                                                              {QStringLiteral("sign"), QStringLiteral("x")},
-                                                              {QStringLiteral("currency"), QStringLiteral("EUR")},
-                                                              {QStringLiteral("content"), QStringLiteral("slots_rec")}});
+        launch = std::make_unique<LauncherParams>(
+            QVariantMap{{QStringLiteral("serverUrl"), http.baseUrl().toString()},
+                        {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
+                        {QStringLiteral("sessionId"), QStringLiteral("s1")},
+                        {QStringLiteral("sign"), QStringLiteral("x")},
+                        {QStringLiteral("currency"), QStringLiteral("EUR")},
+                        {QStringLiteral("content"), QStringLiteral("slots_rec")}});
     }
 
     void start() { launcher->start(launch.get()); }
@@ -81,7 +88,8 @@ struct BarSession
     {
         waitFor([this] {
             if (!gameRoot && launcher->gameContainer())
-                gameRoot = launcher->gameContainer()->findChild<QObject *>(QStringLiteral("recorderGame"), Qt::FindChildrenRecursively);
+                gameRoot = launcher->gameContainer()->findChild<QObject *>(QStringLiteral("recorderGame"),
+                                                                           Qt::FindChildrenRecursively);
             return (gameRoot && gameRoot->property("settings").value<QObject *>()) || log.count(GameUnloadedEvent::UNLOADED);
         });
         return gameRoot;
@@ -106,17 +114,23 @@ struct BarSession
     // A start-game reply; with a jackpot when action is "HIT" or "UPDATE".
     QVariant startGameReply(const char *action, const char *jackpotName = "Grand")
     {
-        QObject *item = game.record(QStringLiteral("logic.api.gamelogic.Game_History_Item"), {{QStringLiteral("winLimit"), money("100")}});
-        QVariantMap fields{{QStringLiteral("balance"), QVariant::fromValue(game.record(QStringLiteral("sylvara.client.Balance"),
-                                                                      {{QStringLiteral("balance"), money("94.99")}, {QStringLiteral("currency"), QStringLiteral("EUR")}}))},
+        QObject *item = game.record(QStringLiteral("logic.api.gamelogic.Game_History_Item"),
+                                    {{QStringLiteral("winLimit"), money("100")}});
+        QVariantMap fields{{QStringLiteral("balance"),
+                            QVariant::fromValue(game.record(QStringLiteral("sylvara.client.Balance"),
+                                                            {{QStringLiteral("balance"), money("94.99")},
+                                                             {QStringLiteral("currency"), QStringLiteral("EUR")}}))},
                            {QStringLiteral("data"), QVariant::fromValue(item)}};
         if (action) {
-            QObject *jackpot = game.record(QStringLiteral("sylvara.client.Jackpot"),
-                                           {{QStringLiteral("action"), QVariant::fromValue(TestGameServer::constant(QStringLiteral("sylvara.client.JackpotAction"), QString::fromLatin1(action)))},
-                                            {QStringLiteral("amount"), money("5000.00")},
-                                            {QStringLiteral("currency"), QStringLiteral("EUR")},
-                                            {QStringLiteral("id"), 3.0},
-                                            {QStringLiteral("name"), QString::fromUtf8(jackpotName)}});
+            QObject *jackpot = game.record(
+                QStringLiteral("sylvara.client.Jackpot"),
+                {{QStringLiteral("action"),
+                  QVariant::fromValue(TestGameServer::constant(QStringLiteral("sylvara.client.JackpotAction"),
+                                                               QString::fromLatin1(action)))},
+                 {QStringLiteral("amount"), money("5000.00")},
+                 {QStringLiteral("currency"), QStringLiteral("EUR")},
+                 {QStringLiteral("id"), 3.0},
+                 {QStringLiteral("name"), QString::fromUtf8(jackpotName)}});
             fields.insert(QStringLiteral("jackpot"), QVariant::fromValue(jackpot));
         }
         return QVariant::fromValue(game.record(QStringLiteral("sylvara.client.GameResponse"), fields));
@@ -127,24 +141,34 @@ struct BarSession
     QObject *round(int lines, int betPerLine, const char *denom, double featureWin = -1)
     {
         QObject *bet = game.record(QStringLiteral("logic.api.gamelogic.slot.Slot_Betting_Parameters"),
-                                   {{QStringLiteral("bet_per_line"), betPerLine}, {QStringLiteral("num_of_lines"), lines}, {QStringLiteral("denom"), money(denom)}});
-        QVariantMap fields{{QStringLiteral("betting_param"), QVariant::fromValue(bet)}, {QStringLiteral("winLimit"), money("100000000")}};
+                                   {{QStringLiteral("bet_per_line"), betPerLine},
+                                    {QStringLiteral("num_of_lines"), lines},
+                                    {QStringLiteral("denom"), money(denom)}});
+        QVariantMap fields{{QStringLiteral("betting_param"), QVariant::fromValue(bet)},
+                           {QStringLiteral("winLimit"), money("100000000")}};
         if (featureWin >= 0) {
             QObject *state = game.record(
                 QStringLiteral("logic.api.gamelogic.Feature_State"),
                 {{QStringLiteral("current_win"), featureWin},
-                 {QStringLiteral("feature_id"), QVariant::fromValue(TestGameServer::constant(QStringLiteral("logic.api.gamelogic.FeatureID"), QStringLiteral("FREE_GAME")))},
+                 {QStringLiteral("feature_id"),
+                  QVariant::fromValue(TestGameServer::constant(QStringLiteral("logic.api.gamelogic.FeatureID"),
+                                                               QStringLiteral("FREE_GAME")))},
                  {QStringLiteral("id"), 1},
-                 {QStringLiteral("status"), QVariant::fromValue(TestGameServer::constant(QStringLiteral("logic.api.gamelogic.Feature_Status"), QStringLiteral("FINISHED")))}});
-            fields.insert(QStringLiteral("features"), QVariant::fromValue(new ArrayCollection({QVariant::fromValue(state)}, &scope)));
+                 {QStringLiteral("status"),
+                  QVariant::fromValue(TestGameServer::constant(QStringLiteral("logic.api.gamelogic.Feature_Status"),
+                                                               QStringLiteral("FINISHED")))}});
+            fields.insert(QStringLiteral("features"),
+                          QVariant::fromValue(new ArrayCollection({QVariant::fromValue(state)}, &scope)));
         }
         return game.record(QStringLiteral("logic.api.gamelogic.Game_History_Item"), fields);
     }
     QVariant gameResponse(QObject *item, QObject *jackpot = nullptr)
     {
-        QVariantMap fields{
-            {QStringLiteral("balance"), QVariant::fromValue(game.record(QStringLiteral("sylvara.client.Balance"), {{QStringLiteral("balance"), money("94.99")}, {QStringLiteral("currency"), QStringLiteral("EUR")}}))},
-            {QStringLiteral("data"), QVariant::fromValue(item)}};
+        QVariantMap fields{{QStringLiteral("balance"),
+                            QVariant::fromValue(game.record(QStringLiteral("sylvara.client.Balance"),
+                                                            {{QStringLiteral("balance"), money("94.99")},
+                                                             {QStringLiteral("currency"), QStringLiteral("EUR")}}))},
+                           {QStringLiteral("data"), QVariant::fromValue(item)}};
         if (jackpot)
             fields.insert(QStringLiteral("jackpot"), QVariant::fromValue(jackpot));
         return QVariant::fromValue(game.record(QStringLiteral("sylvara.client.GameResponse"), fields));
@@ -152,7 +176,9 @@ struct BarSession
     QObject *jackpot(const char *action, const QString &amount, const char *name = "Grand")
     {
         return game.record(QStringLiteral("sylvara.client.Jackpot"),
-                           {{QStringLiteral("action"), QVariant::fromValue(TestGameServer::constant(QStringLiteral("sylvara.client.JackpotAction"), QString::fromLatin1(action)))},
+                           {{QStringLiteral("action"),
+                             QVariant::fromValue(TestGameServer::constant(
+                                 QStringLiteral("sylvara.client.JackpotAction"), QString::fromLatin1(action)))},
                             {QStringLiteral("amount"), QVariant::fromValue(*DecimalAmount::parse(amount))},
                             {QStringLiteral("currency"), QStringLiteral("EUR")},
                             {QStringLiteral("id"), 3.0},
@@ -308,11 +334,15 @@ void TstLauncherBar::barCreationRule()
     // An update, then a balance the game shows: once the game has the
     // balance, the launcher has dealt with the update.
     s->game.push(QVariant::fromValue(s->game.record(
-        QStringLiteral("sylvara.client.Jackpot"), {{QStringLiteral("action"), QVariant::fromValue(TestGameServer::constant(QStringLiteral("sylvara.client.JackpotAction"), QStringLiteral("UPDATE")))},
-                                   {QStringLiteral("amount"), money("1234.567")},
-                                   {QStringLiteral("id"), 7.0},
-                                   {QStringLiteral("name"), QStringLiteral("Mini")}})));
-    s->game.push(QVariant::fromValue(s->game.record(QStringLiteral("sylvara.client.Balance"), {{QStringLiteral("balance"), money("3.00")}, {QStringLiteral("currency"), QStringLiteral("EUR")}})));
+        QStringLiteral("sylvara.client.Jackpot"),
+        {{QStringLiteral("action"), QVariant::fromValue(TestGameServer::constant(
+                                        QStringLiteral("sylvara.client.JackpotAction"), QStringLiteral("UPDATE")))},
+         {QStringLiteral("amount"), money("1234.567")},
+         {QStringLiteral("id"), 7.0},
+         {QStringLiteral("name"), QStringLiteral("Mini")}})));
+    s->game.push(QVariant::fromValue(s->game.record(
+        QStringLiteral("sylvara.client.Balance"),
+        {{QStringLiteral("balance"), money("3.00")}, {QStringLiteral("currency"), QStringLiteral("EUR")}})));
     QVERIFY(s->waitFor([&] { return !s->gameRoot->property("balances").toStringList().isEmpty(); }));
     QVERIFY(settled(requestsAfterUpdate));
     QCOMPARE(s->http.hits(QStringLiteral("/menu-bar.swf")), requestsAfterUpdate);
@@ -326,7 +356,8 @@ void TstLauncherBar::barCreationRule()
 // predicate that asks the game.
 void TstLauncherBar::barSetUpFollowsTheGame()
 {
-    auto s = session({{QStringLiteral("barState"), QStringLiteral("on")}, {QStringLiteral("barAccountButtonVisible"), QStringLiteral("false")}});
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("on")},
+                      {QStringLiteral("barAccountButtonVisible"), QStringLiteral("false")}});
     QList<bool> nativeWhenLoaded;
     s->launcher->events()->addEventListener(Launcher::MENU_BAR_LOADED, [&](Event &) {
         nativeWhenLoaded << s->bar()->property("isNativeGame").toBool();
@@ -388,7 +419,8 @@ void TstLauncherBar::gameFillsItsAreaOnEveryPlatform()
     m_window->resize(600, 800);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->grabWindow().save(artifacts() + QStringLiteral("/launcher-fills-") + QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".png"));
+    m_window->grabWindow().save(artifacts() + QStringLiteral("/launcher-fills-")
+                                + QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".png"));
     m_window->hide();
     m_window->resize(800, 600);
 }
@@ -646,8 +678,11 @@ void TstLauncherBar::jackpotHitHoldsTheRound()
 // by second; a round starts the idle time again; at the end the game closes.
 void TstLauncherBar::sessionCountdownClosesTheGame()
 {
-    auto s = session({{QStringLiteral("barState"), QStringLiteral("off")}, {QStringLiteral("sessionTimeout"), QStringLiteral("30")}, {QStringLiteral("sessionCountdownInterval"), QStringLiteral("3")}});
-    s->game.onCall(QStringLiteral("START_GAME"), [&](const TestGameServer::Call &call) { s->game.reply(call, s->startGameReply(nullptr)); });
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("off")},
+                      {QStringLiteral("sessionTimeout"), QStringLiteral("30")},
+                      {QStringLiteral("sessionCountdownInterval"), QStringLiteral("3")}});
+    s->game.onCall(QStringLiteral("START_GAME"),
+                   [&](const TestGameServer::Call &call) { s->game.reply(call, s->startGameReply(nullptr)); });
     s->start();
     QVERIFY2(s->waitForGame(), "the game did not load");
     QQuickItem *window = viewPart(s->launcher, "sessionExpiredWindow");
@@ -694,8 +729,10 @@ void TstLauncherBar::sessionCountdownClosesTheGame()
 // the unload.
 void TstLauncherBar::statisticsWindowAtEachInterval()
 {
-    auto s = session({{QStringLiteral("barState"), QStringLiteral("off")}, {QStringLiteral("realtyCheckInterval"), QStringLiteral("60")}});
-    s->game.onCall(QStringLiteral("START_GAME"), [&](const TestGameServer::Call &call) { s->game.reply(call, s->startGameReply(nullptr)); });
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("off")},
+                      {QStringLiteral("realtyCheckInterval"), QStringLiteral("60")}});
+    s->game.onCall(QStringLiteral("START_GAME"),
+                   [&](const TestGameServer::Call &call) { s->game.reply(call, s->startGameReply(nullptr)); });
     s->start();
     QVERIFY2(s->waitForGame(), "the game did not load");
     QQuickItem *window = viewPart(s->launcher, "realtyStatWindow");
@@ -762,15 +799,20 @@ void TstLauncherBar::windowsShowWordsNotKeys()
     const bool german = road.endsWith(QLatin1String(" de_DE"));
     road.remove(QLatin1String(" de_DE"));
 
-    Params profile{{QStringLiteral("barState"), QStringLiteral("off")}, {QStringLiteral("sessionTimeout"), QStringLiteral("30")}, {QStringLiteral("realtyCheckInterval"), QStringLiteral("45")}};
+    Params profile{{QStringLiteral("barState"), QStringLiteral("off")},
+                   {QStringLiteral("sessionTimeout"), QStringLiteral("30")},
+                   {QStringLiteral("realtyCheckInterval"), QStringLiteral("45")}};
     if (road == QLatin1String("start panel"))
         profile.append(qMakePair(QStringLiteral("launchGameOnReadyComplete"), QStringLiteral("false")));
     auto s = session(profile);
     if (road == QLatin1String("no profile"))
         s->http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::withStatus(404));
-    s->game.onCall(QStringLiteral("START_GAME"), [&](const TestGameServer::Call &call) { s->game.replyError(call, code, message); });
+    s->game.onCall(QStringLiteral("START_GAME"),
+                   [&](const TestGameServer::Call &call) { s->game.replyError(call, code, message); });
     if (german)
-        s->launch->setValue(QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("locale"), QStringLiteral("de_DE")}, {QStringLiteral("defaultLocale"), QStringLiteral("de_DE")}});
+        s->launch->setValue(QStringLiteral("airAppConfig"),
+                            QVariantMap{{QStringLiteral("locale"), QStringLiteral("de_DE")},
+                                        {QStringLiteral("defaultLocale"), QStringLiteral("de_DE")}});
     s->start();
     if (road == QLatin1String("start panel")) {
         QVERIFY(s->waitFor([&] {
@@ -822,7 +864,8 @@ void TstLauncherBar::windowsShowWordsNotKeys()
 // its result, in the launcher's money format.
 void TstLauncherBar::featureWinReachesTheStatistics()
 {
-    auto s = session({{QStringLiteral("barState"), QStringLiteral("off")}, {QStringLiteral("realtyCheckInterval"), QStringLiteral("60")}});
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("off")},
+                      {QStringLiteral("realtyCheckInterval"), QStringLiteral("60")}});
     // 10 lines of 25 credits at 10.00 a credit; the feature wins 123,456,789 credits of 0.01.
     s->game.onCall(QStringLiteral("START_GAME"), [&](const TestGameServer::Call &call) {
         s->game.reply(call, s->gameResponse(s->round(10, 25, "10")));
@@ -841,7 +884,8 @@ void TstLauncherBar::featureWinReachesTheStatistics()
     QVERIFY(s->waitFor([&] { return s->outcomes().size() == 2; }, 200));
     QMetaObject::invokeMethod(s->gameRoot, "endGame");
     QVERIFY(s->waitFor([&] { return s->outcomes().size() == 3; }, 200));
-    QCOMPARE(s->outcomes(), (QStringList{QStringLiteral("result:null"), QStringLiteral("endFeature"), QStringLiteral("endGame")}));
+    QCOMPARE(s->outcomes(),
+             (QStringList{QStringLiteral("result:null"), QStringLiteral("endFeature"), QStringLiteral("endGame")}));
 
     s->clock->advance(60 * 1000);
     QQuickItem *window = viewPart(s->launcher, "realtyStatWindow");
@@ -872,11 +916,13 @@ void TstLauncherBar::moneyLooksTheSameEverywhere()
     QFETCH(QString, amount);
     QFETCH(QString, shown);
 
-    auto s = session({{QStringLiteral("barState"), QStringLiteral("on")}, {QStringLiteral("realtyCheckInterval"), QStringLiteral("60")}});
+    auto s = session({{QStringLiteral("barState"), QStringLiteral("on")},
+                      {QStringLiteral("realtyCheckInterval"), QStringLiteral("60")}});
     s->game.onCall(QStringLiteral("GET_BALANCE"), [&](const TestGameServer::Call &call) {
         s->game.reply(call, QVariant::fromValue(s->game.record(
                                 QStringLiteral("sylvara.client.Balance"),
-                                {{QStringLiteral("balance"), QVariant::fromValue(*DecimalAmount::parse(amount))}, {QStringLiteral("currency"), QStringLiteral("EUR")}})));
+                                {{QStringLiteral("balance"), QVariant::fromValue(*DecimalAmount::parse(amount))},
+                                 {QStringLiteral("currency"), QStringLiteral("EUR")}})));
     });
     // A bet of one credit at the amount, winning a jackpot of the amount.
     s->game.onCall(QStringLiteral("START_GAME"), [&](const TestGameServer::Call &call) {
@@ -911,7 +957,8 @@ void TstLauncherBar::moneyLooksTheSameEverywhere()
     const QString text = viewPart(s->launcher, "realtyInfoLabel")->property("text").toString();
     QVERIFY2(text.contains(QStringLiteral("Total bet: ") + shown), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Result: -") + shown), qPrintable(text));
-    m_window->grabWindow().save(artifacts() + QStringLiteral("/launcher-money-statistics-") + tag + QStringLiteral(".png"));
+    m_window->grabWindow().save(artifacts() + QStringLiteral("/launcher-money-statistics-") + tag
+                                + QStringLiteral(".png"));
     m_window->hide();
 }
 

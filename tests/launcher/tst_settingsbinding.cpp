@@ -112,7 +112,8 @@ void tst_SettingsBinding::storedValuesReadBack()
     const QString path = m_dir->filePath(QStringLiteral("config.xml"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(settingsFile({{QStringLiteral("fullscreenOnOff"), stored}, {QStringLiteral("myKey"), QStringLiteral("7")}}));
+    file.write(
+        settingsFile({{QStringLiteral("fullscreenOnOff"), stored}, {QStringLiteral("myKey"), QStringLiteral("7")}}));
     file.close();
 
     Config store(path);
@@ -208,7 +209,9 @@ void tst_SettingsBinding::cookiesOnThePage()
     for (const auto &call : page.callsTo(QStringLiteral("getCookieValue")))
         asked << call.arguments.value(0).toString();
     asked.sort();
-    QCOMPARE(asked, (QStringList{QStringLiteral("defaultValues"), QStringLiteral("fullscreenOnOff"), QStringLiteral("localeID"), QStringLiteral("masterSoundOnOff"), QStringLiteral("masterSoundVolume")}));
+    QCOMPARE(asked, (QStringList{QStringLiteral("defaultValues"), QStringLiteral("fullscreenOnOff"),
+                                 QStringLiteral("localeID"), QStringLiteral("masterSoundOnOff"),
+                                 QStringLiteral("masterSoundVolume")}));
     settings->setIsStretch(true);
     const auto sets = page.callsTo(QStringLiteral("setCookieValue"));
     QCOMPARE(sets.size(), 1);
@@ -220,7 +223,8 @@ void tst_SettingsBinding::slotMachineIgnoresStage()
     RefusingStage stage;
     stage.state = Stage::DisplayState::FullScreenInteractive;
     QList<bool> reported;
-    LauncherParams params({{QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("isSlotMachine"), true}, {QStringLiteral("full_screen"), true}}}});
+    LauncherParams params({{QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("isSlotMachine"), true},
+                                                                        {QStringLiteral("full_screen"), true}}}});
     GameSettingsBinding binding(&params, nullptr, &m_sound);
     GameSettingsBinding::Hooks hooks;
     hooks.fullScreenReported = [&](bool state) { reported << state; };
@@ -236,13 +240,16 @@ void tst_SettingsBinding::slotMachineIgnoresStage()
 
 void tst_SettingsBinding::airAppConfigRoad()
 {
-    LauncherParams params({{QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("preserve_aspect_ratio"), true}, {QStringLiteral("game_sound"), false}}}});
+    LauncherParams params({{QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("preserve_aspect_ratio"), true},
+                                                                        {QStringLiteral("game_sound"), false}}}});
     GameSettingsBinding binding(&params, nullptr, &m_sound);
     GameConfig *settings = binding.create(nullptr);
     QCOMPARE(settings->isStretch(), false);
     QCOMPARE(settings->isSound(), false);
     settings->setIsStretch(true);
-    QCOMPARE(params.value(QStringLiteral("airAppConfig")).toMap().value(QStringLiteral("preserve_aspect_ratio")).toBool(), false);
+    QCOMPARE(
+        params.value(QStringLiteral("airAppConfig")).toMap().value(QStringLiteral("preserve_aspect_ratio")).toBool(),
+        false);
     settings->setProperty(QStringLiteral("speed"), 3);
     QVERIFY(!params.value(QStringLiteral("airAppConfig")).toMap().contains(QLatin1String("speed")));
 }

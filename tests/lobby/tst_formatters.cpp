@@ -36,8 +36,10 @@ ResourceManager bundle(const QString &decimal, const QString &thousands)
 {
     // A locale of its own: the shipped English bundle does not fill the gaps.
     ResourceManager rm({QStringLiteral("xx_TEST")});
-    QHash<QString, QString> texts{{QStringLiteral("DATE_FORMAT"), QStringLiteral("dd.MM.yyyy")}, {QStringLiteral("TIME_FORMAT"), QStringLiteral("HH:mm:ss")},
-                                  {QStringLiteral("DATE_TIME_FORMAT"), QStringLiteral("yyyy-MM-dd HH:mm")}, {QStringLiteral("MYSQL_DATE_TIME_FORMAT"), QStringLiteral("yyyy-MM-dd HH:mm:ss")}};
+    QHash<QString, QString> texts{{QStringLiteral("DATE_FORMAT"), QStringLiteral("dd.MM.yyyy")},
+                                  {QStringLiteral("TIME_FORMAT"), QStringLiteral("HH:mm:ss")},
+                                  {QStringLiteral("DATE_TIME_FORMAT"), QStringLiteral("yyyy-MM-dd HH:mm")},
+                                  {QStringLiteral("MYSQL_DATE_TIME_FORMAT"), QStringLiteral("yyyy-MM-dd HH:mm:ss")}};
     if (!decimal.isEmpty())
         texts.insert(QStringLiteral("DECIMAL_SEPARATOR"), decimal);
     if (!thousands.isEmpty())
@@ -241,8 +243,10 @@ void TestFormatters::formattersAreKeptUntilReset()
     QCOMPARE(FormatterFactory::getCFShort(&rm).format(amount("1234.55")), QStringLiteral("1,234.55"));
 
     // Later texts and settings reach a formatter only after reset.
-    rm.addTexts(QStringLiteral("xx_TEST"), FormatterFactory::Bundle, {{QStringLiteral("DATE_TIME_FORMAT"), QStringLiteral("dd/MM")}, {QStringLiteral("MYSQL_DATE_TIME_FORMAT"), QStringLiteral("x")},
-                                                    {QStringLiteral("THOUSANDS_SEPARATOR"), QStringLiteral(" ")}});
+    rm.addTexts(QStringLiteral("xx_TEST"), FormatterFactory::Bundle,
+                {{QStringLiteral("DATE_TIME_FORMAT"), QStringLiteral("dd/MM")},
+                 {QStringLiteral("MYSQL_DATE_TIME_FORMAT"), QStringLiteral("x")},
+                 {QStringLiteral("THOUSANDS_SEPARATOR"), QStringLiteral(" ")}});
     FormatterFactory::setCurrencyPrecision(1);
     QCOMPARE(FormatterFactory::getDTF(&rm).pattern, QStringLiteral("yyyy-MM-dd HH:mm"));
     QCOMPARE(FormatterFactory::getCFShort(&rm).format(amount("1234.55")), QStringLiteral("1,234.55"));

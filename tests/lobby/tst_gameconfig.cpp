@@ -64,7 +64,8 @@ void TestGameConfig::looseComparison_data()
     row("number and word", 0, QStringLiteral("loud"), false);
     row("NaN equals nothing", std::nan(""), std::nan(""), false);
     row("int and double", 1, 1.0, true);
-    row("maps are not the same object", QVariantMap{{QStringLiteral("a"), 1}}, QVariantMap{{QStringLiteral("a"), 1}}, false);
+    row("maps are not the same object", QVariantMap{{QStringLiteral("a"), 1}}, QVariantMap{{QStringLiteral("a"), 1}},
+        false);
 }
 
 void TestGameConfig::looseComparison()
@@ -112,7 +113,8 @@ void TestGameConfig::accessorsReadStoredTexts_data()
     QTest::newRow("credits text yes") << GameConfig::CreditsDisplayKey << QVariant(QStringLiteral("yes")) << QVariant(true);
     QTest::newRow("fullscreen text other") << GameConfig::FullscreenKey << QVariant(QStringLiteral("on")) << QVariant(true);
     QTest::newRow("sound number 0") << GameConfig::SoundKey << QVariant(0) << QVariant(false);
-    QTest::newRow("menu object") << GameConfig::MenuKey << QVariant(QVariantMap{{QStringLiteral("x"), 1}}) << QVariant(true);
+    QTest::newRow("menu object") << GameConfig::MenuKey << QVariant(QVariantMap{{QStringLiteral("x"), 1}})
+                                 << QVariant(true);
     QTest::newRow("volume text") << GameConfig::VolumeKey << QVariant(QStringLiteral("0.35")) << QVariant(0.35);
     QTest::newRow("volume leading number") << GameConfig::VolumeKey << QVariant(QStringLiteral("0.5 loud")) << QVariant(0.5);
     QTest::newRow("locale unchanged") << GameConfig::LocaleKey << QVariant(QStringLiteral("de_DE")) << QVariant(QStringLiteral("de_DE"));

@@ -38,15 +38,19 @@ struct GameServer
         xml += "<swf name='types' url='types.swf' mode='extractTypes'/>"
                "<swf name='extra-config' url='extra.xml'/></modules></game>";
         serve(QStringLiteral("/games/slots/fruit/game.xml"), encrypt(QStringLiteral("fruit"), xml));
-        serve(QStringLiteral("/flex-frontend/main.swf"), encrypt(QStringLiteral("flex-frontend"), movieBundle(QStringLiteral("oneframe.swf"))));
-        serve(QStringLiteral("/games/slots/fruit/types.swf"), encrypt(QStringLiteral("fruit"), movieBundle(QStringLiteral("types.swf"))));
-        serve(QStringLiteral("/games/slots/fruit/extra.xml"), encrypt(QStringLiteral("fruit"), "<extra><tickets label='A'/><tickets label='B'/></extra>"));
+        serve(QStringLiteral("/flex-frontend/main.swf"),
+              encrypt(QStringLiteral("flex-frontend"), movieBundle(QStringLiteral("oneframe.swf"))));
+        serve(QStringLiteral("/games/slots/fruit/types.swf"),
+              encrypt(QStringLiteral("fruit"), movieBundle(QStringLiteral("types.swf"))));
+        serve(QStringLiteral("/games/slots/fruit/extra.xml"),
+              encrypt(QStringLiteral("fruit"), "<extra><tickets label='A'/><tickets label='B'/></extra>"));
         for (int i = 1; i <= 5; ++i)
             serve(QStringLiteral("/games/slots/fruit/m%1.bin").arg(i),
                   encrypt(QStringLiteral("fruit"), QStringLiteral("module %1").arg(i).toUtf8()), ModuleDelayMs);
         // A game with a module that is not there.
         serve(QStringLiteral("/games/slots/broken/game.xml"),
-              encrypt(QStringLiteral("broken"), "<game main='main.swf'><modules><swf name='gone' url='gone.bin'/></modules></game>"));
+              encrypt(QStringLiteral("broken"),
+                      "<game main='main.swf'><modules><swf name='gone' url='gone.bin'/></modules></game>"));
         server.route(QStringLiteral("/games/slots/broken/gone.bin"), TestHttpServer::Reply::withStatus(404, "no"));
         QObject::connect(&server, &TestHttpServer::requestReceived, &server,
                          [this](const TestHttpServer::Request &r) { arrivals.append({r.path, clock.elapsed()}); });
@@ -88,7 +92,8 @@ struct Load
     Load(GameServer &game, MovieEngine &engine, const QString &folder, const QString &mainSwf = QString(),
          const QString &gamesLocation = QString())
         : host(&engine)
-        , loader(game.server.baseUrl().toString(), mainSwf, game.server.url(QStringLiteral("/games/slots/") + folder).toString())
+        , loader(game.server.baseUrl().toString(), mainSwf,
+                 game.server.url(QStringLiteral("/games/slots/") + folder).toString())
     {
         loader.setMovieHost(&host);
         loader.setGamesLocation(gamesLocation);
@@ -165,10 +170,22 @@ void TestGameLoad::downloadsDecryptsCachesAndRegisters()
         const QVariantMap modules = first.loader.getModules().toMap();
         for (int i = 1; i <= 5; ++i)
             QCOMPARE(modules.value(QStringLiteral("m%1").arg(i)).toByteArray(), QStringLiteral("module %1").arg(i).toUtf8());
-        QVERIFY(first.loader.getSounds().toMap().value(QStringLiteral("Reel")).toUrl().toString().endsWith(QLatin1String("Reel.qml")));
+        QVERIFY(first.loader.getSounds()
+                    .toMap()
+                    .value(QStringLiteral("Reel"))
+                    .toUrl()
+                    .toString()
+                    .endsWith(QLatin1String("Reel.qml")));
         QVERIFY(first.loader.gameApplication());
         QCOMPARE(first.loader.gameApplication()->objectName(), QStringLiteral("oneFrameRoot"));
-        QCOMPARE(first.loader.extraGameConfig().toMap().value(QStringLiteral("extra")).toMap().value(QStringLiteral("tickets")).toList().size(), 2);
+        QCOMPARE(first.loader.extraGameConfig()
+                     .toMap()
+                     .value(QStringLiteral("extra"))
+                     .toMap()
+                     .value(QStringLiteral("tickets"))
+                     .toList()
+                     .size(),
+                 2);
         QCOMPARE(first.loader.loadingClipUrl(), QStringLiteral("clip.png"));
         QVERIFY(!first.loader.loadingClipLoop());
         QCOMPARE(game.server.lastRequest(QStringLiteral("/games/slots/fruit/m1.bin")).query, QStringLiteral("v=0"));
@@ -315,10 +332,13 @@ void TestGameLoad::filesComeFromTheGamesOriginsOnly()
     const QString base = abroad.server.baseUrl().toString();
     const QString prefix = base.endsWith(u'/') ? base : base + u'/';
     abroad.serve(QStringLiteral("/games/slots/abroad/x.bin"), encrypt(QStringLiteral("abroad"), "x"));
-    abroad.serve(QStringLiteral("/games/slots/abroad/types.swf"), encrypt(QStringLiteral("abroad"), movieBundle(QStringLiteral("types.swf"))));
-    game.serve(QStringLiteral("/games/slots/abroad/game.xml"),
-               encrypt(QStringLiteral("abroad"), "<game main='main.swf'><modules>" + QString(modules).replace(QStringLiteral("{abroad}"), prefix).toUtf8()
-                                     + "</modules></game>"));
+    abroad.serve(QStringLiteral("/games/slots/abroad/types.swf"),
+                 encrypt(QStringLiteral("abroad"), movieBundle(QStringLiteral("types.swf"))));
+    game.serve(
+        QStringLiteral("/games/slots/abroad/game.xml"),
+        encrypt(QStringLiteral("abroad"), "<game main='main.swf'><modules>"
+                                              + QString(modules).replace(QStringLiteral("{abroad}"), prefix).toUtf8()
+                                              + "</modules></game>"));
     game.serve(QStringLiteral("/games/slots/abroad/m1.bin"), encrypt(QStringLiteral("abroad"), "module 1"));
     MovieEngine engine;
     const int abroadBefore = abroad.server.totalHits();

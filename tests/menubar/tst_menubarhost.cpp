@@ -31,7 +31,8 @@ struct Fixture
 {
     Fixture()
     {
-        server.route(QStringLiteral("/flex-frontend/menu-bar.swf"), TestHttpServer::Reply::ok(barBytes(), "application/octet-stream"));
+        server.route(QStringLiteral("/flex-frontend/menu-bar.swf"),
+                     TestHttpServer::Reply::ok(barBytes(), "application/octet-stream"));
         server.route(QStringLiteral("/flex-frontend/missing.swf"), TestHttpServer::Reply::withStatus(404));
         engine.setNetworkRoots({server.url(QStringLiteral("/flex-frontend/"))});
         host.setProfile(&profile);
@@ -42,7 +43,8 @@ struct Fixture
     bool load()
     {
         QSignalSpy loaded(&host, &MenuBarHost::loaded);
-        if (host.tryCreate(true, false, false, server.url(QStringLiteral("/flex-frontend/menu-bar.swf"))) != MenuBarHost::Decision::Creating)
+        if (host.tryCreate(true, false, false, server.url(QStringLiteral("/flex-frontend/menu-bar.swf")))
+            != MenuBarHost::Decision::Creating)
             return false;
         return loaded.wait(10000) || loaded.count() == 1;
     }
@@ -110,7 +112,8 @@ private Q_SLOTS:
         QFETCH(int, decision);
         Fixture f;
         f.profile.setAsStr(QStringLiteral("barState"), barState);
-        const auto got = f.host.tryCreate(settled, development, jackpotPending, f.server.url(QStringLiteral("/flex-frontend/menu-bar.swf")));
+        const auto got = f.host.tryCreate(settled, development, jackpotPending,
+                                          f.server.url(QStringLiteral("/flex-frontend/menu-bar.swf")));
         QCOMPARE(int(got), decision);
         QCOMPARE(f.host.triedToCreate(), decision == int(MenuBarHost::Decision::Creating));
     }
@@ -156,8 +159,9 @@ private Q_SLOTS:
         for (const char *type : {"fullscreen", "stretch", "mute", "keyboard", "barShowHide", "balance", "creditsDisplayMode"})
             f.call("raise", QString::fromLatin1(type));
         f.call("raise", QStringLiteral("close"));
-        QCOMPARE(commands, (QStringList{QStringLiteral("fullscreen"), QStringLiteral("stretch"), QStringLiteral("mute"), QStringLiteral("keyboard"), QStringLiteral("barShowHide"), QStringLiteral("balance"),
-                                        QStringLiteral("creditsDisplayMode")}));
+        QCOMPARE(commands, (QStringList{QStringLiteral("fullscreen"), QStringLiteral("stretch"), QStringLiteral("mute"),
+                                        QStringLiteral("keyboard"), QStringLiteral("barShowHide"),
+                                        QStringLiteral("balance"), QStringLiteral("creditsDisplayMode")}));
         QCOMPARE(closes, 1);
         f.host.teardown();
         QCOMPARE(closes, 1);
@@ -168,7 +172,10 @@ private Q_SLOTS:
         Fixture f;
         f.host.setUpState({{QStringLiteral("isSoundOn"), true}}, true, true, true, true); // no bar yet: nothing
         QVERIFY(f.load());
-        f.host.setUpState({{QStringLiteral("isSoundOn"), true}, {QStringLiteral("isKeyboard"), true}, {QStringLiteral("isMenu"), false}, {QStringLiteral("isMoney"), true}},
+        f.host.setUpState({{QStringLiteral("isSoundOn"), true},
+                           {QStringLiteral("isKeyboard"), true},
+                           {QStringLiteral("isMenu"), false},
+                           {QStringLiteral("isMoney"), true}},
                           false, true, false, true);
         QVERIFY(f.bar("isSoundOn").toBool());
         QVERIFY(f.bar("isKeyboard").toBool());
@@ -187,7 +194,9 @@ private Q_SLOTS:
         f.host.answerBalance(true, *DecimalAmount::parse(u"10.25"), QStringLiteral("EUR"));
         f.host.answerBalance(true, DecimalAmount::null(), QStringLiteral("EUR"));
         f.host.answerBalance(false, *DecimalAmount::parse(u"3"), QStringLiteral("EUR"));
-        QCOMPARE(f.bar("balances").toStringList(), (QStringList{QStringLiteral("10.25|EUR|true"), QStringLiteral("0|EUR|true"), QStringLiteral("0||false")}));
+        QCOMPARE(
+            f.bar("balances").toStringList(),
+            (QStringList{QStringLiteral("10.25|EUR|true"), QStringLiteral("0|EUR|true"), QStringLiteral("0||false")}));
     }
 
     void startsOnceWithTheClosePredicate()
@@ -261,11 +270,13 @@ private Q_SLOTS:
         f.engine.setLocalRoots({cache.path()});
         QSignalSpy failed(&f.host, &MenuBarHost::loadFailed);
         QSignalSpy loaded(&f.host, &MenuBarHost::loaded);
-        const QUrl url = localFile ? QUrl::fromLocalFile(copy.fileName()) : QUrl(QStringLiteral("app-storage:/cache/menu-bar.swf"));
+        const QUrl url = localFile ? QUrl::fromLocalFile(copy.fileName())
+                                   : QUrl(QStringLiteral("app-storage:/cache/menu-bar.swf"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Menu bar not loaded.*http\\(s\\) only")));
         QCOMPARE(f.host.tryCreate(true, false, false, url), MenuBarHost::Decision::Creating);
         QVERIFY(failed.wait(10000));
-        QVERIFY2(failed.first().first().toString().contains(QLatin1String("http(s) only")), qPrintable(failed.first().first().toString()));
+        QVERIFY2(failed.first().first().toString().contains(QLatin1String("http(s) only")),
+                 qPrintable(failed.first().first().toString()));
         QCOMPARE(loaded.count(), 0);
         QVERIFY(!f.host.menuBarObj());
     }

@@ -93,11 +93,15 @@ void tst_Movie::nestedTimelinesAndSilence()
         m->play();
         m->setSoundVolume(0.8);
         connect(m, &Movie::playingChanged, this, [&order, m, &root, &child, &grandChild] {
-            order << (m == &root ? QStringLiteral("root") : m == &child ? QStringLiteral("child") : m == &grandChild ? QStringLiteral("grandChild") : QStringLiteral("sibling"));
+            order << (m == &root         ? QStringLiteral("root")
+                      : m == &child      ? QStringLiteral("child")
+                      : m == &grandChild ? QStringLiteral("grandChild")
+                                         : QStringLiteral("sibling"));
         });
     }
     root.silenceAll();
-    QCOMPARE(order, QStringList({QStringLiteral("sibling"), QStringLiteral("grandChild"), QStringLiteral("child"), QStringLiteral("root")}));
+    QCOMPARE(order, QStringList({QStringLiteral("sibling"), QStringLiteral("grandChild"), QStringLiteral("child"),
+                                 QStringLiteral("root")}));
     for (Movie *m : {&root, &child, &grandChild, &sibling})
         QCOMPARE(m->soundVolume(), 0.0);
     QCOMPARE(clock->activeTimerCount(), 0);

@@ -97,7 +97,9 @@ void tst_MovieBundle::readsEveryFormatVersion()
     QVERIFY2(bundle, qPrintable(error));
     QStringList files = bundle->files();
     files.sort();
-    QCOMPARE(files, QStringList({QStringLiteral("img/back.png"), QStringLiteral("main.qml"), QStringLiteral("movie.json"), QStringLiteral("parts/Reel.qml"), QStringLiteral("parts/deep/Symbol.qml")}));
+    QCOMPARE(files,
+             QStringList({QStringLiteral("img/back.png"), QStringLiteral("main.qml"), QStringLiteral("movie.json"),
+                          QStringLiteral("parts/Reel.qml"), QStringLiteral("parts/deep/Symbol.qml")}));
     QCOMPARE(*bundle->file(QStringLiteral("img/back.png"), &error), QByteArray(300, 'x'));
     QCOMPARE(*bundle->file(QStringLiteral("parts/Reel.qml"), &error), QByteArray("import QtQuick\nItem {}\n"));
     QCOMPARE(bundle->manifest().frameCount, 12);
@@ -141,13 +143,22 @@ void tst_MovieBundle::refusesBrokenBundles_data()
     broken("names past end", QStringLiteral("outside"), [&](QByteArray &b) { patch32(b, 16, 0x7fffffff); });
     broken("root is a file", QStringLiteral("root"), [&](QByteArray &b) { b[layout.tree + 5] = 0; });
     broken("folder holds itself", QStringLiteral("itself"), [&](QByteArray &b) { patch32(b, layout.tree + 10, 0); });
-    broken("huge child count", QStringLiteral("entries"), [&](QByteArray &b) { patch32(b, layout.tree + 6, 0xffffffff); });
-    broken("children past the index", QStringLiteral("outside"), [&](QByteArray &b) { patch32(b, layout.tree + 10, 5000); });
-    broken("entry size past end", QStringLiteral("outside"), [&](QByteArray &b) { patch32(b, layout.data, 0x7ffffff0); });
-    broken("name length past end", QStringLiteral("name"), [&](QByteArray &b) { b[layout.names + 6] = char(0xff); b[layout.names + 7] = char(0xff); });
+    broken("huge child count", QStringLiteral("entries"),
+           [&](QByteArray &b) { patch32(b, layout.tree + 6, 0xffffffff); });
+    broken("children past the index", QStringLiteral("outside"),
+           [&](QByteArray &b) { patch32(b, layout.tree + 10, 5000); });
+    broken("entry size past end", QStringLiteral("outside"),
+           [&](QByteArray &b) { patch32(b, layout.data, 0x7ffffff0); });
+    broken("name length past end", QStringLiteral("name"), [&](QByteArray &b) {
+        b[layout.names + 6] = char(0xff);
+        b[layout.names + 7] = char(0xff);
+    });
     const QByteArray zstd = BundleWriter().add(QStringLiteral("main.qml"), "Item {}", BundleWriter::ZstdFlag).write();
     QTest::newRow("zstd entry") << zstd << "zstd";
-    QByteArray bomb = BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("a.txt"), QByteArray(64, 'a'), BundleWriter::Zlib).write();
+    QByteArray bomb = BundleWriter()
+                          .add(QStringLiteral("main.qml"), "Item {}")
+                          .add(QStringLiteral("a.txt"), QByteArray(64, 'a'), BundleWriter::Zlib)
+                          .write();
     {
         // A zlib entry that claims to inflate to 2 GiB.
         const qsizetype at = bomb.indexOf(qCompress(QByteArray(64, 'a')));
@@ -158,7 +169,10 @@ void tst_MovieBundle::refusesBrokenBundles_data()
 
 void tst_MovieBundle::corruptEntryFailsWhenRead()
 {
-    QByteArray garbled = BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("a.txt"), QByteArray(64, 'a'), BundleWriter::Zlib).write();
+    QByteArray garbled = BundleWriter()
+                             .add(QStringLiteral("main.qml"), "Item {}")
+                             .add(QStringLiteral("a.txt"), QByteArray(64, 'a'), BundleWriter::Zlib)
+                             .write();
     {
         const qsizetype at = garbled.indexOf(qCompress(QByteArray(64, 'a'))) + 6;
         for (int i = 0; i < 6; ++i)
@@ -175,8 +189,10 @@ void tst_MovieBundle::refusesMisnamedEntries_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("why");
-    QTest::newRow("no root document") << BundleWriter().add(QStringLiteral("other.qml"), "Item {}").write() << "root document";
-    QTest::newRow("dot-dot name") << BundleWriter().add(QStringLiteral("../main.qml"), "Item {}").write() << "invalid entry name";
+    QTest::newRow("no root document") << BundleWriter().add(QStringLiteral("other.qml"), "Item {}").write()
+                                      << "root document";
+    QTest::newRow("dot-dot name") << BundleWriter().add(QStringLiteral("../main.qml"), "Item {}").write()
+                                  << "invalid entry name";
 }
 
 void tst_MovieBundle::refusesBrokenBundles()
@@ -212,10 +228,22 @@ void tst_MovieBundle::refusesNativeCode_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("qmldir with a plugin") << readFile(bundlePath(QStringLiteral("plugin.swf")));
-    QTest::newRow("optional plugin") << BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("mod/qmldir"), "module M\noptional plugin m\n").write();
-    QTest::newRow("shared object") << BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("lib/libgame.so"), "\x7f" "ELF").write();
-    QTest::newRow("versioned shared object") << BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("libgame.so.1"), "\x7f" "ELF").write();
-    QTest::newRow("dll") << BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("game.DLL"), "MZ").write();
+    QTest::newRow("optional plugin") << BundleWriter()
+                                            .add(QStringLiteral("main.qml"), "Item {}")
+                                            .add(QStringLiteral("mod/qmldir"), "module M\noptional plugin m\n")
+                                            .write();
+    QTest::newRow("shared object") << BundleWriter()
+                                          .add(QStringLiteral("main.qml"), "Item {}")
+                                          .add(QStringLiteral("lib/libgame.so"), "\x7f"
+                                                                                 "ELF")
+                                          .write();
+    QTest::newRow("versioned shared object") << BundleWriter()
+                                                    .add(QStringLiteral("main.qml"), "Item {}")
+                                                    .add(QStringLiteral("libgame.so.1"), "\x7f"
+                                                                                         "ELF")
+                                                    .write();
+    QTest::newRow("dll")
+        << BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("game.DLL"), "MZ").write();
 }
 
 void tst_MovieBundle::refusesNativeCode()
@@ -243,7 +271,9 @@ void tst_MovieBundle::refusesBadManifest()
     QFETCH(QByteArray, manifest);
     QFETCH(QString, why);
     QString error;
-    QVERIFY(!MovieBundle::read(BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("movie.json"), manifest).write(), &error));
+    QVERIFY(!MovieBundle::read(
+        BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QStringLiteral("movie.json"), manifest).write(),
+        &error));
     QVERIFY2(error.contains(why), qPrintable(error));
 }
 
@@ -265,7 +295,8 @@ void tst_MovieBundle::refusesWhatTheIndexWouldMake_data()
         QTest::newRow("deep folders of one huge name") << w.write() << "name is longer";
     }
     QTest::newRow("name of 256 characters")
-        << BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QString(256, u'n'), "x").write() << "name is longer";
+        << BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(QString(256, u'n'), "x").write()
+        << "name is longer";
     {
         // Five folders of 200 characters and a file of 20: 1,025 in all.
         QString path;
@@ -308,7 +339,8 @@ void tst_MovieBundle::readsUpToTheBounds()
     path += QString(250, u'd') + u'/' + QString(5, u'f');
     QCOMPARE(path.size(), 1024);
     QString error;
-    const auto bundle = MovieBundle::read(BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(path, "x").write(), &error);
+    const auto bundle = MovieBundle::read(
+        BundleWriter().add(QStringLiteral("main.qml"), "Item {}").add(path, "x").write(), &error);
     QVERIFY2(bundle, qPrintable(error));
     QCOMPARE(*bundle->file(path, &error), QByteArray("x"));
 }

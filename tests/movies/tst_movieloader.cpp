@@ -163,7 +163,8 @@ void tst_MovieLoader::loadsFromBytesSharingLauncherTypes()
     QVERIFY(loader.typeNames().contains(QLatin1String("parts.Reel")));
 
     QVariant described;
-    QVERIFY(QMetaObject::invokeMethod(root, "describe", Q_RETURN_ARG(QVariant, described), Q_ARG(QVariant, QStringLiteral("frames"))));
+    QVERIFY(QMetaObject::invokeMethod(root, "describe", Q_RETURN_ARG(QVariant, described),
+                                      Q_ARG(QVariant, QStringLiteral("frames"))));
     QCOMPARE(described.toString(), QStringLiteral("frames:3"));
     QVERIFY(!QMetaObject::invokeMethod(root, "start_game"));
 }
@@ -263,7 +264,8 @@ void tst_MovieLoader::sandboxRefusesLocalFiles()
     root->setProperty("externalUrl", QUrl::fromLocalFile(picture.fileName()));
     QTRY_COMPARE(root->property("imageStatus").toInt(), ImageReady);
     // A path that climbs out of the allowed root is not.
-    QVERIFY(!engine.allows(QUrl::fromLocalFile(outside.path() + QStringLiteral("/../") + QFileInfo(outside.path()).fileName() + QStringLiteral("x/a.png"))));
+    QVERIFY(!engine.allows(QUrl::fromLocalFile(outside.path() + QStringLiteral("/../")
+                                               + QFileInfo(outside.path()).fileName() + QStringLiteral("x/a.png"))));
     QVERIFY(engine.allows(QUrl::fromLocalFile(outside.filePath(QStringLiteral("a/../secret.png")))));
     QVERIFY(!engine.allows(QUrl(QStringLiteral("ftp://127.0.0.1/a.png"))));
 
@@ -288,7 +290,8 @@ void tst_MovieLoader::sandboxLimitsNetwork()
     QVERIFY(engine.allows(server.url(QStringLiteral("/game/pic.png?v=3"))));
     QVERIFY(!engine.allows(server.url(QStringLiteral("/game/../other/pic.png"))));
     QVERIFY(!engine.allows(server.url(QStringLiteral("/gamex/pic.png"))));
-    QVERIFY(!engine.allows(QUrl(QStringLiteral("http://127.0.0.2:") + QString::number(server.port()) + QStringLiteral("/game/pic.png"))));
+    QVERIFY(!engine.allows(
+        QUrl(QStringLiteral("http://127.0.0.2:") + QString::number(server.port()) + QStringLiteral("/game/pic.png"))));
 
     MovieLoader loader(&engine);
     LoadWatch watch(loader);
@@ -305,7 +308,8 @@ void tst_MovieLoader::sandboxLimitsNetwork()
 
     // The engine's own network access refuses the same, for code that goes around the gate.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Module network access refused")));
-    QNetworkReply *reply = engine.engine()->networkAccessManager()->get(QNetworkRequest(server.url(QStringLiteral("/other/pic.png"))));
+    QNetworkReply *reply = engine.engine()->networkAccessManager()->get(
+        QNetworkRequest(server.url(QStringLiteral("/other/pic.png"))));
     QTRY_VERIFY(reply->isFinished());
     QCOMPARE(reply->error(), QNetworkReply::ContentAccessDenied);
     QCOMPARE(server.hits(QStringLiteral("/other/pic.png")), 0);
@@ -342,7 +346,8 @@ void tst_MovieLoader::sandboxAdmits_data()
     QTest::newRow("program resources") << QUrl(QStringLiteral("qrc:/locale/en/client.properties")) << false;
     QTest::newRow("resource root") << QUrl(QStringLiteral("qrc:/")) << false;
     QTest::newRow("no movie there") << QUrl(QStringLiteral("qrc:/ql-movie/1-00/main.qml")) << false;
-    QTest::newRow("climbing out of the skins") << QUrl(QStringLiteral("qrc:/Quaylight/../locale/en/client.properties")) << false;
+    QTest::newRow("climbing out of the skins")
+        << QUrl(QStringLiteral("qrc:/Quaylight/../locale/en/client.properties")) << false;
     QTest::newRow("qrc with a host") << QUrl(QStringLiteral("qrc://Quaylight/Controls/WindowPanelSkin.qml")) << false;
 }
 
@@ -362,12 +367,16 @@ void tst_MovieLoader::sandboxNetworkRootMatchesSchemeHostAndPort_data()
     QTest::addColumn<bool>("admitted");
     const QUrl https(QStringLiteral("https://127.0.0.1:8443/game/"));
     QTest::newRow("https under https") << https << QUrl(QStringLiteral("https://127.0.0.1:8443/game/a.png")) << true;
-    QTest::newRow("http under https, same host and port") << https << QUrl(QStringLiteral("http://127.0.0.1:8443/game/a.png")) << false;
+    QTest::newRow("http under https, same host and port")
+        << https << QUrl(QStringLiteral("http://127.0.0.1:8443/game/a.png")) << false;
     QTest::newRow("https under http, same host and port")
-        << QUrl(QStringLiteral("http://127.0.0.1:8080/game/")) << QUrl(QStringLiteral("https://127.0.0.1:8080/game/a.png")) << false;
+        << QUrl(QStringLiteral("http://127.0.0.1:8080/game/"))
+        << QUrl(QStringLiteral("https://127.0.0.1:8080/game/a.png")) << false;
     QTest::newRow("another port") << https << QUrl(QStringLiteral("https://127.0.0.1:8444/game/a.png")) << false;
-    QTest::newRow("default port against an explicit one") << https << QUrl(QStringLiteral("https://127.0.0.1/game/a.png")) << false;
-    QTest::newRow("ws under http") << QUrl(QStringLiteral("http://127.0.0.1:8080/")) << QUrl(QStringLiteral("ws://127.0.0.1:8080/a.png")) << false;
+    QTest::newRow("default port against an explicit one")
+        << https << QUrl(QStringLiteral("https://127.0.0.1/game/a.png")) << false;
+    QTest::newRow("ws under http") << QUrl(QStringLiteral("http://127.0.0.1:8080/"))
+                                   << QUrl(QStringLiteral("ws://127.0.0.1:8080/a.png")) << false;
 }
 
 void tst_MovieLoader::sandboxNetworkRootMatchesSchemeHostAndPort()
@@ -386,13 +395,15 @@ void tst_MovieLoader::importsOnlyListedQtModules()
         QSKIP("no unlisted Qt module installed here to try");
     MovieEngine engine;
     QQmlComponent listed(engine.engine());
-    listed.setData("import QtQuick\nimport QtQuick.Layouts\nRowLayout {}\n", QUrl(QStringLiteral("qrc:/ql-movie/test/Listed.qml")));
+    listed.setData("import QtQuick\nimport QtQuick.Layouts\nRowLayout {}\n",
+                   QUrl(QStringLiteral("qrc:/ql-movie/test/Listed.qml")));
     std::unique_ptr<QObject> made(listed.create());
     QVERIFY2(made, qPrintable(listed.errorString()));
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Module URL refused: .*QtWebEngine/qmldir")));
     QQmlComponent unlisted(engine.engine());
-    unlisted.setData("import QtQuick\nimport QtWebEngine\nItem {}\n", QUrl(QStringLiteral("qrc:/ql-movie/test/Unlisted.qml")));
+    unlisted.setData("import QtQuick\nimport QtWebEngine\nItem {}\n",
+                     QUrl(QStringLiteral("qrc:/ql-movie/test/Unlisted.qml")));
     QVERIFY(unlisted.isError());
     QVERIFY2(unlisted.errorString().contains(QLatin1String("QtWebEngine")), qPrintable(unlisted.errorString()));
 }
@@ -439,7 +450,8 @@ void tst_MovieLoader::movieReachesOnlyItsOwnRoot()
 void tst_MovieLoader::loadsFromUrlWithinAllowedRoot()
 {
     TestHttpServer server;
-    server.route(QStringLiteral("/game/timeline.swf"), TestHttpServer::Reply::ok(movieBundle(QStringLiteral("timeline.swf")), "application/octet-stream"));
+    server.route(QStringLiteral("/game/timeline.swf"),
+                 TestHttpServer::Reply::ok(movieBundle(QStringLiteral("timeline.swf")), "application/octet-stream"));
     server.route(QStringLiteral("/game/missing.swf"), TestHttpServer::Reply::withStatus(404));
     MovieEngine engine;
     engine.setNetworkRoots({server.url(QStringLiteral("/game/"))});
@@ -471,7 +483,8 @@ void tst_MovieLoader::loadsFromUrlWithinAllowedRoot()
         QVERIFY2(stalledWatch.error.contains(UrlBinaryLoader::TimeoutText), qPrintable(stalledWatch.error));
     }
 
-    server.route(QStringLiteral("/elsewhere/timeline.swf"), TestHttpServer::Reply::ok(movieBundle(QStringLiteral("timeline.swf"))));
+    server.route(QStringLiteral("/elsewhere/timeline.swf"),
+                 TestHttpServer::Reply::ok(movieBundle(QStringLiteral("timeline.swf"))));
     MovieLoader foreign(&engine);
     LoadWatch foreignWatch(foreign);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Module network access refused")));
@@ -588,7 +601,8 @@ void tst_MovieLoader::rootFollowsContentAndKey()
     const QByteArray key = MovieRootKey::random();
     QCOMPARE(MovieEngine::rootFor(key, digest), MovieEngine::rootFor(key, digest));
     QVERIFY(MovieEngine::rootFor(key, digest) != MovieEngine::rootFor(MovieRootKey::random(), digest));
-    QVERIFY(MovieEngine::rootFor(key, digest) != MovieEngine::rootFor(key, MovieEngine::digestOf(movieBundle(QStringLiteral("oneframe.swf")))));
+    QVERIFY(MovieEngine::rootFor(key, digest)
+            != MovieEngine::rootFor(key, MovieEngine::digestOf(movieBundle(QStringLiteral("oneframe.swf")))));
 }
 
 void tst_MovieLoader::movieLoadedTwiceSharesItsRoot()
@@ -663,17 +677,21 @@ void tst_MovieLoader::movieCannotReachAnotherMoviesFiles()
     const QByteArray digest = MovieEngine::digestOf(movieBundle(QStringLiteral("timeline.swf")));
     const auto keyed = [&](const QByteArray &key) {
         return QStringLiteral("qrc:/ql-movie/")
-               + QString::fromLatin1(QMessageAuthenticationCode::hash(digest, key, QCryptographicHash::Sha256).toHex().left(32)) + QStringLiteral("/");
+               + QString::fromLatin1(
+                   QMessageAuthenticationCode::hash(digest, key, QCryptographicHash::Sha256).toHex().left(32))
+               + QStringLiteral("/");
     };
     QString url;
     if (target == QLatin1String("digest"))
-        url = QStringLiteral("qrc:/ql-movie/") + QString::fromLatin1(digest.toHex().left(32)) + QStringLiteral("/parts/Reel.qml");
+        url = QStringLiteral("qrc:/ql-movie/") + QString::fromLatin1(digest.toHex().left(32))
+              + QStringLiteral("/parts/Reel.qml");
     else if (target == QLatin1String("empty key"))
         url = keyed(QByteArray()) + QStringLiteral("parts/Reel.qml");
     else if (target == QLatin1String("other key"))
         url = keyed(MovieRootKey::random()) + QStringLiteral("parts/Reel.qml");
     else if (target == QLatin1String("numbered"))
-        url = QStringLiteral("qrc:/ql-movie/1-") + QString::fromLatin1(digest.toHex().left(32)) + QStringLiteral("/parts/Reel.qml");
+        url = QStringLiteral("qrc:/ql-movie/1-") + QString::fromLatin1(digest.toHex().left(32))
+              + QStringLiteral("/parts/Reel.qml");
     else if (target == QLatin1String("unloaded"))
         url = goneRoot + QStringLiteral("main.qml");
     else if (target == QLatin1String("listing"))

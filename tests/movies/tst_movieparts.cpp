@@ -8,7 +8,7 @@
 
 namespace {
 
-template <typename T = QQuickItem>
+template<typename T = QQuickItem>
 T *add(QQuickItem *parent, const char *name = nullptr)
 {
     auto *item = new T(parent);
@@ -57,13 +57,20 @@ void tst_MovieParts::named_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent"); // the found item's parent; empty when none is found
-    QTest::newRow("direct child") << "box" << "root";
-    QTest::newRow("two timelines deep") << "deep" << "inner";
-    QTest::newRow("nested timeline itself") << "inner" << "outer";
-    QTest::newRow("inside a plain container") << "hidden" << "";
-    QTest::newRow("the root's own name") << "root" << "";
-    QTest::newRow("missing") << "absent" << "";
-    QTest::newRow("the earlier twin, in child order") << "twin" << "root";
+    QTest::newRow("direct child") << "box"
+                                  << "root";
+    QTest::newRow("two timelines deep") << "deep"
+                                        << "inner";
+    QTest::newRow("nested timeline itself") << "inner"
+                                            << "outer";
+    QTest::newRow("inside a plain container") << "hidden"
+                                              << "";
+    QTest::newRow("the root's own name") << "root"
+                                         << "";
+    QTest::newRow("missing") << "absent"
+                             << "";
+    QTest::newRow("the earlier twin, in child order") << "twin"
+                                                      << "root";
 }
 
 void tst_MovieParts::named()
@@ -94,7 +101,7 @@ void tst_MovieParts::ofType()
 
 void tst_MovieParts::walkIsBounded_data()
 {
-    QTest::addColumn<int>("depth");  // timelines nested above the named part
+    QTest::addColumn<int>("depth"); // timelines nested above the named part
     QTest::addColumn<int>("before"); // unnamed items the walk meets before it
     QTest::addColumn<bool>("found");
     QTest::newRow("deep, within the limit") << MovieParts::MaxDepth << 0 << true;

@@ -292,7 +292,8 @@ private Q_SLOTS:
         CasinoAppConfig config;
         config.setAsStr(QStringLiteral("startFullscreenButtonVisible"), QStringLiteral("false"));
         ResourceManager texts;
-        texts.addTexts(QStringLiteral("en_US"), QStringLiteral("ControlPanel"), {{QStringLiteral("START_NORMAL_LABEL"), QStringLiteral("Play")}});
+        texts.addTexts(QStringLiteral("en_US"), QStringLiteral("ControlPanel"),
+                       {{QStringLiteral("START_NORMAL_LABEL"), QStringLiteral("Play")}});
         ControlPanel *panel = f.make(&config);
         panel->setResources(&texts);
         panel->setAutoSwitchOnEnd(true);
@@ -312,9 +313,12 @@ private Q_SLOTS:
     {
         Fixture f;
         CasinoAppConfig config;
-        config.setAsStr(QStringLiteral("startFullscreenButtonSkin"), QStringLiteral("{'idle':'i.png','over':'o.png','down':'d.png','disabled':'x.png'}"));
+        config.setAsStr(QStringLiteral("startFullscreenButtonSkin"),
+                        QStringLiteral("{'idle':'i.png','over':'o.png','down':'d.png','disabled':'x.png'}"));
         ResourceManager texts;
-        texts.addTexts(QStringLiteral("en_US"), QStringLiteral("ControlPanel"), {{QStringLiteral("START_NORMAL_LABEL"), QStringLiteral("Play")}, {QStringLiteral("START_FULLSCREEN_LABEL"), QStringLiteral("Full screen")}});
+        texts.addTexts(QStringLiteral("en_US"), QStringLiteral("ControlPanel"),
+                       {{QStringLiteral("START_NORMAL_LABEL"), QStringLiteral("Play")},
+                        {QStringLiteral("START_FULLSCREEN_LABEL"), QStringLiteral("Full screen")}});
         ControlPanel *panel = f.make(&config);
         panel->setResources(&texts);
         panel->showControls();
@@ -343,7 +347,9 @@ private Q_SLOTS:
         Fixture f;
         CasinoAppConfig config;
         ResourceManager texts;
-        texts.addTexts(QStringLiteral("en_US"), QStringLiteral("ControlPanel"), {{QStringLiteral("START_NORMAL_LABEL"), QStringLiteral("PLAY")}, {QStringLiteral("START_FULLSCREEN_LABEL"), QStringLiteral("FULL SCREEN")}});
+        texts.addTexts(QStringLiteral("en_US"), QStringLiteral("ControlPanel"),
+                       {{QStringLiteral("START_NORMAL_LABEL"), QStringLiteral("PLAY")},
+                        {QStringLiteral("START_FULLSCREEN_LABEL"), QStringLiteral("FULL SCREEN")}});
         ControlPanel *panel = f.make(&config);
         panel->setResources(&texts);
         panel->setProgress(62);
@@ -361,8 +367,9 @@ private Q_SLOTS:
     {
         Fixture f;
         QQmlComponent component(f.scene.engine());
-        component.setData("import Quaylight.Lobby\nTicket { label: \"12\"; color: 0xff0000; fontSize: 20; textAlign: \"right\" }",
-                          QUrl(QStringLiteral("qrc:/ql-test/Ticket.qml")));
+        component.setData(
+            "import Quaylight.Lobby\nTicket { label: \"12\"; color: 0xff0000; fontSize: 20; textAlign: \"right\" }",
+            QUrl(QStringLiteral("qrc:/ql-test/Ticket.qml")));
         std::unique_ptr<QObject> ticket(component.create());
         QVERIFY2(ticket, qPrintable(component.errorString()));
         auto *label = ticket->findChild<QObject *>(QStringLiteral("ticketLabel"));
@@ -388,7 +395,7 @@ private Q_SLOTS:
         QVERIFY2(movie, qPrintable(f.scene.lastError()));
         QCOMPARE(Util::findControlByName(movie, QStringLiteral("deep"))->objectName(), QStringLiteral("deep"));
         QVERIFY(!Util::findControlByName(movie, QStringLiteral("hidden"))); // inside a plain container
-        QVERIFY(!Util::findControlByName(movie, QStringLiteral("root")));   // the root is not tested
+        QVERIFY(!Util::findControlByName(movie, QStringLiteral("root"))); // the root is not tested
         QVERIFY(!Util::findControlByName(movie, QStringLiteral("absent")));
         // Child order, depth first: the earlier twin is the plain sibling.
         QQuickItem *twin = Util::findControlByName(movie, QStringLiteral("twin"));

@@ -73,9 +73,8 @@ void tst_BinaryLoader::reportsOneOutcome_data()
     QTest::addColumn<TestHttpServer::Reply>("reply");
     QTest::addColumn<QByteArray>("bytes"); // empty: a failure is expected
     QTest::addColumn<QString>("errorPart");
-    auto row = [](const char *name, const TestHttpServer::Reply &reply, const QByteArray &bytes, const QString &errorPart) {
-        QTest::newRow(name) << reply << bytes << errorPart;
-    };
+    auto row = [](const char *name, const TestHttpServer::Reply &reply, const QByteArray &bytes,
+                  const QString &errorPart) { QTest::newRow(name) << reply << bytes << errorPart; };
     row("2xx answer", TestHttpServer::Reply::ok("game bytes"), "game bytes", QString());
     row("404", TestHttpServer::Reply::withStatus(404, "missing"), {}, QStringLiteral("HTTP status 404"));
     row("dropped connection", TestHttpServer::Reply::drop(), {}, QString());
@@ -93,9 +92,8 @@ void tst_BinaryLoader::reportsOneOutcome()
     UrlBinaryLoader loader;
     Outcome out(loader);
     QSignalSpy progress(&loader, &BinaryLoader::progress);
-    const auto replies = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
-        loader.load(server.url(QStringLiteral("/game/a.bin?token=secret")));
-    });
+    const auto replies = Settling::repliesMadeBy(
+        *NetworkAccess::manager(), [&] { loader.load(server.url(QStringLiteral("/game/a.bin?token=secret"))); });
     QCOMPARE(replies.size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(out.reports() > 0, 10000);
     // A second report would be a fault. None can come once the reply is
@@ -124,9 +122,8 @@ void tst_BinaryLoader::stalledFetchTimesOut()
     server.route(QStringLiteral("/game/fast.bin"), TestHttpServer::Reply::ok("fast"));
     UrlBinaryLoader loader;
     Outcome out(loader);
-    const auto slow = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] {
-        loader.load(server.url(QStringLiteral("/game/slow.bin?token=secret")));
-    });
+    const auto slow = Settling::repliesMadeBy(
+        *NetworkAccess::manager(), [&] { loader.load(server.url(QStringLiteral("/game/slow.bin?token=secret"))); });
     QVERIFY(waitForRequest(server, QStringLiteral("/game/slow.bin")));
 
     clock->advance(4999);
@@ -134,8 +131,9 @@ void tst_BinaryLoader::stalledFetchTimesOut()
     QCOMPARE(out.reports(), 0);
     clock->advance(1);
     QCOMPARE(out.failures.size(), 1);
-    QCOMPARE(out.error(), QStringLiteral("Download of %1 failed: %2")
-                              .arg(server.url(QStringLiteral("/game/slow.bin")).toString(), UrlBinaryLoader::TimeoutText));
+    QCOMPARE(out.error(),
+             QStringLiteral("Download of %1 failed: %2")
+                 .arg(server.url(QStringLiteral("/game/slow.bin")).toString(), UrlBinaryLoader::TimeoutText));
     // The abort is not reported a second time: the aborted reply is gone and
     // the queue drained.
     QVERIFY(Settling::allDestroyed(slow));
@@ -202,7 +200,8 @@ void tst_BinaryLoader::timeoutOffOrCancelledReportsNothing()
     server.route(QStringLiteral("/game/slow.bin"), TestHttpServer::Reply::stall());
     UrlBinaryLoader loader;
     Outcome out(loader);
-    const auto replies = Settling::repliesMadeBy(*NetworkAccess::manager(), [&] { loader.load(server.url(QStringLiteral("/game/slow.bin"))); });
+    const auto replies = Settling::repliesMadeBy(*NetworkAccess::manager(),
+                                                 [&] { loader.load(server.url(QStringLiteral("/game/slow.bin"))); });
     QVERIFY(waitForRequest(server, QStringLiteral("/game/slow.bin")));
     if (cancel) {
         loader.cancel();
@@ -216,7 +215,6 @@ void tst_BinaryLoader::timeoutOffOrCancelledReportsNothing()
     QCOMPARE(out.reports(), 0);
 }
 
-
 void tst_BinaryLoader::largeFilesAreRefused_data()
 {
     QTest::addColumn<TestHttpServer::Reply>("reply");
@@ -229,8 +227,10 @@ void tst_BinaryLoader::largeFilesAreRefused_data()
     QTest::newRow("chunked, at the limit") << TestHttpServer::Reply::chunked(QByteArray(4096, 'v')) << false;
     QTest::newRow("chunked, one byte more") << TestHttpServer::Reply::chunked(QByteArray(4097, 'v')) << true;
     QTest::newRow("chunked, far over") << TestHttpServer::Reply::chunked(QByteArray(1024 * 1024, 'v')) << true;
-    QTest::newRow("up to the close, one byte more") << TestHttpServer::Reply::closeDelimited(QByteArray(4097, 'v')) << true;
-    QTest::newRow("up to the close, far over") << TestHttpServer::Reply::closeDelimited(QByteArray(1024 * 1024, 'v')) << true;
+    QTest::newRow("up to the close, one byte more")
+        << TestHttpServer::Reply::closeDelimited(QByteArray(4097, 'v')) << true;
+    QTest::newRow("up to the close, far over")
+        << TestHttpServer::Reply::closeDelimited(QByteArray(1024 * 1024, 'v')) << true;
 }
 
 void tst_BinaryLoader::largeFilesAreRefused()
@@ -245,8 +245,9 @@ void tst_BinaryLoader::largeFilesAreRefused()
     loader.load(server.url(QStringLiteral("/clips/big.flv")));
     QTRY_COMPARE(out.reports(), 1);
     if (refused) {
-        QCOMPARE(out.error(), QStringLiteral("Download of %1 failed: %2")
-                                  .arg(server.url(QStringLiteral("/clips/big.flv")).toString(), UrlBinaryLoader::TooLargeText));
+        QCOMPARE(out.error(),
+                 QStringLiteral("Download of %1 failed: %2")
+                     .arg(server.url(QStringLiteral("/clips/big.flv")).toString(), UrlBinaryLoader::TooLargeText));
     } else {
         QVERIFY2(out.failures.isEmpty(), qPrintable(out.error()));
         QCOMPARE(out.completes.first().first().toByteArray().size(), 4096);

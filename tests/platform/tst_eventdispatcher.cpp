@@ -25,13 +25,17 @@ void tst_EventDispatcher::runsByPriorityThenInsertion()
     EventDispatcher d;
     QStringList log;
     d.addEventListener(QStringLiteral("x"), [&](Event &) { log << QStringLiteral("a0"); });
-    d.addEventListener(QStringLiteral("x"), [&](Event &) { log << QStringLiteral("b5"); }, 5);
+    d.addEventListener(
+        QStringLiteral("x"), [&](Event &) { log << QStringLiteral("b5"); }, 5);
     d.addEventListener(QStringLiteral("x"), [&](Event &) { log << QStringLiteral("c0"); });
-    d.addEventListener(QStringLiteral("y"), [&](Event &) { log << QStringLiteral("other"); }, 9);
-    d.addEventListener(QStringLiteral("x"), [&](Event &) { log << QStringLiteral("d5"); }, 5);
+    d.addEventListener(
+        QStringLiteral("y"), [&](Event &) { log << QStringLiteral("other"); }, 9);
+    d.addEventListener(
+        QStringLiteral("x"), [&](Event &) { log << QStringLiteral("d5"); }, 5);
     Event e(QStringLiteral("x"));
     QVERIFY(d.dispatchEvent(e));
-    QCOMPARE(log, QStringList({QStringLiteral("b5"), QStringLiteral("d5"), QStringLiteral("a0"), QStringLiteral("c0")}));
+    QCOMPARE(log,
+             QStringList({QStringLiteral("b5"), QStringLiteral("d5"), QStringLiteral("a0"), QStringLiteral("c0")}));
     QCOMPARE(e.target(), &d);
 }
 
@@ -43,7 +47,8 @@ void tst_EventDispatcher::dispatchUsesTheListAsItStood()
     d.addEventListener(QStringLiteral("x"), [&](Event &) {
         log << QStringLiteral("first");
         d.removeEventListener(second); // removed during dispatch: skipped
-        d.addEventListener(QStringLiteral("x"), [&](Event &) { log << QStringLiteral("late"); }); // waits for the next event
+        d.addEventListener(QStringLiteral("x"),
+                           [&](Event &) { log << QStringLiteral("late"); }); // waits for the next event
     });
     second = d.addEventListener(QStringLiteral("x"), [&](Event &) { log << QStringLiteral("second"); });
     Event e(QStringLiteral("x"));
@@ -91,7 +96,8 @@ void tst_EventDispatcher::contextObjectRemovesListener()
     int calls = 0;
     {
         QObject context;
-        d.addEventListener(QStringLiteral("x"), [&](Event &) { ++calls; }, 0, &context);
+        d.addEventListener(
+            QStringLiteral("x"), [&](Event &) { ++calls; }, 0, &context);
         QVERIFY(d.hasEventListener(QStringLiteral("x")));
     }
     QVERIFY(!d.hasEventListener(QStringLiteral("x")));
@@ -107,7 +113,7 @@ void tst_EventDispatcher::scriptListenersReceiveTheEvent()
     QJSEngine::setObjectOwnership(&d, QJSEngine::CppOwnership);
     engine.globalObject().setProperty(QStringLiteral("d"), engine.newQObject(&d));
     engine.evaluate(QStringLiteral("var seen = []; var f = function(e) { seen.push(e.type); e.preventDefault(); };"
-                    "d.addEventListener('x', f); d.addEventListener('x', f);")); // added once
+                                   "d.addEventListener('x', f); d.addEventListener('x', f);")); // added once
     Event e(QStringLiteral("x"), true);
     QVERIFY(!d.dispatchEvent(e));
     QCOMPARE(engine.evaluate(QStringLiteral("seen.join(',')")).toString(), QStringLiteral("x"));

@@ -29,7 +29,8 @@ void tst_PageBridge::callPassesOneArrayAndReturnsTheAnswer()
     QCOMPARE(page.callWithoutArgument(QStringLiteral("getClientInfo")), QVariant(QStringLiteral("WEB;")));
     page.call(QStringLiteral("onLoadComplete"));
 
-    QCOMPARE(page.callNames(), QStringList({QStringLiteral("getCookieValue"), QStringLiteral("getCookieValue"), QStringLiteral("getClientInfo"), QStringLiteral("onLoadComplete")}));
+    QCOMPARE(page.callNames(), QStringList({QStringLiteral("getCookieValue"), QStringLiteral("getCookieValue"),
+                                            QStringLiteral("getClientInfo"), QStringLiteral("onLoadComplete")}));
     const auto calls = page.calls();
     QVERIFY(calls[0].packed);
     QCOMPARE(calls[0].arguments, QVariantList({QStringLiteral("volume")}));
@@ -72,10 +73,14 @@ void tst_PageBridge::scriptCallbackRunsWithConvertedArguments()
     QVERIFY2(!result.isError(), qPrintable(result.toString()));
 
     int plain = 0;
-    page.addCallback(QStringLiteral("exitFullscreen"), [&](const QVariantList &) { ++plain; return QVariant(); });
+    page.addCallback(QStringLiteral("exitFullscreen"), [&](const QVariantList &) {
+        ++plain;
+        return QVariant();
+    });
 
     QCOMPARE(page.callbackNames(), QStringList({QStringLiteral("onMessage"), QStringLiteral("exitFullscreen")}));
-    QCOMPARE(page.invokeCallback(QStringLiteral("onMessage"), {QStringLiteral("abc"), 41}).toString(), QStringLiteral("abc:42"));
+    QCOMPARE(page.invokeCallback(QStringLiteral("onMessage"), {QStringLiteral("abc"), 41}).toString(),
+             QStringLiteral("abc:42"));
     page.invokeCallback(QStringLiteral("exitFullscreen"));
     QCOMPARE(plain, 1);
     QVERIFY(!page.invokeCallback(QStringLiteral("unknown")).isValid());
@@ -100,7 +105,8 @@ void tst_PageBridge::urlParameterLookup()
     // The page runs the source as a function given the one array argument.
     QJSEngine engine;
     engine.evaluate(QStringLiteral("var window = { location: { search: '%1' } };").arg(search));
-    const QJSValue lookup = engine.evaluate(QStringLiteral("(") + PageBridge::GetUrlParameterSource + QStringLiteral(")"));
+    const QJSValue lookup = engine.evaluate(QStringLiteral("(") + PageBridge::GetUrlParameterSource
+                                            + QStringLiteral(")"));
     QVERIFY(lookup.isCallable());
     const QJSValue result = lookup.call({engine.toScriptValue(QVariantList{QStringLiteral("profile")})});
     QVERIFY2(!result.isError(), qPrintable(result.toString()));

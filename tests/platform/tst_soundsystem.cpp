@@ -347,9 +347,10 @@ void tst_SoundSystem::dropsFailedLoad()
     QSignalSpy loaded(&sound, &SoundSystem::soundLoaded);
     QSignalSpy dropped(&sound, &SoundSystem::soundDropped);
     // Logged without the query, which may carry the session.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^sound click from ")
-                                                          + QRegularExpression::escape(m_server.url(path).toString())
-                                                          + QStringLiteral(" dropped: .*") + QRegularExpression::escape(reason)));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^sound click from ")
+                                            + QRegularExpression::escape(m_server.url(path).toString())
+                                            + QStringLiteral(" dropped: .*") + QRegularExpression::escape(reason)));
     sound.load(QStringLiteral("click"), m_server.url(path + QStringLiteral("?sid=secret")));
     QVERIFY(dropped.wait(10000));
     QCOMPARE(dropped.first().first().toString(), QStringLiteral("click"));
@@ -396,7 +397,9 @@ void tst_SoundSystem::loadsLocalFiles()
     };
     for (const auto &row : refused) {
         QSignalSpy dropped(&sound, &SoundSystem::soundDropped);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^sound %1 from .* dropped: ").arg(QLatin1String(row.name))));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("^sound %1 from .* dropped: ").arg(QLatin1String(row.name))));
         sound.load(QString::fromUtf8(row.name), row.url);
         QVERIFY2(dropped.wait(10000), row.name);
         QCOMPARE(dropped.first().first().toString(), QString::fromUtf8(row.name));

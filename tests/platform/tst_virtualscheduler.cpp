@@ -20,12 +20,14 @@ void tst_VirtualScheduler::firesInDueOrder()
     SchedulerTimer *repeating = Scheduler::current().createTimer(&owner);
     SchedulerTimer *once = Scheduler::current().createTimer(&owner);
     once->setSingleShot(true);
-    QObject::connect(repeating, &SchedulerTimer::timeout, [&] { log << QStringLiteral("r%1").arg(clock->elapsedMs()); });
+    QObject::connect(repeating, &SchedulerTimer::timeout,
+                     [&] { log << QStringLiteral("r%1").arg(clock->elapsedMs()); });
     QObject::connect(once, &SchedulerTimer::timeout, [&] { log << QStringLiteral("o%1").arg(clock->elapsedMs()); });
     repeating->start(25);
     once->start(60);
     clock->advance(100);
-    QCOMPARE(log, QStringList({QStringLiteral("r25"), QStringLiteral("r50"), QStringLiteral("o60"), QStringLiteral("r75"), QStringLiteral("r100")}));
+    QCOMPARE(log, QStringList({QStringLiteral("r25"), QStringLiteral("r50"), QStringLiteral("o60"),
+                               QStringLiteral("r75"), QStringLiteral("r100")}));
     QVERIFY(!once->isActive());
     QVERIFY(repeating->isActive());
 }

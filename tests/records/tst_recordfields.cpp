@@ -53,11 +53,16 @@ QByteArray withField(const QString &alias, int fieldCount, int index, const Wire
 QObject *sampleConstant(const QString &alias)
 {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("sylvara.client.Method"), QStringLiteral("END_GAME")},          {QStringLiteral("sylvara.client.JackpotAction"), QStringLiteral("HIT")},
-        {QStringLiteral("sylvara.client.PaymentType"), QStringLiteral("WITHDRAW")},     {QStringLiteral("core.client.api.PaymentAction"), QStringLiteral("WITHDRAW")},
-        {QStringLiteral("core.client.api.PaymentState"), QStringLiteral("FAIL")},       {QStringLiteral("core.client.api.BalanceType"), QStringLiteral("ACCOUNT")},
-        {QStringLiteral("logic.api.gamelogic.FeatureID"), QStringLiteral("FREE_GAME")}, {QStringLiteral("logic.api.gamelogic.Feature_Status"), QStringLiteral("POSTPONED")},
-        {QStringLiteral("logic.api.gamelogic.Game_Status"), QStringLiteral("FINISHED")}, {QStringLiteral("logic.api.gamereplay.CommandID"), QStringLiteral("STEP_FEATURE")},
+        {QStringLiteral("sylvara.client.Method"), QStringLiteral("END_GAME")},
+        {QStringLiteral("sylvara.client.JackpotAction"), QStringLiteral("HIT")},
+        {QStringLiteral("sylvara.client.PaymentType"), QStringLiteral("WITHDRAW")},
+        {QStringLiteral("core.client.api.PaymentAction"), QStringLiteral("WITHDRAW")},
+        {QStringLiteral("core.client.api.PaymentState"), QStringLiteral("FAIL")},
+        {QStringLiteral("core.client.api.BalanceType"), QStringLiteral("ACCOUNT")},
+        {QStringLiteral("logic.api.gamelogic.FeatureID"), QStringLiteral("FREE_GAME")},
+        {QStringLiteral("logic.api.gamelogic.Feature_Status"), QStringLiteral("POSTPONED")},
+        {QStringLiteral("logic.api.gamelogic.Game_Status"), QStringLiteral("FINISHED")},
+        {QStringLiteral("logic.api.gamereplay.CommandID"), QStringLiteral("STEP_FEATURE")},
     };
     static QObject owner;
     const Amf3Decoded d = Amf3Reader::decode(Wire().enumeration(alias, names.value(alias)).bytes(), &owner);
@@ -197,8 +202,9 @@ private Q_SLOTS:
             "java.math::BigDecimal(5.10)");
         row("core amount from number", kCoreBalance, 3, 0, Wire().real(5.1), "amount", "null");
         row("core currency from number", kCoreBalance, 3, 1, Wire().integer(978), "currency", "null");
-        row("core balance type taken", kCoreBalance, 3, 2, Wire().enumeration(kCore + QStringLiteral("BalanceType"), QStringLiteral("ACCOUNT")),
-            "type", "core.client.api::BalanceType(ACCOUNT)");
+        row("core balance type taken", kCoreBalance, 3, 2,
+            Wire().enumeration(kCore + QStringLiteral("BalanceType"), QStringLiteral("ACCOUNT")), "type",
+            "core.client.api::BalanceType(ACCOUNT)");
         row("core balance type from other enumeration", kCoreBalance, 3, 2,
             Wire().enumeration(kCore + QStringLiteral("PaymentState"), QStringLiteral("FAIL")), "type", "null");
         row("core balance type from text", kCoreBalance, 3, 2, Wire().text(QStringLiteral("GAME")), "type", "null");
@@ -220,7 +226,11 @@ private Q_SLOTS:
             << QByteArray("num_of_accumulating_jokers_x_total_bet_amount")
             << QStringLiteral("java.math::BigDecimal(12.50)");
         QTest::newRow("decimal from a reference to an earlier long decimal")
-            << Wire().typed(gameState).decimal(QStringLiteral("1234567890123456789012345678.50")).raw(hx("0a 02")).bytes()
+            << Wire()
+                   .typed(gameState)
+                   .decimal(QStringLiteral("1234567890123456789012345678.50"))
+                   .raw(hx("0a 02"))
+                   .bytes()
             << QByteArray("num_of_accumulating_jokers_x_total_bet_amount")
             << QStringLiteral("java.math::BigDecimal(1234567890123456789012345678.50)");
         QTest::newRow("decimal from a reference to an earlier record")
@@ -435,7 +445,8 @@ private Q_SLOTS:
         QTest::addColumn<QVariantList>("values");
         QTest::addColumn<int>("notified");
         const auto dec = [](const char *text) { return QVariant::fromValue(*DecimalAmount::parse(QString::fromLatin1(text))); };
-        QTest::newRow("same text") << kBalance << QByteArray("currency") << QVariantList{QStringLiteral("EUR"), QStringLiteral("EUR")} << 1;
+        QTest::newRow("same text") << kBalance << QByteArray("currency")
+                                   << QVariantList{QStringLiteral("EUR"), QStringLiteral("EUR")} << 1;
         QTest::newRow("empty after absent") << kBalance << QByteArray("currency")
                                             << QVariantList{QStringLiteral(""), QStringLiteral(""), QString()} << 2;
         QTest::newRow("same real") << kFeatureState << QByteArray("current_win") << QVariantList{2.5, 2.5, 3.0} << 2;
@@ -444,8 +455,10 @@ private Q_SLOTS:
         QTest::newRow("untyped kind") << QStringLiteral("sylvara.client.Message") << QByteArray("payload")
                                       << QVariantList{QVariant(1), QVariant(1), QVariant(1.0)} << 2;
         QTest::newRow("same constant") << kJackpot << QByteArray("action")
-                                       << QVariantList{QVariant::fromValue<QObject *>(sampleConstant(QStringLiteral("sylvara.client.JackpotAction"))),
-                                                       QVariant::fromValue<QObject *>(sampleConstant(QStringLiteral("sylvara.client.JackpotAction")))}
+                                       << QVariantList{QVariant::fromValue<QObject *>(sampleConstant(
+                                                           QStringLiteral("sylvara.client.JackpotAction"))),
+                                                       QVariant::fromValue<QObject *>(sampleConstant(
+                                                           QStringLiteral("sylvara.client.JackpotAction")))}
                                        << 1;
     }
     void settersSignalOnlyChanges()

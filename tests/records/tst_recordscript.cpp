@@ -25,7 +25,8 @@ class tst_RecordScript : public QObject
     std::unique_ptr<QObject> create(QQmlEngine &engine, const QString &qml, QString *errors = nullptr)
     {
         QQmlComponent component(&engine);
-        component.setData((QStringLiteral("import Quaylight.Transport\n") + qml).toUtf8(), QUrl(QStringLiteral("game.qml")));
+        component.setData((QStringLiteral("import Quaylight.Transport\n") + qml).toUtf8(),
+                          QUrl(QStringLiteral("game.qml")));
         std::unique_ptr<QObject> object(component.create());
         if (errors)
             *errors = component.errorString();
@@ -297,8 +298,10 @@ private Q_SLOTS:
     {
         QQmlEngine engine;
         QString errors;
-        auto object = create(engine, QStringLiteral("Feature_State { feature_id: FeatureID.FREE_GAME; status: Feature_Status.FINISHED }"),
-                             &errors);
+        auto object = create(
+            engine,
+            QStringLiteral("Feature_State { feature_id: FeatureID.FREE_GAME; status: Feature_Status.FINISHED }"),
+            &errors);
         QVERIFY2(object, qPrintable(errors));
         auto *state = qobject_cast<Feature_State *>(object.get());
         QVERIFY(state);

@@ -223,7 +223,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QQmlEngine engine;
         QQmlComponent component(&engine);
-        component.setData((QStringLiteral("import Quaylight.Transport\n") + qml).toUtf8(), QUrl(QStringLiteral("inline.qml")));
+        component.setData((QStringLiteral("import Quaylight.Transport\n") + qml).toUtf8(),
+                          QUrl(QStringLiteral("inline.qml")));
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
         if (!denom.isEmpty())

@@ -45,14 +45,17 @@ BinaryLoaderFactory ScriptedLoader::factory()
 void ScriptedMovie::loadBytes(const QByteArray &bytes)
 {
     m_bytes = bytes;
-    QMetaObject::invokeMethod(this, [this] {
-        if (m_bytes.startsWith("fail")) {
-            Q_EMIT failed(QStringLiteral("The movie's root document failed"));
-            return;
-        }
-        m_loadedOnce = true;
-        Q_EMIT loaded();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_bytes.startsWith("fail")) {
+                Q_EMIT failed(QStringLiteral("The movie's root document failed"));
+                return;
+            }
+            m_loadedOnce = true;
+            Q_EMIT loaded();
+        },
+        Qt::QueuedConnection);
 }
 
 std::optional<QStringList> ScriptedMovie::definitionNames(QString *error) const

@@ -13,13 +13,13 @@
 
 #include <QDir>
 #include <QNetworkReply>
-#include <functional>
 #include <QScopeGuard>
 #include <QSemaphore>
-#include <QThreadPool>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
+#include <functional>
 
 namespace {
 // Runs one load to its end; returns the bytes or the failure text.
@@ -118,18 +118,23 @@ void TestCache::cachePath_data()
     auto row = [](const char *name, const QString &url, const QString &relative) {
         QTest::newRow(name) << url << relative;
     };
-    row("host, path and query", QStringLiteral("https://h:8443/games/x/game.xml?v=7"), QStringLiteral("h/games/x/game.xml%3Fv=7"));
-    row("port and scheme dropped", QStringLiteral("http://h/games/x/game.xml?v=7"), QStringLiteral("h/games/x/game.xml%3Fv=7"));
+    row("host, path and query", QStringLiteral("https://h:8443/games/x/game.xml?v=7"),
+        QStringLiteral("h/games/x/game.xml%3Fv=7"));
+    row("port and scheme dropped", QStringLiteral("http://h/games/x/game.xml?v=7"),
+        QStringLiteral("h/games/x/game.xml%3Fv=7"));
     row("path keeps its case", QStringLiteral("http://h/Games/X.swf"), QStringLiteral("h/Games/X.swf"));
     row("several parameters", QStringLiteral("http://h/a.swf?v=1&t=2"), QStringLiteral("h/a.swf%3Fv=1&t=2"));
     row("empty version", QStringLiteral("http://h/a.swf?v="), QStringLiteral("h/a.swf%3Fv="));
     row("fragment kept", QStringLiteral("http://h/a.swf?v=1#top"), QStringLiteral("h/a.swf%3Fv=1#top"));
     row("fragment without query", QStringLiteral("http://h/g/a.swf#x/../y"), QStringLiteral("h/g/a.swf#x%2F..%2Fy"));
     row("question mark inside the fragment", QStringLiteral("http://h/a.swf#p?q"), QStringLiteral("h/a.swf#p%3Fq"));
-    row("dot-dot segments stay inside", QStringLiteral("http://h/games/../../../etc/passwd"), QStringLiteral("h/games/%2E%2E/%2E%2E/%2E%2E/etc/passwd"));
+    row("dot-dot segments stay inside", QStringLiteral("http://h/games/../../../etc/passwd"),
+        QStringLiteral("h/games/%2E%2E/%2E%2E/%2E%2E/etc/passwd"));
     row("encoded traversal stays text", QStringLiteral("http://h/a/%2e%2e/b"), QStringLiteral("h/a/%252e%252e/b"));
-    row("slash in the query makes no folder", QStringLiteral("http://h/a.swf?p=../../x"), QStringLiteral("h/a.swf%3Fp=..%2F..%2Fx"));
-    row("odd characters encoded", QStringLiteral("http://h/a:b*c|d\"e<f>.swf"), QStringLiteral("h/a%3Ab%2Ac%7Cd%22e%3Cf%3E.swf"));
+    row("slash in the query makes no folder", QStringLiteral("http://h/a.swf?p=../../x"),
+        QStringLiteral("h/a.swf%3Fp=..%2F..%2Fx"));
+    row("odd characters encoded", QStringLiteral("http://h/a:b*c|d\"e<f>.swf"),
+        QStringLiteral("h/a%3Ab%2Ac%7Cd%22e%3Cf%3E.swf"));
     row("backslash encoded", QStringLiteral("http://h/a\\..\\..\\b"), QStringLiteral("h/a%5C..%5C..%5Cb"));
     row("empty segment kept apart", QStringLiteral("http://h/a//b"), QStringLiteral("h/a/%E/b"));
     row("trailing slash", QStringLiteral("http://h/games/"), QStringLiteral("h/games/%E"));
@@ -166,11 +171,16 @@ void TestCache::differentUrlsGetDifferentCopies_data()
 {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
-    QTest::newRow("versions 6 and 7") << "http://h/g/a.swf?v=6" << "http://h/g/a.swf?v=7";
-    QTest::newRow("dot-dot and its encoding") << "http://h/g/../a" << "http://h/g/%2E%2E/a";
-    QTest::newRow("percent and its escape") << "http://h/a%3Fv=1" << "http://h/a?v=1";
-    QTest::newRow("two hosts") << "http://h1/a" << "http://h2/a";
-    QTest::newRow("empty and no query") << "http://h/a?" << "http://h/a";
+    QTest::newRow("versions 6 and 7") << "http://h/g/a.swf?v=6"
+                                      << "http://h/g/a.swf?v=7";
+    QTest::newRow("dot-dot and its encoding") << "http://h/g/../a"
+                                              << "http://h/g/%2E%2E/a";
+    QTest::newRow("percent and its escape") << "http://h/a%3Fv=1"
+                                            << "http://h/a?v=1";
+    QTest::newRow("two hosts") << "http://h1/a"
+                               << "http://h2/a";
+    QTest::newRow("empty and no query") << "http://h/a?"
+                                        << "http://h/a";
 }
 
 void TestCache::differentUrlsGetDifferentCopies()
@@ -452,7 +462,8 @@ void TestCache::tornCopyIsFetchedAgain_data()
     };
     QTest::newRow("cut short") << Damage([=](const QString &c) { overwrite(c, QByteArray(1500, 'm')); });
     QTest::newRow("emptied") << Damage([=](const QString &c) { overwrite(c, {}); });
-    QTest::newRow("zero-filled at full length") << Damage([=](const QString &c) { overwrite(c, QByteArray(3000, '\0')); });
+    QTest::newRow("zero-filled at full length")
+        << Damage([=](const QString &c) { overwrite(c, QByteArray(3000, '\0')); });
     QTest::newRow("one byte changed") << Damage([=](const QString &c) { overwrite(c, QByteArray(2999, 'm') + 'n'); });
     QTest::newRow("seal missing") << Damage([](const QString &c) { QFile::remove(Cache::sealPathOf(c)); });
     QTest::newRow("seal emptied") << Damage([=](const QString &c) { overwrite(Cache::sealPathOf(c), {}); });
@@ -551,14 +562,18 @@ void TestCache::supersededVersionCopiesAreRemoved_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QStringList>("removed");
     QTest::addColumn<QStringList>("kept");
-    const QStringList others{QStringLiteral("http://h/games/slots/a.swf?v=7"), QStringLiteral("http://h/games/slots/a.swf"), QStringLiteral("http://h/games/slots/a.swf?v=66"),
-                             QStringLiteral("http://h/games/slots/a.swf?v=6&t=1"), QStringLiteral("http://other/a.swf?x=v=6.txt")};
+    const QStringList others{
+        QStringLiteral("http://h/games/slots/a.swf?v=7"), QStringLiteral("http://h/games/slots/a.swf"),
+        QStringLiteral("http://h/games/slots/a.swf?v=66"), QStringLiteral("http://h/games/slots/a.swf?v=6&t=1"),
+        QStringLiteral("http://other/a.swf?x=v=6.txt")};
     QTest::newRow("version 6") << "6"
-                               << QStringList{QStringLiteral("http://h/games/slots/a.swf?v=6"), QStringLiteral("http://h/flex-frontend/main.swf?x=1&v=6"),
+                               << QStringList{QStringLiteral("http://h/games/slots/a.swf?v=6"),
+                                              QStringLiteral("http://h/flex-frontend/main.swf?x=1&v=6"),
                                               QStringLiteral("https://cdn:8443/deep/er/b.bin?v=6")}
                                << others;
     QTest::newRow("empty version") << "" << QStringList{QStringLiteral("http://h/games/slots/a.swf?v=")}
-                                   << QStringList{QStringLiteral("http://h/games/slots/a.swf?v=6"), QStringLiteral("http://h/games/slots/a.swf")};
+                                   << QStringList{QStringLiteral("http://h/games/slots/a.swf?v=6"),
+                                                  QStringLiteral("http://h/games/slots/a.swf")};
 }
 
 void TestCache::supersededVersionCopiesAreRemoved()
@@ -666,7 +681,8 @@ void TestCache::interruptedWriteLeavesNoTrace()
     QStringList whole{QFileInfo(path).fileName()};
     if (!lobbyFolderCache)
         whole << QFileInfo(Cache::sealPathOf(path)).fileName();
-    QCOMPARE(filesIn(QFileInfo(path).absolutePath()), former.isEmpty() ? QStringList() : whole); // no temporary file either
+    QCOMPARE(filesIn(QFileInfo(path).absolutePath()),
+             former.isEmpty() ? QStringList() : whole); // no temporary file either
     if (!former.isEmpty()) {
         QFile copy(path);
         QVERIFY(copy.open(QIODevice::ReadOnly));

@@ -14,26 +14,39 @@ const QHash<QString, Reader> &readers()
 {
     static const QHash<QString, Reader> table = {
         {QStringLiteral("loadingClipUrl"), [](const GameDescription &d) { return QVariant(d.loadingClipUrl()); }},
-        {QStringLiteral("loadingClipOverriden"), [](const GameDescription &d) { return QVariant(d.loadingClipOverriden()); }},
-        {QStringLiteral("loadingClipMaxScale"), [](const GameDescription &d) { return QVariant(d.loadingClipMaxScale()); }},
-        {QStringLiteral("loadingClipFullscreen"), [](const GameDescription &d) { return QVariant(d.loadingClipFullscreen()); }},
+        {QStringLiteral("loadingClipOverriden"),
+         [](const GameDescription &d) { return QVariant(d.loadingClipOverriden()); }},
+        {QStringLiteral("loadingClipMaxScale"),
+         [](const GameDescription &d) { return QVariant(d.loadingClipMaxScale()); }},
+        {QStringLiteral("loadingClipFullscreen"),
+         [](const GameDescription &d) { return QVariant(d.loadingClipFullscreen()); }},
         {QStringLiteral("loadingClipLoop"), [](const GameDescription &d) { return QVariant(d.loadingClipLoop()); }},
         {QStringLiteral("readyClipUrl"), [](const GameDescription &d) { return QVariant(d.readyClipUrl()); }},
-        {QStringLiteral("readyClipOverriden"), [](const GameDescription &d) { return QVariant(d.readyClipOverriden()); }},
-        {QStringLiteral("readyClipFullscreen"), [](const GameDescription &d) { return QVariant(d.readyClipFullscreen()); }},
+        {QStringLiteral("readyClipOverriden"),
+         [](const GameDescription &d) { return QVariant(d.readyClipOverriden()); }},
+        {QStringLiteral("readyClipFullscreen"),
+         [](const GameDescription &d) { return QVariant(d.readyClipFullscreen()); }},
         {QStringLiteral("readyClipMaxScale"), [](const GameDescription &d) { return QVariant(d.readyClipMaxScale()); }},
-        {QStringLiteral("launchGameOnReadyComplete"), [](const GameDescription &d) { return QVariant(d.launchGameOnReadyComplete()); }},
-        {QStringLiteral("hideReadyOnComplete"), [](const GameDescription &d) { return QVariant(d.hideReadyOnComplete()); }},
+        {QStringLiteral("launchGameOnReadyComplete"),
+         [](const GameDescription &d) { return QVariant(d.launchGameOnReadyComplete()); }},
+        {QStringLiteral("hideReadyOnComplete"),
+         [](const GameDescription &d) { return QVariant(d.hideReadyOnComplete()); }},
         {QStringLiteral("paddingH"), [](const GameDescription &d) { return QVariant(d.paddingH()); }},
         {QStringLiteral("paddingV"), [](const GameDescription &d) { return QVariant(d.paddingV()); }},
         {QStringLiteral("progressBarVAlign"), [](const GameDescription &d) { return QVariant(d.progressBarVAlign()); }},
         {QStringLiteral("progressBarHAlign"), [](const GameDescription &d) { return QVariant(d.progressBarHAlign()); }},
-        {QStringLiteral("progressBarVOffset"), [](const GameDescription &d) { return QVariant(d.progressBarVOffset()); }},
-        {QStringLiteral("progressBarHOffset"), [](const GameDescription &d) { return QVariant(d.progressBarHOffset()); }},
-        {QStringLiteral("buttonsPanelVAlign"), [](const GameDescription &d) { return QVariant(d.buttonsPanelVAlign()); }},
-        {QStringLiteral("buttonsPanelHAlign"), [](const GameDescription &d) { return QVariant(d.buttonsPanelHAlign()); }},
-        {QStringLiteral("buttonsPanelVOffset"), [](const GameDescription &d) { return QVariant(d.buttonsPanelVOffset()); }},
-        {QStringLiteral("buttonsPanelHOffset"), [](const GameDescription &d) { return QVariant(d.buttonsPanelHOffset()); }},
+        {QStringLiteral("progressBarVOffset"),
+         [](const GameDescription &d) { return QVariant(d.progressBarVOffset()); }},
+        {QStringLiteral("progressBarHOffset"),
+         [](const GameDescription &d) { return QVariant(d.progressBarHOffset()); }},
+        {QStringLiteral("buttonsPanelVAlign"),
+         [](const GameDescription &d) { return QVariant(d.buttonsPanelVAlign()); }},
+        {QStringLiteral("buttonsPanelHAlign"),
+         [](const GameDescription &d) { return QVariant(d.buttonsPanelHAlign()); }},
+        {QStringLiteral("buttonsPanelVOffset"),
+         [](const GameDescription &d) { return QVariant(d.buttonsPanelVOffset()); }},
+        {QStringLiteral("buttonsPanelHOffset"),
+         [](const GameDescription &d) { return QVariant(d.buttonsPanelHOffset()); }},
     };
     return table;
 }
@@ -42,15 +55,27 @@ const QHash<QString, Reader> &readers()
 const QList<QPair<QString, QVariant>> &defaultTable()
 {
     static const QList<QPair<QString, QVariant>> list = {
-        {QStringLiteral("loadingClipUrl"), QStringLiteral("logo.png")}, {QStringLiteral("loadingClipOverriden"), false},
-        {QStringLiteral("loadingClipMaxScale"), 2.0}, {QStringLiteral("loadingClipFullscreen"), false}, {QStringLiteral("loadingClipLoop"), true},
-        {QStringLiteral("readyClipUrl"), QString()}, {QStringLiteral("readyClipOverriden"), false}, {QStringLiteral("readyClipFullscreen"), false},
-        {QStringLiteral("readyClipMaxScale"), 2.0}, {QStringLiteral("launchGameOnReadyComplete"), true}, {QStringLiteral("hideReadyOnComplete"), true},
-        {QStringLiteral("paddingH"), 0.0}, {QStringLiteral("paddingV"), 0.0},
-        {QStringLiteral("progressBarVAlign"), QStringLiteral("bottom")}, {QStringLiteral("progressBarHAlign"), QStringLiteral("center")},
-        {QStringLiteral("progressBarVOffset"), QStringLiteral("30px")}, {QStringLiteral("progressBarHOffset"), QStringLiteral("0px")},
-        {QStringLiteral("buttonsPanelVAlign"), QStringLiteral("bottom")}, {QStringLiteral("buttonsPanelHAlign"), QStringLiteral("center")},
-        {QStringLiteral("buttonsPanelVOffset"), QStringLiteral("20px")}, {QStringLiteral("buttonsPanelHOffset"), QStringLiteral("0px")},
+        {QStringLiteral("loadingClipUrl"), QStringLiteral("logo.png")},
+        {QStringLiteral("loadingClipOverriden"), false},
+        {QStringLiteral("loadingClipMaxScale"), 2.0},
+        {QStringLiteral("loadingClipFullscreen"), false},
+        {QStringLiteral("loadingClipLoop"), true},
+        {QStringLiteral("readyClipUrl"), QString()},
+        {QStringLiteral("readyClipOverriden"), false},
+        {QStringLiteral("readyClipFullscreen"), false},
+        {QStringLiteral("readyClipMaxScale"), 2.0},
+        {QStringLiteral("launchGameOnReadyComplete"), true},
+        {QStringLiteral("hideReadyOnComplete"), true},
+        {QStringLiteral("paddingH"), 0.0},
+        {QStringLiteral("paddingV"), 0.0},
+        {QStringLiteral("progressBarVAlign"), QStringLiteral("bottom")},
+        {QStringLiteral("progressBarHAlign"), QStringLiteral("center")},
+        {QStringLiteral("progressBarVOffset"), QStringLiteral("30px")},
+        {QStringLiteral("progressBarHOffset"), QStringLiteral("0px")},
+        {QStringLiteral("buttonsPanelVAlign"), QStringLiteral("bottom")},
+        {QStringLiteral("buttonsPanelHAlign"), QStringLiteral("center")},
+        {QStringLiteral("buttonsPanelVOffset"), QStringLiteral("20px")},
+        {QStringLiteral("buttonsPanelHOffset"), QStringLiteral("0px")},
     };
     return list;
 }
@@ -231,15 +256,24 @@ void TestGameDescription::extraConfig_data()
 {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QVariant>("expected");
-    QTest::newRow("root is a property") << QByteArray("<config/>") << QVariant(QVariantMap{{QStringLiteral("config"), QString(QLatin1String(""))}});
+    QTest::newRow("root is a property") << QByteArray(
+        "<config/>") << QVariant(QVariantMap{{QStringLiteral("config"), QString(QLatin1String(""))}});
     QTest::newRow("attributes and children")
         << QByteArray("<config mode='x'><tickets show='true' width='120'/></config>")
-        << QVariant(QVariantMap{{QStringLiteral("config"), QVariantMap{{QStringLiteral("mode"), QStringLiteral("x")}, {QStringLiteral("tickets"), QVariantMap{{QStringLiteral("show"), true}, {QStringLiteral("width"), 120.0}}}}}});
+        << QVariant(
+               QVariantMap{{QStringLiteral("config"),
+                            QVariantMap{{QStringLiteral("mode"), QStringLiteral("x")},
+                                        {QStringLiteral("tickets"), QVariantMap{{QStringLiteral("show"), true},
+                                                                                {QStringLiteral("width"), 120.0}}}}}});
     QTest::newRow("repeated names give a list")
         << QByteArray("<c><label>One</label><label>Two</label><label>Three</label></c>")
-        << QVariant(QVariantMap{{QStringLiteral("c"), QVariantMap{{QStringLiteral("label"), QVariantList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}}}}});
+        << QVariant(QVariantMap{
+               {QStringLiteral("c"),
+                QVariantMap{{QStringLiteral("label"),
+                             QVariantList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}}}}});
     QTest::newRow("codes keep leading zeros")
-        << QByteArray("<c><code>007</code></c>") << QVariant(QVariantMap{{QStringLiteral("c"), QVariantMap{{QStringLiteral("code"), QStringLiteral("007")}}}});
+        << QByteArray("<c><code>007</code></c>")
+        << QVariant(QVariantMap{{QStringLiteral("c"), QVariantMap{{QStringLiteral("code"), QStringLiteral("007")}}}});
     QTest::newRow("UTF-16 with byte-order mark")
         << (QByteArray("\xff\xfe", 2) + QByteArray::fromRawData(reinterpret_cast<const char *>(u"<c>\u00e9</c>"), 16))
         << QVariant(QVariantMap{{QStringLiteral("c"), QStringLiteral("\u00e9")}});

@@ -30,7 +30,7 @@ void TestModuleQueue::slotsFollowTheLimit_data()
 {
     QTest::addColumn<int>("limit");
     QTest::addColumn<int>("afterDescription"); // started by the description's step
-    QTest::addColumn<int>("afterMainMovie");   // started once the main movie's download is done
+    QTest::addColumn<int>("afterMainMovie"); // started once the main movie's download is done
     QTest::newRow("base class") << 1 << 1 << 2;
     QTest::newRow("launcher's loader") << 3 << 3 << 4;
 }
@@ -92,7 +92,7 @@ void TestModuleQueue::progressCountsAndRecords()
     const ModuleInfo second{QStringLiteral("m1"), QStringLiteral("http://h/g/m1.bin"), QString(), false, 2};
     QCOMPARE(progress.recordProgress(first, 50, 100), 50.0 / 3);
     QCOMPARE(progress.recordProgress(first, 100, 100), 100.0 / 3); // replaces the file's record
-    QCOMPARE(progress.recordProgress(second, 10, 0), 100.0 / 3);   // an unknown size counts as nothing
+    QCOMPARE(progress.recordProgress(second, 10, 0), 100.0 / 3); // an unknown size counts as nothing
     progress.clearRecords();
     QCOMPARE(progress.modulesNum(), 3);
     QCOMPARE(progress.recordProgress(second, 30, 100), 10.0);

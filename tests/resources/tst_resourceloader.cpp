@@ -6,9 +6,9 @@
 #include "resources/GameResourceLoaderEvent.h"
 #include "resources/ResourceLimits.h"
 #include "resources/TypeRegistry.h"
-#include "utils/ErrorEvent.h"
 #include "support/FakeRuntimeFacts.h"
 #include "support/GameFiles.h"
+#include "utils/ErrorEvent.h"
 
 #include <QtTest>
 
@@ -44,8 +44,8 @@ struct Harness
         ScriptedLoader::started().clear();
         GameResourceLoaderBase::setLoaderClass(ScriptedLoader::factory());
         loader.setMovieHost(&host);
-        for (const QString &type : {GameResourceLoaderEvent::LOAD_XML_COMPLETED, GameResourceLoaderEvent::LOAD_COMPLETED,
-                                    GameResourceLoaderEvent::LOAD_FAILED}) {
+        for (const QString &type : {GameResourceLoaderEvent::LOAD_XML_COMPLETED,
+                                    GameResourceLoaderEvent::LOAD_COMPLETED, GameResourceLoaderEvent::LOAD_FAILED}) {
             loader.addEventListener(type, [this](Event &e) {
                 events << e.type();
                 if (e.type() == GameResourceLoaderEvent::LOAD_FAILED) {
@@ -56,9 +56,8 @@ struct Harness
                 }
             });
         }
-        loader.addEventListener(ProgressEvent::PROGRESS, [this](Event &e) {
-            progress << static_cast<ProgressEvent &>(e).bytesLoaded();
-        });
+        loader.addEventListener(ProgressEvent::PROGRESS,
+                                [this](Event &e) { progress << static_cast<ProgressEvent &>(e).bytesLoaded(); });
     }
     ~Harness() { GameResourceLoaderBase::setLoaderClass({}); }
 
@@ -70,7 +69,11 @@ struct Harness
         l->finish(bytes, total);
     }
     // Lets queued movie loads report.
-    void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
 
     ScriptedMovieHost host;
     GameResourceLoader loader;
@@ -124,13 +127,15 @@ void TestResourceLoader::queueOrderAndLimit()
     h.loader.load();
     QCOMPARE(ScriptedLoader::startedPaths(), QStringList{QStringLiteral("/games/slots/fruit/game.xml?v=0")});
     h.finish(QStringLiteral("game.xml"), description(swf("m1", "m1.bin") + swf("m2", "m2.bin") + swf("m3", "m3.bin")
-                                     + swf("m4", "m4.bin") + swf("m5", "m5.bin"), "main='main.swf'"));
+                                                         + swf("m4", "m4.bin") + swf("m5", "m5.bin"),
+                                                     "main='main.swf'"));
     QCOMPARE(h.events, QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED});
     QCOMPARE(h.loader.modulesNum(), 6);
     // Three modules beside the main movie, in document order.
-    QCOMPARE(ScriptedLoader::startedPaths().mid(1),
-             (QStringList{QStringLiteral("/flex-frontend/main.swf?v=0"), QStringLiteral("/games/slots/fruit/m1.bin?v=0"),
-                          QStringLiteral("/games/slots/fruit/m2.bin?v=0"), QStringLiteral("/games/slots/fruit/m3.bin?v=0")}));
+    QCOMPARE(ScriptedLoader::startedPaths().mid(1), (QStringList{QStringLiteral("/flex-frontend/main.swf?v=0"),
+                                                                 QStringLiteral("/games/slots/fruit/m1.bin?v=0"),
+                                                                 QStringLiteral("/games/slots/fruit/m2.bin?v=0"),
+                                                                 QStringLiteral("/games/slots/fruit/m3.bin?v=0")}));
     // The main movie's slot frees one more although no module has finished.
     h.finish(QStringLiteral("main.swf"), "main movie");
     QCOMPARE(ScriptedLoader::started().size(), 6);
@@ -141,7 +146,8 @@ void TestResourceLoader::queueOrderAndLimit()
         h.finish(QString::fromUtf8(m), m);
     QCOMPARE(h.events.size(), 1); // the main movie is still loading
     h.settle();
-    QCOMPARE(h.events, (QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED, GameResourceLoaderEvent::LOAD_COMPLETED}));
+    QCOMPARE(h.events,
+             (QStringList{GameResourceLoaderEvent::LOAD_XML_COMPLETED, GameResourceLoaderEvent::LOAD_COMPLETED}));
     QCOMPARE(h.loader.gameApplication(), h.host.movies.first().data());
     QCOMPARE(h.progress.last(), 100.0);
 }
@@ -154,7 +160,8 @@ void TestResourceLoader::baseClassLimitIsOne()
     GameResourceLoaderBase loader(Root, QString(), Game);
     loader.setMovieHost(&host);
     loader.load();
-    ScriptedLoader::find(QStringLiteral("game.xml"))->finish(description(swf("a", "a.bin") + swf("b", "b.bin") + swf("c", "c.bin")));
+    ScriptedLoader::find(QStringLiteral("game.xml"))
+        ->finish(description(swf("a", "a.bin") + swf("b", "b.bin") + swf("c", "c.bin")));
     QCOMPARE(ScriptedLoader::started().size(), 3); // description, main, a
     ScriptedLoader::find(QStringLiteral("main.swf"))->finish("m");
     QCOMPARE(ScriptedLoader::started().size(), 4); // b: two downloads at once at most
@@ -168,12 +175,15 @@ void TestResourceLoader::versionedUrls()
     Harness h(3, QStringLiteral("flex-frontend/custom.swf"));
     h.loader.setGamesLocation(QStringLiteral("https://cdn.example/games/"));
     h.loader.load();
-    h.finish(QStringLiteral("game.xml"), description(swf("abs", "https://cdn.example/pack/a.bin?x=1") + swf("rel", "sub/b.bin"),
-                                     "main='ignored.swf'"));
+    h.finish(
+        QStringLiteral("game.xml"),
+        description(swf("abs", "https://cdn.example/pack/a.bin?x=1") + swf("rel", "sub/b.bin"), "main='ignored.swf'"));
     const QStringList paths = ScriptedLoader::startedPaths();
     QCOMPARE(paths.at(1), QStringLiteral("/flex-frontend/custom.swf?v=0")); // the launch parameter wins
-    QCOMPARE(ScriptedLoader::started().at(2)->url().toString(), QStringLiteral("https://cdn.example/pack/a.bin?x=1&v=0"));
-    QCOMPARE(ScriptedLoader::started().at(3)->url().toString(), QStringLiteral("http://srv:8080/games/slots/fruit/sub/b.bin?v=0"));
+    QCOMPARE(ScriptedLoader::started().at(2)->url().toString(),
+             QStringLiteral("https://cdn.example/pack/a.bin?x=1&v=0"));
+    QCOMPARE(ScriptedLoader::started().at(3)->url().toString(),
+             QStringLiteral("http://srv:8080/games/slots/fruit/sub/b.bin?v=0"));
 }
 
 void TestResourceLoader::modulesDictionary()
@@ -181,8 +191,9 @@ void TestResourceLoader::modulesDictionary()
     Harness h;
     h.loader.load();
     QVERIFY(h.loader.getModules().toMap().isEmpty());
-    h.finish(QStringLiteral("game.xml"), description(swf("paytable", "paytable.bin") + swf("sounds", "snd.mp3") + swf("conf", "conf.XML ")
-                                     + swf("extra-config", "extra.xml") + swf("paytable", "paytable2.bin")));
+    h.finish(QStringLiteral("game.xml"),
+             description(swf("paytable", "paytable.bin") + swf("sounds", "snd.mp3") + swf("conf", "conf.XML ")
+                         + swf("extra-config", "extra.xml") + swf("paytable", "paytable2.bin")));
     QCOMPARE(h.loader.modulesNum(), 4); // three counted modules and the main movie
     h.finish(QStringLiteral("main.swf"), "m");
     h.finish(QStringLiteral("paytable.bin"), "first");
@@ -195,11 +206,21 @@ void TestResourceLoader::modulesDictionary()
 
     const QVariantMap modules = h.loader.getModules().toMap();
     QCOMPARE(modules.value(QStringLiteral("paytable")).toByteArray(), QByteArray("second")); // the later arrival wins
-    QCOMPARE(modules.value(QStringLiteral("bin")).toMap().value(QStringLiteral("paytable")).toByteArray(), QByteArray("second"));
-    QCOMPARE(modules.value(QStringLiteral("mp3")).toMap().value(QStringLiteral("sounds")).toByteArray(), QByteArray("sound"));
-    QCOMPARE(modules.value(QStringLiteral("XML ")).toMap().value(QStringLiteral("conf")).toByteArray(), QByteArray("<c/>"));
+    QCOMPARE(modules.value(QStringLiteral("bin")).toMap().value(QStringLiteral("paytable")).toByteArray(),
+             QByteArray("second"));
+    QCOMPARE(modules.value(QStringLiteral("mp3")).toMap().value(QStringLiteral("sounds")).toByteArray(),
+             QByteArray("sound"));
+    QCOMPARE(modules.value(QStringLiteral("XML ")).toMap().value(QStringLiteral("conf")).toByteArray(),
+             QByteArray("<c/>"));
     QVERIFY(!modules.contains(QLatin1String("extra-config")));
-    QCOMPARE(h.loader.extraGameConfig().toMap().value(QStringLiteral("extra")).toMap().value(QStringLiteral("tickets")).toMap().value(QStringLiteral("show")), QVariant(true));
+    QCOMPARE(h.loader.extraGameConfig()
+                 .toMap()
+                 .value(QStringLiteral("extra"))
+                 .toMap()
+                 .value(QStringLiteral("tickets"))
+                 .toMap()
+                 .value(QStringLiteral("show")),
+             QVariant(true));
 }
 
 void TestResourceLoader::moduleNameClashesWithExtension_data()
@@ -301,7 +322,8 @@ void TestResourceLoader::progressSurvivesDeletedDownloaders()
     // As in a running event loop, every finished downloader is deleted
     // before the next completes.
     Harness h;
-    GameResourceLoaderBase::setLoaderClass([](QObject *parent) -> BinaryLoader * { return new RecycledLoader(parent); });
+    GameResourceLoaderBase::setLoaderClass(
+        [](QObject *parent) -> BinaryLoader * { return new RecycledLoader(parent); });
     h.loader.load();
     QByteArray list;
     for (int i = 0; i < 12; ++i)
@@ -344,24 +366,33 @@ void TestResourceLoader::progressStaysInRange()
 void TestResourceLoader::failureEndsTheLoadOnce_data()
 {
     QTest::addColumn<QByteArray>("xml");
-    QTest::addColumn<QString>("failing");  // file whose download fails ("" none)
+    QTest::addColumn<QString>("failing"); // file whose download fails ("" none)
     QTest::addColumn<QByteArray>("mainBytes");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("text");
     const QByteArray two = description(swf("a", "a.bin") + swf("b", "b.bin"));
-    QTest::newRow("module download fails") << two << "a.bin" << QByteArray("m") << "ioError" << "HTTP status 404";
-    QTest::newRow("main movie does not load") << two << "" << QByteArray("fail") << "ioError" << "root document failed";
-    QTest::newRow("description is not XML") << QByteArray("<game><modules>") << "" << QByteArray() << "ioError" << "not XML";
+    QTest::newRow("module download fails") << two << "a.bin" << QByteArray("m") << "ioError"
+                                           << "HTTP status 404";
+    QTest::newRow("main movie does not load") << two << "" << QByteArray("fail") << "ioError"
+                                              << "root document failed";
+    QTest::newRow("description is not XML") << QByteArray("<game><modules>") << "" << QByteArray() << "ioError"
+                                            << "not XML";
     QTest::newRow("description names a local file")
-        << description(swf("a", "a.bin") + swf("p", "file:///etc/passwd")) << "" << QByteArray("m") << "securityError" << "http(s) only";
+        << description(swf("a", "a.bin") + swf("p", "file:///etc/passwd")) << "" << QByteArray("m") << "securityError"
+        << "http(s) only";
     QTest::newRow("description names app storage")
-        << description(swf("p", "app-storage:/config.xml")) << "" << QByteArray("m") << "securityError" << "http(s) only";
+        << description(swf("p", "app-storage:/config.xml")) << "" << QByteArray("m") << "securityError"
+        << "http(s) only";
     QTest::newRow("description names another port")
-        << description(swf("a", "a.bin") + swf("p", "http://srv:8081/p.bin")) << "" << QByteArray("m") << "securityError" << "outside";
+        << description(swf("a", "a.bin") + swf("p", "http://srv:8081/p.bin")) << "" << QByteArray("m")
+        << "securityError"
+        << "outside";
     QTest::newRow("description names another scheme of its host")
-        << description(swf("p", "https://srv:8080/p.swf", "extractTypes")) << "" << QByteArray("m") << "securityError" << "outside";
+        << description(swf("p", "https://srv:8080/p.swf", "extractTypes")) << "" << QByteArray("m") << "securityError"
+        << "outside";
     QTest::newRow("description names another host")
-        << description(swf("p", "http://other:8080/p.bin")) << "" << QByteArray("m") << "securityError" << "outside";
+        << description(swf("p", "http://other:8080/p.bin")) << "" << QByteArray("m") << "securityError"
+        << "outside";
 }
 
 void TestResourceLoader::failureEndsTheLoadOnce()
@@ -376,7 +407,8 @@ void TestResourceLoader::failureEndsTheLoadOnce()
     h.finish(QStringLiteral("game.xml"), xml);
     if (!failing.isEmpty())
         h.file(failing)->fail(QStringLiteral("Download failed: HTTP status 404"));
-    if (!mainBytes.isEmpty() && h.file(QStringLiteral("main.swf")) && !h.file(QStringLiteral("main.swf"))->isCancelled())
+    if (!mainBytes.isEmpty() && h.file(QStringLiteral("main.swf"))
+        && !h.file(QStringLiteral("main.swf"))->isCancelled())
         h.finish(QStringLiteral("main.swf"), mainBytes);
     h.settle();
     QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
@@ -405,11 +437,15 @@ void TestResourceLoader::typeRegistry_data()
         QTest::newRow(name) << modules << keys << error;
     };
     row("plain names", {"types:Reel,Symbol"}, {QStringLiteral("Reel"), QStringLiteral("Symbol")}, {});
-    row("dollar names give joined keys", {"types:Snd$Win$Lose"}, {QStringLiteral("SndLose"), QStringLiteral("SndWin")}, {});
-    row("registry class lists the names", {"types:Reel,Other;registry:slots_fruit_t0=Reel"}, {QStringLiteral("Reel")}, {});
+    row("dollar names give joined keys", {"types:Snd$Win$Lose"}, {QStringLiteral("SndLose"), QStringLiteral("SndWin")},
+        {});
+    row("registry class lists the names", {"types:Reel,Other;registry:slots_fruit_t0=Reel"}, {QStringLiteral("Reel")},
+        {});
     row("non-class does not block", {"types:iface,iface"}, {QStringLiteral("iface")}, {});
-    row("dollar name beside its joined key", {"types:AB,A$B"}, {}, QStringLiteral("Duplicate found! type: ABalready loaded!"));
-    row("same type in two modules", {"types:Reel", "types:Reel"}, {}, QStringLiteral("Duplicate found! type: Reelalready loaded!"));
+    row("dollar name beside its joined key", {"types:AB,A$B"}, {},
+        QStringLiteral("Duplicate found! type: ABalready loaded!"));
+    row("same type in two modules", {"types:Reel", "types:Reel"}, {},
+        QStringLiteral("Duplicate found! type: Reelalready loaded!"));
     row("name does not resolve", {"types:missingOne"}, {}, QStringLiteral("missingOne is not defined"));
     row("not a module", {"garbage"}, {}, QStringLiteral("Error #2124: Loaded file is an unknown type."));
 }
@@ -423,7 +459,8 @@ void TestResourceLoader::typeRegistry()
     h.loader.load();
     QByteArray list;
     for (int i = 0; i < modules.size(); ++i)
-        list += swf(qPrintable(QStringLiteral("t%1").arg(i)), qPrintable(QStringLiteral("t%1.swf").arg(i)), "extractTypes");
+        list += swf(qPrintable(QStringLiteral("t%1").arg(i)), qPrintable(QStringLiteral("t%1.swf").arg(i)),
+                    "extractTypes");
     h.finish(QStringLiteral("game.xml"), description(list));
     h.finish(QStringLiteral("main.swf"), "m");
     for (int i = 0; i < modules.size(); ++i) {
@@ -437,7 +474,8 @@ void TestResourceLoader::typeRegistry()
         got.sort();
         QCOMPARE(got, keys);
         if (keys.contains(QLatin1String("SndWin")))
-            QCOMPARE(h.loader.getSounds().toMap().value(QStringLiteral("SndWin")).toString(), QStringLiteral("class:Snd$Win$Lose"));
+            QCOMPARE(h.loader.getSounds().toMap().value(QStringLiteral("SndWin")).toString(),
+                     QStringLiteral("class:Snd$Win$Lose"));
     } else {
         QCOMPARE(h.events.count(GameResourceLoaderEvent::LOAD_FAILED), 1);
         QVERIFY(!h.events.contains(GameResourceLoaderEvent::LOAD_COMPLETED));
@@ -450,11 +488,21 @@ void TestResourceLoader::registryId_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("error");
-    QTest::newRow("game module") << "http://h/games/slots/fruit/sounds.swf" << "slots_fruit_sounds" << "";
-    QTest::newRow("dot segments resolved") << "http://h/games/slots/x/../fruit/./sounds.swf" << "slots_fruit_sounds" << "";
-    QTest::newRow("no extension") << "http://h/a/b/c" << "a_b_c" << "";
-    QTest::newRow("too short") << "a/b.swf" << "" << "Too short game url [a/b.swf], can't get sound registry identifier!";
-    QTest::newRow("leading dot-dot") << "../a/b/c.swf" << "" << "invalid";
+    QTest::newRow("game module") << "http://h/games/slots/fruit/sounds.swf"
+                                 << "slots_fruit_sounds"
+                                 << "";
+    QTest::newRow("dot segments resolved") << "http://h/games/slots/x/../fruit/./sounds.swf"
+                                           << "slots_fruit_sounds"
+                                           << "";
+    QTest::newRow("no extension") << "http://h/a/b/c"
+                                  << "a_b_c"
+                                  << "";
+    QTest::newRow("too short") << "a/b.swf"
+                               << ""
+                               << "Too short game url [a/b.swf], can't get sound registry identifier!";
+    QTest::newRow("leading dot-dot") << "../a/b/c.swf"
+                                     << ""
+                                     << "invalid";
 }
 
 void TestResourceLoader::registryId()
@@ -471,8 +519,9 @@ void TestResourceLoader::registryFailureWithAnotherModuleInFlight()
 {
     Harness h;
     h.loader.load();
-    h.finish(QStringLiteral("game.xml"), description(swf("t0", "t0.swf", "extractTypes") + swf("t1", "t1.swf", "extractTypes")
-                                     + swf("t2", "t2.swf", "extractTypes")));
+    h.finish(QStringLiteral("game.xml"),
+             description(swf("t0", "t0.swf", "extractTypes") + swf("t1", "t1.swf", "extractTypes")
+                         + swf("t2", "t2.swf", "extractTypes")));
     h.finish(QStringLiteral("main.swf"), "m");
     h.finish(QStringLiteral("t0.swf"), "types:AB,A$B");
     h.finish(QStringLiteral("t1.swf"), "types:Fine");
@@ -519,8 +568,9 @@ void TestResourceLoader::encryptedFilesUseTheirFolderPhrase()
     };
     Harness h;
     h.loader.load();
-    h.finish(QStringLiteral("game.xml"), enc(QStringLiteral("fruit"), description(swf("a", "a.bin") + swf("deep", "sub/d.bin") + swf("short", "s.bin"),
-                                                   "main='main.swf'")));
+    h.finish(QStringLiteral("game.xml"),
+             enc(QStringLiteral("fruit"),
+                 description(swf("a", "a.bin") + swf("deep", "sub/d.bin") + swf("short", "s.bin"), "main='main.swf'")));
     h.finish(QStringLiteral("main.swf"), enc(QStringLiteral("flex-frontend"), "main movie"));
     h.finish(QStringLiteral("a.bin"), enc(QStringLiteral("fruit"), "module a"));
     h.finish(QStringLiteral("d.bin"), enc(QStringLiteral("sub"), "module d"));
@@ -590,7 +640,8 @@ void TestResourceLoader::largeFilesDecryptOffTheLoop()
         plain[i] = char(i * 7);
     Harness h;
     h.loader.load();
-    h.finish(QStringLiteral("game.xml"), encryptFor(phrase, QStringLiteral("fruit"), description(swf("big", "big.bin")), "saltsalt"));
+    h.finish(QStringLiteral("game.xml"),
+             encryptFor(phrase, QStringLiteral("fruit"), description(swf("big", "big.bin")), "saltsalt"));
     h.finish(QStringLiteral("big.bin"), encryptFor(phrase, QStringLiteral("fruit"), plain, "saltsalt"));
     QCOMPARE(h.loader.getModules().toMap().contains(QLatin1String("big")), onTheLoop);
     QTRY_VERIFY(h.loader.getModules().toMap().contains(QLatin1String("big")));
@@ -606,7 +657,8 @@ void TestResourceLoader::lateDecryptionAfterCleanUpIsIgnored()
     const QByteArray big = encryptFor(phrase, QStringLiteral("fruit"), QByteArray(200000, 'b'), "saltsalt");
     auto h = std::make_unique<Harness>();
     h->loader.load();
-    h->finish(QStringLiteral("game.xml"), encryptFor(phrase, QStringLiteral("fruit"), description(swf("a", "a.bin") + swf("b", "b.bin")), "saltsalt"));
+    h->finish(QStringLiteral("game.xml"), encryptFor(phrase, QStringLiteral("fruit"),
+                                                     description(swf("a", "a.bin") + swf("b", "b.bin")), "saltsalt"));
     h->finish(QStringLiteral("a.bin"), big);
     h->loader.cleanUp(); // while a's decryption runs
     h->finish(QStringLiteral("b.bin"), big);
@@ -617,7 +669,8 @@ void TestResourceLoader::lateDecryptionAfterCleanUpIsIgnored()
     // And a loader deleted with a job in flight hears nothing either.
     auto second = std::make_unique<Harness>();
     second->loader.load();
-    second->finish(QStringLiteral("game.xml"), encryptFor(phrase, QStringLiteral("fruit"), description(swf("a", "a.bin")), "saltsalt"));
+    second->finish(QStringLiteral("game.xml"),
+                   encryptFor(phrase, QStringLiteral("fruit"), description(swf("a", "a.bin")), "saltsalt"));
     second->finish(QStringLiteral("a.bin"), big);
     second.reset();
     QThreadPool::globalInstance()->waitForDone();
@@ -698,7 +751,7 @@ void TestResourceLoader::oversizedFilesFailTheLoad()
 
 void TestResourceLoader::listenerFailsTheLoad_data()
 {
-    QTest::addColumn<QString>("during");     // the event whose listener fails the load
+    QTest::addColumn<QString>("during"); // the event whose listener fails the load
     QTest::addColumn<QStringList>("fetched"); // every download asked for in the end
     QTest::addColumn<QStringList>("events");
     const QString xmlDone = GameResourceLoaderEvent::LOAD_XML_COMPLETED;
@@ -707,12 +760,13 @@ void TestResourceLoader::listenerFailsTheLoad_data()
         << xmlDone << QStringList{QStringLiteral("/games/slots/fruit/game.xml?v=0")} << QStringList{xmlDone, failed};
     QTest::newRow("first progress: the rest of the queue stays unstarted")
         << ProgressEvent::PROGRESS
-        << QStringList{QStringLiteral("/games/slots/fruit/game.xml?v=0"), QStringLiteral("/main.swf?v=0"), QStringLiteral("/games/slots/fruit/a.bin?v=0")}
+        << QStringList{QStringLiteral("/games/slots/fruit/game.xml?v=0"), QStringLiteral("/main.swf?v=0"),
+                       QStringLiteral("/games/slots/fruit/a.bin?v=0")}
         << QStringList{xmlDone, failed};
     QTest::newRow("after completion nothing changes")
         << GameResourceLoaderEvent::LOAD_COMPLETED
-        << QStringList{QStringLiteral("/games/slots/fruit/game.xml?v=0"), QStringLiteral("/main.swf?v=0"), QStringLiteral("/games/slots/fruit/a.bin?v=0"),
-                       QStringLiteral("/games/slots/fruit/b.bin?v=0")}
+        << QStringList{QStringLiteral("/games/slots/fruit/game.xml?v=0"), QStringLiteral("/main.swf?v=0"),
+                       QStringLiteral("/games/slots/fruit/a.bin?v=0"), QStringLiteral("/games/slots/fruit/b.bin?v=0")}
         << QStringList{xmlDone, GameResourceLoaderEvent::LOAD_COMPLETED};
 }
 
@@ -729,7 +783,8 @@ void TestResourceLoader::listenerFailsTheLoad()
         h.loader.failLoad(QStringLiteral("a second failure"));
     });
     // A listener of the failure itself failing again changes nothing.
-    h.loader.addEventListener(GameResourceLoaderEvent::LOAD_FAILED, [&](Event &) { h.loader.failLoad(QStringLiteral("again")); });
+    h.loader.addEventListener(GameResourceLoaderEvent::LOAD_FAILED,
+                              [&](Event &) { h.loader.failLoad(QStringLiteral("again")); });
     h.loader.load();
     h.finish(QStringLiteral("game.xml"), description(swf("a", "a.bin") + swf("b", "b.bin")));
     if (ScriptedLoader *a = h.file(QStringLiteral("a.bin")); a && !a->isCancelled())

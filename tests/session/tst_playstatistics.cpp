@@ -17,8 +17,11 @@ DecimalAmount dec(const char *text)
 ResourceManager texts()
 {
     ResourceManager rm;
-    rm.addTexts(QStringLiteral("en_US"), FormatterFactory::Bundle, {{QStringLiteral("DECIMAL_SEPARATOR"), QStringLiteral(".")}, {QStringLiteral("THOUSANDS_SEPARATOR"), QStringLiteral(",")}});
-    rm.addTexts(QStringLiteral("en_US"), QStringLiteral("client"), {{QStringLiteral("REALTY_STATISTICS_CONTENT"), QStringLiteral("t={0} g={1} b={2} w={3} r={4}")}});
+    rm.addTexts(QStringLiteral("en_US"), FormatterFactory::Bundle,
+                {{QStringLiteral("DECIMAL_SEPARATOR"), QStringLiteral(".")},
+                 {QStringLiteral("THOUSANDS_SEPARATOR"), QStringLiteral(",")}});
+    rm.addTexts(QStringLiteral("en_US"), QStringLiteral("client"),
+                {{QStringLiteral("REALTY_STATISTICS_CONTENT"), QStringLiteral("t={0} g={1} b={2} w={3} r={4}")}});
     return rm;
 }
 
@@ -40,7 +43,8 @@ private Q_SLOTS:
         stats.countGame(dec("1000.5"));
         clock->advance(65'000);
         const ResourceManager rm = texts();
-        QCOMPARE(stats.text(&rm, QStringLiteral("EUR")), QStringLiteral("t=00:01:05 g=2 b=1,002.00 EUR w=0.25 EUR r=-1,001.75 EUR"));
+        QCOMPARE(stats.text(&rm, QStringLiteral("EUR")),
+                 QStringLiteral("t=00:01:05 g=2 b=1,002.00 EUR w=0.25 EUR r=-1,001.75 EUR"));
     }
 
     void missingTextShowsItsKey()

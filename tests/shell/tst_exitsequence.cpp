@@ -18,7 +18,7 @@ public:
     QList<int> exits;
     QList<QPair<int, int>> watchdogs;
     void openUrl(const QUrl &url, const QString &) override { opened << url; }
-    void setKeepAwake(bool) override {}
+    void setKeepAwake(bool) override { }
     void exit(int code) override { exits << code; }
     void armExitWatchdog(int ms, int code) override { watchdogs.append({ms, code}); }
 };
@@ -40,16 +40,18 @@ struct FakeApp
             .params = [this] { return params.data(); },
             .linkRoad = [this] { return linkRoad; },
             .showGameOver = [this] { shown << QStringLiteral("game over"); },
-            .showMessage = [this](const QString &text, bool asInfo) {
-                shown << (asInfo ? QStringLiteral("info: ") : QStringLiteral("error: ")) + text;
-            },
-            .notifyLobby = [this](std::function<void()> done) {
-                if (!hasLobby)
-                    return false;
-                ++lobbyNotices;
-                noticeOut = std::move(done);
-                return true;
-            },
+            .showMessage =
+                [this](const QString &text, bool asInfo) {
+                    shown << (asInfo ? QStringLiteral("info: ") : QStringLiteral("error: ")) + text;
+                },
+            .notifyLobby =
+                [this](std::function<void()> done) {
+                    if (!hasLobby)
+                        return false;
+                    ++lobbyNotices;
+                    noticeOut = std::move(done);
+                    return true;
+                },
             .launcherExitStatus = [this] { return launcherStatus; },
         };
     }
@@ -185,7 +187,8 @@ void TestExitSequence::roadBack()
     ExitSequence &exit = make(platform);
     exit.exitApp();
     QCOMPARE(m_app.shown.contains(QStringLiteral("game over")), gameOver);
-    QCOMPARE(m_runtime->opened, callback ? QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:1/back"))} : QList<QUrl>{});
+    QCOMPARE(m_runtime->opened,
+             callback ? QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:1/back"))} : QList<QUrl>{});
     QCOMPARE(m_app.lobbyNotices, lobbyTold ? 1 : 0);
     if (lobbyTold) {
         QVERIFY(m_runtime->exits.isEmpty());

@@ -16,10 +16,10 @@ class QuietRuntime final : public ShellRuntime
 {
 public:
     QList<bool> keepAwake;
-    void openUrl(const QUrl &, const QString &) override {}
+    void openUrl(const QUrl &, const QString &) override { }
     void setKeepAwake(bool on) override { keepAwake << on; }
-    void exit(int) override {}
-    void armExitWatchdog(int, int) override {}
+    void exit(int) override { }
+    void armExitWatchdog(int, int) override { }
 };
 
 // The app's side of the hooks, recording what the router asked of it.
@@ -46,9 +46,10 @@ struct FakeApp
                 return nullptr;
             },
             .setLocaleChain = [this](const QStringList &chain) { localeChain = chain; },
-            .failAndExit = [this](const QString &text, bool asInfo) {
-                failures << (asInfo ? QStringLiteral("info: ") : QStringLiteral("error: ")) + text;
-            },
+            .failAndExit =
+                [this](const QString &text, bool asInfo) {
+                    failures << (asInfo ? QStringLiteral("info: ") : QStringLiteral("error: ")) + text;
+                },
         };
     }
 };
@@ -56,10 +57,9 @@ struct FakeApp
 QVariantMap negotiated(const QString &launchUrl)
 {
     return {{QStringLiteral("launchUrl"), launchUrl},
-            {QStringLiteral("airAppConfig"),
-             QVariantMap{{QStringLiteral("locale"), QStringLiteral("ru_RU")},
-                         {QStringLiteral("defaultLocale"), QStringLiteral("en_US")},
-                         {QStringLiteral("stayActive"), true}}}};
+            {QStringLiteral("airAppConfig"), QVariantMap{{QStringLiteral("locale"), QStringLiteral("ru_RU")},
+                                                         {QStringLiteral("defaultLocale"), QStringLiteral("en_US")},
+                                                         {QStringLiteral("stayActive"), true}}}};
 }
 
 QString refusedLaunchUrl()
@@ -139,10 +139,10 @@ void TestLaunchRouter::roads_data()
     QTest::newRow("ios without a link") << "IOS 32,0" << false << Road::Phone << Phase::Waiting << page;
     QTest::newRow("android with a link") << "AND 32,0" << true << Road::Phone << Phase::Negotiating << launch;
     QTest::newRow("linux with a link") << "LNX 6,4" << true << Road::Link << Phase::Negotiating << launch;
-    QTest::newRow("linux, desktop lobby") << "LNX 6,4" << false << Road::Desktop << Phase::Waiting
-                                          << QStringList{QStringLiteral("desktop lobby")};
-    QTest::newRow("windows, desktop lobby") << "WIN 6,4" << false << Road::Desktop << Phase::Waiting
-                                            << QStringList{QStringLiteral("desktop lobby")};
+    QTest::newRow("linux, desktop lobby")
+        << "LNX 6,4" << false << Road::Desktop << Phase::Waiting << QStringList{QStringLiteral("desktop lobby")};
+    QTest::newRow("windows, desktop lobby")
+        << "WIN 6,4" << false << Road::Desktop << Phase::Waiting << QStringList{QStringLiteral("desktop lobby")};
     QTest::newRow("unknown platform") << "MAC 6,4" << false << Road::None << Phase::Starting << QStringList{};
 }
 

@@ -93,12 +93,17 @@ void TestLaunchWalker::httpAnswers_data()
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<QStringList>("launch");
 
-    QTest::newRow("sylvara") << 200
-        << QByteArray(R"({"type":"SYLVARA","endpoint":"wss://gs/ws","sessionId":"S","sign":"G","game":"games/slot","mainSwfUrl":"m.swf"})")
-        << "launch" << QStringList{QStringLiteral("wss://gs/ws"), QStringLiteral("S"), QStringLiteral("G"), QStringLiteral("games/slot"), QStringLiteral("m.swf")};
-    QTest::newRow("numbers become text, missing keys empty") << 200
-        << QByteArray(R"({"type":"SYLVARA","endpoint":"ws://gs","sessionId":12345,"sign":7})")
-        << "launch" << QStringList{QStringLiteral("ws://gs"), QStringLiteral("12345"), QStringLiteral("7"), QStringLiteral(""), QStringLiteral("")};
+    QTest::newRow("sylvara")
+        << 200
+        << QByteArray(
+               R"({"type":"SYLVARA","endpoint":"wss://gs/ws","sessionId":"S","sign":"G","game":"games/slot","mainSwfUrl":"m.swf"})")
+        << "launch"
+        << QStringList{QStringLiteral("wss://gs/ws"), QStringLiteral("S"), QStringLiteral("G"),
+                       QStringLiteral("games/slot"), QStringLiteral("m.swf")};
+    QTest::newRow("numbers become text, missing keys empty")
+        << 200 << QByteArray(R"({"type":"SYLVARA","endpoint":"ws://gs","sessionId":12345,"sign":7})") << "launch"
+        << QStringList{QStringLiteral("ws://gs"), QStringLiteral("12345"), QStringLiteral("7"), QStringLiteral(""),
+                       QStringLiteral("")};
     QTest::newRow("error status") << 500 << QByteArray("{}") << "error" << QStringList();
     QTest::newRow("not found") << 404 << QByteArray() << "error" << QStringList();
     QTest::newRow("not json") << 200 << QByteArray("<html>") << "error" << QStringList();
@@ -153,7 +158,8 @@ void TestLaunchWalker::casinoAnswerJoinsTheChannel()
     core.pushLaunch(server.url(QStringLiteral("/announced")).toString());
     QTRY_COMPARE(seen.types.size(), 1);
     QCOMPARE(seen.types.first(), QStringLiteral("launch"));
-    QCOMPARE(seen.launches.first(), (QStringList{QStringLiteral("ws://gs/ws"), QStringLiteral("S2"), QStringLiteral("G2"), QStringLiteral("g"), QStringLiteral("")}));
+    QCOMPARE(seen.launches.first(), (QStringList{QStringLiteral("ws://gs/ws"), QStringLiteral("S2"),
+                                                 QStringLiteral("G2"), QStringLiteral("g"), QStringLiteral("")}));
     QCOMPARE(server.lastRequest(QStringLiteral("/announced")).header("accept"), QByteArray("application/json"));
     QVERIFY(walker.coreClient()); // the channel stays open after the announcement
 }

@@ -2,12 +2,12 @@
 #include "shell/ShellRuntime.h"
 #include "shell/TerminationSignal.h"
 
+#include "config/Config.h"
 #include "interprocess/BiDirLocalConnection.h"
 #include "lobby/launcher/GameUnloadedEvent.h"
 #include "lobby/launcher/Launcher.h"
 #include "lobby/launcher/VerifyCacheEvent.h"
 #include "platform/AppStorage.h"
-#include "config/Config.h"
 #include "resources/Cache.h"
 #include "resources/CachedUrlLoader.h"
 #include "resources/GameResourceLoaderEvent.h"
@@ -898,7 +898,8 @@ void TestQuaylight::exitHasOneDeadline()
     QVERIFY(m_runtime->exits.isEmpty());
     clock->advance(1);
     QCOMPARE(m_runtime->exits, QList<int>{0});
-    QCOMPARE(m_runtime->watchdogs, (QList<QPair<int, int>>{{ExitSequence::ExitDeadlineMs + ExitSequence::ExitGraceMs, 0}}));
+    QCOMPARE(m_runtime->watchdogs,
+             (QList<QPair<int, int>>{{ExitSequence::ExitDeadlineMs + ExitSequence::ExitGraceMs, 0}}));
 }
 
 // SIGTERM through the production handler: once the exit has begun, the
@@ -977,8 +978,12 @@ void TestQuaylight::failureRoadsEndNonZero()
             m_app->desktopRoad()->onChannelCloseGame();
         } else {
             const int code = road == QLatin1String("error") ? 1 : 0;
-            const int exitStatus = road == QLatin1String("failed") ? 1 : road == QLatin1String("noconfig") ? 2 : road == QLatin1String("error") ? 1 : 0;
-            GameUnloadedEvent unloaded(code, exitStatus, road == QLatin1String("failed") ? QStringLiteral("lost") : QString());
+            const int exitStatus = road == QLatin1String("failed")     ? 1
+                                   : road == QLatin1String("noconfig") ? 2
+                                   : road == QLatin1String("error")    ? 1
+                                                                       : 0;
+            GameUnloadedEvent unloaded(code, exitStatus,
+                                       road == QLatin1String("failed") ? QStringLiteral("lost") : QString());
             m_app->launcher()->events()->dispatchEvent(unloaded);
         }
     }

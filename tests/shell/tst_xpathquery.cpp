@@ -84,10 +84,15 @@ void TestXPathQuery::results_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QVariant>("expected");
-    QTest::newRow("node-set of elements") << "/paytable/line/symbol" << QVariant(QVariantList{QStringLiteral("cherry"), QStringLiteral("seven"), QStringLiteral("bar")});
-    QTest::newRow("node-set of attributes") << "//line/@id" << QVariant(QVariantList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    QTest::newRow("predicate") << "//line[pays > 10]/symbol" << QVariant(QVariantList{QStringLiteral("seven"), QStringLiteral("bar")});
-    QTest::newRow("element text is all text below it") << "//line[@id='1']" << QVariant(QVariantList{QStringLiteral("cherry5")});
+    QTest::newRow("node-set of elements")
+        << "/paytable/line/symbol"
+        << QVariant(QVariantList{QStringLiteral("cherry"), QStringLiteral("seven"), QStringLiteral("bar")});
+    QTest::newRow("node-set of attributes")
+        << "//line/@id" << QVariant(QVariantList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    QTest::newRow("predicate") << "//line[pays > 10]/symbol"
+                               << QVariant(QVariantList{QStringLiteral("seven"), QStringLiteral("bar")});
+    QTest::newRow("element text is all text below it")
+        << "//line[@id='1']" << QVariant(QVariantList{QStringLiteral("cherry5")});
     QTest::newRow("empty node-set") << "//reel" << QVariant(QVariantList{});
     QTest::newRow("number") << "sum(//pays)" << QVariant(75.0);
     QTest::newRow("count") << "count(//line)" << QVariant(3.0);
@@ -133,21 +138,31 @@ void TestXPathQuery::refusals_data()
                                        << "The path takes more steps than allowed";
     // 64 copies of the whole document's text in one string.
     QTest::newRow("concat of the document's text")
-        << megabyteOfText() << QStringLiteral("string-length(") + repeatedCall(QStringLiteral("concat"), QStringLiteral("string(/)"), 64) + QStringLiteral(")")
+        << megabyteOfText()
+        << QStringLiteral("string-length(") + repeatedCall(QStringLiteral("concat"), QStringLiteral("string(/)"), 64)
+               + QStringLiteral(")")
         << "The path makes more text than allowed";
     QTest::newRow("concat of the document")
-        << megabyteOfText() << QStringLiteral("string-length(") + repeatedCall(QStringLiteral("concat"), QStringLiteral("/"), 64) + QStringLiteral(")")
+        << megabyteOfText()
+        << QStringLiteral("string-length(") + repeatedCall(QStringLiteral("concat"), QStringLiteral("/"), 64)
+               + QStringLiteral(")")
         << "The path makes more text than allowed";
     QTest::newRow("texts piled up before one concat")
         << megabyteOfText()
-        << QStringLiteral("string-length(") + repeatedCall(QStringLiteral("concat"), repeatedCall(QStringLiteral("concat"), QStringLiteral("/"), 2), 40) + QStringLiteral(")")
+        << QStringLiteral("string-length(")
+               + repeatedCall(QStringLiteral("concat"), repeatedCall(QStringLiteral("concat"), QStringLiteral("/"), 2),
+                              40)
+               + QStringLiteral(")")
         << "The path makes more text than allowed";
 #ifndef QL_SANITIZED_BUILD
     // libxml2 grows translate()'s result a few bytes at a time; the C library
     // grows such a block in place, the sanitizer's allocator copies it every
     // time, so there this row takes many minutes. The plain pass runs it.
     QTest::newRow("translate of the document's text, many times")
-        << megabyteOfText() << QStringLiteral("string-length(") + repeatedCall(QStringLiteral("concat"), QStringLiteral("translate(/, 'a', 'b')"), 40) + QStringLiteral(")")
+        << megabyteOfText()
+        << QStringLiteral("string-length(")
+               + repeatedCall(QStringLiteral("concat"), QStringLiteral("translate(/, 'a', 'b')"), 40)
+               + QStringLiteral(")")
         << "The path makes more text than allowed";
 #endif
 }
@@ -177,7 +192,8 @@ void TestXPathQuery::pathPropertyAndErrorRecover()
     QCOMPARE(query.exec(QStringLiteral("<broken")), QVariant());
     QVERIFY(!query.error().isEmpty());
     // The next good run clears the error.
-    QCOMPARE(query.exec(Paytable), QVariant(QVariantList{QStringLiteral("cherry"), QStringLiteral("seven"), QStringLiteral("bar")}));
+    QCOMPARE(query.exec(Paytable),
+             QVariant(QVariantList{QStringLiteral("cherry"), QStringLiteral("seven"), QStringLiteral("bar")}));
     QCOMPARE(query.error(), QString());
 }
 

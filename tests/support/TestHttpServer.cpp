@@ -147,7 +147,9 @@ TestHttpServer::~TestHttpServer()
 
 QUrl TestHttpServer::url(const QString &path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2")
+                    .arg(port())
+                    .arg(path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path));
 }
 
 void TestHttpServer::route(const QString &path, const Reply &reply)

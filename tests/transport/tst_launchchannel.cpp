@@ -269,7 +269,8 @@ void TestLaunchChannel::controlFramesAreLogged()
     const QStringList captured = capture.messages();
 
     QCOMPARE(peer.frames().last().opcode, 0x8);
-    QVERIFY2(!captured.filter(QStringLiteral("handshake accepted")).isEmpty(), qPrintable(captured.join(QLatin1Char('\n'))));
+    QVERIFY2(!captured.filter(QStringLiteral("handshake accepted")).isEmpty(),
+             qPrintable(captured.join(QLatin1Char('\n'))));
     QVERIFY2(!captured.filter(QStringLiteral("control frame received: close 1001")).isEmpty(),
              qPrintable(captured.join(QLatin1Char('\n'))));
     QVERIFY(!captured.filter(QStringLiteral("Connection closed")).isEmpty());

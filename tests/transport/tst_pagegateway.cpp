@@ -74,11 +74,14 @@ void TestPageGateway::pageFunctionsPerOperation()
 {
     ScriptedPageBridge page;
     SylvaraClientJSGateway gateway(Endpoint, &page);
-    QCOMPARE(page.callbackNames(), (QStringList{QStringLiteral("onOpen"), QStringLiteral("onClose"), QStringLiteral("onFail"), QStringLiteral("onMessage")}));
+    QCOMPARE(page.callbackNames(), (QStringList{QStringLiteral("onOpen"), QStringLiteral("onClose"),
+                                                QStringLiteral("onFail"), QStringLiteral("onMessage")}));
     gateway.close(); // before open: still asks the page
     gateway.open();
     gateway.invoke(Method::GET_BALANCE, {}, [](RpcResultEvent *) {}, [](RpcFaultEvent *) {});
-    QCOMPARE(page.callNames(), (QStringList{QStringLiteral("sylvaraJSGatewayClose"), QStringLiteral("sylvaraJSGatewayCreate"), QStringLiteral("sylvaraJSGatewaySend")}));
+    QCOMPARE(page.callNames(),
+             (QStringList{QStringLiteral("sylvaraJSGatewayClose"), QStringLiteral("sylvaraJSGatewayCreate"),
+                          QStringLiteral("sylvaraJSGatewaySend")}));
     QCOMPARE(page.calls()[0].arguments, QVariantList());
     QCOMPARE(page.calls()[1].arguments, QVariantList{Endpoint});
     QCOMPARE(page.calls()[2].arguments.size(), 1);
@@ -96,7 +99,8 @@ void TestPageGateway::openFailClose()
     QVERIFY(gateway.connected()); // a failure alone changes nothing
     page.invokeCallback(QStringLiteral("onClose"));
     QVERIFY(!gateway.connected());
-    QCOMPARE(log, (QStringList{QStringLiteral("open:Socket opened"), QStringLiteral("fail:Socket error"), QStringLiteral("close:Socket closed")}));
+    QCOMPARE(log, (QStringList{QStringLiteral("open:Socket opened"), QStringLiteral("fail:Socket error"),
+                               QStringLiteral("close:Socket closed")}));
 }
 
 void TestPageGateway::throwingCloseListenerStillDisconnects()
@@ -152,19 +156,22 @@ void TestPageGateway::repliesAndPushesFromThePage()
                    [&](RpcFaultEvent *e) { code = e->fault().code; });
     QObject owner;
     auto idOf = [&](int index) {
-        const Amf3Decoded d = Amf3Reader::decode(sentBytes(page.callsTo(QStringLiteral("sylvaraJSGatewaySend"))[index]), &owner);
+        const Amf3Decoded d = Amf3Reader::decode(sentBytes(page.callsTo(QStringLiteral("sylvaraJSGatewaySend"))[index]),
+                                                 &owner);
         return qobject_cast<MethodInvocation *>(d.value.value<QObject *>())->requestId();
     };
     const QString first = idOf(0), second = idOf(1);
 
-    page.invokeCallback(QStringLiteral("onMessage"), {QString::fromLatin1(
-                                          TestGameServer::errorReplyBytes(second, QStringLiteral("GLE_X"), QString()).toBase64())});
+    page.invokeCallback(
+        QStringLiteral("onMessage"),
+        {QString::fromLatin1(TestGameServer::errorReplyBytes(second, QStringLiteral("GLE_X"), QString()).toBase64())});
     QCOMPARE(code, QStringLiteral("GLE_X"));
 
     MethodInvocation reply;
     reply.setRequestId(first);
     reply.setPayload(QStringLiteral("ok"));
-    page.invokeCallback(QStringLiteral("onMessage"), {QString::fromLatin1(Amf3Writer::encode(&reply).bytes.toBase64())});
+    page.invokeCallback(QStringLiteral("onMessage"),
+                        {QString::fromLatin1(Amf3Writer::encode(&reply).bytes.toBase64())});
     QCOMPARE(result.toString(), QStringLiteral("ok"));
 
     // Pushes: a jackpot raises its event; an unexpected payload is dropped quietly.
@@ -190,7 +197,9 @@ void TestPageGateway::undecodableMessageGivesUpTheConnection_data()
     QTest::newRow("not base64") << "%%%not base64%%%";
     QTest::newRow("truncated message") << QString::fromLatin1(QByteArray("\x0a\x07\x2b" "sylva").toBase64());
     QTest::newRow("unknown alias") << QString::fromLatin1(
-        TestGameServer::errorReplyBytes(QStringLiteral("id"), QStringLiteral("c"), QStringLiteral("m")).replace("sylvara.client.InvocationError", "no.such.Class").toBase64());
+        TestGameServer::errorReplyBytes(QStringLiteral("id"), QStringLiteral("c"), QStringLiteral("m"))
+            .replace("sylvara.client.InvocationError", "no.such.Class")
+            .toBase64());
 }
 
 void TestPageGateway::undecodableMessageGivesUpTheConnection()

@@ -67,15 +67,24 @@ struct Harness
     {
         const RpcHandler r = handlers ? result() : RpcHandler();
         const RpcHandler f = handlers ? fault() : RpcHandler();
-        if (op == QLatin1String("start_game")) service.start_game(&params, r, f, repeat);
-        else if (op == QLatin1String("start_feature")) service.start_feature(&params, r, f, repeat);
-        else if (op == QLatin1String("step_feature")) service.step_feature(&params, r, f, repeat);
-        else if (op == QLatin1String("end_feature")) service.end_feature(r, f, repeat);
-        else if (op == QLatin1String("end_game")) service.end_game(r, f, repeat);
-        else if (op == QLatin1String("get_paytable_info")) service.get_paytable_info(r, f, repeat);
-        else if (op == QLatin1String("get_dynamic_help_info")) service.get_dynamic_help_info(&params, r, f, repeat);
-        else if (op == QLatin1String("get_last_game")) service.get_last_game(r, f, repeat);
-        else if (op == QLatin1String("get_balance")) service.get_balance(r, f, repeat);
+        if (op == QLatin1String("start_game"))
+            service.start_game(&params, r, f, repeat);
+        else if (op == QLatin1String("start_feature"))
+            service.start_feature(&params, r, f, repeat);
+        else if (op == QLatin1String("step_feature"))
+            service.step_feature(&params, r, f, repeat);
+        else if (op == QLatin1String("end_feature"))
+            service.end_feature(r, f, repeat);
+        else if (op == QLatin1String("end_game"))
+            service.end_game(r, f, repeat);
+        else if (op == QLatin1String("get_paytable_info"))
+            service.get_paytable_info(r, f, repeat);
+        else if (op == QLatin1String("get_dynamic_help_info"))
+            service.get_dynamic_help_info(&params, r, f, repeat);
+        else if (op == QLatin1String("get_last_game"))
+            service.get_last_game(r, f, repeat);
+        else if (op == QLatin1String("get_balance"))
+            service.get_balance(r, f, repeat);
         else qFatal("unknown operation %s", qPrintable(op));
     }
 
@@ -96,8 +105,15 @@ struct Harness
     }
 };
 
-const QStringList AllOperations{QStringLiteral("start_game"), QStringLiteral("start_feature"), QStringLiteral("step_feature"), QStringLiteral("end_feature"), QStringLiteral("end_game"),
-                                QStringLiteral("get_paytable_info"), QStringLiteral("get_dynamic_help_info"), QStringLiteral("get_last_game"), QStringLiteral("get_balance")};
+const QStringList AllOperations{QStringLiteral("start_game"),
+                                QStringLiteral("start_feature"),
+                                QStringLiteral("step_feature"),
+                                QStringLiteral("end_feature"),
+                                QStringLiteral("end_game"),
+                                QStringLiteral("get_paytable_info"),
+                                QStringLiteral("get_dynamic_help_info"),
+                                QStringLiteral("get_last_game"),
+                                QStringLiteral("get_balance")};
 
 } // namespace
 
@@ -132,15 +148,31 @@ void TestPlayerRemotingService::successOrder_data()
     QTest::addColumn<QString>("op");
     QTest::addColumn<QString>("method");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("start_game") << "start_game" << "START_GAME" << QStringList{QStringLiteral("event:START_GAME_EVENT"), QStringLiteral("result")};
-    QTest::newRow("end_game") << "end_game" << "END_GAME" << QStringList{QStringLiteral("event:END_GAME_EVENT"), QStringLiteral("result")};
-    QTest::newRow("start_feature") << "start_feature" << "START_FEATURE" << QStringList{QStringLiteral("result"), QStringLiteral("event:START_FEATURE_EVENT")};
-    QTest::newRow("step_feature") << "step_feature" << "STEP_FEATURE" << QStringList{QStringLiteral("result"), QStringLiteral("event:STEP_FEATURE_EVENT")};
-    QTest::newRow("end_feature") << "end_feature" << "END_FEATURE" << QStringList{QStringLiteral("result"), QStringLiteral("event:END_FEATURE_EVENT")};
-    QTest::newRow("get_paytable_info") << "get_paytable_info" << "GET_PAYTABLE_INFO" << QStringList{QStringLiteral("result")};
-    QTest::newRow("get_dynamic_help_info") << "get_dynamic_help_info" << "GET_DYNAMIC_HELP_INFO" << QStringList{QStringLiteral("result")};
-    QTest::newRow("get_last_game") << "get_last_game" << "GET_LAST_GAME" << QStringList{QStringLiteral("result")};
-    QTest::newRow("get_balance") << "get_balance" << "GET_BALANCE" << QStringList{QStringLiteral("result"), QStringLiteral("event:BALANCE_UPDATE")};
+    QTest::newRow("start_game") << "start_game"
+                                << "START_GAME"
+                                << QStringList{QStringLiteral("event:START_GAME_EVENT"), QStringLiteral("result")};
+    QTest::newRow("end_game") << "end_game"
+                              << "END_GAME"
+                              << QStringList{QStringLiteral("event:END_GAME_EVENT"), QStringLiteral("result")};
+    QTest::newRow("start_feature") << "start_feature"
+                                   << "START_FEATURE"
+                                   << QStringList{QStringLiteral("result"),
+                                                  QStringLiteral("event:START_FEATURE_EVENT")};
+    QTest::newRow("step_feature") << "step_feature"
+                                  << "STEP_FEATURE"
+                                  << QStringList{QStringLiteral("result"), QStringLiteral("event:STEP_FEATURE_EVENT")};
+    QTest::newRow("end_feature") << "end_feature"
+                                 << "END_FEATURE"
+                                 << QStringList{QStringLiteral("result"), QStringLiteral("event:END_FEATURE_EVENT")};
+    QTest::newRow("get_paytable_info") << "get_paytable_info"
+                                       << "GET_PAYTABLE_INFO" << QStringList{QStringLiteral("result")};
+    QTest::newRow("get_dynamic_help_info") << "get_dynamic_help_info"
+                                           << "GET_DYNAMIC_HELP_INFO" << QStringList{QStringLiteral("result")};
+    QTest::newRow("get_last_game") << "get_last_game"
+                                   << "GET_LAST_GAME" << QStringList{QStringLiteral("result")};
+    QTest::newRow("get_balance") << "get_balance"
+                                 << "GET_BALANCE"
+                                 << QStringList{QStringLiteral("result"), QStringLiteral("event:BALANCE_UPDATE")};
 }
 
 void TestPlayerRemotingService::successOrder()
@@ -151,8 +183,8 @@ void TestPlayerRemotingService::successOrder()
     Harness h;
     h.run(op);
     QCOMPARE(h.client.methods(), QStringList{method});
-    const bool takesParams = op == QLatin1String("start_game") || op == QLatin1String("start_feature") || op == QLatin1String("step_feature")
-                             || op == QLatin1String("get_dynamic_help_info");
+    const bool takesParams = op == QLatin1String("start_game") || op == QLatin1String("start_feature")
+                             || op == QLatin1String("step_feature") || op == QLatin1String("get_dynamic_help_info");
     QCOMPARE(h.client.sent[0].payload.value<QObject *>(), takesParams ? &h.params : nullptr);
     h.client.succeed(0, h.okReply(op));
     QCOMPARE(h.order, expected);
@@ -273,7 +305,8 @@ void TestPlayerRemotingService::balanceUpdates_data()
     const QString update = QStringLiteral("event:BALANCE_UPDATE");
     QTest::newRow("launcher call: only the event") << false << "" << QStringList{update};
     QTest::newRow("game call") << true << "" << QStringList{QStringLiteral("result"), update};
-    QTest::newRow("channel fault, then ok") << true << ChannelCall << QStringList{update, QStringLiteral("result"), update};
+    QTest::newRow("channel fault, then ok")
+        << true << ChannelCall << QStringList{update, QStringLiteral("result"), update};
     QTest::newRow("ordinary fault") << true << "Server.Error" << QStringList{QStringLiteral("fault"), update};
     QTest::newRow("ordinary fault, no handlers") << false << "Server.Error" << QStringList{update};
 }
@@ -360,7 +393,8 @@ void TestPlayerRemotingService::slotBelongsToTheLastCall()
     // The second call's slot went with the first success: its channel fault is final.
     h.client.failWith(1, RpcFault{ChannelCall, QString(), QString()});
     QCOMPARE(h.client.sent.size(), 2);
-    QCOMPARE(h.order, (QStringList{QStringLiteral("event:START_GAME_EVENT"), QStringLiteral("result"), QStringLiteral("fault")}));
+    QCOMPARE(h.order, (QStringList{QStringLiteral("event:START_GAME_EVENT"), QStringLiteral("result"),
+                                   QStringLiteral("fault")}));
 }
 
 void TestPlayerRemotingService::wrongResultClassBecomesFault_data()
@@ -441,7 +475,8 @@ void TestPlayerRemotingService::scriptHandlers()
     QCOMPARE(h.client.methods(), (QStringList{QStringLiteral("START_GAME"), QStringLiteral("GET_LAST_GAME")}));
     h.client.succeed(0, h.gameResponse("5.50"));
     h.client.failWith(1, RpcFault{QStringLiteral("GLE_Other"), QString(), QString()});
-    QCOMPARE(engine.evaluate(QStringLiteral("seen.join('|')")).toString(), QStringLiteral("result 5.50 null|fault GLE_Other"));
+    QCOMPARE(engine.evaluate(QStringLiteral("seen.join('|')")).toString(),
+             QStringLiteral("result 5.50 null|fault GLE_Other"));
 }
 
 void TestPlayerRemotingService::disconnectClosesClient()

@@ -69,11 +69,13 @@ void TestRemotingIntegration::cleanup()
 QVariant TestRemotingIntegration::gameResponse(const char *balance)
 {
     QObject *b = m_server->record(QStringLiteral("sylvara.client.Balance"),
-                                  {{QStringLiteral("balance"), QVariant::fromValue(WireFixtures::amount(balance))}, {QStringLiteral("currency"), QStringLiteral("EUR")}});
+                                  {{QStringLiteral("balance"), QVariant::fromValue(WireFixtures::amount(balance))},
+                                   {QStringLiteral("currency"), QStringLiteral("EUR")}});
     QObject *item = m_server->record(QStringLiteral("logic.api.gamelogic.Game_History_Item"),
                                      {{QStringLiteral("winLimit"), QVariant::fromValue(WireFixtures::amount("12.5"))}});
-    return QVariant::fromValue(m_server->record(QStringLiteral("sylvara.client.GameResponse"),
-                                                {{QStringLiteral("balance"), QVariant::fromValue(b)}, {QStringLiteral("data"), QVariant::fromValue(item)}}));
+    return QVariant::fromValue(m_server->record(
+        QStringLiteral("sylvara.client.GameResponse"),
+        {{QStringLiteral("balance"), QVariant::fromValue(b)}, {QStringLiteral("data"), QVariant::fromValue(item)}}));
 }
 
 void TestRemotingIntegration::runAndWait(const std::function<void(RpcHandler, RpcHandler)> &op)
@@ -104,7 +106,8 @@ void TestRemotingIntegration::nineCallsWithRepeatAndEvents()
         else
             server.reply(c, gameResponse("95.00"));
     });
-    server.onCall(QStringLiteral("END_GAME"), [&](const TestGameServer::Call &c) { server.reply(c, gameResponse("105.00")); });
+    server.onCall(QStringLiteral("END_GAME"),
+                  [&](const TestGameServer::Call &c) { server.reply(c, gameResponse("105.00")); });
     for (const char *method : {"START_FEATURE", "STEP_FEATURE", "END_FEATURE", "GET_PAYTABLE_INFO",
                                "GET_DYNAMIC_HELP_INFO", "GET_LAST_GAME"}) {
         server.onCall(QString::fromLatin1(method), [&server, method](const TestGameServer::Call &c) {
@@ -113,7 +116,9 @@ void TestRemotingIntegration::nineCallsWithRepeatAndEvents()
     }
     server.onCall(QStringLiteral("GET_BALANCE"), [&](const TestGameServer::Call &c) {
         server.reply(c, QVariant::fromValue(server.record(
-                            QStringLiteral("sylvara.client.Balance"), {{QStringLiteral("balance"), QVariant::fromValue(WireFixtures::amount("105.00"))}, {QStringLiteral("currency"), QStringLiteral("EUR")}})));
+                            QStringLiteral("sylvara.client.Balance"),
+                            {{QStringLiteral("balance"), QVariant::fromValue(WireFixtures::amount("105.00"))},
+                             {QStringLiteral("currency"), QStringLiteral("EUR")}})));
     });
 
     Slot_Betting_Parameters params;
@@ -127,7 +132,9 @@ void TestRemotingIntegration::nineCallsWithRepeatAndEvents()
     QVERIFY(item);
     QCOMPARE(item->winLimit().toString(), QStringLiteral("12.5"));
     QCOMPARE(server.callsOf(QStringLiteral("START_GAME")).size(), 2);
-    QCOMPARE(server.callsOf(QStringLiteral("START_GAME"))[1].payload.value<QObject *>()->property("bet_per_line").toInt(), 5);
+    QCOMPARE(
+        server.callsOf(QStringLiteral("START_GAME"))[1].payload.value<QObject *>()->property("bet_per_line").toInt(),
+        5);
 
     runAndWait([&](RpcHandler r, RpcHandler f) { s.start_feature(&params, r, f); });
     runAndWait([&](RpcHandler r, RpcHandler f) { s.step_feature(&params, r, f); });
@@ -140,9 +147,13 @@ void TestRemotingIntegration::nineCallsWithRepeatAndEvents()
     runAndWait([&](RpcHandler r, RpcHandler f) { s.get_balance(r, f); });
     QCOMPARE(m_lastResult.value<DecimalAmount>().toString(), QStringLiteral("105.00"));
 
-    QCOMPARE(m_order, (QStringList{QStringLiteral("START_GAME_EVENT"), QStringLiteral("result"), QStringLiteral("result"), QStringLiteral("START_FEATURE_EVENT"), QStringLiteral("result"),
-                                   QStringLiteral("STEP_FEATURE_EVENT"), QStringLiteral("result"), QStringLiteral("END_FEATURE_EVENT"), QStringLiteral("END_GAME_EVENT"), QStringLiteral("result"),
-                                   QStringLiteral("result"), QStringLiteral("result"), QStringLiteral("result"), QStringLiteral("result"), QStringLiteral("BALANCE_UPDATE")}));
+    QCOMPARE(m_order,
+             (QStringList{QStringLiteral("START_GAME_EVENT"), QStringLiteral("result"), QStringLiteral("result"),
+                          QStringLiteral("START_FEATURE_EVENT"), QStringLiteral("result"),
+                          QStringLiteral("STEP_FEATURE_EVENT"), QStringLiteral("result"),
+                          QStringLiteral("END_FEATURE_EVENT"), QStringLiteral("END_GAME_EVENT"),
+                          QStringLiteral("result"), QStringLiteral("result"), QStringLiteral("result"),
+                          QStringLiteral("result"), QStringLiteral("result"), QStringLiteral("BALANCE_UPDATE")}));
     QCOMPARE(server.calls().size(), 10);
 }
 
@@ -158,8 +169,10 @@ void TestRemotingIntegration::noMoneyStopsBeforeTheGame()
 
 void TestRemotingIntegration::delayedRepliesOutOfOrder()
 {
-    m_server->onCall(QStringLiteral("GET_LAST_GAME"), [this](const TestGameServer::Call &c) { m_server->reply(c, QStringLiteral("last"), 60); });
-    m_server->onCall(QStringLiteral("GET_PAYTABLE_INFO"), [this](const TestGameServer::Call &c) { m_server->reply(c, QStringLiteral("table")); });
+    m_server->onCall(QStringLiteral("GET_LAST_GAME"),
+                     [this](const TestGameServer::Call &c) { m_server->reply(c, QStringLiteral("last"), 60); });
+    m_server->onCall(QStringLiteral("GET_PAYTABLE_INFO"),
+                     [this](const TestGameServer::Call &c) { m_server->reply(c, QStringLiteral("table")); });
     QStringList results;
     auto keep = [&](Event *e, const QVariant &) { results << static_cast<RpcResultEvent *>(e)->result().toString(); };
     m_service->get_last_game(keep, RpcHandler());

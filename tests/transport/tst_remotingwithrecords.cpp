@@ -51,21 +51,27 @@ void TestRemotingWithRecords::roundBalanceAndJackpot()
     QObject *hit = TestGameServer::constant(QStringLiteral("sylvara.client.JackpotAction"), QStringLiteral("HIT"));
     QVERIFY(hit);
     auto balance = [&](const char *amount) {
-        return QVariant::fromValue(server.record(QStringLiteral("sylvara.client.Balance"), {{QStringLiteral("balance"), money(amount)}, {QStringLiteral("currency"), QStringLiteral("EUR")}}));
+        return QVariant::fromValue(server.record(
+            QStringLiteral("sylvara.client.Balance"),
+            {{QStringLiteral("balance"), money(amount)}, {QStringLiteral("currency"), QStringLiteral("EUR")}}));
     };
-    QObject *jackpot = server.record(QStringLiteral("sylvara.client.Jackpot"), {{QStringLiteral("action"), QVariant::fromValue(hit)},
-                                                                 {QStringLiteral("amount"), money("5000.00")},
-                                                                 {QStringLiteral("currency"), QStringLiteral("EUR")},
-                                                                 {QStringLiteral("id"), 3.0},
-                                                                 {QStringLiteral("name"), QStringLiteral("Grand")}});
+    QObject *jackpot = server.record(QStringLiteral("sylvara.client.Jackpot"),
+                                     {{QStringLiteral("action"), QVariant::fromValue(hit)},
+                                      {QStringLiteral("amount"), money("5000.00")},
+                                      {QStringLiteral("currency"), QStringLiteral("EUR")},
+                                      {QStringLiteral("id"), 3.0},
+                                      {QStringLiteral("name"), QStringLiteral("Grand")}});
     server.onCall(QStringLiteral("START_GAME"), [&](const TestGameServer::Call &call) {
-        QObject *item = server.record(QStringLiteral("logic.api.gamelogic.Game_History_Item"), {{QStringLiteral("winLimit"), money("100")}});
-        server.reply(call, QVariant::fromValue(server.record(QStringLiteral("sylvara.client.GameResponse"),
-                                                             {{QStringLiteral("balance"), balance("94.99")},
-                                                              {QStringLiteral("data"), QVariant::fromValue(item)},
-                                                              {QStringLiteral("jackpot"), QVariant::fromValue(jackpot)}})));
+        QObject *item = server.record(QStringLiteral("logic.api.gamelogic.Game_History_Item"),
+                                      {{QStringLiteral("winLimit"), money("100")}});
+        server.reply(call,
+                     QVariant::fromValue(server.record(QStringLiteral("sylvara.client.GameResponse"),
+                                                       {{QStringLiteral("balance"), balance("94.99")},
+                                                        {QStringLiteral("data"), QVariant::fromValue(item)},
+                                                        {QStringLiteral("jackpot"), QVariant::fromValue(jackpot)}})));
     });
-    server.onCall(QStringLiteral("GET_BALANCE"), [&](const TestGameServer::Call &call) { server.reply(call, balance("94.99")); });
+    server.onCall(QStringLiteral("GET_BALANCE"),
+                  [&](const TestGameServer::Call &call) { server.reply(call, balance("94.99")); });
 
     SylvaraClientImpl client(server.url().toString());
     QVariant pushed;
@@ -78,16 +84,20 @@ void TestRemotingWithRecords::roundBalanceAndJackpot()
     QTRY_VERIFY(client.connected());
     PlayerRemotingService service(&client);
     QStringList order;
-    service.addEventListener(PlayerServiceEvent::START_GAME_EVENT, [&](Event &) { order << QStringLiteral("START_GAME_EVENT"); });
+    service.addEventListener(PlayerServiceEvent::START_GAME_EVENT,
+                             [&](Event &) { order << QStringLiteral("START_GAME_EVENT"); });
 
-    QObject *params = server.record(QStringLiteral("logic.api.gamelogic.Betting_Parameters"), {{QStringLiteral("denom"), money("0.01")}});
+    QObject *params = server.record(QStringLiteral("logic.api.gamelogic.Betting_Parameters"),
+                                    {{QStringLiteral("denom"), money("0.01")}});
     QPointer<BalanceWrapper> wrapper;
     QObject keep;
     service.start_game(params, RpcHandler([&](Event *e, const QVariant &) {
-        order << QStringLiteral("result");
-        e->setParent(&keep);
-        wrapper = qobject_cast<BalanceWrapper *>(static_cast<RpcResultEvent *>(e)->result().value<QObject *>());
-    }), RpcHandler());
+                           order << QStringLiteral("result");
+                           e->setParent(&keep);
+                           wrapper = qobject_cast<BalanceWrapper *>(
+                               static_cast<RpcResultEvent *>(e)->result().value<QObject *>());
+                       }),
+                       RpcHandler());
     QTRY_VERIFY(wrapper);
     QCOMPARE(order, (QStringList{QStringLiteral("START_GAME_EVENT"), QStringLiteral("result")}));
     QCOMPARE(wrapper->balance.toString(), QStringLiteral("94.99"));
@@ -131,11 +141,14 @@ void TestRemotingWithRecords::replyRecordsHaveOneOwner()
     QFETCH(bool, kept);
     TestGameServer server;
     server.onCall(QStringLiteral("START_GAME"), [&](const TestGameServer::Call &call) {
-        QObject *item = server.record(QStringLiteral("logic.api.gamelogic.Game_History_Item"), {{QStringLiteral("winLimit"), money("100")}});
-        QObject *balance = server.record(QStringLiteral("sylvara.client.Balance"), {{QStringLiteral("balance"), money("7.50")}, {QStringLiteral("currency"), QStringLiteral("EUR")}});
-        server.reply(call, QVariant::fromValue(server.record(
-                               QStringLiteral("sylvara.client.GameResponse"),
-                               {{QStringLiteral("balance"), QVariant::fromValue(balance)}, {QStringLiteral("data"), QVariant::fromValue(item)}})));
+        QObject *item = server.record(QStringLiteral("logic.api.gamelogic.Game_History_Item"),
+                                      {{QStringLiteral("winLimit"), money("100")}});
+        QObject *balance = server.record(
+            QStringLiteral("sylvara.client.Balance"),
+            {{QStringLiteral("balance"), money("7.50")}, {QStringLiteral("currency"), QStringLiteral("EUR")}});
+        server.reply(call, QVariant::fromValue(server.record(QStringLiteral("sylvara.client.GameResponse"),
+                                                             {{QStringLiteral("balance"), QVariant::fromValue(balance)},
+                                                              {QStringLiteral("data"), QVariant::fromValue(item)}})));
     });
     SylvaraClientImpl client(server.url().toString());
     client.open();
@@ -154,7 +167,8 @@ void TestRemotingWithRecords::replyRecordsHaveOneOwner()
     QObject *itemOwner = nullptr;
     QObject *wrapperOwner = nullptr;
     bool answered = false;
-    QObject *params = server.record(QStringLiteral("logic.api.gamelogic.Betting_Parameters"), {{QStringLiteral("denom"), money("0.01")}});
+    QObject *params = server.record(QStringLiteral("logic.api.gamelogic.Betting_Parameters"),
+                                    {{QStringLiteral("denom"), money("0.01")}});
     service.start_game(params, RpcHandler([&](Event *e, const QVariant &) {
                            auto *result = static_cast<RpcResultEvent *>(e);
                            wrapper = qobject_cast<BalanceWrapper *>(result->result().value<QObject *>());
@@ -192,9 +206,12 @@ void TestRemotingWithRecords::outcomeHandedToAScriptStaysOurs()
 {
     TestGameServer server;
     server.onCall(QStringLiteral("START_GAME"), [&](const TestGameServer::Call &call) {
-        QObject *balance = server.record(QStringLiteral("sylvara.client.Balance"), {{QStringLiteral("balance"), money("3.00")}, {QStringLiteral("currency"), QStringLiteral("EUR")}});
-        server.reply(call, QVariant::fromValue(server.record(QStringLiteral("sylvara.client.GameResponse"),
-                                                             {{QStringLiteral("balance"), QVariant::fromValue(balance)}})));
+        QObject *balance = server.record(
+            QStringLiteral("sylvara.client.Balance"),
+            {{QStringLiteral("balance"), money("3.00")}, {QStringLiteral("currency"), QStringLiteral("EUR")}});
+        server.reply(call,
+                     QVariant::fromValue(server.record(QStringLiteral("sylvara.client.GameResponse"),
+                                                       {{QStringLiteral("balance"), QVariant::fromValue(balance)}})));
     });
     SylvaraClientImpl client(server.url().toString());
     client.open();
@@ -209,7 +226,8 @@ void TestRemotingWithRecords::outcomeHandedToAScriptStaysOurs()
 
     bool answered = false;
     QJSEngine::ObjectOwnership ownership = QJSEngine::JavaScriptOwnership;
-    QObject *params = server.record(QStringLiteral("logic.api.gamelogic.Betting_Parameters"), {{QStringLiteral("denom"), money("0.01")}});
+    QObject *params = server.record(QStringLiteral("logic.api.gamelogic.Betting_Parameters"),
+                                    {{QStringLiteral("denom"), money("0.01")}});
     service.start_game(params, RpcHandler([&](Event *e, const QVariant &) {
                            ownership = QJSEngine::objectOwnership(e);
                            answered = true;
@@ -225,7 +243,8 @@ void TestRemotingWithRecords::launchAnnounced()
     WebSocketCoreClient client(server.url().toString());
     QString content;
     client.addEventListener(CoreEvent::CHANNEL_OPEN, [&](Event &) {
-        client.postClientInfo(server.record(QStringLiteral("core.client.api.ClientInfo"), {{QStringLiteral("data"), QStringLiteral("LNX")}}));
+        client.postClientInfo(server.record(QStringLiteral("core.client.api.ClientInfo"),
+                                            {{QStringLiteral("data"), QStringLiteral("LNX")}}));
     });
     client.addEventListener(CoreEvent::LAUNCH, [&](Event &e) {
         content = static_cast<CoreEvent &>(e).message().value<QObject *>()->property("content").toString();

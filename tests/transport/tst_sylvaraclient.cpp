@@ -141,7 +141,8 @@ void TestSylvaraClient::connectionStates_data()
     row("tcp drops", 0, Ending::ServerDrops, {QStringLiteral("open"), QStringLiteral("close")});
     row("close while open", 0, Ending::ClientCloses, {QStringLiteral("open"), QStringLiteral("close")});
     row("close twice", 0, Ending::ClientClosesTwice, {QStringLiteral("open"), QStringLiteral("close")});
-    row("text message", 0, Ending::TextMessage, {QStringLiteral("open"), QStringLiteral("fail"), QStringLiteral("close")});
+    row("text message", 0, Ending::TextMessage,
+        {QStringLiteral("open"), QStringLiteral("fail"), QStringLiteral("close")});
 }
 
 void TestSylvaraClient::connectionStates()
@@ -311,9 +312,10 @@ void TestSylvaraClient::replyKinds()
     else if (kind == 2)
         game.reply(call, QVariant::fromValue<QObject *>(nullptr));
     else
-        game.reply(call, QVariant::fromValue(game.record(QStringLiteral("sylvara.client.Balance"),
-                                                         {{QStringLiteral("balance"), QVariant::fromValue(WireFixtures::amount("12.50"))},
-                                                          {QStringLiteral("currency"), QStringLiteral("EUR")}})));
+        game.reply(call, QVariant::fromValue(game.record(
+                             QStringLiteral("sylvara.client.Balance"),
+                             {{QStringLiteral("balance"), QVariant::fromValue(WireFixtures::amount("12.50"))},
+                              {QStringLiteral("currency"), QStringLiteral("EUR")}})));
     QTRY_COMPARE(outcome.successes + outcome.faults, 1);
     if (kind <= 1) {
         QCOMPARE(outcome.faults, 1);
@@ -448,7 +450,8 @@ void TestSylvaraClient::undecodableMessageFailsConnection()
     client.invoke(Method::START_GAME, {}, outcome.onSuccess(), outcome.onFault());
     QTRY_COMPARE(game.calls().size(), 1);
     // A reply whose payload names a class nobody registered.
-    QByteArray bytes = TestGameServer::errorReplyBytes(game.calls().first().requestId, QStringLiteral("x"), QStringLiteral("y"));
+    QByteArray bytes = TestGameServer::errorReplyBytes(game.calls().first().requestId, QStringLiteral("x"),
+                                                       QStringLiteral("y"));
     bytes.replace("sylvara.client.InvocationError", "sylvara.client.NoSuchRecord");
     game.sendBinary(bytes);
     QTRY_COMPARE(log.types, (QStringList{QStringLiteral("open"), QStringLiteral("fail"), QStringLiteral("close")}));
@@ -465,12 +468,13 @@ void TestSylvaraClient::cloneCopiesTheRecord()
     client.addEventListener(SylvaraEvent::JACKPOT, [&](Event &e) { copy = static_cast<SylvaraEvent &>(e).clone(); });
     client.open();
     QTRY_VERIFY(client.connected());
-    game.push(QVariant::fromValue(game.record(QStringLiteral("sylvara.client.Jackpot"),
-                                              {{QStringLiteral("action"), QVariant::fromValue(JackpotAction::HIT)},
-                                               {QStringLiteral("amount"), QVariant::fromValue(WireFixtures::amount("1000.00"))},
-                                               {QStringLiteral("currency"), QStringLiteral("EUR")},
-                                               {QStringLiteral("id"), 7.0},
-                                               {QStringLiteral("name"), QStringLiteral("Mega")}})));
+    game.push(QVariant::fromValue(
+        game.record(QStringLiteral("sylvara.client.Jackpot"),
+                    {{QStringLiteral("action"), QVariant::fromValue(JackpotAction::HIT)},
+                     {QStringLiteral("amount"), QVariant::fromValue(WireFixtures::amount("1000.00"))},
+                     {QStringLiteral("currency"), QStringLiteral("EUR")},
+                     {QStringLiteral("id"), 7.0},
+                     {QStringLiteral("name"), QStringLiteral("Mega")}})));
     QTRY_VERIFY(copy);
     std::unique_ptr<SylvaraEvent> owned(copy);
     auto *original = qobject_cast<Jackpot *>(log.last.value(SylvaraEvent::JACKPOT).value<QObject *>());

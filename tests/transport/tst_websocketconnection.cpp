@@ -197,7 +197,8 @@ void TestWebSocketConnection::serverViolations()
     peer.sendRaw(bytes);
     if (QByteArray(QTest::currentDataTag()) == "masked frame")
         QEXPECT_FAIL("", "QWebSocket accepts masked frames from the server", Abort);
-    QTRY_COMPARE_WITH_TIMEOUT(trace.log, (QStringList{QStringLiteral("open"), QStringLiteral("fail"), QStringLiteral("close")}), 400);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        trace.log, (QStringList{QStringLiteral("open"), QStringLiteral("fail"), QStringLiteral("close")}), 400);
     QVERIFY(trace.messages.isEmpty());
     QTRY_VERIFY(!peer.frames().isEmpty());
     QCOMPARE(peer.frames().last().opcode, 0x8);

@@ -284,7 +284,8 @@ void tst_Helpers::resourceTextsFollowTheLocaleChain_data()
     QTest::newRow("first locale wins") << ruEn << "GREETING" << QString::fromUtf8("Привет");
     QTest::newRow("empty falls through the chain") << ruEn << "NO_CONFIG_TITLE" << "No configuration";
     QTest::newRow("later locale") << ruEn << "ONLY_EN" << "English only";
-    QTest::newRow("unknown locale") << QStringList{QStringLiteral("xx_XX")} << "GREETING" << "GREETING";
+    QTest::newRow("unknown locale") << QStringList{QStringLiteral("xx_XX")} << "GREETING"
+                                    << "GREETING";
 }
 
 void tst_Helpers::resourceTextsFollowTheLocaleChain()

@@ -78,7 +78,8 @@ void tst_PathUtils::isRelativeUrl()
     QFETCH(QString, text);
     QFETCH(bool, relative);
     QCOMPARE(PathUtils::isRelativeUrl(text), relative);
-    QCOMPARE(PathUtils::joinIfTailRel(QStringLiteral("https://r/"), text), relative ? QStringLiteral("https://r/") + text : text);
+    QCOMPARE(PathUtils::joinIfTailRel(QStringLiteral("https://r/"), text),
+             relative ? QStringLiteral("https://r/") + text : text);
 }
 
 void tst_PathUtils::rootTailSchemeHost_data()
@@ -168,7 +169,8 @@ void tst_PathUtils::params()
     QCOMPARE(PathUtils::addParam(url, QStringLiteral("v"), QStringLiteral("12")), withParam);
     QCOMPARE(PathUtils::trimParams(url), trimmed);
     // Nothing is encoded here: callers encode outside values themselves.
-    QCOMPARE(PathUtils::addParam(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("x&y z")), QStringLiteral("a?k=x&y z"));
+    QCOMPARE(PathUtils::addParam(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("x&y z")),
+             QStringLiteral("a?k=x&y z"));
 }
 
 void tst_PathUtils::canonicalizeUrl_data()

@@ -40,9 +40,12 @@ void tst_Platform::platformTests()
     QFETCH(QString, flags);
     FakeRuntimeFacts facts;
     facts.versionText = version;
-    const QString got = QString::fromLatin1(Platform::isAndroid() ? "A" : ".") + QLatin1String(Platform::isIOS() ? "I" : ".")
-                        + QLatin1String(Platform::isWindows() ? "W" : ".") + QLatin1String(Platform::isMacintosh() ? "M" : ".")
-                        + QLatin1String(Platform::isLinux() ? "L" : ".") + QLatin1String(Platform::isMobile() ? "m" : ".")
+    const QString got = QString::fromLatin1(Platform::isAndroid() ? "A" : ".")
+                        + QLatin1String(Platform::isIOS() ? "I" : ".")
+                        + QLatin1String(Platform::isWindows() ? "W" : ".")
+                        + QLatin1String(Platform::isMacintosh() ? "M" : ".")
+                        + QLatin1String(Platform::isLinux() ? "L" : ".")
+                        + QLatin1String(Platform::isMobile() ? "m" : ".")
                         + QLatin1String(Platform::isFlashPlayerOutdated() ? "o" : ".");
     QCOMPARE(got, flags);
 }
@@ -84,7 +87,8 @@ void tst_Platform::timeZoneText()
     facts.timeZoneMinutes = offset;
     QString encoded = text;
     encoded.replace(QStringLiteral(" "), QStringLiteral("%20"));
-    QVERIFY2(Platform::info().startsWith(QLatin1String("TZ=") + encoded + QStringLiteral("&UA=")), qPrintable(Platform::info()));
+    QVERIFY2(Platform::info().startsWith(QLatin1String("TZ=") + encoded + QStringLiteral("&UA=")),
+             qPrintable(Platform::info()));
 }
 
 void tst_Platform::infoOnTheAppRuntime()
@@ -100,7 +104,7 @@ void tst_Platform::infoOnTheAppRuntime()
     facts.timeZoneMinutes = -180;
     facts.uptime = 12999;
     QCOMPARE(Platform::info(), QStringLiteral("TZ=GMT%200300&UA=Air%20Mobile GAME (lg[ru-RU,en-US] GR[800x600])&L=ru-RU"
-                                       "&M=Android Acme&V=AND 32,0,0,1&OS=Android 13&R=1080x2400&DP=12"));
+                                              "&M=Android Acme&V=AND 32,0,0,1&OS=Android 13&R=1080x2400&DP=12"));
     facts.languageList.clear();
     QVERIFY(Platform::info().contains(QLatin1String("GAME (lg[] GR[800x600])&L=ru&M=")));
     // The seconds follow the runtime's own clock.
@@ -149,7 +153,8 @@ void tst_Platform::infoValuesAreInsertedAsTheyAre()
     facts.manufacturerText = QStringLiteral("A&B %1 (x)");
     facts.osText = QStringLiteral("%2");
     const QString info = Platform::info();
-    QVERIFY2(info.contains(QLatin1String("&M=A&B %1 (x)&V=")) && info.contains(QLatin1String("&OS=%2&R=")), qPrintable(info));
+    QVERIFY2(info.contains(QLatin1String("&M=A&B %1 (x)&V=")) && info.contains(QLatin1String("&OS=%2&R=")),
+             qPrintable(info));
 }
 
 QTEST_GUILESS_MAIN(tst_Platform)

@@ -105,19 +105,45 @@ void tst_SettingsStore::lookup_data()
     QTest::addColumn<QString>("def");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("exists");
-    QTest::newRow("found") << doc(entry(QStringLiteral("x"), QStringLiteral("v"))) << "x" << "d" << "v" << true;
-    QTest::newRow("trimmed") << doc(entry(QStringLiteral("x"), QStringLiteral(" 5 "))) << "x" << "" << "5" << true;
-    QTest::newRow("empty entry is absent") << doc(entry(QStringLiteral("x"), QStringLiteral(""))) << "x" << "d" << "d" << false;
-    QTest::newRow("default trimmed too") << doc(QStringLiteral("")) << "x" << " d " << "d" << false;
-    QTest::newRow("case-sensitive id") << doc(entry(QStringLiteral("X"), QStringLiteral("v"))) << "x" << "d" << "d" << false;
-    QTest::newRow("first of two") << doc(entry(QStringLiteral("x"), QStringLiteral("1")) + entry(QStringLiteral("x"), QStringLiteral("2"))) << "x" << "" << "1" << true;
+    QTest::newRow("found") << doc(entry(QStringLiteral("x"), QStringLiteral("v"))) << "x"
+                           << "d"
+                           << "v" << true;
+    QTest::newRow("trimmed") << doc(entry(QStringLiteral("x"), QStringLiteral(" 5 "))) << "x"
+                             << ""
+                             << "5" << true;
+    QTest::newRow("empty entry is absent") << doc(entry(QStringLiteral("x"), QStringLiteral(""))) << "x"
+                                           << "d"
+                                           << "d" << false;
+    QTest::newRow("default trimmed too") << doc(QStringLiteral("")) << "x"
+                                         << " d "
+                                         << "d" << false;
+    QTest::newRow("case-sensitive id") << doc(entry(QStringLiteral("X"), QStringLiteral("v"))) << "x"
+                                       << "d"
+                                       << "d" << false;
+    QTest::newRow("first of two") << doc(entry(QStringLiteral("x"), QStringLiteral("1"))
+                                         + entry(QStringLiteral("x"), QStringLiteral("2")))
+                                  << "x"
+                                  << ""
+                                  << "1" << true;
     QTest::newRow("empty first does not hide second")
-        << doc(entry(QStringLiteral("x"), QStringLiteral("")) + entry(QStringLiteral("x"), QStringLiteral("2"))) << "x" << "d" << "d" << false;
+        << doc(entry(QStringLiteral("x"), QStringLiteral("")) + entry(QStringLiteral("x"), QStringLiteral("2"))) << "x"
+        << "d"
+        << "d" << false;
     QTest::newRow("second params searched")
-        << QStringLiteral("<config><params/><params>") + entry(QStringLiteral("x"), QStringLiteral("2")) + QStringLiteral("</params></config>") << "x" << "" << "2" << true;
-    QTest::newRow("foreign root name") << QStringLiteral("<settings><params>") + entry(QStringLiteral("x"), QStringLiteral("v")) + QStringLiteral("</params></settings>")
-                                       << "x" << "" << "v" << true;
-    QTest::newRow("escaped text") << doc(entry(QStringLiteral("x"), QStringLiteral("a&amp;b"))) << "x" << "" << "a&b" << true;
+        << QStringLiteral("<config><params/><params>") + entry(QStringLiteral("x"), QStringLiteral("2"))
+               + QStringLiteral("</params></config>")
+        << "x"
+        << ""
+        << "2" << true;
+    QTest::newRow("foreign root name") << QStringLiteral("<settings><params>")
+                                              + entry(QStringLiteral("x"), QStringLiteral("v"))
+                                              + QStringLiteral("</params></settings>")
+                                       << "x"
+                                       << ""
+                                       << "v" << true;
+    QTest::newRow("escaped text") << doc(entry(QStringLiteral("x"), QStringLiteral("a&amp;b"))) << "x"
+                                  << ""
+                                  << "a&b" << true;
 }
 
 void tst_SettingsStore::lookup()
@@ -202,7 +228,9 @@ void tst_SettingsStore::numberReading()
 void tst_SettingsStore::booleanReading()
 {
     OpenStore store;
-    store.createConfigXml(doc(entry(QStringLiteral("no"), QStringLiteral("no")) + entry(QStringLiteral("odd"), QStringLiteral("on")) + entry(QStringLiteral("empty"), QStringLiteral(""))));
+    store.createConfigXml(doc(entry(QStringLiteral("no"), QStringLiteral("no"))
+                              + entry(QStringLiteral("odd"), QStringLiteral("on"))
+                              + entry(QStringLiteral("empty"), QStringLiteral(""))));
     QCOMPARE(store.asBool(QStringLiteral("no"), true), false);
     QCOMPARE(store.asBool(QStringLiteral("odd"), false), true);
     QCOMPARE(store.asBool(QStringLiteral("absent"), true), true);
@@ -223,8 +251,10 @@ void tst_SettingsStore::localeFallsBackOnlyForItsEmptyDefault()
 void tst_SettingsStore::writesGoToTheFirstEntryOrTheFirstParams()
 {
     OpenStore store;
-    store.createConfigXml(QStringLiteral("<config><params>") + entry(QStringLiteral("a"), QStringLiteral("1")) + QStringLiteral("</params><params>") + entry(QStringLiteral("b"), QStringLiteral("old"))
-                          + entry(QStringLiteral("b"), QStringLiteral("second")) + QStringLiteral("</params></config>"));
+    store.createConfigXml(QStringLiteral("<config><params>") + entry(QStringLiteral("a"), QStringLiteral("1"))
+                          + QStringLiteral("</params><params>") + entry(QStringLiteral("b"), QStringLiteral("old"))
+                          + entry(QStringLiteral("b"), QStringLiteral("second"))
+                          + QStringLiteral("</params></config>"));
     QSignalSpy changed(&store, &utils::Config::parametersChanged);
     store.setAsStr(QStringLiteral("b"), QStringLiteral("new"));
     store.setAsInt(QStringLiteral("n"), -3);
@@ -271,9 +301,14 @@ void tst_SettingsStore::writesIntoADocumentWithoutParams()
 void tst_SettingsStore::extractParamsSeesOnlyTheFirstParams()
 {
     OpenStore store;
-    store.createConfigXml(QStringLiteral("<config><params>") + entry(QStringLiteral("a"), QStringLiteral(" 1 ")) + entry(QStringLiteral("a"), QStringLiteral("2")) + entry(QStringLiteral("e"), QStringLiteral(""))
-                          + QStringLiteral("<param>noid</param></params><params>") + entry(QStringLiteral("b"), QStringLiteral("x")) + QStringLiteral("</params></config>"));
-    QCOMPARE(store.extractParams(), QVariantMap({{QStringLiteral("a"), QStringLiteral(" 1 ")}, {QStringLiteral("e"), QStringLiteral("")}, {QStringLiteral(""), QStringLiteral("noid")}}));
+    store.createConfigXml(QStringLiteral("<config><params>") + entry(QStringLiteral("a"), QStringLiteral(" 1 "))
+                          + entry(QStringLiteral("a"), QStringLiteral("2"))
+                          + entry(QStringLiteral("e"), QStringLiteral(""))
+                          + QStringLiteral("<param>noid</param></params><params>")
+                          + entry(QStringLiteral("b"), QStringLiteral("x")) + QStringLiteral("</params></config>"));
+    QCOMPARE(store.extractParams(), QVariantMap({{QStringLiteral("a"), QStringLiteral(" 1 ")},
+                                                 {QStringLiteral("e"), QStringLiteral("")},
+                                                 {QStringLiteral(""), QStringLiteral("noid")}}));
 }
 
 void tst_SettingsStore::malformedXmlKeepsTheOldDocument()
@@ -292,7 +327,9 @@ void tst_SettingsStore::malformedXmlKeepsTheOldDocument()
 void tst_SettingsStore::loadFromServerAddsTimeAndReplacesDocument()
 {
     TestHttpServer server;
-    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QStringLiteral("served"))).toUtf8(), "text/xml"));
+    server.route(
+        QStringLiteral("/conf.xml"),
+        TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QStringLiteral("served"))).toUtf8(), "text/xml"));
     utils::Config store;
     EventLog log(store);
     store.load(server.url(QStringLiteral("/conf.xml?profile=a")).toString());
@@ -322,15 +359,23 @@ void tst_SettingsStore::loadFailures()
     QFETCH(int, kind);
     QFETCH(QString, textStart);
     TestHttpServer server;
-    server.route(QStringLiteral("/ok.xml"), TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QStringLiteral("first"))).toUtf8()));
-    server.route(QStringLiteral("/missing.xml"), TestHttpServer::Reply::withStatus(404, doc(entry(QStringLiteral("k"), QStringLiteral("404 page"))).toUtf8()));
+    server.route(QStringLiteral("/ok.xml"),
+                 TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QStringLiteral("first"))).toUtf8()));
+    server.route(
+        QStringLiteral("/missing.xml"),
+        TestHttpServer::Reply::withStatus(404, doc(entry(QStringLiteral("k"), QStringLiteral("404 page"))).toUtf8()));
     server.route(QStringLiteral("/broken.xml"), TestHttpServer::Reply::ok("<config><params>"));
     server.route(QStringLiteral("/drop.xml"), TestHttpServer::Reply::drop());
     const qint64 savedCap = NetworkAccess::maxBodyBytes();
     NetworkAccess::setMaxBodyBytes(4096);
     const auto restore = qScopeGuard([savedCap] { NetworkAccess::setMaxBodyBytes(savedCap); });
-    server.route(QStringLiteral("/big.xml"), TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QString(5000, QLatin1Char('v')))).toUtf8()));
-    QString url = server.url(QStringList{QStringLiteral("/missing.xml"), QStringLiteral("/broken.xml"), QStringLiteral("/drop.xml"), QStringLiteral("/x"), QStringLiteral("/big.xml")}[kind]).toString();
+    server.route(QStringLiteral("/big.xml"),
+                 TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QString(5000, QLatin1Char('v')))).toUtf8()));
+    QString url = server
+                      .url(QStringList{QStringLiteral("/missing.xml"), QStringLiteral("/broken.xml"),
+                                       QStringLiteral("/drop.xml"), QStringLiteral("/x"),
+                                       QStringLiteral("/big.xml")}[kind])
+                      .toString();
     if (kind == 3) {
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
@@ -379,7 +424,8 @@ void tst_SettingsStore::failedTlsHandshakeIsASecurityError()
     // A plain HTTP peer answers the TLS hello with garbage: the handshake
     // fails, and that is never waved through.
     TestHttpServer server;
-    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QStringLiteral("plain"))).toUtf8()));
+    server.route(QStringLiteral("/conf.xml"),
+                 TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QStringLiteral("plain"))).toUtf8()));
     utils::Config store;
     EventLog log(store);
     QString url = server.url(QStringLiteral("/conf.xml")).toString();
@@ -404,7 +450,9 @@ void tst_SettingsStore::loadThatCannotStartFailsInsideLoad()
 void tst_SettingsStore::loadIsParsedOffTheLoopAndReportedOnIt()
 {
     TestHttpServer server;
-    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QStringLiteral("served"))).toUtf8(), "text/xml"));
+    server.route(
+        QStringLiteral("/conf.xml"),
+        TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QStringLiteral("served"))).toUtf8(), "text/xml"));
     OpenStore store;
     store.setDocumentRules(utils::SettingsLimits{}, &notePreparingThread);
     g_parsedOn.storeRelease(nullptr);
@@ -421,7 +469,9 @@ void tst_SettingsStore::loadIsParsedOffTheLoopAndReportedOnIt()
 void tst_SettingsStore::storeGoneBeforeItsParseEndsHearsNothing()
 {
     TestHttpServer server;
-    server.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QStringLiteral("served"))).toUtf8(), "text/xml"));
+    server.route(
+        QStringLiteral("/conf.xml"),
+        TestHttpServer::Reply::ok(doc(entry(QStringLiteral("k"), QStringLiteral("served"))).toUtf8(), "text/xml"));
     int heard = 0;
     {
         OpenStore store;
@@ -446,12 +496,21 @@ void tst_SettingsStore::documentShapesRefusedBeforeAnyTree_data()
     const auto nested = [](int depth, const QString &inner) {
         return QStringLiteral("<a>").repeated(depth) + inner + QStringLiteral("</a>").repeated(depth);
     };
-    QTest::newRow("10^5 nested under the root") << QStringLiteral("<config>") + nested(100000, QStringLiteral("")) + QStringLiteral("</config>") << mib << "nest deeper";
-    QTest::newRow("nested inside an entry") << doc(QStringLiteral("<param id=\"k\">") + nested(1000, QStringLiteral("x")) + QStringLiteral("</param>")) << mib << "nest deeper";
-    QTest::newRow("a few levels") << doc(QStringLiteral("<param id=\"k\">") + nested(8, QStringLiteral("x")) + QStringLiteral("</param>")) << mib << "";
-    QTest::newRow("under the size limit") << doc(entry(QStringLiteral("k"), QString(900, QLatin1Char('v')))) << 1024 << "";
-    QTest::newRow("over the size limit") << doc(entry(QStringLiteral("k"), QString(2000, QLatin1Char('v')))) << 1024 << "larger than 1024 bytes";
-    QTest::newRow("malformed and deep") << QStringLiteral("<config>") + QStringLiteral("<a>").repeated(100000) << mib << "nest deeper";
+    QTest::newRow("10^5 nested under the root")
+        << QStringLiteral("<config>") + nested(100000, QStringLiteral("")) + QStringLiteral("</config>") << mib
+        << "nest deeper";
+    QTest::newRow("nested inside an entry")
+        << doc(QStringLiteral("<param id=\"k\">") + nested(1000, QStringLiteral("x")) + QStringLiteral("</param>"))
+        << mib << "nest deeper";
+    QTest::newRow("a few levels") << doc(QStringLiteral("<param id=\"k\">") + nested(8, QStringLiteral("x"))
+                                         + QStringLiteral("</param>"))
+                                  << mib << "";
+    QTest::newRow("under the size limit")
+        << doc(entry(QStringLiteral("k"), QString(900, QLatin1Char('v')))) << 1024 << "";
+    QTest::newRow("over the size limit") << doc(entry(QStringLiteral("k"), QString(2000, QLatin1Char('v')))) << 1024
+                                         << "larger than 1024 bytes";
+    QTest::newRow("malformed and deep") << QStringLiteral("<config>") + QStringLiteral("<a>").repeated(100000) << mib
+                                        << "nest deeper";
 }
 
 void tst_SettingsStore::documentShapesRefusedBeforeAnyTree()
@@ -478,8 +537,10 @@ void tst_SettingsStore::readsAfterWritesSeeTheFirstEntryOfEachId()
     // The index follows every way a document changes: a parse, a new
     // entry, a rewritten one, a document that had no params at all.
     OpenStore store;
-    store.createConfigXml(QStringLiteral("<config><params>") + entry(QStringLiteral("a"), QStringLiteral("1")) + entry(QStringLiteral("a"), QStringLiteral("2")) + QStringLiteral("</params><params>")
-                          + entry(QStringLiteral("b"), QStringLiteral("3")) + entry(QStringLiteral("a"), QStringLiteral("4")) + QStringLiteral("</params></config>"));
+    store.createConfigXml(QStringLiteral("<config><params>") + entry(QStringLiteral("a"), QStringLiteral("1"))
+                          + entry(QStringLiteral("a"), QStringLiteral("2")) + QStringLiteral("</params><params>")
+                          + entry(QStringLiteral("b"), QStringLiteral("3"))
+                          + entry(QStringLiteral("a"), QStringLiteral("4")) + QStringLiteral("</params></config>"));
     QCOMPARE(store.asStr(QStringLiteral("a")), QStringLiteral("1"));
     QCOMPARE(store.asStr(QStringLiteral("b")), QStringLiteral("3"));
     store.setAsStr(QStringLiteral("a"), QStringLiteral("one"));

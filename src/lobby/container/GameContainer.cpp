@@ -5,10 +5,10 @@
 
 #include "config/CasinoAppConfig.h"
 #include "config/MvUrlUtils.h"
-#include "resources/GameResourceLoaderBase.h"
 #include "lobby/LobbyLogging.h"
 #include "lobby/panels/ControlPanel.h"
 #include "platform/Scheduler.h"
+#include "resources/GameResourceLoaderBase.h"
 
 #include <QQmlContext>
 
@@ -46,10 +46,11 @@ void GameContainer::wireCollaborators()
         .described = [this] { onDescriptionLoaded(); },
         .completed = [this] { onLoadCompleted(); },
         .failed = [this] { free(); },
-        .progressChanged = [this](int percent) {
-            m_startPanel->setProgress(percent);
-            Q_EMIT progressChanged();
-        },
+        .progressChanged =
+            [this](int percent) {
+                m_startPanel->setProgress(percent);
+                Q_EMIT progressChanged();
+            },
     });
     m_screen->setHooks({
         // Clips come from where the game's files come from, never a local file.
@@ -112,7 +113,8 @@ void GameContainer::onDescriptionLoaded()
     if (m_profile)
         GameXmlOverride::apply(m_profile->gameXmlOverride(), loader->gameXml());
 
-    const QString loadingUrl = LoadingClipUrls::resolve(loader->loadingClipUrl(), loader->loadingClipOverriden(), loader->gameUrl());
+    const QString loadingUrl = LoadingClipUrls::resolve(loader->loadingClipUrl(), loader->loadingClipOverriden(),
+                                                        loader->gameUrl());
     if (!m_screen->showLoadingClip(loadingUrl, loader->loadingClipLoop(), loader->loadingClipMaxScale(), &error)) {
         failLoad(error);
         return;
@@ -184,7 +186,8 @@ bool GameContainer::launchOnReadyComplete() const
 void GameContainer::playReadyClip()
 {
     GameResourceLoaderBase *loader = this->loader();
-    const QString url = LoadingClipUrls::resolve(loader->readyClipUrl(), loader->readyClipOverriden(), loader->gameUrl());
+    const QString url = LoadingClipUrls::resolve(loader->readyClipUrl(), loader->readyClipOverriden(),
+                                                 loader->gameUrl());
     const bool fullScreen = loader->readyClipFullscreen();
     QString error;
     if (!m_screen->playReadyClip(url, loader->readyClipMaxScale(), &error)) {

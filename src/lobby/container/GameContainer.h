@@ -51,11 +51,11 @@ public:
     static constexpr int ClipWaitMs = LoadingScreen::ClipWaitMs;
 
     enum class Phase {
-        Created,    // no children yet
+        Created, // no children yet
         Preloading, // the preloading clip plays; the loader is idle
-        Loading,    // description in: loading clip, start panel, progress
-        Loaded,     // every resource is in; the game may start
-        Shown,      // the game is on stage ("gameLoaded" raised)
+        Loading, // description in: loading clip, start panel, progress
+        Loaded, // every resource is in; the game may start
+        Shown, // the game is on stage ("gameLoaded" raised)
         Freed,
     };
     Q_ENUM(Phase)

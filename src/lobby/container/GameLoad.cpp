@@ -1,8 +1,8 @@
 #include "GameLoad.h"
 
+#include "platform/ProgressEvent.h"
 #include "resources/GameResourceLoaderBase.h"
 #include "resources/GameResourceLoaderEvent.h"
-#include "platform/ProgressEvent.h"
 
 #include <cmath>
 
@@ -26,20 +26,29 @@ void GameLoad::setLoader(GameResourceLoaderBase *loader)
         if (hook)
             hook();
     };
-    m_listeners << loader->addEventListener(GameResourceLoaderEvent::LOAD_XML_COMPLETED,
-                                            [this, call](Event &) { call(m_hooks.described); }, 0, this);
-    m_listeners << loader->addEventListener(GameResourceLoaderEvent::LOAD_COMPLETED, [this, call](Event &) {
-        m_state = State::Loaded;
-        call(m_hooks.completed);
-    }, 0, this);
-    m_listeners << loader->addEventListener(GameResourceLoaderEvent::LOAD_FAILED, [this, call](Event &) {
-        m_state = State::Failed;
-        call(m_hooks.failed);
-    }, 0, this);
-    m_listeners << loader->addEventListener(ProgressEvent::PROGRESS, [this](Event &e) {
-        const auto &progress = static_cast<ProgressEvent &>(e);
-        onProgress(progress.bytesLoaded(), progress.bytesTotal());
-    }, 0, this);
+    m_listeners << loader->addEventListener(
+        GameResourceLoaderEvent::LOAD_XML_COMPLETED, [this, call](Event &) { call(m_hooks.described); }, 0, this);
+    m_listeners << loader->addEventListener(
+        GameResourceLoaderEvent::LOAD_COMPLETED,
+        [this, call](Event &) {
+            m_state = State::Loaded;
+            call(m_hooks.completed);
+        },
+        0, this);
+    m_listeners << loader->addEventListener(
+        GameResourceLoaderEvent::LOAD_FAILED,
+        [this, call](Event &) {
+            m_state = State::Failed;
+            call(m_hooks.failed);
+        },
+        0, this);
+    m_listeners << loader->addEventListener(
+        ProgressEvent::PROGRESS,
+        [this](Event &e) {
+            const auto &progress = static_cast<ProgressEvent &>(e);
+            onProgress(progress.bytesLoaded(), progress.bytesTotal());
+        },
+        0, this);
 }
 
 void GameLoad::detachLoader()

@@ -17,10 +17,10 @@ class GameLoad : public QObject
 
 public:
     enum class State {
-        Idle,     // not started
-        Loading,  // load() called
-        Loaded,   // every resource is in
-        Failed,   // the loader gave up
+        Idle, // not started
+        Loading, // load() called
+        Loaded, // every resource is in
+        Failed, // the loader gave up
         Released, // dropped for good
     };
 
@@ -28,7 +28,7 @@ public:
     {
         std::function<void()> described; // "loadXMLCompleted"
         std::function<void()> completed; // "loadCompleted"
-        std::function<void()> failed;    // "loadFailed"
+        std::function<void()> failed; // "loadFailed"
         std::function<void(int)> progressChanged;
     };
 

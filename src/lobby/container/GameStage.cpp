@@ -1,8 +1,8 @@
 #include "GameStage.h"
 
+#include "lobby/LobbyLogging.h"
 #include "resources/GameMovieHost.h"
 #include "resources/GameResourceLoaderBase.h"
-#include "lobby/LobbyLogging.h"
 
 #include <QMatrix4x4>
 #include <QQuickItem>
@@ -146,7 +146,8 @@ void GameStage::reScale()
         return;
     const QSizeF reference = referenceSize();
     // A game that declares no stage size has nothing to scale against.
-    const qreal factor = finiteOrOne(std::min(m_area->width() / reference.width(), m_area->height() / reference.height()));
+    const qreal factor = finiteOrOne(
+        std::min(m_area->width() / reference.width(), m_area->height() / reference.height()));
     if (factor != m_lastScale) {
         m_lastScale = factor;
         if (m_hooks.lastScaleChanged)
@@ -171,7 +172,8 @@ void GameStage::placeHolder(qreal sx, qreal sy)
     if (!m_holder)
         return;
     m_holderScale->set(sx, sy);
-    m_holder->setPosition({(m_area->width() - m_holder->width() * sx) / 2, (m_area->height() - m_holder->height() * sy) / 2});
+    m_holder->setPosition(
+        {(m_area->width() - m_holder->width() * sx) / 2, (m_area->height() - m_holder->height() * sy) / 2});
 }
 
 QPointF GameStage::gameScale() const

@@ -22,8 +22,8 @@ class GameStage : public QObject
 
 public:
     enum class State {
-        Empty,    // nothing on stage
-        OnStage,  // the game's display object is in the holder
+        Empty, // nothing on stage
+        OnStage, // the game's display object is in the holder
         Released, // the game is gone
     };
 

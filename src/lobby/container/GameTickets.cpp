@@ -18,7 +18,8 @@ QRgb ticketColour(const QVariant &value)
 {
     const QString text = value.toString().trimmed();
     bool ok = false;
-    const uint rgb = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16) : text.toUInt(&ok, 10);
+    const uint rgb = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
+                                                                               : text.toUInt(&ok, 10);
     return ok ? QRgb(rgb | 0xFF000000u) : QRgb(0xFF000000u);
 }
 } // namespace
@@ -37,10 +38,12 @@ void GameTickets::makeTickets(const QVariant &extraConfig, QQmlContext *context)
 {
     if (!m_useTickets || !m_stage->gameHolder())
         return;
-    const QVariantMap tickets = extraConfig.toMap().value(QStringLiteral("config")).toMap().value(QStringLiteral("tickets")).toMap();
+    const QVariantMap tickets =
+        extraConfig.toMap().value(QStringLiteral("config")).toMap().value(QStringLiteral("tickets")).toMap();
     const QVariant entries = tickets.value(QStringLiteral("ticket"));
     const QVariantList list = entries.typeId() == QMetaType::QVariantList ? entries.toList()
-        : entries.isValid() ? QVariantList{entries} : QVariantList();
+                              : entries.isValid()                         ? QVariantList{entries}
+                                                                          : QVariantList();
     const QRgb colour = ticketColour(tickets.value(QStringLiteral("color")));
     const int size = tickets.value(QStringLiteral("fontsize")).toInt();
     // The tickets are QML items: they need the engine the container lives in.
@@ -56,7 +59,8 @@ void GameTickets::makeTickets(const QVariant &extraConfig, QQmlContext *context)
         model->append(values.value(QStringLiteral("x")).toDouble(), values.value(QStringLiteral("y")).toDouble(), right,
                       ticketText());
     }
-    QQuickItem *layer = lobby::makeQmlPart(context, QUrl(QStringLiteral("qrc:/Quaylight/Lobby/TicketLayer.qml")), m_area,
+    QQuickItem *layer = lobby::makeQmlPart(context, QUrl(QStringLiteral("qrc:/Quaylight/Lobby/TicketLayer.qml")),
+                                           m_area,
                                            {{QStringLiteral("tickets"), QVariant::fromValue<QObject *>(model)}});
     if (!layer) {
         delete model;

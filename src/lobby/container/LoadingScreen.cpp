@@ -59,7 +59,8 @@ bool LoadingScreen::showPreloadingClip(const QString &url, QString *error)
         return false;
     m_preloadingClip = clip;
     m_state = State::Preloading;
-    watchCompletion(clip, [this] { call(m_hooks.preloadingClipComplete); }, true);
+    watchCompletion(
+        clip, [this] { call(m_hooks.preloadingClipComplete); }, true);
     place(m_outer, clip, false);
     return true;
 }
@@ -77,13 +78,15 @@ bool LoadingScreen::showBackgroundClip(const QString &url, QString *error)
 
 bool LoadingScreen::showLoadingClip(const QString &url, bool loop, qreal maxScale, QString *error)
 {
-    ActiveContent *clip = makeClip(url, {true, loop, true, false, QStringLiteral("middle"), maxScale, false, false}, error);
+    ActiveContent *clip = makeClip(url, {true, loop, true, false, QStringLiteral("middle"), maxScale, false, false},
+                                   error);
     if (!clip)
         return false;
     m_loadingClip = clip;
     m_state = State::Loading;
     // A looped clip never completes, by design: nothing waits on it.
-    watchCompletion(clip, [this] { onLoadingClipComplete(); }, !clip->looped());
+    watchCompletion(
+        clip, [this] { onLoadingClipComplete(); }, !clip->looped());
     place(m_inner, clip, false);
     return true;
 }
@@ -102,13 +105,15 @@ bool LoadingScreen::loadingClipEnded() const
 
 bool LoadingScreen::playReadyClip(const QString &url, qreal maxScale, QString *error)
 {
-    ActiveContent *clip = makeClip(url, {true, false, true, false, QStringLiteral("middle"), maxScale, true, false}, error);
+    ActiveContent *clip = makeClip(url, {true, false, true, false, QStringLiteral("middle"), maxScale, true, false},
+                                   error);
     if (!clip)
         return false;
     m_readyClip = clip;
     m_state = State::ReadyClip;
     connect(clip, &ActiveContent::ready, this, [this] { call(m_hooks.readyClipReady); });
-    watchCompletion(clip, [this] { call(m_hooks.readyClipComplete); }, true);
+    watchCompletion(
+        clip, [this] { call(m_hooks.readyClipComplete); }, true);
     // Starting it may show the game at once, which drops this screen.
     place(m_inner, clip, true);
     return true;
@@ -176,7 +181,8 @@ void LoadingScreen::setInnerFullScreen(bool on)
     const qreal side = on ? 0 : InnerSideMargin;
     const qreal bottom = on ? 0 : InnerBottomMargin;
     m_inner->setPosition({side, side});
-    m_inner->setSize({std::max<qreal>(0, m_area->width() - 2 * side), std::max<qreal>(0, m_area->height() - side - bottom)});
+    m_inner->setSize(
+        {std::max<qreal>(0, m_area->width() - 2 * side), std::max<qreal>(0, m_area->height() - side - bottom)});
 }
 
 void LoadingScreen::hideInnerGroup()

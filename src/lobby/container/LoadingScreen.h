@@ -22,12 +22,12 @@ class LoadingScreen : public QObject
 
 public:
     enum class State {
-        Empty,         // no groups yet
-        Preloading,    // the preloading clip plays
-        Loading,       // the loading clip is up
+        Empty, // no groups yet
+        Preloading, // the preloading clip plays
+        Loading, // the loading clip is up
         LoadingPlayed, // ... and has completed
-        ReadyClip,     // the ready clip replaced it
-        Dropped,       // clips gone; no completion counts any more
+        ReadyClip, // the ready clip replaced it
+        Dropped, // clips gone; no completion counts any more
     };
 
     // How long a clip's completion is waited for before the screen goes on

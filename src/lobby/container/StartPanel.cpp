@@ -60,14 +60,20 @@ void StartPanel::makeControlPanel(QQmlContext *context, CasinoAppConfig *profile
     panel->setResLoader(loader);
     panel->setResources(resources);
     panel->create();
-    m_listeners << panel->events()->addEventListener(ControlPanel::START_GAME, [this](Event &) {
-        if (m_hooks.startGame)
-            m_hooks.startGame();
-    }, 0, this);
-    m_listeners << panel->events()->addEventListener(ControlPanel::START_GAME_FULL_SCR, [this](Event &) {
-        if (m_hooks.startGameFullScreen)
-            m_hooks.startGameFullScreen();
-    }, 0, this);
+    m_listeners << panel->events()->addEventListener(
+        ControlPanel::START_GAME,
+        [this](Event &) {
+            if (m_hooks.startGame)
+                m_hooks.startGame();
+        },
+        0, this);
+    m_listeners << panel->events()->addEventListener(
+        ControlPanel::START_GAME_FULL_SCR,
+        [this](Event &) {
+            if (m_hooks.startGameFullScreen)
+                m_hooks.startGameFullScreen();
+        },
+        0, this);
     m_panel = panel;
     m_state = State::Loading;
     m_startsWithoutButtons = false;

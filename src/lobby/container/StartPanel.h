@@ -24,10 +24,10 @@ class StartPanel : public QObject
 
 public:
     enum class State {
-        Idle,            // no panel yet
-        Loading,         // panel up, progress fed
+        Idle, // no panel yet
+        Loading, // panel up, progress fed
         LoadingFinished, // progress display hidden
-        ButtonsShown,    // the player may start the game
+        ButtonsShown, // the player may start the game
     };
 
     struct Hooks

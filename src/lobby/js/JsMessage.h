@@ -35,7 +35,10 @@ public:
     static qint32 toInt32(double value);
 
 protected:
-    explicit JsMessage(QString id) : messageId(std::move(id)) {}
+    explicit JsMessage(QString id)
+        : messageId(std::move(id))
+    {
+    }
     JsMessage(const JsMessage &) = default;
     JsMessage(JsMessage &&) = default;
     JsMessage &operator=(const JsMessage &) = default;
@@ -48,7 +51,10 @@ class StartGameMessage : public JsMessage
 {
 public:
     static inline const QString Id = QStringLiteral("startGame");
-    StartGameMessage() : JsMessage(Id) {}
+    StartGameMessage()
+        : JsMessage(Id)
+    {
+    }
 
     // The start-game result: its data a round with slot betting parameters.
     static Checked<StartGameMessage> convert(const BalanceWrapper *result);
@@ -68,7 +74,10 @@ class EndGameMessage : public JsMessage
 {
 public:
     static inline const QString Id = QStringLiteral("endGame");
-    EndGameMessage() : JsMessage(Id) {}
+    EndGameMessage()
+        : JsMessage(Id)
+    {
+    }
 
     static Checked<EndGameMessage> convert(const BalanceWrapper *result);
 
@@ -97,7 +106,10 @@ class StartFeatureMessage : public FeatureStateMessage
 {
 public:
     static inline const QString Id = QStringLiteral("startFeature");
-    StartFeatureMessage() : FeatureStateMessage(Id) {}
+    StartFeatureMessage()
+        : FeatureStateMessage(Id)
+    {
+    }
 
     static Checked<StartFeatureMessage> convert(const Feature_State *state);
 };
@@ -106,7 +118,10 @@ class StepFeatureMessage : public FeatureStateMessage
 {
 public:
     static inline const QString Id = QStringLiteral("stepFeature");
-    StepFeatureMessage() : FeatureStateMessage(Id) {}
+    StepFeatureMessage()
+        : FeatureStateMessage(Id)
+    {
+    }
 
     // The state inside the step result.
     static Checked<StepFeatureMessage> convert(const Feature_State *state);
@@ -116,7 +131,10 @@ class EndFeatureMessage : public JsMessage
 {
 public:
     static inline const QString Id = QStringLiteral("endFeature");
-    EndFeatureMessage() : JsMessage(Id) {}
+    EndFeatureMessage()
+        : JsMessage(Id)
+    {
+    }
 
     static Checked<EndFeatureMessage> convert(const Game_History_Item *item);
 
@@ -130,7 +148,11 @@ class FullScreenModeMessage : public JsMessage
 {
 public:
     static inline const QString Id = QStringLiteral("fullScreen");
-    explicit FullScreenModeMessage(bool state = false) : JsMessage(Id), state(state) {}
+    explicit FullScreenModeMessage(bool state = false)
+        : JsMessage(Id)
+        , state(state)
+    {
+    }
 
     bool state = false;
 
@@ -142,7 +164,10 @@ class JackpotMessage : public JsMessage
 {
 public:
     static inline const QString Id = QStringLiteral("jackpot");
-    JackpotMessage() : JsMessage(Id) {}
+    JackpotMessage()
+        : JsMessage(Id)
+    {
+    }
 
     static Checked<JackpotMessage> convert(const sylvara::client::Jackpot *jackpot);
 
@@ -160,7 +185,10 @@ class BalanceMessage : public JsMessage
 {
 public:
     static inline const QString Id = QStringLiteral("balance");
-    BalanceMessage() : JsMessage(Id) {}
+    BalanceMessage()
+        : JsMessage(Id)
+    {
+    }
 
     static Checked<BalanceMessage> convert(const sylvara::client::Balance *balance);
 

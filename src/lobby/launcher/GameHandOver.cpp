@@ -85,8 +85,8 @@ void GameHandOver::launchGame(const QString &contentPath)
     m_phase = Phase::Loading;
 
     // A launch value that is not a loader is ignored.
-    GameResourceLoaderBase *loader
-        = qobject_cast<GameResourceLoaderBase *>(param(LaunchKeys::GameResLoader).value<QObject *>());
+    GameResourceLoaderBase *loader = qobject_cast<GameResourceLoaderBase *>(
+        param(LaunchKeys::GameResLoader).value<QObject *>());
     QString path = contentPath;
     const qsizetype underscore = path.indexOf(QLatin1Char('_'));
     if (underscore >= 0)
@@ -126,8 +126,8 @@ void GameHandOver::launchGame(const QString &contentPath)
     auto *container = new GameContainer(loader, loaderClass, m_profile, settings, m_group ? m_group.data() : m_host);
     m_container = container;
     container->setResources(m_resources);
-    m_containerListeners.append(
-        container->events()->addEventListener(GameContainer::GAME_LOADED, [this](Event &) { onGameLoaded(); }, 0, this));
+    m_containerListeners.append(container->events()->addEventListener(
+        GameContainer::GAME_LOADED, [this](Event &) { onGameLoaded(); }, 0, this));
     applyContainerSize();
     setBusy(false);
 }
@@ -237,11 +237,10 @@ void GameHandOver::onGameLoaded()
         [&] { game->set_modules(modules); },
         [&] { game->set_sounds(sounds); },
         [&] {
-            game->set_load_complete([self] { return self ? self->onGameLoadComplete() : QVariant(); },
-                                    [self](const QVariant &settings) {
-                                        return self ? self->onGameInitialized(settings) : QVariant();
-                                    },
-                                    this);
+            game->set_load_complete(
+                [self] { return self ? self->onGameLoadComplete() : QVariant(); },
+                [self](const QVariant &settings) { return self ? self->onGameInitialized(settings) : QVariant(); },
+                this);
         },
     };
     for (const auto &step : setUp) {
@@ -320,9 +319,13 @@ void GameHandOver::logFirstGameFrame()
     QQuickWindow *shown = m_host ? m_host->window() : nullptr;
     if (!shown)
         return;
-    connect(shown, &QQuickWindow::frameSwapped, this, [] {
-        qCInfo(lcLauncher).noquote() << "the game's first frame is out after" << RuntimeFacts::current().uptimeMs() << "ms";
-    }, Qt::SingleShotConnection);
+    connect(
+        shown, &QQuickWindow::frameSwapped, this,
+        [] {
+            qCInfo(lcLauncher).noquote() << "the game's first frame is out after" << RuntimeFacts::current().uptimeMs()
+                                         << "ms";
+        },
+        Qt::SingleShotConnection);
 }
 
 // ---- the stage -------------------------------------------------------------
@@ -421,7 +424,8 @@ void GameHandOver::releaseGame()
     if (!m_game)
         return;
     std::shared_ptr<game_module> game(std::move(m_game));
-    QMetaObject::invokeMethod(this, [game] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [game] {}, Qt::QueuedConnection);
 }
 
 void GameHandOver::release()

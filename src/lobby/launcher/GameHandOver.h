@@ -47,19 +47,19 @@ public:
 
     struct Hooks
     {
-        std::function<QVariant(const QString &)> param;   // a launch value, read as the launcher reads them
-        std::function<QString()> version;                 // the host application's version, for the default loader
+        std::function<QVariant(const QString &)> param; // a launch value, read as the launcher reads them
+        std::function<QString()> version; // the host application's version, for the default loader
         std::function<BinaryLoaderFactory()> loaderClass; // the loader of every download; empty: the platform's
-        std::function<QObject *()> transport;             // the game-server service the game calls
-        std::function<void(bool)> busy;                   // the busy indicator
+        std::function<QObject *()> transport; // the game-server service the game calls
+        std::function<void(bool)> busy; // the busy indicator
         std::function<void(const QVariant &)> loadFailed; // the host hears of a failed load, with its payload
         std::function<void(const QString &, const QString &)> failSession; // title key, text: the session ends now
         std::function<void(const QString &, const QString &)> noteFailure; // title key, text: the failure to read
-        std::function<void(int)> unload;                  // the unload handler the game ends the session with
-        std::function<void()> resourcesIn;                // once: the loaded sound, the client information
-        std::function<void()> handedOver;                 // the timers, the launched sound, the menu bar
-        std::function<void(QQmlPropertyMap *)> joined;    // the game's settings are in: the menu bar reads its flags
-        std::function<void()> applyMenu;                  // the menu's visibility, where there is a bar
+        std::function<void(int)> unload; // the unload handler the game ends the session with
+        std::function<void()> resourcesIn; // once: the loaded sound, the client information
+        std::function<void()> handedOver; // the timers, the launched sound, the menu bar
+        std::function<void(QQmlPropertyMap *)> joined; // the game's settings are in: the menu bar reads its flags
+        std::function<void()> applyMenu; // the menu's visibility, where there is a bar
         std::function<void(const QSizeF &)> groupResized; // the win clip follows the game's group
     };
 

@@ -20,13 +20,13 @@
 #include "rpc/PlayerRemotingService.h"
 #include "rpc/PlayerServiceEvent.h"
 #include "rpc/SylvaraClientJSGateway.h"
-#include "utils/UrlValue.h"
 #include "sylvara/client/api/Balance.h"
 #include "sylvara/client/api/ClientInfo.h"
 #include "sylvara/client/api/Jackpot.h"
 #include "sylvara/client/websocket/SylvaraClientImpl.h"
 #include "sylvara/client/websocket/SylvaraEvent.h"
 #include "utils/Platform.h"
+#include "utils/UrlValue.h"
 
 #include <QScopeGuard>
 
@@ -76,12 +76,10 @@ void GameServerSession::createSylvaraImpl(const QString &endpoint, bool pageGate
             0, this));
     };
     listen(SylvaraEvent::OPEN, [this](SylvaraEvent &) { onClientOpen(); });
-    listen(SylvaraEvent::BALANCE, [this](SylvaraEvent &e) {
-        onBalanceMessage(recordOf<sylvara::client::Balance>(e.message()));
-    });
-    listen(SylvaraEvent::JACKPOT, [this](SylvaraEvent &e) {
-        onJackpotMessage(e, recordOf<sylvara::client::Jackpot>(e.message()));
-    });
+    listen(SylvaraEvent::BALANCE,
+           [this](SylvaraEvent &e) { onBalanceMessage(recordOf<sylvara::client::Balance>(e.message())); });
+    listen(SylvaraEvent::JACKPOT,
+           [this](SylvaraEvent &e) { onJackpotMessage(e, recordOf<sylvara::client::Jackpot>(e.message())); });
     listen(SylvaraEvent::PAYMENT, [this](SylvaraEvent &e) { onPaymentMessage(e); });
     // The end of the connection while the launcher still listens is never
     // the player's doing: the session fails and says so.
@@ -109,15 +107,18 @@ void GameServerSession::createPlayerRemotingService()
     auto *service = new PlayerRemotingService(m_client, false, this);
     m_service = service;
     const QStringList types{
-        PlayerServiceEvent::START_GAME_EVENT,   PlayerServiceEvent::START_GAME_FAILED_NO_MONEY,
-        PlayerServiceEvent::START_GAME_FAILED_NO_DEFAULT_BET, PlayerServiceEvent::START_FEATURE_EVENT,
-        PlayerServiceEvent::STEP_FEATURE_EVENT, PlayerServiceEvent::END_FEATURE_EVENT,
-        PlayerServiceEvent::END_GAME_EVENT,     PlayerServiceEvent::BALANCE_UPDATE,
+        PlayerServiceEvent::START_GAME_EVENT,
+        PlayerServiceEvent::START_GAME_FAILED_NO_MONEY,
+        PlayerServiceEvent::START_GAME_FAILED_NO_DEFAULT_BET,
+        PlayerServiceEvent::START_FEATURE_EVENT,
+        PlayerServiceEvent::STEP_FEATURE_EVENT,
+        PlayerServiceEvent::END_FEATURE_EVENT,
+        PlayerServiceEvent::END_GAME_EVENT,
+        PlayerServiceEvent::BALANCE_UPDATE,
     };
     for (const QString &type : types) {
         m_serviceListeners.append(service->addEventListener(
-            type,
-            [this, type](Event &event) { onServiceEvent(type, qobject_cast<PlayerServiceEvent *>(&event)); }, 0,
+            type, [this, type](Event &event) { onServiceEvent(type, qobject_cast<PlayerServiceEvent *>(&event)); }, 0,
             this));
     }
     Q_EMIT changed();

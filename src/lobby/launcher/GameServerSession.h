@@ -21,7 +21,7 @@ class UnansweredCalls;
 namespace sylvara::client {
 class Balance;
 class Jackpot;
-}
+} // namespace sylvara::client
 
 // The game-server session: the client and the remoting service over it, what
 // the service reports (page messages, play statistics, the idle timer), the
@@ -42,12 +42,14 @@ public:
 
     struct Hooks
     {
-        std::function<void(const DecimalAmount &)> gameBalance;                     // the running game's setBalance
-        std::function<void(SylvaraEvent &, sylvara::client::Jackpot *)> jackpot;     // a jackpot push, after its page message
-        std::function<void(const SylvaraEvent &)> payment;                           // a payment push for the bar
-        std::function<void(PlayerServiceEvent *)> balanceAnswer;                     // for the bar
-        std::function<void(PlayerServiceEvent *, sylvara::client::Jackpot *)> holdStartGame; // a round that won a jackpot
-        std::function<void(int)> tickets;                                            // the container's ticket labels
+        std::function<void(const DecimalAmount &)> gameBalance; // the running game's setBalance
+        std::function<void(SylvaraEvent &, sylvara::client::Jackpot *)>
+            jackpot; // a jackpot push, after its page message
+        std::function<void(const SylvaraEvent &)> payment; // a payment push for the bar
+        std::function<void(PlayerServiceEvent *)> balanceAnswer; // for the bar
+        std::function<void(PlayerServiceEvent *, sylvara::client::Jackpot *)>
+            holdStartGame; // a round that won a jackpot
+        std::function<void(int)> tickets; // the container's ticket labels
     };
 
     explicit GameServerSession(QObject *parent = nullptr);

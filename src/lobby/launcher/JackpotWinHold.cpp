@@ -99,8 +99,8 @@ void JackpotWinHold::showJackpotWin(const QString &name, const DecimalAmount &am
     m_phase = Phase::ShowingWin;
     if (m_hooks.showGame)
         m_hooks.showGame(false);
-    const QString path = WinClip::clipPath(m_profile ? m_profile->jackpotWinClip() : QStringLiteral("assets/jackpot-win.swf"),
-                                           Platform::isIOS());
+    const QString path = WinClip::clipPath(
+        m_profile ? m_profile->jackpotWinClip() : QStringLiteral("assets/jackpot-win.swf"), Platform::isIOS());
     m_winClip->show(QUrl(MvUrlUtils::makeResUrl(path)), name, amount, currency);
 }
 

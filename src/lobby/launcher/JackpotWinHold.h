@@ -38,8 +38,8 @@ public:
 
     struct Hooks
     {
-        std::function<void(bool)> showGame;                  // the game container behind the clip
-        std::function<void()> barWanted;                     // an update was kept: the bar's creation rule runs
+        std::function<void(bool)> showGame; // the game container behind the clip
+        std::function<void()> barWanted; // an update was kept: the bar's creation rule runs
         std::function<void(const SylvaraEvent &)> deliverHit; // a hit push for the bar
     };
 

@@ -8,9 +8,9 @@
 #include "GameHandOver.h"
 #include "GameSettingsBinding.h"
 #include "JackpotWinHold.h"
+#include "LauncherLogging.h"
 #include "LauncherMenuBar.h"
 #include "LauncherStartup.h"
-#include "LauncherLogging.h"
 #include "SessionUnload.h"
 
 #include "config/CasinoAppConfig.h"
@@ -23,8 +23,8 @@
 #include "platform/gui/Stage.h"
 #include "platform/movies/MovieEngine.h"
 #include "utils/Helpers.h"
-#include "utils/LauncherParams.h"
 #include "utils/LaunchKeys.h"
+#include "utils/LauncherParams.h"
 #include "utils/PathUtils.h"
 #include "utils/Platform.h"
 #include "utils/ResourceManager.h"
@@ -387,14 +387,15 @@ void Launcher::runStartupChain()
         setupLocale(false);
         m_startup->adjustConfigPathes();
         m_startup->loadExtraFonts();
-        m_startup->loadLauncherSounds(QUrl(MvUrlUtils::rootUrl()), QUrl(getParam(LaunchKeys::GamesLocation).toString()));
+        m_startup->loadLauncherSounds(QUrl(MvUrlUtils::rootUrl()),
+                                      QUrl(getParam(LaunchKeys::GamesLocation).toString()));
         tryCreateMenuBar();
         createSylvaraImpl();
     } catch (const std::exception &error) {
         qCWarning(lcLauncher) << "start-up failed:" << error.what();
         m_unload->failSession(QStringLiteral("GAME_START_FAILED_TITLE"),
-                    resourceText(QStringLiteral("GAME_START_FAILED_MESSAGE")) + QLatin1Char('\n')
-                        + QString::fromUtf8(error.what()));
+                              resourceText(QStringLiteral("GAME_START_FAILED_MESSAGE")) + QLatin1Char('\n')
+                                  + QString::fromUtf8(error.what()));
     }
 }
 

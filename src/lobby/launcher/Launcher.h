@@ -1,5 +1,8 @@
 #pragma once
 
+#include "GameServerSession.h"
+#include "LauncherWindows.h"
+#include "amf/DecimalAmount.h"
 #include "lobby/container/GameContainer.h"
 #include "platform/EventDispatcher.h"
 #include "platform/PageBridge.h"
@@ -9,9 +12,6 @@
 #include "resources/GameResourceLoaderBase.h"
 #include "sylvara/client/websocket/SylvaraClient.h"
 #include "utils/LauncherParams.h"
-#include "amf/DecimalAmount.h"
-#include "GameServerSession.h"
-#include "LauncherWindows.h"
 
 #include <QQmlEngine>
 

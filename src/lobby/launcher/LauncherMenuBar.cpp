@@ -78,7 +78,8 @@ MenuBarHost::Decision LauncherMenuBar::createMenuBar()
     m_host->setProfile(m_profile);
     const QString app = m_profile ? m_profile->menuBarApp() : QStringLiteral("menu-bar.swf");
     const bool jackpotPending = m_jackpots && m_jackpots->feed()->hasPending();
-    const MenuBarHost::Decision decision = m_host->tryCreate(true, false, jackpotPending, QUrl(MvUrlUtils::makeResUrl(app)));
+    const MenuBarHost::Decision decision = m_host->tryCreate(true, false, jackpotPending,
+                                                             QUrl(MvUrlUtils::makeResUrl(app)));
     if (m_host->triedToCreate())
         watchTaps();
     return decision;

@@ -41,11 +41,11 @@ public:
 
     struct Hooks
     {
-        std::function<bool()> canClose;       // the bar's close predicate
-        std::function<bool()> gameRunning;    // a game module runs: the bar may hide by itself
-        std::function<void()> focusGame;      // keyboard focus back to the game after a command
+        std::function<bool()> canClose; // the bar's close predicate
+        std::function<bool()> gameRunning; // a game module runs: the bar may hide by itself
+        std::function<void()> focusGame; // keyboard focus back to the game after a command
         std::function<void()> requestBalance; // the bar asks the game server for the balance
-        std::function<void()> ready;          // no bar is wanted: the launcher is ready without one
+        std::function<void()> ready; // no bar is wanted: the launcher is ready without one
     };
 
     LauncherMenuBar(GameSettingsBinding *settings, JackpotWinHold *jackpots, QObject *parent = nullptr);

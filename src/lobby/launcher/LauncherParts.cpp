@@ -19,9 +19,9 @@
 #include "lobby/session/PlayStatistics.h"
 #include "lobby/session/SessionTimeout.h"
 #include "platform/Scheduler.h"
+#include "resources/GameResourceLoaderEvent.h"
 #include "rpc/PlayerRemotingService.h"
 #include "rpc/PlayerServiceEvent.h"
-#include "resources/GameResourceLoaderEvent.h"
 #include "sylvara/client/api/Jackpot.h"
 #include "sylvara/client/websocket/SylvaraEvent.h"
 #include "utils/LaunchKeys.h"
@@ -77,7 +77,9 @@ void Launcher::createParts(LauncherParams *params)
             host->setBarProperty("isMoney", on);
     };
     hooks.localeChain = [this](const QStringList &chain) { m_resources->setLocaleChain(withBuiltInTexts(chain)); };
-    hooks.fullScreenReported = [this](bool state) { m_session->postJsMessage(FullScreenModeMessage(state).toVariant()); };
+    hooks.fullScreenReported = [this](bool state) {
+        m_session->postJsMessage(FullScreenModeMessage(state).toVariant());
+    };
     m_settings->setHooks(std::move(hooks));
 
     JackpotWinHold::Hooks jackpotHooks;

@@ -8,8 +8,8 @@
 #include "config/MvUrlUtils.h"
 #include "http/HttpClient.h"
 #include "platform/EventDispatcher.h"
-#include "platform/SoundSystem.h"
 #include "platform/LoadOrigins.h"
+#include "platform/SoundSystem.h"
 #include "platform/movies/MovieEngine.h"
 #include "platform/movies/MovieLoader.h"
 #include "utils/ErrorEvent.h"
@@ -23,9 +23,9 @@ namespace {
 const QStringList &urlKeys()
 {
     static const QStringList keys{
-        QStringLiteral("barBackgroundImageUrl"), QStringLiteral("progressBarBackgroundImageUrl"),
+        QStringLiteral("barBackgroundImageUrl"),    QStringLiteral("progressBarBackgroundImageUrl"),
         QStringLiteral("gameLoadFinishedSoundUrl"), QStringLiteral("gameLaunchedSoundUrl"),
-        QStringLiteral("odoStripImageUrl"), QStringLiteral("extraFonts"),
+        QStringLiteral("odoStripImageUrl"),         QStringLiteral("extraFonts"),
     };
     return keys;
 }
@@ -56,9 +56,12 @@ CasinoAppConfig *LauncherStartup::createProfile()
         return m_profile;
     m_profile = new CasinoAppConfig(QString(), this);
     // The listeners are in place before the load can report.
-    m_profile->addEventListener(utils::Config::Complete, [this](Event &) { Q_EMIT profileLoaded(); }, 0, this);
-    m_profile->addEventListener(ErrorEvent::IoError, [this](Event &) { Q_EMIT profileFailed(); }, 0, this);
-    m_profile->addEventListener(ErrorEvent::SecurityError, [this](Event &) { Q_EMIT profileFailed(); }, 0, this);
+    m_profile->addEventListener(
+        utils::Config::Complete, [this](Event &) { Q_EMIT profileLoaded(); }, 0, this);
+    m_profile->addEventListener(
+        ErrorEvent::IoError, [this](Event &) { Q_EMIT profileFailed(); }, 0, this);
+    m_profile->addEventListener(
+        ErrorEvent::SecurityError, [this](Event &) { Q_EMIT profileFailed(); }, 0, this);
     return m_profile;
 }
 

@@ -146,7 +146,8 @@ void LauncherWindows::dropSessionWindows()
     m_sessionOver = true;
     if (!m_view)
         return;
-    for (LauncherWindow *window : {m_view->sessionExpiredWindow(), m_view->realtyStatWindow(), m_view->serverSlowWindow()})
+    for (LauncherWindow *window :
+         {m_view->sessionExpiredWindow(), m_view->realtyStatWindow(), m_view->serverSlowWindow()})
         window->drop();
 }
 

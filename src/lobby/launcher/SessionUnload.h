@@ -27,9 +27,9 @@ public:
     struct Hooks
     {
         std::function<void()> closeGameModule; // the running game's close(), its errors ignored
-        std::function<void()> release;         // timers stop, the profile goes, every part is torn down
-        std::function<void()> ended;           // once, at the first teardown: the page and the view hear of it
-        std::function<void()> showGameOver;    // the game-over text, a while after the end
+        std::function<void()> release; // timers stop, the profile goes, every part is torn down
+        std::function<void()> ended; // once, at the first teardown: the page and the view hear of it
+        std::function<void()> showGameOver; // the game-over text, a while after the end
     };
 
     SessionUnload(EventDispatcher *events, LauncherWindows *windows, const ResourceManager *resources,

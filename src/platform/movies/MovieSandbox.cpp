@@ -51,10 +51,13 @@ public:
         open(QIODevice::ReadOnly);
         setError(ContentAccessDenied, QStringLiteral("Access to %1 is not allowed").arg(loggableUrl(request.url())));
         setFinished(true);
-        QMetaObject::invokeMethod(this, [this] {
-            Q_EMIT errorOccurred(ContentAccessDenied);
-            Q_EMIT finished();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Q_EMIT errorOccurred(ContentAccessDenied);
+                Q_EMIT finished();
+            },
+            Qt::QueuedConnection);
     }
     void abort() override {}
     qint64 bytesAvailable() const override { return 0; }

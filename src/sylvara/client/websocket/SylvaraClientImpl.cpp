@@ -79,7 +79,8 @@ void SylvaraClientImpl::onMessage(const QByteArray &bytes)
         return;
     case SylvaraCallTable::Received::Push:
         if (SylvaraCallTable::pushType(received.payload).isEmpty()) {
-            qCInfo(lcRemoting).noquote() << QStringLiteral("Unknown event type ") + TransportDump::describe(received.payload);
+            qCInfo(lcRemoting).noquote() << QStringLiteral("Unknown event type ")
+                                                + TransportDump::describe(received.payload);
             return;
         }
         qCDebug(lcRemoting).noquote() << "[SylvaraClientImpl]: dispatchMessage"
