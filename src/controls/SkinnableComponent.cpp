@@ -100,6 +100,11 @@ void SkinnableComponent::setSkinClass(QQmlComponent *component)
     if (component == m_skinClass)
         return;
     m_skinClass = component;
+    m_skinClassHold = QJSValue();
+    if (component && !component->parent() && QQmlEngine::objectOwnership(component) == QQmlEngine::JavaScriptOwnership) {
+        if (QQmlEngine *engine = qmlEngine(component) ? qmlEngine(component) : qmlEngine(this))
+            m_skinClassHold = engine->newQObject(component);
+    }
     // A deferred skin is made from the class set last, when it is made.
     if (m_complete && !m_skinDeferred)
         attachSkin();
@@ -376,6 +381,8 @@ void SkinnableComponent::attachSkin(bool notify)
         delete object;
         return;
     }
+    // From here the class lives as long as it did when skins were made at once.
+    m_skinClassHold = QJSValue();
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     item->setParent(this);
     item->setParentItem(this);

@@ -127,6 +127,9 @@ private:
 
     EventDispatcher *m_events = nullptr;
     QPointer<QQmlComponent> m_skinClass;
+    // Keeps a skin class the script engine owns (Qt.createComponent) from its
+    // garbage collector until a deferred skin is made from it.
+    QJSValue m_skinClassHold;
     QPointer<QQmlComponent> m_defaultSkin;
     QPointer<QQuickItem> m_skin;
     QHash<QString, QPointer<QObject>> m_parts;

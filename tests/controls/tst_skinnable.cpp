@@ -32,6 +32,7 @@ private Q_SLOTS:
     void hiddenControlWaitsForItsSkin_data();
     void hiddenControlWaitsForItsSkin();
     void lateSkinLooksLikeAnEarlyOne();
+    void scriptMadeSkinClassOutlivesTheWait();
 };
 
 void tst_Skinnable::skinsLoadInAPlainEngine()
@@ -314,6 +315,23 @@ void tst_Skinnable::lateSkinLooksLikeAnEarlyOne()
     }
     QVERIFY(!pictures[true].isNull());
     QCOMPARE(pictures[false], pictures[true]);
+}
+
+void tst_Skinnable::scriptMadeSkinClassOutlivesTheWait()
+{
+    // Nothing but the hidden button refers to the class the script made.
+    QuickScene scene;
+    auto *button = scene.create<ImageButton>(
+        "ImageButton { visible: false; width: 120; height: 34;"
+        " skinClass: Qt.createComponent('qrc:/Quaylight/Controls/LauncherButtonSkin2.qml') }");
+    QVERIFY2(button, qPrintable(scene.lastError()));
+    QVERIFY(button->isSkinDeferred());
+    scene.engine()->collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(button->skinClass());
+    button->setVisible(true);
+    QVERIFY(button->skin());
+    QVERIFY(button->skin()->property("fillTop").isValid()); // that class's skin, not the default one
 }
 
 #include "tst_skinnable.moc"
