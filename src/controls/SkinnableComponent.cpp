@@ -345,9 +345,9 @@ void SkinnableComponent::syncParts()
 
 void SkinnableComponent::attachSkin(bool notify)
 {
-    // A skin made on first showing starts in the control's state, without the
-    // transition from the skin's first state playing on the screen.
-    const bool onShowing = m_skinDeferred && isVisible() && window();
+    // A skin made late (on showing, or just before it) starts in the control's
+    // state, so the change from the skin's first look does not play on the screen.
+    const bool late = m_skinDeferred;
     m_skinDeferred = false;
     detachSkin();
     QQmlEngine *engine = qmlEngine(this);
@@ -372,7 +372,7 @@ void SkinnableComponent::attachSkin(bool notify)
         return;
     }
     QVariantMap initial{{QStringLiteral("hostComponent"), QVariant::fromValue<QObject *>(this)}};
-    if (onShowing)
+    if (late)
         initial.insert(QStringLiteral("state"), currentSkinState());
     QObject *object = component->createWithInitialProperties(initial, context);
     auto *item = qobject_cast<QQuickItem *>(object);

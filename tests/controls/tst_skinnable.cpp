@@ -304,7 +304,7 @@ void tst_Skinnable::lateSkinLooksLikeAnEarlyOne()
         QVERIFY(button);
         window->setTitle(QStringLiteral("Later"));
         button->setLabel(QStringLiteral("Later"));
-        window->setVisible(true);
+        window->show();
         // An early skin plays its way from its first look to the window's
         // state; the late one must start where that ends, not replay it.
         if (early)
