@@ -41,7 +41,7 @@ void ImageButton::setLabel(const QString &label)
     if (label == m_label)
         return;
     m_label = label;
-    if (QObject *display = skinPart(QStringLiteral("labelDisplay")))
+    if (QObject *display = attachedPart(QStringLiteral("labelDisplay")))
         display->setProperty("text", label);
     Q_EMIT labelChanged();
 }
@@ -73,7 +73,7 @@ QUrl ImageButton::partSource(Slot slot)
         return source.toUrl();
     // Image data is served by the engine's image provider, once per source.
     if (!m_dataUrls.contains(slot) && m_images.contains(slot)) {
-        QObject *part = skinPart(partName(slot));
+        QObject *part = attachedPart(partName(slot));
         QQmlEngine *engine = qmlEngine(this) ? qmlEngine(this) : (part ? qmlEngine(part) : nullptr);
         const QUrl url = ImageDataProvider::publish(engine, m_images.value(slot));
         if (!url.isEmpty()) {
@@ -86,7 +86,7 @@ QUrl ImageButton::partSource(Slot slot)
 
 void ImageButton::refresh(Slot slot)
 {
-    QObject *image = skinPart(partName(slot));
+    QObject *image = attachedPart(partName(slot));
     if (!image)
         return;
     const QUrl wanted = partSource(slot);

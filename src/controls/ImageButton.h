@@ -49,6 +49,8 @@ protected:
     void partAdded(const QString &name, QObject *part) override;
     QString currentSkinState() const override;
     QUrl defaultSkinUrl() const override { return controlsQml(QStringLiteral("ImageButtonSkin.qml")); }
+    // partAdded() hands a late skin its label and images; the size is the button's own.
+    bool attachesSkinWhenShown() const override { return true; }
 
     void hoverEnterEvent(QHoverEvent *event) override;
     void hoverLeaveEvent(QHoverEvent *event) override;

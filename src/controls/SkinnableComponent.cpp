@@ -77,12 +77,36 @@ SkinnableComponent::~SkinnableComponent()
     detachSkin(false);
 }
 
+QQuickItem *SkinnableComponent::skin() const
+{
+    attachDeferredSkin();
+    return m_skin;
+}
+
+QObject *SkinnableComponent::skinPart(const QString &name) const
+{
+    attachDeferredSkin();
+    return m_parts.value(name);
+}
+
+void SkinnableComponent::attachDeferredSkin() const
+{
+    if (m_skinDeferred)
+        const_cast<SkinnableComponent *>(this)->attachSkin(false);
+}
+
 void SkinnableComponent::setSkinClass(QQmlComponent *component)
 {
     if (component == m_skinClass)
         return;
     m_skinClass = component;
-    if (m_complete)
+    m_skinClassHold = QJSValue();
+    if (component && !component->parent() && QQmlEngine::objectOwnership(component) == QQmlEngine::JavaScriptOwnership) {
+        if (QQmlEngine *engine = qmlEngine(component) ? qmlEngine(component) : qmlEngine(this))
+            m_skinClassHold = engine->newQObject(component);
+    }
+    // A deferred skin is made from the class set last, when it is made.
+    if (m_complete && !m_skinDeferred)
         attachSkin();
     Q_EMIT skinClassChanged();
 }
@@ -242,7 +266,10 @@ void SkinnableComponent::componentComplete()
 {
     QQuickItem::componentComplete();
     m_complete = true;
-    attachSkin();
+    if (attachesSkinWhenShown() && !isVisible())
+        m_skinDeferred = true;
+    else
+        attachSkin();
     invalidateProperties();
     invalidateSkinState();
     invalidateDisplayList();
@@ -265,6 +292,19 @@ void SkinnableComponent::itemChange(ItemChange change, const ItemChangeData &val
         invalidateSkinState();
     if (change == ItemSceneChange && value.window)
         scheduleValidation();
+    if (m_skinDeferred && isVisible()
+        && ((change == ItemVisibleHasChanged && value.boolValue) || (change == ItemSceneChange && value.window))) {
+        if (window()) {
+            attachSkin();
+            return;
+        }
+        // Out of a window this may be a parent's destruction uncovering the
+        // control: make the skin on the next turn, if the control still lives and shows.
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_skinDeferred && isVisible())
+                attachSkin();
+        }, Qt::QueuedConnection);
+    }
 }
 
 QUrl SkinnableComponent::controlsQml(const QString &file)
@@ -303,8 +343,12 @@ void SkinnableComponent::syncParts()
     }
 }
 
-void SkinnableComponent::attachSkin()
+void SkinnableComponent::attachSkin(bool notify)
 {
+    // A skin made late (on showing, or just before it) starts in the control's
+    // state, so the change from the skin's first look does not play on the screen.
+    const bool late = m_skinDeferred;
+    m_skinDeferred = false;
     detachSkin();
     QQmlEngine *engine = qmlEngine(this);
     QQmlComponent *component = m_skinClass;
@@ -327,14 +371,18 @@ void SkinnableComponent::attachSkin()
         qCWarning(lcControls) << "No QML engine to create the skin of" << metaObject()->className();
         return;
     }
-    QObject *object = component->createWithInitialProperties(
-        {{QStringLiteral("hostComponent"), QVariant::fromValue<QObject *>(this)}}, context);
+    QVariantMap initial{{QStringLiteral("hostComponent"), QVariant::fromValue<QObject *>(this)}};
+    if (late)
+        initial.insert(QStringLiteral("state"), currentSkinState());
+    QObject *object = component->createWithInitialProperties(initial, context);
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
         qCWarning(lcControls) << "Skin of" << metaObject()->className() << "is not an item:" << component->errorString();
         delete object;
         return;
     }
+    // From here the class lives as long as it did when skins were made at once.
+    m_skinClassHold = QJSValue();
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     item->setParent(this);
     item->setParentItem(this);
@@ -363,7 +411,8 @@ void SkinnableComponent::attachSkin()
     // A fresh skin starts in its own first state until the host sets one.
     m_skinState.clear();
     skinAttached();
-    Q_EMIT skinChanged();
+    if (notify)
+        Q_EMIT skinChanged();
     invalidateSkinState();
     invalidateProperties();
     invalidateDisplayList();

@@ -18,7 +18,9 @@
 // or drops later reaches partAdded()/partRemoved() as well. A skin that lacks
 // a required part is reported. Property and display changes are invalidated and
 // committed in one validation pass before the next frame (or at once with
-// validateNow()); the skin's state follows currentSkinState().
+// validateNow()); the skin's state follows currentSkinState(). A control that
+// attachesSkinWhenShown() and is hidden when complete makes its skin when it
+// first becomes visible or when anyone asks for the skin or one of its parts.
 class SkinnableComponent : public QQuickItem
 {
     Q_OBJECT
@@ -36,7 +38,7 @@ public:
 
     QQmlComponent *skinClass() const { return m_skinClass; }
     void setSkinClass(QQmlComponent *component);
-    QQuickItem *skin() const { return m_skin; }
+    QQuickItem *skin() const;
 
     // Styles set on this instance. A style that is not there reads as invalid.
     QVariantMap styles() const { return m_styles; }
@@ -66,7 +68,9 @@ public:
     Q_INVOKABLE QColor tint(const QColor &color) const;
     static QColor tinted(const QColor &color, const QVariant &chrome);
 
-    Q_INVOKABLE QObject *skinPart(const QString &name) const { return m_parts.value(name); }
+    Q_INVOKABLE QObject *skinPart(const QString &name) const;
+    // Whether the skin is still to be made (a hidden control nobody asked for it).
+    bool isSkinDeferred() const { return m_skinDeferred; }
 
     Q_INVOKABLE void invalidateProperties();
     Q_INVOKABLE void invalidateDisplayList();
@@ -100,13 +104,21 @@ protected:
     virtual QUrl defaultSkinUrl() const { return {}; }
     // After the skin exists and its parts were handed over (once per skin).
     virtual void skinAttached() {}
+    // A control whose partAdded() hands over everything set before its skin
+    // came, and whose size does not come from its skin, may wait to be shown.
+    virtual bool attachesSkinWhenShown() const { return false; }
+    // A part of the skin as it is now, without making a deferred skin: for
+    // pushing a value that partAdded() hands over anyway.
+    QObject *attachedPart(const QString &name) const { return m_parts.value(name); }
 
     bool isComplete() const { return m_complete; }
     bool dispatchEvent(Event &event) { return m_events->dispatchEvent(event); }
     static QUrl controlsQml(const QString &file);
 
 private:
-    void attachSkin();
+    void attachSkin(bool notify = true);
+    // Makes a deferred skin now; no skinChanged, as no reader saw the control without it.
+    void attachDeferredSkin() const;
     void detachSkin(bool notify = true);
     void scheduleValidation();
     // Hands over the parts the skin declares now, and takes back those it dropped.
@@ -115,6 +127,9 @@ private:
 
     EventDispatcher *m_events = nullptr;
     QPointer<QQmlComponent> m_skinClass;
+    // Keeps a skin class the script engine owns (Qt.createComponent) from its
+    // garbage collector until a deferred skin is made from it.
+    QJSValue m_skinClassHold;
     QPointer<QQmlComponent> m_defaultSkin;
     QPointer<QQuickItem> m_skin;
     QHash<QString, QPointer<QObject>> m_parts;
@@ -122,6 +137,7 @@ private:
     QString m_skinState;
     bool m_includeInLayout = true;
     bool m_complete = false;
+    bool m_skinDeferred = false;
     bool m_invalidProperties = false;
     bool m_invalidDisplay = false;
     bool m_invalidSkinState = false;

@@ -18,7 +18,7 @@ void WindowPanel::setTitle(const QString &title)
     if (title == m_title)
         return;
     m_title = title;
-    if (QObject *label = skinPart(QStringLiteral("mbTitleLabel")))
+    if (QObject *label = attachedPart(QStringLiteral("mbTitleLabel")))
         label->setProperty("text", title);
     Q_EMIT titleChanged();
 }
@@ -43,7 +43,7 @@ void WindowPanel::setFooter(QQuickItem *footer)
 
 void WindowPanel::swap(const QString &group, QQuickItem *previous, QQuickItem *next)
 {
-    auto *target = qobject_cast<QQuickItem *>(skinPart(group));
+    auto *target = qobject_cast<QQuickItem *>(attachedPart(group));
     if (!target)
         return;
     if (previous && previous->parentItem() == target)
@@ -63,6 +63,7 @@ void WindowPanel::setCloseToolTip(const QString &tip)
 
 void WindowPanel::show()
 {
+    skin(); // shown on request, in a window or not: its skin is there at once
     utils::showElement(this, true, true);
     m_ownVisible = true;
     setShown(true);
@@ -142,7 +143,7 @@ void WindowPanel::appendContent(QQmlListProperty<QObject> *list, QObject *object
         object->setParent(self); // timers, connections and the like just belong to the window
         return;
     }
-    if (auto *group = qobject_cast<QQuickItem *>(self->skinPart(QStringLiteral("contentGroup"))))
+    if (auto *group = qobject_cast<QQuickItem *>(self->attachedPart(QStringLiteral("contentGroup"))))
         item->setParentItem(group);
     else
         item->setParentItem(self);

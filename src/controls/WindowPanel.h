@@ -53,6 +53,8 @@ protected:
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     QUrl defaultSkinUrl() const override { return controlsQml(QStringLiteral("WindowPanelSkin.qml")); }
+    // The launcher keeps several hidden at start; partAdded() hands them their title and content.
+    bool attachesSkinWhenShown() const override { return true; }
 
 private:
     void swap(const QString &group, QQuickItem *previous, QQuickItem *next);

@@ -1,10 +1,13 @@
 #include "QuickScene.h"
 
+#include "ImageButton.h"
 #include "ProgressBar.h"
 #include "SkinnableComponent.h"
 #include "WindowPanel.h"
 #include "misc/VectorPath.h"
 
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QtTest>
 
 class tst_Skinnable : public QObject
@@ -26,6 +29,10 @@ private Q_SLOTS:
     void validationWaitsForThePass();
     void skinsLoadInAPlainEngine();
     void destructionRaisesNoSkinChange();
+    void hiddenControlWaitsForItsSkin_data();
+    void hiddenControlWaitsForItsSkin();
+    void lateSkinLooksLikeAnEarlyOne();
+    void scriptMadeSkinClassOutlivesTheWait();
 };
 
 void tst_Skinnable::skinsLoadInAPlainEngine()
@@ -210,6 +217,121 @@ void tst_Skinnable::destructionRaisesNoSkinChange()
     QObject::connect(bar, &SkinnableComponent::skinChanged, [&] { ++calls; });
     delete bar.data();
     QCOMPARE(calls, 0);
+}
+
+
+namespace {
+
+// The skin items a control holds: children that know it as their host.
+int skinsOf(QQuickItem *control)
+{
+    int count = 0;
+    for (QQuickItem *child : control->childItems()) {
+        if (child->property("hostComponent").value<QObject *>() == control)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+void tst_Skinnable::hiddenControlWaitsForItsSkin_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("property"); // a stored text the skin shows
+    QTest::addColumn<QString>("part");        // the part that shows it
+    QTest::addColumn<QString>("reveal");      // what makes the skin come
+    const QList<QByteArray> types{"WindowPanel", "ImageButton"};
+    for (const QByteArray &type : types) {
+        const bool panel = type == "WindowPanel";
+        const QByteArray property = panel ? "title" : "label";
+        const QString part = panel ? QStringLiteral("mbTitleLabel") : QStringLiteral("labelDisplay");
+        for (const char *reveal : {"shown", "parent shown", "skin asked", "part asked", "skin read from QML"})
+            QTest::addRow("%s, %s", type.constData(), reveal) << type << property << part << QString::fromLatin1(reveal);
+    }
+}
+
+void tst_Skinnable::hiddenControlWaitsForItsSkin()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, property);
+    QFETCH(QString, part);
+    QFETCH(QString, reveal);
+    const bool byParent = reveal == QStringLiteral("parent shown");
+    QuickScene scene;
+    QQuickItem *holder = scene.create("Item { visible: " + QByteArray(byParent ? "false" : "true") + "; " + type
+                                      + " { objectName: 'control'; width: 200; height: 120; visible: "
+                                      + QByteArray(byParent ? "true" : "false") + "; " + property + ": 'Stored' } }");
+    QVERIFY2(holder, qPrintable(scene.lastError()));
+    auto *control = holder->findChild<SkinnableComponent *>(QStringLiteral("control"));
+    QVERIFY(control);
+
+    // Hidden, with values set and passes and frames gone by: no skin yet.
+    control->setProperty(property.constData(), QStringLiteral("Later"));
+    control->validateNow();
+    scene.grab();
+    QCOMPARE(skinsOf(control), 0);
+
+    if (reveal == QStringLiteral("shown"))
+        control->setVisible(true);
+    else if (byParent)
+        holder->setVisible(true);
+    else if (reveal == QStringLiteral("skin asked"))
+        QVERIFY(control->skin());
+    else if (reveal == QStringLiteral("part asked"))
+        QVERIFY(control->skinPart(part));
+    else
+        QVERIFY(QQmlExpression(qmlContext(control), control, QStringLiteral("skin !== null")).evaluate().toBool());
+    QCOMPARE(skinsOf(control), 1);
+    QObject *display = control->skinPart(part);
+    QVERIFY(display);
+    QCOMPARE(display->property("text").toString(), QStringLiteral("Later"));
+    QCOMPARE(skinsOf(control), 1);
+}
+
+void tst_Skinnable::lateSkinLooksLikeAnEarlyOne()
+{
+    // A window and its button made hidden and shown later look as when made shown.
+    const QByteArray body = "WindowPanel { x: 20; y: 20; width: 320; height: 200; visible: %1; title: 'Stored';"
+                            " ImageButton { objectName: 'button'; width: 120; height: 34; label: 'Stored';"
+                            " skinClass: Qt.createComponent('qrc:/Quaylight/Controls/LauncherButtonSkin2.qml') } }";
+    QImage pictures[2];
+    for (const bool early : {true, false}) {
+        QuickScene scene;
+        auto *window = scene.create<WindowPanel>(QByteArray(body).replace("%1", early ? "true" : "false"));
+        QVERIFY2(window, qPrintable(scene.lastError()));
+        auto *button = window->findChild<ImageButton *>(QStringLiteral("button"));
+        QVERIFY(button);
+        window->setTitle(QStringLiteral("Later"));
+        button->setLabel(QStringLiteral("Later"));
+        window->show();
+        // An early skin plays its way from its first look to the window's
+        // state; the late one must start where that ends, not replay it.
+        if (early)
+            QTRY_COMPARE(window->skin()->property("ge4").value<QColor>(), QColor(QStringLiteral("#aeaeae")));
+        else
+            QCOMPARE(window->skin()->property("ge4").value<QColor>(), QColor(QStringLiteral("#aeaeae")));
+        pictures[early] = scene.grab(early ? QStringLiteral("skin-early") : QStringLiteral("skin-late"));
+    }
+    QVERIFY(!pictures[true].isNull());
+    QCOMPARE(pictures[false], pictures[true]);
+}
+
+void tst_Skinnable::scriptMadeSkinClassOutlivesTheWait()
+{
+    // Nothing but the hidden button refers to the class the script made.
+    QuickScene scene;
+    auto *button = scene.create<ImageButton>(
+        "ImageButton { visible: false; width: 120; height: 34;"
+        " skinClass: Qt.createComponent('qrc:/Quaylight/Controls/LauncherButtonSkin2.qml') }");
+    QVERIFY2(button, qPrintable(scene.lastError()));
+    QVERIFY(button->isSkinDeferred());
+    scene.engine()->collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(button->skinClass());
+    button->setVisible(true);
+    QVERIFY(button->skin());
+    QVERIFY(button->skin()->property("fillTop").isValid()); // that class's skin, not the default one
 }
 
 #include "tst_skinnable.moc"
