@@ -101,7 +101,8 @@ void SkinnableComponent::setSkinClass(QQmlComponent *component)
         return;
     m_skinClass = component;
     m_skinClassHold = QJSValue();
-    if (component && !component->parent() && QQmlEngine::objectOwnership(component) == QQmlEngine::JavaScriptOwnership) {
+    if (component && !component->parent()
+        && QQmlEngine::objectOwnership(component) == QQmlEngine::JavaScriptOwnership) {
         if (QQmlEngine *engine = qmlEngine(component) ? qmlEngine(component) : qmlEngine(this))
             m_skinClassHold = engine->newQObject(component);
     }
@@ -300,10 +301,13 @@ void SkinnableComponent::itemChange(ItemChange change, const ItemChangeData &val
         }
         // Out of a window this may be a parent's destruction uncovering the
         // control: make the skin on the next turn, if the control still lives and shows.
-        QMetaObject::invokeMethod(this, [this] {
-            if (m_skinDeferred && isVisible())
-                attachSkin();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_skinDeferred && isVisible())
+                    attachSkin();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -406,7 +410,8 @@ void SkinnableComponent::attachSkin(bool notify)
     syncParts();
     for (const QString &name : requiredSkinParts()) {
         if (!m_parts.value(name))
-            qCWarning(lcControls) << "Required skin part" << name << "missing in the skin of" << metaObject()->className();
+            qCWarning(lcControls) << "Required skin part" << name << "missing in the skin of"
+                                  << metaObject()->className();
     }
     // A fresh skin starts in its own first state until the host sets one.
     m_skinState.clear();

@@ -36,7 +36,8 @@ void QuickScene::registerTypes()
 QQuickItem *QuickScene::create(const QByteArray &body)
 {
     QQmlComponent component(engine());
-    component.setData("import QtQuick\nimport Quaylight.Controls\n" + body, QUrl(QStringLiteral("qrc:/ql-test/Scene.qml")));
+    component.setData("import QtQuick\nimport Quaylight.Controls\n" + body,
+                      QUrl(QStringLiteral("qrc:/ql-test/Scene.qml")));
     QObject *object = component.create();
     if (!object) {
         m_error = component.errorString();

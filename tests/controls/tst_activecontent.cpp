@@ -147,7 +147,8 @@ void tst_ActiveContent::initTestCase()
     m_server.route(QStringLiteral("/clips/silent.flv"), TestHttpServer::Reply::stall());
     ActiveContent::setLoaderClass([](QObject *parent) -> BinaryLoader * { return new CannedLoader(parent); });
     CannedLoader::files.insert(QStringLiteral("http://cdn.test/intro.png"), pngBytes(Qt::red, {40, 20}));
-    CannedLoader::files.insert(QStringLiteral("http://cdn.test/intro.swf"), movieBundle(QStringLiteral("timeline.swf")));
+    CannedLoader::files.insert(QStringLiteral("http://cdn.test/intro.swf"),
+                               movieBundle(QStringLiteral("timeline.swf")));
     CannedLoader::files.insert(QStringLiteral("http://cdn.test/one.swf"), movieBundle(QStringLiteral("oneframe.swf")));
 }
 
@@ -161,7 +162,9 @@ void tst_ActiveContent::kindByExtension_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("oldFashion");
     QTest::addColumn<int>("kind");
-    auto row = [](const char *url, bool old, Kind kind) { QTest::newRow(url) << QString::fromUtf8(url) << old << int(kind); };
+    auto row = [](const char *url, bool old, Kind kind) {
+        QTest::newRow(url) << QString::fromUtf8(url) << old << int(kind);
+    };
     row("http://cdn.test/a/intro.png", false, Kind::Image);
     row("intro.gif", false, Kind::Image);
     row("intro.jpg", false, Kind::Image);
@@ -212,7 +215,8 @@ void tst_ActiveContent::pictureTiming()
     QFETCH(QList<int>, completions);
     ScopedVirtualScheduler clock;
     QString error;
-    std::unique_ptr<ActiveContent> clip(ActiveContent::load(QStringLiteral("http://cdn.test/intro.png"), opts(looped), nullptr, &error));
+    std::unique_ptr<ActiveContent> clip(
+        ActiveContent::load(QStringLiteral("http://cdn.test/intro.png"), opts(looped), nullptr, &error));
     QVERIFY(qobject_cast<ImageContent *>(clip.get()));
     clip->setSize({200, 100});
     ClipWatch watch(clip.get());
@@ -234,7 +238,8 @@ void tst_ActiveContent::pictureFailure()
 {
     ScopedVirtualScheduler clock;
     QString error;
-    std::unique_ptr<ActiveContent> clip(ActiveContent::load(QStringLiteral("http://cdn.test/missing.png"), opts(), nullptr, &error));
+    std::unique_ptr<ActiveContent> clip(
+        ActiveContent::load(QStringLiteral("http://cdn.test/missing.png"), opts(), nullptr, &error));
     ClipWatch watch(clip.get());
     QTRY_COMPARE(watch.completes, 1);
     QVERIFY(clip->isError() && clip->isCompleted());
@@ -301,7 +306,8 @@ void tst_ActiveContent::movieLoadsScalesAndCompletes()
     fit.valign = QStringLiteral("middle");
     const int loadsBefore = CannedLoader::loads;
     QString error;
-    auto *clip = qobject_cast<SwfContent *>(ActiveContent::load(QStringLiteral("http://cdn.test/intro.swf"), fit, host, &error));
+    auto *clip = qobject_cast<SwfContent *>(
+        ActiveContent::load(QStringLiteral("http://cdn.test/intro.swf"), fit, host, &error));
     QVERIFY(clip);
     clip->setSize({400, 600});
     ClipWatch watch(clip);
@@ -346,7 +352,8 @@ void tst_ActiveContent::movieCleanupSilencesNestedTimelines()
     scene.movies().setNetworkRoots({QUrl(QStringLiteral("http://cdn.test/"))});
     auto *host = scene.create("Item { width: 400; height: 300 }");
     QString error;
-    auto *clip = qobject_cast<SwfContent *>(ActiveContent::load(QStringLiteral("http://cdn.test/intro.swf"), opts(), host, &error));
+    auto *clip = qobject_cast<SwfContent *>(
+        ActiveContent::load(QStringLiteral("http://cdn.test/intro.swf"), opts(), host, &error));
     ClipWatch watch(clip);
     QTRY_COMPARE(watch.readies, 1);
     QPointer<Movie> root = qobject_cast<Movie *>(clip->rootMovieClip());
@@ -368,14 +375,16 @@ void tst_ActiveContent::videoStates()
     QString error;
     ActiveContent::Options o = opts(false);
     o.maxScale = 2;
-    std::unique_ptr<ActiveContent> clip(ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), o, nullptr, &error));
+    std::unique_ptr<ActiveContent> clip(
+        ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), o, nullptr, &error));
     QVERIFY(qobject_cast<FlvContent *>(clip.get()));
     QPointer<FakeVideo> video = FakeVideo::last;
     ClipWatch watch(clip.get());
     QCOMPARE(clip->maxWidth(), 1.0); // one pixel until it plays
     QCOMPARE(clip->maxHeight(), 1.0);
     // The player gets the fetched bytes, then plays by itself.
-    QTRY_COMPARE(video->log, QStringList({QStringLiteral("once"), QStringLiteral("source:intro.flv"), QStringLiteral("play")}));
+    QTRY_COMPARE(video->log,
+                 QStringList({QStringLiteral("once"), QStringLiteral("source:intro.flv"), QStringLiteral("play")}));
     QCOMPARE(video->bytes, QByteArray("FLV\x01 video bytes"));
     video->say(VideoBackend::Status::Ready);
     QCOMPARE(watch.readies, 1);
@@ -387,7 +396,8 @@ void tst_ActiveContent::videoStates()
     QCOMPARE(watch.completes, 1);
     QVERIFY(!clip->isError());
 
-    std::unique_ptr<ActiveContent> looped(ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), opts(true), nullptr, &error));
+    std::unique_ptr<ActiveContent> looped(
+        ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), opts(true), nullptr, &error));
     ClipWatch loopWatch(looped.get());
     QPointer<FakeVideo> loopVideo = FakeVideo::last;
     QTRY_VERIFY(loopVideo->log.contains(QLatin1String("source:intro.flv")));
@@ -399,10 +409,12 @@ void tst_ActiveContent::videoStates()
     QCOMPARE(loopWatch.readies, 0);
 
     // Without autoPlay, a play() that comes before the bytes plays them when they arrive.
-    std::unique_ptr<ActiveContent> later(ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), opts(false, false), nullptr, &error));
+    std::unique_ptr<ActiveContent> later(ActiveContent::load(
+        m_server.url(QStringLiteral("/clips/intro.flv")).toString(), opts(false, false), nullptr, &error));
     QPointer<FakeVideo> laterVideo = FakeVideo::last;
     later->play();
-    QTRY_COMPARE(laterVideo->log, QStringList({QStringLiteral("once"), QStringLiteral("source:intro.flv"), QStringLiteral("play")}));
+    QTRY_COMPARE(laterVideo->log,
+                 QStringList({QStringLiteral("once"), QStringLiteral("source:intro.flv"), QStringLiteral("play")}));
 }
 
 void tst_ActiveContent::streamVideoStates()
@@ -413,12 +425,14 @@ void tst_ActiveContent::streamVideoStates()
     o.oldFashionFlv = true;
     o.rescale = false;
     o.valign = QStringLiteral("bottom");
-    std::unique_ptr<ActiveContent> clip(ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), o, nullptr, &error));
+    std::unique_ptr<ActiveContent> clip(
+        ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), o, nullptr, &error));
     auto *stream = qobject_cast<OldFashionFlvContent *>(clip.get());
     QVERIFY(stream);
     clip->setSize({640, 480});
     FakeVideo *video = FakeVideo::last;
-    QTRY_COMPARE(video->log, QStringList({QStringLiteral("stop"), QStringLiteral("source:intro.flv"), QStringLiteral("play")}));
+    QTRY_COMPARE(video->log,
+                 QStringList({QStringLiteral("stop"), QStringLiteral("source:intro.flv"), QStringLiteral("play")}));
     ClipWatch watch(clip.get());
     Q_EMIT video->metaDataReady(QSize(320, 240)); // without rescale the stream's own size
     QCOMPARE(watch.readies, 1);
@@ -432,7 +446,8 @@ void tst_ActiveContent::streamVideoStates()
     video->log.clear();
     clip->play(); // every play() restarts the stream
     clip->stop();
-    QCOMPARE(video->log, QStringList({QStringLiteral("stop"), QStringLiteral("source:intro.flv"), QStringLiteral("play"), QStringLiteral("pause")}));
+    QCOMPARE(video->log, QStringList({QStringLiteral("stop"), QStringLiteral("source:intro.flv"),
+                                      QStringLiteral("play"), QStringLiteral("pause")}));
     video->say(VideoBackend::Status::InvalidMedia);
     QCOMPARE(watch.completes, 1);
     QVERIFY(clip->isError());
@@ -463,13 +478,15 @@ void tst_ActiveContent::videoIsFetchedUnderTheTimeOut()
     QLoggingCategory::setFilterRules(QStringLiteral("*=true"));
     const auto restoreRules = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
     // A server that takes the request and never answers.
-    std::unique_ptr<ActiveContent> clip(
-        ActiveContent::load(m_server.url(QStringLiteral("/clips/silent.flv")).toString() + QStringLiteral("?session=STALLMARK"), o, nullptr, &error));
+    std::unique_ptr<ActiveContent> clip(ActiveContent::load(m_server.url(QStringLiteral("/clips/silent.flv")).toString()
+                                                                + QStringLiteral("?session=STALLMARK"),
+                                                            o, nullptr, &error));
     QVERIFY(clip);
     ClipWatch watch(clip.get());
     QTRY_VERIFY(m_server.hasRequest(QStringLiteral("/clips/silent.flv")));
     if (!productionPlayer)
-        QVERIFY(!FakeVideo::last->log.join(QLatin1Char(',')).contains(QLatin1String("source:"))); // the player never sees the URL
+        QVERIFY(!FakeVideo::last->log.join(QLatin1Char(','))
+                     .contains(QLatin1String("source:"))); // the player never sees the URL
     clock->advance(TransferTimeout::milliseconds() - 1);
     QCoreApplication::processEvents();
     QCOMPARE(watch.completes, 0);
@@ -533,7 +550,8 @@ void tst_ActiveContent::failedClipNeverBecomesReady()
 {
     VideoBackend::setFactory([](QObject *parent) { return new FakeVideo(parent); });
     QString error;
-    std::unique_ptr<ActiveContent> clip(ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), opts(), nullptr, &error));
+    std::unique_ptr<ActiveContent> clip(
+        ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), opts(), nullptr, &error));
     ClipWatch watch(clip.get());
     QPointer<FakeVideo> video = FakeVideo::last;
     QTRY_VERIFY(video->log.contains(QLatin1String("source:intro.flv")));
@@ -544,7 +562,8 @@ void tst_ActiveContent::failedClipNeverBecomesReady()
 
     ActiveContent::Options stream = opts();
     stream.oldFashionFlv = true;
-    std::unique_ptr<ActiveContent> old(ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), stream, nullptr, &error));
+    std::unique_ptr<ActiveContent> old(
+        ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), stream, nullptr, &error));
     ClipWatch oldWatch(old.get());
     QPointer<FakeVideo> oldVideo = FakeVideo::last;
     QTRY_VERIFY(oldVideo->log.contains(QLatin1String("source:intro.flv")));
@@ -554,7 +573,8 @@ void tst_ActiveContent::failedClipNeverBecomesReady()
     QCOMPARE(oldWatch.readies, 0);
 
     // A cleaned-up clip raises nothing more.
-    std::unique_ptr<ActiveContent> gone(ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), opts(), nullptr, &error));
+    std::unique_ptr<ActiveContent> gone(
+        ActiveContent::load(m_server.url(QStringLiteral("/clips/intro.flv")).toString(), opts(), nullptr, &error));
     ClipWatch goneWatch(gone.get());
     QPointer<FakeVideo> goneVideo = FakeVideo::last;
     gone->cleanup();
@@ -589,7 +609,8 @@ void tst_ActiveContent::mediaBackendIsChosenByTheProgram()
         QSKIP("QT_MEDIA_BACKEND is set by the environment; the program leaves that choice alone");
     bool haveFfmpeg = false;
     for (const QString &dir : QCoreApplication::libraryPaths())
-        haveFfmpeg |= !QDir(dir + QStringLiteral("/multimedia")).entryList({QStringLiteral("*ffmpeg*")}, QDir::Files).isEmpty();
+        haveFfmpeg |=
+            !QDir(dir + QStringLiteral("/multimedia")).entryList({QStringLiteral("*ffmpeg*")}, QDir::Files).isEmpty();
     if (!haveFfmpeg)
         QSKIP("no ffmpeg media plug-in here");
     // Nothing in this test sets the variable: the production code chooses, before its first player.
@@ -605,8 +626,10 @@ void tst_ActiveContent::realVideoPlaysToTheEnd()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("intro.flv"));
     QProcess make;
-    make.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=160x120:rate=25:duration=1"), QStringLiteral("-c:v"), QStringLiteral("flv1"),
-                        QStringLiteral("-an"), QStringLiteral("-y"), path});
+    make.start(ffmpeg,
+               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                QStringLiteral("-i"), QStringLiteral("testsrc=size=160x120:rate=25:duration=1"), QStringLiteral("-c:v"),
+                QStringLiteral("flv1"), QStringLiteral("-an"), QStringLiteral("-y"), path});
     QVERIFY(make.waitForFinished(30000));
     QCOMPARE(make.exitCode(), 0);
 

@@ -173,7 +173,8 @@ void tst_ControlRender::coolButtonSkinStates_data()
     QTest::addColumn<QStringList>("stops"); // ge1 to ge4
     QTest::addColumn<qreal>("shadow");     // bgShadow, textShadow and symbolShadow
     QTest::addColumn<QColor>("solidFill");
-    const QStringList bright{QStringLiteral("#ffffff"), QStringLiteral("#e3e3e3"), QStringLiteral("#cecece"), QStringLiteral("#bbbbbb")};
+    const QStringList bright{QStringLiteral("#ffffff"), QStringLiteral("#e3e3e3"), QStringLiteral("#cecece"),
+                             QStringLiteral("#bbbbbb")};
     QTest::newRow("over") << "over" << bright << 1.0 << QColor(Qt::transparent);
     QTest::newRow("down") << "down" << bright << 0.0 << QColor(Qt::transparent);
     QTest::newRow("disabled") << "disabled" << QStringList() << 1.0 << QColor(0x99, 0x99, 0x99);
@@ -191,8 +192,8 @@ void tst_ControlRender::coolButtonSkinStates()
     QVERIFY2(button, qPrintable(scene.lastError()));
     button->validateNow();
     QQuickItem *skin = button->skin();
-    for (const char *name : {"bgShadow", "faceGroup", "textGroup", "textShadow", "symbolGroup",
-                             "symbolImage", "symbolPath", "symbolSwf", "symbolShadow"})
+    for (const char *name : {"bgShadow", "faceGroup", "textGroup", "textShadow", "symbolGroup", "symbolImage",
+                             "symbolPath", "symbolSwf", "symbolShadow"})
         QVERIFY2(skin->findChild<QObject *>(QLatin1String(name)), name);
     QCOMPARE(button->skinPart(QStringLiteral("labelDisplay"))->property("text").toString(), QStringLiteral("Spin"));
     QCOMPARE(QQmlListReference(skin, "transitions").count(), 5);
@@ -215,12 +216,12 @@ void tst_ControlRender::cornerButtonBorderIsNotTinted()
         " skinClass: Component { CornerButtonSkin {} } }");
     QVERIFY2(corner, qPrintable(scene.lastError()));
     corner->validateNow();
-    QCOMPARE(corner->skin()->findChild<QObject *>(QStringLiteral("border"))->property("fillColor").value<QColor>(), QColor(0xcc, 0xcc, 0xcc));
+    QCOMPARE(corner->skin()->findChild<QObject *>(QStringLiteral("border"))->property("fillColor").value<QColor>(),
+             QColor(0xcc, 0xcc, 0xcc));
     const QImage shot = scene.grab(QStringLiteral("cornerbutton-chrome"));
     const QColor tip = shot.pixelColor(78, 26); // the filled tip keeps its grey
     QVERIFY2(qAbs(tip.blue() - tip.red()) < 12 && brightness(tip) > 150, qPrintable(tip.name()));
 }
-
 
 // An effect made before its item is in a window waits for the renderer to be
 // known: the software renderer never loads the effects module at all.

@@ -190,11 +190,17 @@ void tst_ProgressBars::hatchSkinFollowsStyles_data()
     QTest::addColumn<qreal>("radius");
     QTest::addColumn<qreal>("interval");
     QTest::newRow("unset") << QVariantMap() << false << false << 5.0 << 10.0;
-    QTest::newRow("border raised") << QVariantMap{{QStringLiteral("borderVisible"), true}} << true << false << 5.0 << 10.0;
-    QTest::newRow("border sunk") << QVariantMap{{QStringLiteral("borderVisible"), true}, {QStringLiteral("sink"), true}} << false << true << 5.0 << 10.0;
-    QTest::newRow("sink without border") << QVariantMap{{QStringLiteral("sink"), true}} << false << false << 5.0 << 10.0;
-    QTest::newRow("radius and interval") << QVariantMap{{QStringLiteral("cornerRadius"), 2}, {QStringLiteral("hatchInterval"), 6}} << false << false << 2.0 << 6.0;
-    QTest::newRow("interval not a number") << QVariantMap{{QStringLiteral("hatchInterval"), QStringLiteral("wide")}} << false << false << 5.0 << 10.0;
+    QTest::newRow("border raised") << QVariantMap{{QStringLiteral("borderVisible"), true}} << true << false << 5.0
+                                   << 10.0;
+    QTest::newRow("border sunk") << QVariantMap{{QStringLiteral("borderVisible"), true}, {QStringLiteral("sink"), true}}
+                                 << false << true << 5.0 << 10.0;
+    QTest::newRow("sink without border") << QVariantMap{{QStringLiteral("sink"), true}} << false << false << 5.0
+                                         << 10.0;
+    QTest::newRow("radius and interval") << QVariantMap{{QStringLiteral("cornerRadius"), 2},
+                                                        {QStringLiteral("hatchInterval"), 6}}
+                                         << false << false << 2.0 << 6.0;
+    QTest::newRow("interval not a number")
+        << QVariantMap{{QStringLiteral("hatchInterval"), QStringLiteral("wide")}} << false << false << 5.0 << 10.0;
 }
 
 void tst_ProgressBars::hatchSkinFollowsStyles()
@@ -296,7 +302,8 @@ void tst_ProgressBars::threePiecesLoadAndPlace()
     auto *head = qobject_cast<MovieView *>(bar->skinPart(QStringLiteral("headSwf")));
     auto *tail = qobject_cast<QQuickItem *>(bar->skinPart(QStringLiteral("tail")));
     QVERIFY(track && head && tail);
-    QTRY_VERIFY(track->isLoaded() && head->isLoaded() && qobject_cast<MovieView *>(bar->skinPart(QStringLiteral("tailSwf")))->isLoaded());
+    QTRY_VERIFY(track->isLoaded() && head->isLoaded()
+                && qobject_cast<MovieView *>(bar->skinPart(QStringLiteral("tailSwf")))->isLoaded());
     // The track fixes the bar's size.
     QCOMPARE(bar->size(), QSizeF(400, 24));
 

@@ -40,18 +40,26 @@ void tst_ProgressIndicator::highlightSteps_data()
 {
     QTest::addColumn<QByteArray>("qml");
     QTest::addColumn<QStringList>("frames"); // every 100 ms from the start
-    QTest::newRow("five dots, 200 ms")
-        << QByteArray("ProgressIndicator { isActive: true }")
-        << QStringList{QStringLiteral("10000"), QStringLiteral("10000"), QStringLiteral("01000"), QStringLiteral("01000"), QStringLiteral("00100"), QStringLiteral("00100"), QStringLiteral("00010"), QStringLiteral("00010"), QStringLiteral("00001"), QStringLiteral("00001"), QStringLiteral("10000")};
-    QTest::newRow("three dots, 100 ms")
-        << QByteArray("ProgressIndicator { isActive: true; dotsNumber: 3; styles: ({ effectDuration: 100 }) }")
-        << QStringList{QStringLiteral("100"), QStringLiteral("010"), QStringLiteral("001"), QStringLiteral("100")};
+    QTest::newRow("five dots, 200 ms") << QByteArray("ProgressIndicator { isActive: true }")
+                                       << QStringList{
+                                              QStringLiteral("10000"), QStringLiteral("10000"), QStringLiteral("01000"),
+                                              QStringLiteral("01000"), QStringLiteral("00100"), QStringLiteral("00100"),
+                                              QStringLiteral("00010"), QStringLiteral("00010"), QStringLiteral("00001"),
+                                              QStringLiteral("00001"), QStringLiteral("10000")};
+    QTest::newRow("three dots, 100 ms") << QByteArray(
+        "ProgressIndicator { isActive: true; dotsNumber: 3; styles: ({ effectDuration: 100 }) }")
+                                        << QStringList{QStringLiteral("100"), QStringLiteral("010"),
+                                                       QStringLiteral("001"), QStringLiteral("100")};
     QTest::newRow("zero dots means one, blinking")
         << QByteArray("ProgressIndicator { isActive: true; dotsNumber: 0 }")
-        << QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")};
+        << QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"),
+                       QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")};
     QTest::newRow("negative count means one")
-        << QByteArray("ProgressIndicator { isActive: true; dotsNumber: -4 }") << QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")};
-    QTest::newRow("inactive stays dark") << QByteArray("ProgressIndicator {}") << QStringList{QStringLiteral("00000"), QStringLiteral("00000"), QStringLiteral("00000")};
+        << QByteArray("ProgressIndicator { isActive: true; dotsNumber: -4 }")
+        << QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")};
+    QTest::newRow("inactive stays dark") << QByteArray("ProgressIndicator {}")
+                                         << QStringList{QStringLiteral("00000"), QStringLiteral("00000"),
+                                                        QStringLiteral("00000")};
 }
 
 void tst_ProgressIndicator::highlightSteps()

@@ -40,7 +40,8 @@ void tst_Skinnable::skinsLoadInAPlainEngine()
     // The launcher may use the controls before (or without) the movie engine.
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quaylight.Controls\nWindowPanel { title: \"Plain\" }\n", QUrl(QStringLiteral("qrc:/ql-test/Plain.qml")));
+    component.setData("import QtQuick\nimport Quaylight.Controls\nWindowPanel { title: \"Plain\" }\n",
+                      QUrl(QStringLiteral("qrc:/ql-test/Plain.qml")));
     std::unique_ptr<QObject> window(component.create());
     QVERIFY2(window, qPrintable(component.errorString()));
     QVERIFY(qobject_cast<SkinnableComponent *>(window.get())->skin());
@@ -129,7 +130,7 @@ void tst_Skinnable::skinDeclaresItsParts_data()
     // The skin's own declarations, beside its hostComponent and one rectangle.
     QTest::addColumn<QByteArray>("declarations");
     QTest::addColumn<QString>("faceName"); // the rectangle's object name
-    QTest::addColumn<bool>("part");        // whether the rectangle becomes the bar's part "bar"
+    QTest::addColumn<bool>("part"); // whether the rectangle becomes the bar's part "bar"
     QTest::newRow("declared") << QByteArray("readonly property Item bar: face") << "face" << true;
     QTest::newRow("declared as any object") << QByteArray("property QtObject bar: face") << "face" << true;
     QTest::newRow("not declared") << QByteArray() << "face" << false;
@@ -149,9 +150,9 @@ void tst_Skinnable::skinDeclaresItsParts()
         QTest::failOnWarning(missing);
     else
         QTest::ignoreMessage(QtWarningMsg, missing);
-    auto *bar = scene.create<ProgressBar>("ProgressBar { skinClass: Component { Item { property QtObject hostComponent; "
-                                          + declarations + "\n Rectangle { id: face; objectName: '" + faceName.toUtf8()
-                                          + "' } } } }");
+    auto *bar = scene.create<ProgressBar>(
+        "ProgressBar { skinClass: Component { Item { property QtObject hostComponent; " + declarations
+        + "\n Rectangle { id: face; objectName: '" + faceName.toUtf8() + "' } } } }");
     QVERIFY2(bar, qPrintable(scene.lastError()));
     QObject *face = bar->skin()->findChild<QObject *>(faceName);
     QVERIFY(face);
@@ -219,7 +220,6 @@ void tst_Skinnable::destructionRaisesNoSkinChange()
     QCOMPARE(calls, 0);
 }
 
-
 namespace {
 
 // The skin items a control holds: children that know it as their host.
@@ -239,15 +239,16 @@ void tst_Skinnable::hiddenControlWaitsForItsSkin_data()
 {
     QTest::addColumn<QByteArray>("type");
     QTest::addColumn<QByteArray>("property"); // a stored text the skin shows
-    QTest::addColumn<QString>("part");        // the part that shows it
-    QTest::addColumn<QString>("reveal");      // what makes the skin come
+    QTest::addColumn<QString>("part"); // the part that shows it
+    QTest::addColumn<QString>("reveal"); // what makes the skin come
     const QList<QByteArray> types{"WindowPanel", "ImageButton"};
     for (const QByteArray &type : types) {
         const bool panel = type == "WindowPanel";
         const QByteArray property = panel ? "title" : "label";
         const QString part = panel ? QStringLiteral("mbTitleLabel") : QStringLiteral("labelDisplay");
         for (const char *reveal : {"shown", "parent shown", "skin asked", "part asked", "skin read from QML"})
-            QTest::addRow("%s, %s", type.constData(), reveal) << type << property << part << QString::fromLatin1(reveal);
+            QTest::addRow("%s, %s", type.constData(), reveal)
+                << type << property << part << QString::fromLatin1(reveal);
     }
 }
 

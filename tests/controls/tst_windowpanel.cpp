@@ -7,8 +7,8 @@
 namespace {
 
 // A skin with none of the window's parts but the body.
-const QByteArray BareSkin =
-    "Component { Item { property QtObject hostComponent; readonly property Item messageBox: body; Item { id: body } } }";
+const QByteArray BareSkin = "Component { Item { property QtObject hostComponent; readonly property Item messageBox: "
+                            "body; Item { id: body } } }";
 
 } // namespace
 
@@ -35,11 +35,17 @@ void tst_WindowPanel::closeIsRaisedOncePerHiding_data()
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<int>("closes");
     QTest::newRow("shown, hidden") << QByteArray("WindowPanel {}") << QStringList{QStringLiteral("hide")} << 1;
-    QTest::newRow("hidden twice") << QByteArray("WindowPanel {}") << QStringList{QStringLiteral("hide"), QStringLiteral("hide")} << 1;
-    QTest::newRow("declared hidden") << QByteArray("WindowPanel { visible: false }") << QStringList{QStringLiteral("hide")} << 0;
-    QTest::newRow("shown and hidden twice") << QByteArray("WindowPanel { visible: false }")
-                                            << QStringList{QStringLiteral("show"), QStringLiteral("hide"), QStringLiteral("show"), QStringLiteral("hide"), QStringLiteral("hide")} << 2;
-    QTest::newRow("hidden from outside, then hide") << QByteArray("WindowPanel {}") << QStringList{QStringLiteral("visible=false"), QStringLiteral("hide")} << 0;
+    QTest::newRow("hidden twice") << QByteArray("WindowPanel {}")
+                                  << QStringList{QStringLiteral("hide"), QStringLiteral("hide")} << 1;
+    QTest::newRow("declared hidden") << QByteArray("WindowPanel { visible: false }")
+                                     << QStringList{QStringLiteral("hide")} << 0;
+    QTest::newRow("shown and hidden twice")
+        << QByteArray("WindowPanel { visible: false }")
+        << QStringList{QStringLiteral("show"), QStringLiteral("hide"), QStringLiteral("show"), QStringLiteral("hide"),
+                       QStringLiteral("hide")}
+        << 2;
+    QTest::newRow("hidden from outside, then hide")
+        << QByteArray("WindowPanel {}") << QStringList{QStringLiteral("visible=false"), QStringLiteral("hide")} << 0;
     // The launcher's layout may itself be hidden while its windows are made.
     QTest::newRow("declared hidden in a hidden layout")
         << QByteArray("Item { visible: false; WindowPanel { objectName: \"w\"; visible: false } }")
@@ -148,8 +154,10 @@ void tst_WindowPanel::storedValuesArriveWithTheSkin()
     auto *withChild = scene.create<WindowPanel>(
         "WindowPanel { Rectangle { objectName: \"inside\" } Timer { objectName: \"ticker\" } }");
     QVERIFY(withChild);
-    QCOMPARE(withChild->findChild<QQuickItem *>(QStringLiteral("inside"))->parentItem(), withChild->skinPart(QStringLiteral("contentGroup")));
-    QVERIFY(withChild->findChild<QObject *>(QStringLiteral("ticker"))); // a non-visual child simply belongs to the window
+    QCOMPARE(withChild->findChild<QQuickItem *>(QStringLiteral("inside"))->parentItem(),
+             withChild->skinPart(QStringLiteral("contentGroup")));
+    QVERIFY(
+        withChild->findChild<QObject *>(QStringLiteral("ticker"))); // a non-visual child simply belongs to the window
 }
 
 void tst_WindowPanel::contentAndFooterSwap()

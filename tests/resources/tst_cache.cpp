@@ -516,13 +516,18 @@ void TestCache::copyGoneBeforeItIsReadIsFetchedAgain()
     const int threads = pool->maxThreadCount();
     QSemaphore started;
     QSemaphore release;
+    QSemaphore ended;
     for (int i = 0; i < threads; ++i) {
         pool->start([&] {
             started.release();
             release.acquire();
+            ended.release();
         });
     }
     started.acquire(threads);
+    // A holder may be preempted between its two steps: the semaphores stay
+    // until every holder is through (this guard runs after the one below).
+    auto holdersEnded = qScopeGuard([&] { ended.acquire(threads); });
     auto unblock = qScopeGuard([&] { release.release(threads); });
     CachedUrlLoader second(root());
     const LoadOutcome again = runLoad(second, url, [&] {

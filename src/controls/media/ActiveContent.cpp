@@ -121,7 +121,7 @@ void ActiveContent::setUrl(const QString &url)
         if (m_options.field == v)                                                                                      \
             return;                                                                                                    \
         m_options.field = v;                                                                                           \
-        Q_EMIT optionsChanged();                                                                                         \
+        Q_EMIT optionsChanged();                                                                                       \
     }
 QL_OPTION_SETTER(setAutoPlay, autoPlay, bool)
 QL_OPTION_SETTER(setLooped, looped, bool)

@@ -68,9 +68,8 @@ void MovieView::validateNow()
     }
     m_loader = new MovieLoader(engine, this);
     m_loader->addEventListener(MovieLoader::INIT, [this](Event &) { onInit(); });
-    m_loader->addEventListener(MovieLoader::IO_ERROR, [this](Event &e) {
-        Q_EMIT ioError(static_cast<MovieErrorEvent &>(e).text());
-    });
+    m_loader->addEventListener(MovieLoader::IO_ERROR,
+                               [this](Event &e) { Q_EMIT ioError(static_cast<MovieErrorEvent &>(e).text()); });
     m_loader->load(m_source);
 }
 
