@@ -61,7 +61,7 @@ namespace {
 struct FieldAccess
 {
     const WireFieldSpec *spec = nullptr; // a table's field: its member read and written directly
-    void (*read)(WireRecord &, Amf3Input &) = nullptr; // the spec's read for this class
+    void (*read)(WireRecord &, Amf3Input &) = nullptr; // this class's own read of its body
     QMetaType type;
     QMetaObject::Data::StaticMetacallFunction call = nullptr;  // reads; null: through QMetaProperty
     QMetaObject::Data::StaticMetacallFunction write = nullptr; // writes; null: through QMetaProperty
