@@ -58,7 +58,7 @@ void TestFailureRoad::launcherShowsWhyThenEndsAsAFailure()
     auto *label = launcher->findChild<QQuickItem *>(QStringLiteral("closeGameInfoLabel"));
     QVERIFY(window && label);
     QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 30000);
-    QCOMPARE(window->property("title").toString(), QStringLiteral("Connection lost"));
+    QCOMPARE(window->property("title").toString(), QStringLiteral("Connection failed"));
     const QString text = label->property("text").toString();
     QVERIFY2(text.contains(QStringLiteral("game server could not be reached")), qPrintable(text));
     QDir().mkpath(ShotsFolder);

@@ -506,7 +506,7 @@ void tst_Launcher::gameOverLabelAfterDelay()
     launcher->start(&launch);
     QQuickItem *window = viewPart(launcher, "closeGameWindow");
     QTRY_VERIFY(window->isVisible());
-    QCOMPARE(window->property("title").toString(), QStringLiteral("Connection lost"));
+    QCOMPARE(window->property("title").toString(), QStringLiteral("Connection failed"));
     QCOMPARE(viewPart(launcher, "closeGameInfoLabel")->property("text").toString(),
              QStringLiteral("The game server could not be reached. Please try again later."));
     QQuickItem *label = viewPart(launcher, "gameOverLabel");

@@ -227,7 +227,9 @@ void Launcher::wireSession()
     // The end of the connection while the launcher still listens is never
     // the player's doing: the session fails and says so.
     connect(m_session, &GameServerSession::connectionLost, this, [this](bool wasOpen) {
-        m_unload->failSession(QStringLiteral("CONNECTION_LOST_TITLE"),
+        // A connection that never opened was not lost: the title says which.
+        m_unload->failSession(wasOpen ? QStringLiteral("CONNECTION_LOST_TITLE")
+                                      : QStringLiteral("CONNECTION_FAILED_TITLE"),
                               resourceText(wasOpen ? QStringLiteral("CONNECTION_LOST_MESSAGE")
                                                    : QStringLiteral("CONNECTION_FAILED_MESSAGE")));
     });
