@@ -2,12 +2,12 @@
 
 #include "lobby/FormatterFactory.h"
 #include "lobby/LobbyLogging.h"
+#include "lobby/panels/Util.h"
 #include "platform/LoadOrigins.h"
 #include "platform/LoggableUrl.h"
 #include "platform/movies/Movie.h"
 #include "platform/movies/MovieEngine.h"
 #include "platform/movies/MovieLoader.h"
-#include "platform/movies/MovieParts.h"
 #include "utils/ResourceManager.h"
 
 #include <QJSEngine>
@@ -81,9 +81,9 @@ void WinClip::onLoaded()
         fail(QStringLiteral("it has no stage size"));
         return;
     }
-    QQuickItem *amountText = MovieParts::named(root, QStringLiteral("_jackpotAmountText"));
-    QQuickItem *closeButton = MovieParts::named(root, QStringLiteral("_closeButton"));
-    QQuickItem *nameText = MovieParts::named(root, QStringLiteral("_jackpotNameText"));
+    QQuickItem *amountText = Util::findControlByName(root, QStringLiteral("_jackpotAmountText"));
+    QQuickItem *closeButton = Util::findControlByName(root, QStringLiteral("_closeButton"));
+    QQuickItem *nameText = Util::findControlByName(root, QStringLiteral("_jackpotNameText"));
     if (!amountText || !closeButton) {
         fail(QStringLiteral("it lacks its amount text or close button"));
         return;
@@ -127,7 +127,7 @@ void WinClip::setLabel(QObject *button, const QString &text)
 {
     // Each state display's second child is its text.
     for (const char *state : {"upState", "overState", "downState"}) {
-        if (QQuickItem *label = MovieParts::childAt(qvariant_cast<QQuickItem *>(button->property(state)), 1))
+        if (QQuickItem *label = Util::childAt(qvariant_cast<QQuickItem *>(button->property(state)), 1))
             label->setProperty("text", text);
     }
 }

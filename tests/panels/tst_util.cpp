@@ -1,5 +1,5 @@
+#include "lobby/panels/Util.h"
 #include "platform/movies/Movie.h"
-#include "platform/movies/MovieParts.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -39,21 +39,21 @@ std::unique_ptr<Movie> tree()
 
 } // namespace
 
-class tst_MovieParts : public QObject
+class tst_Util : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void named_data();
-    void named();
-    void ofType();
+    void findControlByName_data();
+    void findControlByName();
+    void findControlByClass();
     void walkIsBounded_data();
     void walkIsBounded();
     void childAt_data();
     void childAt();
 };
 
-void tst_MovieParts::named_data()
+void tst_Util::findControlByName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent"); // the found item's parent; empty when none is found
@@ -73,12 +73,12 @@ void tst_MovieParts::named_data()
                                                       << "root";
 }
 
-void tst_MovieParts::named()
+void tst_Util::findControlByName()
 {
     QFETCH(QString, name);
     QFETCH(QString, parent);
     const auto root = tree();
-    QQuickItem *found = MovieParts::named(root.get(), name);
+    QQuickItem *found = Util::findControlByName(root.get(), name);
     if (parent.isEmpty()) {
         QCOMPARE(found, nullptr);
         return;
@@ -89,29 +89,29 @@ void tst_MovieParts::named()
     QVERIFY(!found->property("later").isValid());
 }
 
-void tst_MovieParts::ofType()
+void tst_Util::findControlByClass()
 {
     const auto root = tree();
-    QCOMPARE(MovieParts::ofType(root.get(), &Movie::staticMetaObject)->objectName(), QStringLiteral("outer"));
-    QCOMPARE(MovieParts::ofType(root.get(), &QQuickItem::staticMetaObject)->objectName(), QStringLiteral("box"));
-    QCOMPARE(MovieParts::ofType(root.get(), &QTimer::staticMetaObject), nullptr);
-    QCOMPARE(MovieParts::ofType(root.get(), nullptr), nullptr);
-    QCOMPARE(MovieParts::named(nullptr, QStringLiteral("box")), nullptr);
+    QCOMPARE(Util::findControlByClass(root.get(), &Movie::staticMetaObject)->objectName(), QStringLiteral("outer"));
+    QCOMPARE(Util::findControlByClass(root.get(), &QQuickItem::staticMetaObject)->objectName(), QStringLiteral("box"));
+    QCOMPARE(Util::findControlByClass(root.get(), &QTimer::staticMetaObject), nullptr);
+    QCOMPARE(Util::findControlByClass(root.get(), nullptr), nullptr);
+    QCOMPARE(Util::findControlByName(nullptr, QStringLiteral("box")), nullptr);
 }
 
-void tst_MovieParts::walkIsBounded_data()
+void tst_Util::walkIsBounded_data()
 {
     QTest::addColumn<int>("depth"); // timelines nested above the named part
     QTest::addColumn<int>("before"); // unnamed items the walk meets before it
     QTest::addColumn<bool>("found");
-    QTest::newRow("deep, within the limit") << MovieParts::MaxDepth << 0 << true;
-    QTest::newRow("deeper than the limit") << MovieParts::MaxDepth + 1 << 0 << false;
-    QTest::newRow("many items, the last one within the limit") << 0 << MovieParts::MaxItems - 1 << true;
-    QTest::newRow("more items than the limit") << 0 << MovieParts::MaxItems << false;
-    QTest::newRow("the limit counts nested items too") << 1 << MovieParts::MaxItems - 1 << false;
+    QTest::newRow("deep, within the limit") << Util::MaxDepth << 0 << true;
+    QTest::newRow("deeper than the limit") << Util::MaxDepth + 1 << 0 << false;
+    QTest::newRow("many items, the last one within the limit") << 0 << Util::MaxItems - 1 << true;
+    QTest::newRow("more items than the limit") << 0 << Util::MaxItems << false;
+    QTest::newRow("the limit counts nested items too") << 1 << Util::MaxItems - 1 << false;
 }
 
-void tst_MovieParts::walkIsBounded()
+void tst_Util::walkIsBounded()
 {
     QFETCH(int, depth);
     QFETCH(int, before);
@@ -123,10 +123,10 @@ void tst_MovieParts::walkIsBounded()
     for (int i = 0; i < before; ++i)
         add(parent);
     add(parent, "part");
-    QCOMPARE(MovieParts::named(&root, QStringLiteral("part")) != nullptr, found);
+    QCOMPARE(Util::findControlByName(&root, QStringLiteral("part")) != nullptr, found);
 }
 
-void tst_MovieParts::childAt_data()
+void tst_Util::childAt_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("name");
@@ -136,17 +136,17 @@ void tst_MovieParts::childAt_data()
     QTest::newRow("negative") << -1 << "";
 }
 
-void tst_MovieParts::childAt()
+void tst_Util::childAt()
 {
     QFETCH(int, index);
     QFETCH(QString, name);
     const auto root = tree();
-    QQuickItem *plate = MovieParts::named(root.get(), QStringLiteral("plate"));
+    QQuickItem *plate = Util::findControlByName(root.get(), QStringLiteral("plate"));
     QVERIFY(plate);
-    QQuickItem *child = MovieParts::childAt(plate, index);
+    QQuickItem *child = Util::childAt(plate, index);
     QCOMPARE(child ? child->objectName() : QString(), name);
-    QCOMPARE(MovieParts::childAt(nullptr, 0), nullptr);
+    QCOMPARE(Util::childAt(nullptr, 0), nullptr);
 }
 
-QTEST_MAIN(tst_MovieParts)
-#include "tst_movieparts.moc"
+QTEST_MAIN(tst_Util)
+#include "tst_util.moc"
