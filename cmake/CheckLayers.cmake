@@ -1,38 +1,28 @@
-# cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
-cmake_minimum_required(VERSION 3.25)
+# cmake -DSOURCE_DIR=<src> -DLAYERS=<layers.cmake> -P CheckLayers.cmake
 # Fails when a file includes a header of a library its own library does not
 # build on. The link graph catches a call that runs upward, but not an
 # include of a header-only class or an inline function; this does.
+# LAYERS is written by the configuration from the targets: per library, the
+# folders of its sources (folders_<lib>) and the libraries it may include
+# from, itself and all it links (allowed_<lib>).
+cmake_minimum_required(VERSION 3.25)
+include(${LAYERS})
 
-# Folder (most specific first) -> library.
-set(folders
-    platform/movies ql_platform_gui  platform/gui ql_platform_gui  platform/sound ql_sound  platform ql_platform
-    utils ql_foundation  http ql_foundation  config ql_foundation
-    amf ql_transport  sylvara ql_transport  core ql_transport  logic ql_transport
-    rpc ql_transport  player ql_transport  transport ql_transport
-    resources ql_resources  controls ql_controls
-    lobby ql_lobby  menu ql_lobby  game ql_lobby
-    shell ql_shell  events ql_shell  interprocess ql_shell)
-# Library -> every library it may include from (itself and all below it).
-set(allowed_ql_platform ql_platform)
-set(allowed_ql_platform_gui ql_platform_gui ql_platform)
-set(allowed_ql_sound ql_sound ql_platform)
-set(allowed_ql_foundation ql_foundation ql_platform)
-set(allowed_ql_transport ql_transport ql_platform)
-set(allowed_ql_resources ql_resources ql_transport ql_foundation ql_platform)
-set(allowed_ql_controls ql_controls ql_foundation ql_platform_gui ql_platform)
-set(allowed_ql_lobby ql_lobby ql_controls ql_resources ql_transport ql_foundation ql_platform_gui ql_platform)
-set(allowed_ql_shell ql_shell ql_lobby ql_controls ql_resources ql_transport ql_foundation ql_platform_gui ql_platform)
-
-function(library_of path out)
-    set(pairs ${folders})
-    set(${out} "" PARENT_SCOPE)
-    while(pairs)
-        list(POP_FRONT pairs folder library)
-        if(path STREQUAL folder OR path MATCHES "^${folder}/")
-            set(${out} ${library} PARENT_SCOPE)
+# A folder belongs to the library whose sources are in it, or else to the
+# library of its nearest such parent (a folder of headers only).
+function(library_of folder out)
+    while(TRUE)
+        foreach(library IN LISTS libraries)
+            if(folder IN_LIST folders_${library})
+                set(${out} ${library} PARENT_SCOPE)
+                return()
+            endif()
+        endforeach()
+        if(NOT folder MATCHES "/")
+            set(${out} "" PARENT_SCOPE)
             return()
         endif()
+        string(REGEX REPLACE "/[^/]*$" "" folder "${folder}")
     endwhile()
 endfunction()
 

@@ -7,6 +7,7 @@
 # tree (tests, tools) is compiled as usual.
 function(ql_add_library target)
     add_library(${target} STATIC)
+    set_property(GLOBAL APPEND PROPERTY QL_LIBRARIES ${target})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     ql_strict_warnings(${target})
     if(QL_BUILD_FUZZERS)
