@@ -1,4 +1,5 @@
 #include "interprocess/InstanceForwarder.h"
+#include "platform/HeapTuning.h"
 #include "platform/gui/GuiDisplayFacts.h"
 #include "platform/gui/StartupWarmUp.h"
 #include "platform/sound/QtSoundSystem.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char *argv[])
 {
+    HeapTuning::applyForLargeBuffers();
     // The lobby page's web engine, should a phone road open it, shares contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);

@@ -6,6 +6,7 @@
 #include "RecordTestUtil.h"
 
 #include "logic/api/Game_Status.h"
+#include "platform/HeapTuning.h"
 #include "sylvara/client/api/JackpotAction.h"
 #include "sylvara/client/api/Method.h"
 
@@ -98,6 +99,7 @@ BENCHMARK(BM_EncodeStartGameReplyRecords);
 
 int main(int argc, char **argv)
 {
+    HeapTuning::applyForLargeBuffers(); // as the launcher's main does
     QCoreApplication app(argc, argv);
     WireClassRegistration::registerAll();
     ::benchmark::Initialize(&argc, argv);

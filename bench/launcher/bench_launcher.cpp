@@ -9,6 +9,7 @@
 #include "logic/api/Game_History_Item.h"
 #include "logic/api/Game_Status.h"
 #include "logic/api/Slot_Betting_Parameters.h"
+#include "platform/HeapTuning.h"
 #include "platform/gui/Stage.h"
 #include "player/BalanceWrapper.h"
 #include "sylvara/client/api/Balance.h"
@@ -262,6 +263,7 @@ BENCHMARK(BM_PageJackpot);
 
 int main(int argc, char **argv)
 {
+    HeapTuning::applyForLargeBuffers(); // as the launcher's main does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -5,6 +5,7 @@
 // four decimals.
 #include "WireFixtures.h"
 #include "amf/Amf3Writer.h"
+#include "platform/HeapTuning.h"
 #include "rpc/PlayerRemotingService.h"
 #include "rpc/PlayerServiceEvent.h"
 #include "support/TestGameServer.h"
@@ -144,6 +145,7 @@ void BM_StartGameThroughTestServer(benchmark::State &state)
 // Registered by hand so that main() can print the ratio of the two.
 int main(int argc, char **argv)
 {
+    HeapTuning::applyForLargeBuffers(); // as the launcher's main does
     qputenv("QT_LOGGING_RULES", "quaylight.*=false");
     QCoreApplication app(argc, argv);
     WireFixtures::registerAll();

@@ -11,9 +11,18 @@
 #include <QFile>
 #include <QMetaMethod>
 
+#include <memory>
+#include <optional>
+
 CachedUrlLoader::CachedUrlLoader(const QString &cacheFolder, QObject *parent)
     : BinaryLoader(parent)
     , m_cache(cacheFolder)
+{
+}
+
+CachedUrlLoader::CachedUrlLoader(const Cache &cache, QObject *parent)
+    : BinaryLoader(parent)
+    , m_cache(cache)
 {
 }
 
@@ -159,5 +168,12 @@ void CachedUrlLoader::discardCopy()
 
 BinaryLoaderFactory CachedUrlLoader::factory(const QString &cacheFolder)
 {
-    return [cacheFolder](QObject *parent) -> BinaryLoader * { return new CachedUrlLoader(cacheFolder, parent); };
+    // Made on first use, not with the factory: a launcher that never
+    // caches a file never makes the folder.
+    auto shared = std::make_shared<std::optional<Cache>>();
+    return [cacheFolder, shared](QObject *parent) -> BinaryLoader * {
+        if (!*shared)
+            shared->emplace(cacheFolder);
+        return new CachedUrlLoader(**shared, parent);
+    };
 }

@@ -23,6 +23,8 @@ class CachedUrlLoader : public BinaryLoader
 
 public:
     explicit CachedUrlLoader(const QString &cacheFolder = Cache::defaultCachePath(), QObject *parent = nullptr);
+    // Over a cache folder looked at (and made) once for many loaders.
+    explicit CachedUrlLoader(const Cache &cache, QObject *parent = nullptr);
     ~CachedUrlLoader() override;
 
     void load(const QUrl &url) override;
@@ -45,6 +47,7 @@ public:
 
     const Cache &cache() const { return m_cache; }
 
+    // Its loaders share one look at the folder: a game makes one per file.
     static BinaryLoaderFactory factory(const QString &cacheFolder = Cache::defaultCachePath());
 
 Q_SIGNALS:

@@ -4,8 +4,11 @@
 #include "resources/ResourcesLogging.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+#include <utility>
 
 PendingCacheWrites::PendingCacheWrites(QObject *parent)
     : QObject(parent)
@@ -31,21 +34,54 @@ void PendingCacheWrites::write(const QString &root, const QString &path, const Q
     entry.id = ++m_lastId;
     entry.logName = logName;
     // The job shares the received buffer; a user that changes its bytes
-    // (decryption in place) works on its own copy. It reports back with one
-    // queued call (a watcher would post three events per write); the
-    // application waits for the thread pool before it deletes this object.
-    entry.future = QtConcurrent::run([this, root, path, bytes, id = entry.id] {
-        const Checked<bool> saved = Cache::saveCopyAt(root, path, bytes);
-        QMetaObject::invokeMethod(
-            this,
-            [this, path, id, saved] {
-                const auto it = m_writes.constFind(path);
-                if (it != m_writes.constEnd() && it->id == id)
-                    finish(path, saved);
-            },
-            Qt::QueuedConnection);
-        return saved;
-    });
+    // (decryption in place) works on its own copy.
+    QMutexLocker locker(&m_lock);
+    m_queue.append(Job{root, path, bytes, entry.id});
+    if (m_draining)
+        return; // the running job takes it without being woken
+    m_draining = true;
+    // The application waits for the thread pool before it deletes this
+    // object, so the job never outlives it.
+    m_drainJob = QRunnable::create([this] { drain(); });
+    QThreadPool::globalInstance()->start(m_drainJob);
+}
+
+void PendingCacheWrites::drain()
+{
+    QMutexLocker locker(&m_lock);
+    m_drainJob = nullptr; // started: the pool deletes it once it returns
+    while (!m_queue.isEmpty()) {
+        const QList<Job> jobs = std::exchange(m_queue, {});
+        locker.unlock();
+        QList<Done> done;
+        done.reserve(jobs.size());
+        for (const Job &job : jobs)
+            done.append(Done{job.path, job.id, Cache::saveCopyAt(job.root, job.path, job.bytes)});
+        locker.relock();
+        m_done.append(std::move(done));
+        // One report for whatever is done until the loop gets to it.
+        if (!m_reportPosted) {
+            m_reportPosted = true;
+            QMetaObject::invokeMethod(this, &PendingCacheWrites::collectDone, Qt::QueuedConnection);
+        }
+    }
+    m_draining = false;
+    m_idle.wakeAll();
+}
+
+void PendingCacheWrites::collectDone()
+{
+    QList<Done> done;
+    {
+        QMutexLocker locker(&m_lock);
+        done = std::exchange(m_done, {});
+        m_reportPosted = false;
+    }
+    for (const Done &write : std::as_const(done)) {
+        const auto it = m_writes.constFind(write.path);
+        if (it != m_writes.constEnd() && it->id == write.id)
+            finish(write.path, write.saved);
+    }
 }
 
 void PendingCacheWrites::whenWritten(const QString &path, QObject *context, std::function<void()> then)
@@ -81,10 +117,18 @@ void PendingCacheWrites::finish(const QString &path, const Checked<bool> &saved)
 
 void PendingCacheWrites::waitForAll()
 {
-    while (!m_writes.isEmpty()) {
-        const QString path = m_writes.constBegin().key();
-        QFuture<Checked<bool>> future = m_writes.constBegin()->future;
-        future.waitForFinished();
-        finish(path, future.result());
+    QMutexLocker locker(&m_lock);
+    // A job still queued behind busy pool threads is taken back and run
+    // here: the wait must not hang on threads that may be waiting for this
+    // one. (It has not started, so it is not deleted meanwhile.)
+    if (m_drainJob && QThreadPool::globalInstance()->tryTake(m_drainJob)) {
+        const std::unique_ptr<QRunnable> job(std::exchange(m_drainJob, nullptr));
+        locker.unlock();
+        job->run();
+        locker.relock();
     }
+    while (m_draining)
+        m_idle.wait(&m_lock);
+    locker.unlock();
+    collectDone();
 }

@@ -3,12 +3,14 @@
 #include "utils/Checked.h"
 
 #include <QByteArray>
-#include <QFuture>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QRunnable>
 #include <QString>
+#include <QWaitCondition>
 
 #include <functional>
 
@@ -18,6 +20,11 @@
 // touches the same path next (a load of the same URL, the removal of an
 // unusable copy, clearing a folder) waits for that write first and so never
 // races it. Lives in the thread of the event loop.
+//
+// One job on the thread pool writes the copies in the order they came and
+// reports them in batches: a game hands over its files in a burst, and a job
+// and a report per file cost a thread wake-up and an event each on the
+// loop's thread, in the middle of the load.
 class PendingCacheWrites : public QObject
 {
     Q_OBJECT
@@ -58,14 +65,37 @@ private:
     };
     struct Write
     {
-        QFuture<Checked<bool>> future;
         quint64 id = 0; // tells this write's report from an earlier one's of the same path
         QString logName;
         QList<Waiter> waiting;
     };
+    // What the writing job takes and gives back (guarded by m_lock).
+    struct Job
+    {
+        QString root;
+        QString path;
+        QByteArray bytes;
+        quint64 id = 0;
+    };
+    struct Done
+    {
+        QString path;
+        quint64 id = 0;
+        Checked<bool> saved;
+    };
+    void drain();
+    void collectDone();
     void finish(const QString &path, const Checked<bool> &saved);
     void runLater(Waiter waiter);
 
     QHash<QString, Write> m_writes;
     quint64 m_lastId = 0;
+
+    QMutex m_lock;
+    QWaitCondition m_idle; // the writing job has ended
+    QList<Job> m_queue;
+    QList<Done> m_done;
+    bool m_draining = false;
+    QRunnable *m_drainJob = nullptr; // while queued and not started yet
+    bool m_reportPosted = false;
 };

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void goneCacheFolderIsNotMadeAgain();
     void burstOfCopiesEachLandOnce_data();
     void burstOfCopiesEachLandOnce();
+    void waitForAllWithEveryPoolThreadBusy();
     void failedDownloadsStoreNothing_data();
     void failedDownloadsStoreNothing();
     void loadAgainReportsOnlyTheLatest();
@@ -373,6 +374,47 @@ void TestCache::burstOfCopiesEachLandOnce()
     }
     QCoreApplication::processEvents(); // nothing reported twice
     QCOMPARE(written.size(), Copies);
+}
+
+// Clearing a folder waits for the copies being written. With every pool
+// thread busy (some of them perhaps waiting on this thread) the wait does the
+// writing itself instead of hanging.
+void TestCache::waitForAllWithEveryPoolThreadBusy()
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore started;
+    QSemaphore release;
+    QSemaphore ended;
+    for (int i = 0; i < threads; ++i) {
+        pool->start([&] {
+            started.release();
+            release.acquire();
+            ended.release();
+        });
+    }
+    started.acquire(threads);
+    auto holdersEnded = qScopeGuard([&] { ended.acquire(threads); });
+    auto unblock = qScopeGuard([&] { release.release(threads); });
+    PendingCacheWrites &writes = PendingCacheWrites::instance();
+    QSignalSpy written(&writes, &PendingCacheWrites::written);
+    const Cache cache(root());
+    const QString path = root() + QStringLiteral("/h/held.bin");
+    writes.write(root(), path, "held bytes", QStringLiteral("held"));
+    writes.waitForAll();
+    QCOMPARE(written.size(), 1);
+    QCOMPARE(writes.count(), 0);
+    const Cache::Copy copy = Cache::readCopy(path, 1 << 20);
+    QCOMPARE(copy.state, Cache::CopyState::Whole);
+    QCOMPARE(copy.bytes, QByteArray("held bytes"));
+    // The job that was taken back reports nothing once the pool is free.
+    unblock.dismiss();
+    release.release(threads);
+    holdersEnded.dismiss();
+    ended.acquire(threads);
+    pool->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(written.size(), 1);
 }
 
 void TestCache::failedDownloadsStoreNothing_data()
