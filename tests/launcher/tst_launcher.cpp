@@ -9,6 +9,7 @@
 #include "controls/ToolTipStyle.h"
 #include "controls/media/ActiveContent.h"
 #include "lobby/GameConfig.h"
+#include "lobby/launcher/LauncherWindow.h"
 #include "lobby/session/SessionTimeout.h"
 #include "platform/BinaryLoader.h"
 #include "resources/GameResourceLoaderEvent.h"
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void exitCodes();
     void noConfigWindowEndsOnDismiss();
     void profileFailureEndsOnDismiss();
+    void longFailureTextStaysInItsWindow_data();
+    void longFailureTextStaysInItsWindow();
     void gameOverLabelAfterDelay();
     void failedConnectionUnloadsOnce();
     void handOverInOrder();
@@ -464,6 +467,58 @@ void tst_Launcher::noConfigWindowEndsOnDismiss()
     QMetaObject::invokeMethod(viewPart(launcher, "closeGameWindow"), "hide");
     QCOMPARE(log.types, (QStringList{Launcher::GAME_CLOSE_REQUEST, GameUnloadedEvent::UNLOADED}));
     QCOMPARE(log.exitCodes, QList<int>{0});
+}
+
+void tst_Launcher::longFailureTextStaysInItsWindow_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::addColumn<bool>("taller");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("a line") << 4 << false << true;
+    QTest::newRow("a paragraph") << 90 << true << true;
+    QTest::newRow("more than the screen holds") << 3000 << true << false;
+}
+
+// The player reads why a game cannot run: a long failure text makes its
+// window taller, never past the screen, and what does not fit there ends in
+// an ellipsis inside the window instead of running over its edge.
+void tst_Launcher::longFailureTextStaysInItsWindow()
+{
+    QFETCH(int, words);
+    QFETCH(bool, taller);
+    QFETCH(bool, whole);
+    TestHttpServer http;
+    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::withStatus(500));
+    auto launcher = makeLauncher();
+    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()}});
+    launcher->start(&launch);
+    QQuickItem *window = viewPart(launcher, "closeGameWindow");
+    QTRY_VERIFY(window->isVisible());
+    auto *model = qobject_cast<LauncherWindow *>(window->property("model").value<QObject *>());
+    QVERIFY(model);
+    QStringList text;
+    for (int i = 0; i < words; ++i)
+        text << QStringLiteral("reason%1").arg(i);
+    model->setText(text.join(u' '));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    QQuickItem *view = launcher->view();
+    QQuickItem *label = viewPart(launcher, "closeGameInfoLabel");
+    QCOMPARE(window->height() > 200, taller);
+    const QRectF panel = window->mapRectToItem(view, QRectF(0, 0, window->width(), window->height()));
+    QVERIFY2(
+        QRectF(0, 0, view->width(), view->height()).contains(panel),
+        qPrintable(
+            QStringLiteral("%1 x %2 at %3, %4").arg(panel.width()).arg(panel.height()).arg(panel.x()).arg(panel.y())));
+    const qreal textBottom = label->mapToItem(window, QPointF(0, label->property("contentHeight").toReal())).y();
+    QVERIFY2(textBottom <= window->height(), qPrintable(QString::number(textBottom)));
+    QCOMPARE(label->property("truncated").toBool(), !whole);
+
+    const QString dir = qEnvironmentVariable("QL_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    QVERIFY(m_window->grabWindow().save(dir + QStringLiteral("/launcher-long-failure-%1.png").arg(words)));
+    m_window->hide();
 }
 
 // A profile that cannot be had stops the session with a message; the

@@ -111,13 +111,18 @@ LauncherLayout {
         model: view.closeGameWindow
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, 420)
-        height: 200
+        // A long failure text makes the window taller, up to the screen's
+        // height; what still does not fit ends in an ellipsis inside it.
+        // 64 is the skin's title bar and margins around the content.
+        height: Math.max(Math.min(parent.height - 40, closeGameInfoLabel.implicitHeight + 24 + 64), Math.min(parent.height - 40, 200))
         Text {
+            id: closeGameInfoLabel
             objectName: "closeGameInfoLabel"
             text: view.closeGameWindow.text
             anchors.fill: parent
             anchors.margins: 12
             wrapMode: Text.Wrap
+            elide: Text.ElideRight
             textFormat: Text.PlainText
             color: "#1c2026"
             font.pixelSize: 16
