@@ -20,8 +20,49 @@
 #include <QThreadPool>
 #include <QtTest>
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
+// Holds every thread of the global pool until released (or until it goes),
+// so that pool jobs queue up behind it.
+class PoolThreadsHeld
+{
+public:
+    PoolThreadsHeld()
+        : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < m_threads; ++i) {
+            QThreadPool::globalInstance()->start([this] {
+                m_started.release();
+                m_release.acquire();
+                m_ended.release();
+            });
+        }
+        m_started.acquire(m_threads);
+    }
+    // A holder may be preempted between its two steps: the semaphores stay
+    // until every holder is through.
+    ~PoolThreadsHeld()
+    {
+        release();
+        m_ended.acquire(m_threads);
+    }
+    void release()
+    {
+        if (std::exchange(m_released, true))
+            return;
+        m_release.release(m_threads);
+    }
+
+private:
+    const int m_threads;
+    bool m_released = false;
+    QSemaphore m_started;
+    QSemaphore m_release;
+    QSemaphore m_ended;
+};
+
 // Runs one load to its end; returns the bytes or the failure text.
 struct LoadOutcome
 {
@@ -381,21 +422,7 @@ void TestCache::burstOfCopiesEachLandOnce()
 // writing itself instead of hanging.
 void TestCache::waitForAllWithEveryPoolThreadBusy()
 {
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    QSemaphore started;
-    QSemaphore release;
-    QSemaphore ended;
-    for (int i = 0; i < threads; ++i) {
-        pool->start([&] {
-            started.release();
-            release.acquire();
-            ended.release();
-        });
-    }
-    started.acquire(threads);
-    auto holdersEnded = qScopeGuard([&] { ended.acquire(threads); });
-    auto unblock = qScopeGuard([&] { release.release(threads); });
+    auto held = std::make_unique<PoolThreadsHeld>();
     PendingCacheWrites &writes = PendingCacheWrites::instance();
     QSignalSpy written(&writes, &PendingCacheWrites::written);
     const Cache cache(root());
@@ -408,11 +435,8 @@ void TestCache::waitForAllWithEveryPoolThreadBusy()
     QCOMPARE(copy.state, Cache::CopyState::Whole);
     QCOMPARE(copy.bytes, QByteArray("held bytes"));
     // The job that was taken back reports nothing once the pool is free.
-    unblock.dismiss();
-    release.release(threads);
-    holdersEnded.dismiss();
-    ended.acquire(threads);
-    pool->waitForDone();
+    held.reset();
+    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     QCOMPARE(written.size(), 1);
 }
@@ -554,29 +578,12 @@ void TestCache::copyGoneBeforeItIsReadIsFetchedAgain()
     }
     // Every pool thread is held, so the copy is found but not yet read when
     // another reader (one that found it torn) removes it.
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    QSemaphore started;
-    QSemaphore release;
-    QSemaphore ended;
-    for (int i = 0; i < threads; ++i) {
-        pool->start([&] {
-            started.release();
-            release.acquire();
-            ended.release();
-        });
-    }
-    started.acquire(threads);
-    // A holder may be preempted between its two steps: the semaphores stay
-    // until every holder is through (this guard runs after the one below).
-    auto holdersEnded = qScopeGuard([&] { ended.acquire(threads); });
-    auto unblock = qScopeGuard([&] { release.release(threads); });
+    PoolThreadsHeld held;
     CachedUrlLoader second(root());
     const LoadOutcome again = runLoad(second, url, [&] {
         QVERIFY(second.isServedFromCache());
         QVERIFY(Cache::removeCopyAt(second.cachedPath()));
-        unblock.dismiss();
-        release.release(threads);
+        held.release();
     });
     QVERIFY2(again.ok, qPrintable(again.error));
     QCOMPARE(again.bytes, module);
