@@ -113,8 +113,8 @@ LauncherLayout {
         width: Math.min(parent.width - 40, 420)
         // A long failure text makes the window taller, up to the screen's
         // height; what still does not fit ends in an ellipsis inside it.
-        // 64 is the skin's title bar and margins around the content.
-        height: Math.max(Math.min(parent.height - 40, closeGameInfoLabel.implicitHeight + 24 + 64), Math.min(parent.height - 40, 200))
+        // 64 is the skin's title bar and its margins above and below the content.
+        height: Math.min(parent.height - 40, Math.max(200, closeGameInfoLabel.implicitHeight + 24 + 64))
         Text {
             id: closeGameInfoLabel
             objectName: "closeGameInfoLabel"
