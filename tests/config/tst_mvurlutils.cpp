@@ -66,10 +66,10 @@ void tst_MvUrlUtils::parseUrlVars()
 
 void tst_MvUrlUtils::rootUrlIsTakenFromAppUrlOnceThenKept()
 {
-    MvUrlUtils::setAppUrl(QStringLiteral("https://cdn.example:8443/flex-frontend/app/main.swf"));
-    QCOMPARE(MvUrlUtils::rootUrl(), QStringLiteral("https://cdn.example:8443/"));
+    MvUrlUtils::setAppUrl(QStringLiteral("https://127.0.0.1:8443/flex-frontend/app/main.swf"));
+    QCOMPARE(MvUrlUtils::rootUrl(), QStringLiteral("https://127.0.0.1:8443/"));
     MvUrlUtils::setAppUrl(QStringLiteral("https://other/x.swf"));
-    QCOMPARE(MvUrlUtils::rootUrl(), QStringLiteral("https://cdn.example:8443/")); // kept
+    QCOMPARE(MvUrlUtils::rootUrl(), QStringLiteral("https://127.0.0.1:8443/")); // kept
     MvUrlUtils::unsetRootUrl();
     QCOMPARE(MvUrlUtils::rootUrl(), QStringLiteral("https://other/"));
     MvUrlUtils::setRootUrl(QStringLiteral(""));

@@ -141,15 +141,15 @@ void tst_ActiveContent::initTestCase()
 {
     QuickScene::registerTypes();
     m_movies = std::make_unique<MovieEngine>();
-    m_movies->setNetworkRoots({QUrl(QStringLiteral("http://cdn.test/")), m_server.url(QStringLiteral("/clips/"))});
+    m_movies->setNetworkRoots({QUrl(QStringLiteral("http://127.0.0.1:9/")), m_server.url(QStringLiteral("/clips/"))});
     ActiveContent::setDefaultMovieEngine(m_movies.get());
     m_server.route(QStringLiteral("/clips/intro.flv"), TestHttpServer::Reply::ok("FLV\x01 video bytes", "video/x-flv"));
     m_server.route(QStringLiteral("/clips/silent.flv"), TestHttpServer::Reply::stall());
     ActiveContent::setLoaderClass([](QObject *parent) -> BinaryLoader * { return new CannedLoader(parent); });
-    CannedLoader::files.insert(QStringLiteral("http://cdn.test/intro.png"), pngBytes(Qt::red, {40, 20}));
-    CannedLoader::files.insert(QStringLiteral("http://cdn.test/intro.swf"),
+    CannedLoader::files.insert(QStringLiteral("http://127.0.0.1:9/intro.png"), pngBytes(Qt::red, {40, 20}));
+    CannedLoader::files.insert(QStringLiteral("http://127.0.0.1:9/intro.swf"),
                                movieBundle(QStringLiteral("timeline.swf")));
-    CannedLoader::files.insert(QStringLiteral("http://cdn.test/one.swf"), movieBundle(QStringLiteral("oneframe.swf")));
+    CannedLoader::files.insert(QStringLiteral("http://127.0.0.1:9/one.swf"), movieBundle(QStringLiteral("oneframe.swf")));
 }
 
 void tst_ActiveContent::cleanup()
@@ -165,7 +165,7 @@ void tst_ActiveContent::kindByExtension_data()
     auto row = [](const char *url, bool old, Kind kind) {
         QTest::newRow(url) << QString::fromUtf8(url) << old << int(kind);
     };
-    row("http://cdn.test/a/intro.png", false, Kind::Image);
+    row("http://127.0.0.1:9/a/intro.png", false, Kind::Image);
     row("intro.gif", false, Kind::Image);
     row("intro.jpg", false, Kind::Image);
     row("intro.swf", false, Kind::Swf);
@@ -173,11 +173,11 @@ void tst_ActiveContent::kindByExtension_data()
     row("intro.flv", true, Kind::OldFashionFlv);
     row("intro.png", true, Kind::Image);
     // A cosmetic clip must not fail the game over capitals or a version query.
-    row("http://cdn.test/INTRO.PNG", false, Kind::Image);
-    row("http://cdn.test/intro.swf?v=12", false, Kind::Swf);
-    row("http://cdn.test/intro.Flv#t=3", false, Kind::Flv);
-    row("http://cdn.test/intro", false, Kind::None);
-    row("http://cdn.test.png/intro", false, Kind::None);
+    row("http://127.0.0.1:9/INTRO.PNG", false, Kind::Image);
+    row("http://127.0.0.1:9/intro.swf?v=12", false, Kind::Swf);
+    row("http://127.0.0.1:9/intro.Flv#t=3", false, Kind::Flv);
+    row("http://127.0.0.1:9/intro", false, Kind::None);
+    row("http://127.0.0.1:9/intro.png/more", false, Kind::None);
     row("intro.jpeg", false, Kind::None);
     row("", false, Kind::None);
 }
@@ -193,7 +193,7 @@ void tst_ActiveContent::kindByExtension()
 void tst_ActiveContent::unknownExtensionMakesNoClip()
 {
     QString error;
-    QVERIFY(!ActiveContent::load(QStringLiteral("http://cdn.test/intro.txt"), opts(), nullptr, &error));
+    QVERIFY(!ActiveContent::load(QStringLiteral("http://127.0.0.1:9/intro.txt"), opts(), nullptr, &error));
     QCOMPARE(error, QStringLiteral("Unrecognized format specified!"));
 }
 
@@ -216,7 +216,7 @@ void tst_ActiveContent::pictureTiming()
     ScopedVirtualScheduler clock;
     QString error;
     std::unique_ptr<ActiveContent> clip(
-        ActiveContent::load(QStringLiteral("http://cdn.test/intro.png"), opts(looped), nullptr, &error));
+        ActiveContent::load(QStringLiteral("http://127.0.0.1:9/intro.png"), opts(looped), nullptr, &error));
     QVERIFY(qobject_cast<ImageContent *>(clip.get()));
     clip->setSize({200, 100});
     ClipWatch watch(clip.get());
@@ -239,7 +239,7 @@ void tst_ActiveContent::pictureFailure()
     ScopedVirtualScheduler clock;
     QString error;
     std::unique_ptr<ActiveContent> clip(
-        ActiveContent::load(QStringLiteral("http://cdn.test/missing.png"), opts(), nullptr, &error));
+        ActiveContent::load(QStringLiteral("http://127.0.0.1:9/missing.png"), opts(), nullptr, &error));
     ClipWatch watch(clip.get());
     QTRY_COMPARE(watch.completes, 1);
     QVERIFY(clip->isError() && clip->isCompleted());
@@ -299,7 +299,7 @@ void tst_ActiveContent::movieLoadsScalesAndCompletes()
 {
     ScopedVirtualScheduler clock;
     QuickScene scene(400, 600);
-    scene.movies().setNetworkRoots({QUrl(QStringLiteral("http://cdn.test/"))});
+    scene.movies().setNetworkRoots({QUrl(QStringLiteral("http://127.0.0.1:9/"))});
     auto *host = scene.create("Item { width: 400; height: 600 }");
     ActiveContent::Options fit = opts();
     fit.stretch = false;
@@ -307,7 +307,7 @@ void tst_ActiveContent::movieLoadsScalesAndCompletes()
     const int loadsBefore = CannedLoader::loads;
     QString error;
     auto *clip = qobject_cast<SwfContent *>(
-        ActiveContent::load(QStringLiteral("http://cdn.test/intro.swf"), fit, host, &error));
+        ActiveContent::load(QStringLiteral("http://127.0.0.1:9/intro.swf"), fit, host, &error));
     QVERIFY(clip);
     clip->setSize({400, 600});
     ClipWatch watch(clip);
@@ -329,7 +329,7 @@ void tst_ActiveContent::movieLoadsScalesAndCompletes()
     QCOMPARE(watch.completes, 1);
 
     // A one-frame movie completes on the first frame watched after play().
-    auto *one = ActiveContent::load(QStringLiteral("http://cdn.test/one.swf"), opts(false, false), host, &error);
+    auto *one = ActiveContent::load(QStringLiteral("http://127.0.0.1:9/one.swf"), opts(false, false), host, &error);
     ClipWatch oneWatch(one);
     QTRY_COMPARE(oneWatch.readies, 1);
     QCOMPARE(oneWatch.completes, 0);
@@ -338,7 +338,7 @@ void tst_ActiveContent::movieLoadsScalesAndCompletes()
     QCOMPARE(oneWatch.completes, 1);
 
     // A looped movie runs on.
-    auto *looped = ActiveContent::load(QStringLiteral("http://cdn.test/intro.swf"), opts(true), host, &error);
+    auto *looped = ActiveContent::load(QStringLiteral("http://127.0.0.1:9/intro.swf"), opts(true), host, &error);
     ClipWatch loopWatch(looped);
     QTRY_COMPARE(loopWatch.readies, 1);
     clock->advance(2000);
@@ -349,11 +349,11 @@ void tst_ActiveContent::movieLoadsScalesAndCompletes()
 void tst_ActiveContent::movieCleanupSilencesNestedTimelines()
 {
     QuickScene scene;
-    scene.movies().setNetworkRoots({QUrl(QStringLiteral("http://cdn.test/"))});
+    scene.movies().setNetworkRoots({QUrl(QStringLiteral("http://127.0.0.1:9/"))});
     auto *host = scene.create("Item { width: 400; height: 300 }");
     QString error;
     auto *clip = qobject_cast<SwfContent *>(
-        ActiveContent::load(QStringLiteral("http://cdn.test/intro.swf"), opts(), host, &error));
+        ActiveContent::load(QStringLiteral("http://127.0.0.1:9/intro.swf"), opts(), host, &error));
     ClipWatch watch(clip);
     QTRY_COMPARE(watch.readies, 1);
     QPointer<Movie> root = qobject_cast<Movie *>(clip->rootMovieClip());
@@ -507,15 +507,15 @@ void tst_ActiveContent::failureArrivesAfterTheFactory_data()
     const QString missing = m_server.url(QStringLiteral("/clips/missing")).toString();
     QTest::newRow("missing video") << missing + QStringLiteral(".flv") << false << true;
     QTest::newRow("missing stream-fed video") << missing + QStringLiteral(".flv") << true << true;
-    QTest::newRow("missing picture") << "http://cdn.test/missing.png" << false << true;
-    QTest::newRow("missing movie") << "http://cdn.test/missing.swf" << false << true;
+    QTest::newRow("missing picture") << "http://127.0.0.1:9/missing.png" << false << true;
+    QTest::newRow("missing movie") << "http://127.0.0.1:9/missing.swf" << false << true;
     QTest::newRow("video on another host") << "http://elsewhere.test/intro.flv" << false << true;
     QTest::newRow("movie on another host") << "http://elsewhere.test/intro.swf" << false << true;
     QTest::newRow("picture on another host") << "http://elsewhere.test/intro.png" << false << true;
     QTest::newRow("local video") << "file:///etc/intro.flv" << false << true;
     QTest::newRow("local movie") << "file:///etc/intro.swf" << false << true;
     QTest::newRow("video without an engine") << missing + QStringLiteral(".flv") << false << false;
-    QTest::newRow("movie without an engine") << "http://cdn.test/intro.swf" << false << false;
+    QTest::newRow("movie without an engine") << "http://127.0.0.1:9/intro.swf" << false << false;
 }
 
 void tst_ActiveContent::failureArrivesAfterTheFactory()
@@ -586,7 +586,7 @@ void tst_ActiveContent::scriptListenersHearClipEvents()
 {
     ScopedVirtualScheduler clock;
     QuickScene scene;
-    scene.movies().setNetworkRoots({QUrl(QStringLiteral("http://cdn.test/"))});
+    scene.movies().setNetworkRoots({QUrl(QStringLiteral("http://127.0.0.1:9/"))});
     auto *host = scene.create(R"(Item {
         property string heard: ""
         function listen(clip) {
@@ -596,7 +596,7 @@ void tst_ActiveContent::scriptListenersHearClipEvents()
     })");
     QVERIFY2(host, qPrintable(scene.lastError()));
     QString error;
-    auto *clip = ActiveContent::load(QStringLiteral("http://cdn.test/intro.png"), opts(), host, &error);
+    auto *clip = ActiveContent::load(QStringLiteral("http://127.0.0.1:9/intro.png"), opts(), host, &error);
     QVERIFY(QMetaObject::invokeMethod(host, "listen", Q_ARG(QVariant, QVariant::fromValue<QObject *>(clip))));
     QTRY_COMPARE(host->property("heard").toString(), QStringLiteral("READY;"));
     clock->advance(500);
