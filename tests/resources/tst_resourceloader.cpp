@@ -173,15 +173,15 @@ void TestResourceLoader::baseClassLimitIsOne()
 void TestResourceLoader::versionedUrls()
 {
     Harness h(3, QStringLiteral("flex-frontend/custom.swf"));
-    h.loader.setGamesLocation(QStringLiteral("https://cdn.example/games/"));
+    h.loader.setGamesLocation(QStringLiteral("https://127.0.0.1:9/games/"));
     h.loader.load();
     h.finish(
         QStringLiteral("game.xml"),
-        description(swf("abs", "https://cdn.example/pack/a.bin?x=1") + swf("rel", "sub/b.bin"), "main='ignored.swf'"));
+        description(swf("abs", "https://127.0.0.1:9/pack/a.bin?x=1") + swf("rel", "sub/b.bin"), "main='ignored.swf'"));
     const QStringList paths = ScriptedLoader::startedPaths();
     QCOMPARE(paths.at(1), QStringLiteral("/flex-frontend/custom.swf?v=0")); // the launch parameter wins
     QCOMPARE(ScriptedLoader::started().at(2)->url().toString(),
-             QStringLiteral("https://cdn.example/pack/a.bin?x=1&v=0"));
+             QStringLiteral("https://127.0.0.1:9/pack/a.bin?x=1&v=0"));
     QCOMPARE(ScriptedLoader::started().at(3)->url().toString(),
              QStringLiteral("http://srv:8080/games/slots/fruit/sub/b.bin?v=0"));
 }
