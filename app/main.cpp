@@ -40,6 +40,8 @@ int main(int argc, char *argv[])
     arguments.removeAll(QStringLiteral("--verbose"));
     QtShellRuntime runtime;
     Quaylight quaylight(&runtime);
+    // The window's documents compile beside the single-instance check.
+    quaylight.prepareWindow();
 
     // A terminated app still says goodbye to its lobby; a signal during that
     // goodbye ends it at once.

@@ -151,8 +151,10 @@ void LauncherHost::wireLauncher()
 
     events->addEventListener(
         Launcher::LAUNCHER_READY,
-        [](Event &) {
+        [this](Event &) {
             qCInfo(lcShell).noquote() << "the launcher is ready after" << RuntimeFacts::current().uptimeMs() << "ms";
+            if (m_hooks.ready)
+                m_hooks.ready();
         },
         0, this);
     events->addEventListener(

@@ -28,6 +28,8 @@ public:
         std::function<LauncherParams *()> params; // the launch parameters as they stand now
         std::function<void()> showFullScreen;
         std::function<void(const QString &detail)> showLaunchFailed;
+        // The launcher's first screen is up (its documents are all made).
+        std::function<void()> ready;
         // The launcher unloaded and is gone; exitStatus is the session's.
         std::function<void(int exitStatus)> unloaded;
     };

@@ -8,6 +8,7 @@
 
 #include "amf/ClassAliasRegistry.h"
 #include "platform/RuntimeFacts.h"
+#include "platform/movies/DocumentPreload.h"
 #include "platform/movies/MovieEngine.h"
 #include "transport/WireClassRegistration.h"
 #include "utils/Helpers.h"
@@ -28,6 +29,10 @@ void qml_register_types_Quaylight_Controls();
 void qml_register_types_Quaylight_Lobby();
 void qml_register_types_Quaylight_Shell();
 
+namespace {
+const QString ShellWindowUrl = QStringLiteral("qrc:/Quaylight/Shell/qml/ShellWindow.qml");
+}
+
 Quaylight::Quaylight(ShellRuntime *runtime, QObject *parent)
     : QObject(parent)
     , m_runtime(runtime)
@@ -45,6 +50,9 @@ Quaylight::Quaylight(ShellRuntime *runtime, QObject *parent)
 
 Quaylight::~Quaylight()
 {
+    // Before the engine, which goes with this object's children.
+    delete std::exchange(m_windowDocument, nullptr);
+    delete std::exchange(m_launcherDocuments, nullptr);
     m_webRoad->destroyWebView();
     // The launcher goes before the window it is shown in.
     delete m_host;
@@ -76,6 +84,11 @@ void Quaylight::wireCollaborators()
                     m_window->showFullScreen();
             },
         .showLaunchFailed = [this](const QString &detail) { showLaunchFailed(detail); },
+        .ready =
+            [this] {
+                if (m_launcherDocuments)
+                    m_launcherDocuments->release();
+            },
         .unloaded =
             [this](int exitStatus) {
                 m_exit->noteExitStatus(exitStatus);
@@ -218,9 +231,9 @@ void Quaylight::onAppComplete()
     m_router->runPlatformBranch();
 }
 
-void Quaylight::createWindow()
+void Quaylight::prepareWindow()
 {
-    if (m_window)
+    if (m_movieEngine)
         return;
     static const bool registered = [] {
         qml_register_types_Quaylight_Platform_Core();
@@ -233,7 +246,24 @@ void Quaylight::createWindow()
     }();
     Q_UNUSED(registered);
     m_movieEngine = new MovieEngine(nullptr, this);
-    QQmlComponent component(engine(), QUrl(QStringLiteral("qrc:/Quaylight/Shell/qml/ShellWindow.qml")));
+    m_windowDocument = new DocumentPreload(engine(), this);
+    m_windowDocument->add(QUrl(ShellWindowUrl));
+}
+
+void Quaylight::createWindow()
+{
+    if (m_window)
+        return;
+    prepareWindow();
+    QQmlComponent component(engine(), QUrl(ShellWindowUrl));
+    m_windowDocument->release();
+    // Only now: the loader thread takes documents in order, and the window's
+    // own types (asked for once its document is read) must not queue behind
+    // the launcher's.
+    if (!m_launcherDocuments) {
+        m_launcherDocuments = new DocumentPreload(engine(), this);
+        m_launcherDocuments->add(Launcher::firstScreenDocuments());
+    }
     QObject *root = component.createWithInitialProperties(
         {{QStringLiteral("shell"), QVariant::fromValue<QObject *>(this)},
          {QStringLiteral("screen"), QVariant::fromValue<QObject *>(m_screen)}});

@@ -18,6 +18,7 @@
 #include <QQuickWindow>
 #include <QStringList>
 
+class DocumentPreload;
 class MovieEngine;
 class QQmlEngine;
 class ShellRuntime;
@@ -77,6 +78,13 @@ public:
     // else the text that ends the app.
     static QString versionCompatibilityError(const QString &runtimeVersion);
 
+    // The QML engine made and the window's document set compiling on its
+    // loader thread, so the rest of the start (the single-instance check,
+    // reading the link) runs beside it. Once; the window's creation does it
+    // if the start did not, and sets the launcher's first documents
+    // compiling while the window is made.
+    void prepareWindow();
+
     // Life cycle.
     void onInvoke(const QStringList &arguments);
     void onAppComplete();
@@ -124,6 +132,9 @@ private:
 
     ShellRuntime *m_runtime;
     MovieEngine *m_movieEngine = nullptr;
+    // The window's document until the window is made, the launcher's until it is ready.
+    DocumentPreload *m_windowDocument = nullptr;
+    DocumentPreload *m_launcherDocuments = nullptr;
     // A plain window pointer: events may reach the filter while the window is half destroyed.
     QPointer<QWindow> m_window;
     ShellScreen *m_screen = nullptr;

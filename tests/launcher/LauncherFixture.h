@@ -131,11 +131,12 @@ protected:
         MvUrlUtils::unsetRootUrl();
         m_facts.reset();
     }
-    // A launcher in the window, on the test's stage and sound.
-    std::unique_ptr<Launcher> makeLauncher()
+    // A launcher in the window, on the test's stage and sound, and on the
+    // program's engine unless the test brings one of its own.
+    std::unique_ptr<Launcher> makeLauncher(QQmlEngine *engine = nullptr)
     {
         auto launcher = std::make_unique<Launcher>();
-        launcher->setEngine(m_engine.get());
+        launcher->setEngine(engine ? engine : m_engine.get());
         launcher->setSoundSystem(m_sound.get());
         launcher->setStage(&m_stage);
         launcher->setParentItem(m_window->contentItem());

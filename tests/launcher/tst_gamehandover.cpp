@@ -1,8 +1,11 @@
 // The game's launch on its own: the URL the loader is given for each kind
 // of content path, games location and loader; one launch per session and
-// none after its end; and a load that fails on a refused port ending the
-// session with the loader's payload kept beyond the loader.
+// none after its end; a load that fails on a refused port ending the
+// session with the loader's payload kept beyond the loader; and the game
+// in place drawn at once, without the platform's wait for more changes
+// (which this program sets to an hour).
 
+#include "support/HeldPlatformUpdates.h"
 #include "support/RefusedPort.h"
 
 #include "config/MvUrlUtils.h"
@@ -16,6 +19,7 @@
 #include "utils/ResourceManager.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
 
 namespace {
@@ -84,6 +88,7 @@ private Q_SLOTS:
     void gameUrl();
     void launchesOnceAndNeverAfterTheEnd();
     void failedLoadEndsTheSession();
+    void gameInPlaceIsDrawnAtOnce();
 };
 
 void TestGameHandOver::gameUrl_data()
@@ -175,5 +180,26 @@ void TestGameHandOver::failedLoadEndsTheSession()
     QVERIFY(!bench.log.contains(QLatin1String("handedOver")));
 }
 
-QTEST_MAIN(TestGameHandOver)
+void TestGameHandOver::gameInPlaceIsDrawnAtOnce()
+{
+    Bench bench({});
+    QQuickWindow window;
+    window.resize(320, 240);
+    bench.host.setParentItem(window.contentItem());
+    bench.host.setSize(QSizeF(320, 240));
+    QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(swapped.count(), 1); // the exposure's own frame
+
+    // The game's own set-up call, with the game now on the stage.
+    auto *game = new QQuickItem(&bench.host);
+    game->setSize(QSizeF(100, 100));
+    QVERIFY(bench.handOver.onGameInitialized(QVariant()).value<QObject *>());
+    QTRY_COMPARE(swapped.count(), 2);
+    bench.host.setParentItem(nullptr);
+}
+
+QL_TEST_MAIN_WITH_HELD_UPDATES(TestGameHandOver)
+
 #include "tst_gamehandover.moc"

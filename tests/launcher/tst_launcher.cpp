@@ -16,9 +16,38 @@
 #include "sylvara/client/api/Balance.h"
 #include "utils/LauncherParams.h"
 
+#include <QMutex>
+#include <QQmlAbstractUrlInterceptor>
 #include <QQmlContext>
 #include <QQmlPropertyMap>
+#include <QThread>
 #include <QtTest>
+
+namespace {
+// The QML documents the main thread itself asks an engine for; the ones the
+// loader thread reaches through imports and types are not its waits.
+class MainThreadDocuments : public QQmlAbstractUrlInterceptor
+{
+public:
+    QUrl intercept(const QUrl &url, DataType type) override
+    {
+        if (type == QmlFile && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            const QMutexLocker lock(&m_mutex);
+            m_asked.insert(url);
+        }
+        return url;
+    }
+    QSet<QUrl> asked()
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_asked;
+    }
+
+private:
+    QMutex m_mutex;
+    QSet<QUrl> m_asked;
+};
+} // namespace
 
 class tst_Launcher : public QObject, private LauncherTestBed
 {
@@ -61,7 +90,7 @@ private Q_SLOTS:
     void failureRoadsShowTheirText();
     void unansweredCallIsShown();
     void loaderKindComesFromTheLaunchParameters();
-
+    void firstScreenMakesTheDocumentsItLists();
 };
 
 void tst_Launcher::initTestCase()
@@ -620,6 +649,18 @@ void tst_Launcher::failedConnectionUnloadsOnce()
 namespace {
 const QString Phrase = QStringLiteral("LaunchRoadTst");
 QByteArray encrypt(const QString &folder, const QByteArray &plain) { return encryptFor(Phrase, folder, plain); }
+
+// The recorder game as content "slots_rec": its description and main movie, encrypted.
+void serveRecorderGame(TestHttpServer &http)
+{
+    http.route(QStringLiteral("/games/slots/rec/game.xml"),
+               TestHttpServer::Reply::ok(encrypt(QStringLiteral("rec"), "<game main='main.swf'><modules/></game>"),
+                                         "application/octet-stream"));
+    http.route(
+        QStringLiteral("/flex-frontend/main.swf"),
+        TestHttpServer::Reply::ok(encrypt(QStringLiteral("flex-frontend"), movieBundle(QStringLiteral("recorder.swf"))),
+                                  "application/octet-stream"));
+}
 } // namespace
 
 // The game gets its contract in order, answers its two callbacks, hears a
@@ -633,13 +674,7 @@ void tst_Launcher::handOverInOrder()
         TestHttpServer::Reply::ok(profileXml({{QStringLiteral("gameDefaultValues"), QStringLiteral("{'speed': 3}")},
                                               {QStringLiteral("barState"), QStringLiteral("off")}}),
                                   "text/xml"));
-    http.route(QStringLiteral("/games/slots/rec/game.xml"),
-               TestHttpServer::Reply::ok(encrypt(QStringLiteral("rec"), "<game main='main.swf'><modules/></game>"),
-                                         "application/octet-stream"));
-    http.route(
-        QStringLiteral("/flex-frontend/main.swf"),
-        TestHttpServer::Reply::ok(encrypt(QStringLiteral("flex-frontend"), movieBundle(QStringLiteral("recorder.swf"))),
-                                  "application/octet-stream"));
+    serveRecorderGame(http);
     TestGameServer game;
     game.onCall(QStringLiteral("CLIENT_INFO"), [&](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
 
@@ -1089,6 +1124,54 @@ void tst_Launcher::loaderKindComesFromTheLaunchParameters()
     launcher->start(&launch);
     // The preloading clip is the container's first download.
     QTRY_VERIFY_WITH_TIMEOUT(made > 0, 10000);
+}
+
+// A start compiles the first screen's documents ahead from the launcher's
+// list: the list names each document of the launcher's own (under
+// "qrc:/Quaylight/") that its first screen asks for on the main thread, up to
+// the launcher being ready, and each of them compiles.
+void tst_Launcher::firstScreenMakesTheDocumentsItLists()
+{
+    QQmlEngine engine;
+    MovieEngine movies(&engine);
+    MainThreadDocuments documents;
+    engine.addUrlInterceptor(&documents);
+    Decryptor::ScopedPhrase phrase(Phrase);
+    TestHttpServer http;
+    http.route(QStringLiteral("/conf.xml"), TestHttpServer::Reply::ok(profileXml({}), "text/xml"));
+    serveRecorderGame(http);
+    http.route(QStringLiteral("/menu-bar.swf"),
+               TestHttpServer::Reply::ok(movieBundle(QStringLiteral("menu-bar.swf")), "application/octet-stream"));
+    TestGameServer game;
+    game.onCall(QStringLiteral("CLIENT_INFO"), [&](const TestGameServer::Call &call) { game.reply(call, QVariant()); });
+    MvUrlUtils::setAppUrl(http.url(QStringLiteral("/app/launcher.swf")).toString());
+
+    auto launcher = makeLauncher(&engine);
+    EventLog log;
+    log.watch(*launcher);
+    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()},
+                           {QStringLiteral("sessionId"), QStringLiteral("s1")},
+                           {QStringLiteral("sign"), QStringLiteral("x")},
+                           {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
+                           {QStringLiteral("content"), QStringLiteral("slots_rec")}});
+    m_window->show();
+    launcher->start(&launch);
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(Launcher::LAUNCHER_READY), 1, 10000);
+
+    QSet<QUrl> own;
+    for (const QUrl &url : documents.asked()) {
+        if (url.toString().startsWith(QLatin1String("qrc:/Quaylight/")))
+            own.insert(url);
+    }
+    const QList<QUrl> listed = Launcher::firstScreenDocuments();
+    QCOMPARE(QSet<QUrl>(listed.cbegin(), listed.cend()), own);
+    for (const QUrl &url : listed) {
+        QQmlComponent component(&engine, url);
+        QVERIFY2(component.isReady(), qPrintable(url.toString() + QLatin1Char(' ') + component.errorString()));
+    }
+    launcher.reset();
+    m_window->hide();
+    engine.removeUrlInterceptor(&documents);
 }
 
 QTEST_MAIN(tst_Launcher)

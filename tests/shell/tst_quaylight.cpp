@@ -21,8 +21,9 @@
 #include "support/VirtualScheduler.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QUrlQuery>
@@ -147,6 +148,7 @@ private Q_SLOTS:
     void failureRoadsEndNonZero_data();
     void failureRoadsEndNonZero();
     void failureMessageEndsOnDismiss();
+    void preparedWindowNeverMadeEndsCleanly();
 
 private:
     Quaylight &start(const QString &platform, const QStringList &invoke = {});
@@ -188,6 +190,7 @@ Quaylight &TestQuaylight::start(const QString &platform, const QStringList &invo
 {
     m_facts->versionText = platform;
     m_app = std::make_unique<Quaylight>(m_runtime.get());
+    m_app->prepareWindow(); // as the program does, before its instance check
     m_app->onInvoke(invoke);
     m_app->onAppComplete();
     return *m_app;
@@ -1022,6 +1025,29 @@ void TestQuaylight::failureMessageEndsOnDismiss()
     QTRY_VERIFY(lobby.heard.contains(QStringLiteral("launcherClosed")));
     clock->advance(ExitSequence::FailureShowMs);
     QCOMPARE(m_runtime->exits, QList<int>{1});
+}
+
+// A second start hands its link over and ends before its window exists,
+// with the window's and the launcher's documents still compiling; a start
+// that goes on makes its window from the same engine.
+void TestQuaylight::preparedWindowNeverMadeEndsCleanly()
+{
+    for (int i = 0; i < 3; ++i) {
+        Quaylight handingOver(m_runtime.get());
+        handingOver.prepareWindow();
+        QVERIFY(handingOver.engine());
+        QVERIFY(!handingOver.window());
+    }
+    m_facts->versionText = QStringLiteral("LNX 6,4");
+    m_app = std::make_unique<Quaylight>(m_runtime.get());
+    m_app->prepareWindow();
+    QQmlEngine *prepared = m_app->engine();
+    m_app->prepareWindow();
+    QCOMPARE(m_app->engine(), prepared);
+    m_app->onInvoke({});
+    m_app->onAppComplete();
+    QVERIFY(m_app->window());
+    QCOMPARE(qmlEngine(m_app->window()), prepared);
 }
 
 QTEST_MAIN(TestQuaylight)

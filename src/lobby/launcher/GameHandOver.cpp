@@ -12,6 +12,7 @@
 #include "lobby/GameConfig.h"
 #include "platform/PageBridge.h"
 #include "platform/RuntimeFacts.h"
+#include "platform/gui/ImmediateFrame.h"
 #include "resources/GameResourceLoader.h"
 #include "resources/GameResourceLoaderEvent.h"
 #include "utils/ErrorEvent.h"
@@ -310,6 +311,8 @@ QVariant GameHandOver::onGameInitialized(const QVariant &gameSettings)
     if (m_hooks.applyMenu)
         m_hooks.applyMenu();
     logFirstGameFrame();
+    // The game in place is what the player waits for: drawn at once.
+    ImmediateFrame::request(m_host ? m_host->window() : nullptr);
     return QVariant::fromValue<QObject *>(settings);
 }
 

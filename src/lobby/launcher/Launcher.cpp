@@ -42,6 +42,20 @@ const QString LauncherViewUrl = QStringLiteral("qrc:/Quaylight/Lobby/LauncherVie
 
 } // namespace
 
+QList<QUrl> Launcher::firstScreenDocuments()
+{
+    return {
+        QUrl(LauncherViewUrl),
+        QUrl(QStringLiteral("qrc:/Quaylight/Controls/LauncherButtonSkin2.qml")),
+        QUrl(QStringLiteral("qrc:/Quaylight/Controls/ProgressIndicatorDotSkin.qml")),
+        QUrl(QStringLiteral("qrc:/Quaylight/Controls/ProgressIndicatorSkin.qml")),
+        QUrl(QStringLiteral("qrc:/Quaylight/Lobby/GcProgressPanel.qml")),
+        QUrl(QStringLiteral("qrc:/Quaylight/Lobby/ProgressBarPanelSkin.qml")),
+        QUrl(QStringLiteral("qrc:/Quaylight/Controls/HatchProgressBarSkin.qml")),
+        QUrl(QStringLiteral("qrc:/Quaylight/Lobby/StartButton.qml")),
+    };
+}
+
 Launcher::Launcher(QQuickItem *parent)
     : QQuickItem(parent)
     , m_events(new EventDispatcher(this))

@@ -17,6 +17,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -110,6 +111,11 @@ public:
 
     explicit Launcher(QQuickItem *parent = nullptr);
     ~Launcher() override;
+
+    // The QML documents the launcher's first screen makes itself, in the
+    // order it makes them: the view, its panels' parts and their skins. A
+    // start has them compiled ahead (DocumentPreload).
+    static QList<QUrl> firstScreenDocuments();
 
     Life life() const { return m_life; }
 
