@@ -1,9 +1,11 @@
 #include "XmlSafeText.h"
 
 namespace {
-bool isXmlSpace(char16_t c)
+// The DOM parse drops a text made only of Unicode white space (the no-break
+// and the other wide spaces too), not only of XML's four.
+bool isDroppedSpace(char16_t c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+    return QChar::isSpace(c);
 }
 
 // Whether the unit at i, as written literally, reads back as itself.
@@ -26,7 +28,7 @@ bool survives(const QString &text, qsizetype i, XmlSafeText::Place place)
 bool isSpaceOnly(const QString &text)
 {
     for (const QChar c : text) {
-        if (!isXmlSpace(c.unicode()))
+        if (!isDroppedSpace(c.unicode()))
             return false;
     }
     return !text.isEmpty();
@@ -64,7 +66,7 @@ QString XmlSafeText::escape(const QString &text, Place place)
         const char16_t c = text.at(i).unicode();
         if (c == u'\\')
             out += QLatin1String("\\\\");
-        else if (!survives(text, i, place) || (spaceOnly && isXmlSpace(c)))
+        else if (!survives(text, i, place) || (spaceOnly && isDroppedSpace(c)))
             out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
         else
             out += QChar(c);

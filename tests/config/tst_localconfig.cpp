@@ -326,6 +326,9 @@ void tst_LocalConfig::everyTextRoundTripsExactly_data()
     QTest::newRow("line feed only") << "name" << "\n";
     QTest::newRow("mixed white space") << "name" << " \t\r\n ";
     QTest::newRow("padded") << "name" << "  5  ";
+    QTest::newRow("white space around a no-break space") << "name" << QString::fromUtf8("  \t\t\t\u00a0  \t");
+    QTest::newRow("no-break space only") << "name" << text({0x00A0});
+    QTest::newRow("ideographic and line separator spaces") << "name" << text({0x3000, 0x2028, u' '});
     QTest::newRow("backslashes") << "name" << "C:\\u0041\\\\x\\";
     QTest::newRow("backslash with control") << "name" << text({u'\\', u'u', u'0', u'0', u'4', u'1', 0x0002});
     QTest::newRow("markup") << "name" << "</param><param id=\"x\">&amp;";
