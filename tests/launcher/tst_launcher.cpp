@@ -47,6 +47,18 @@ private:
     QMutex m_mutex;
     QSet<QUrl> m_asked;
 };
+
+// A session's launch values: the server root, the test session and the game
+// server's endpoint, for one content.
+QVariantMap sessionValues(const QString &serverUrl, const TestGameServer &game,
+                          const QString &content = QStringLiteral("demo_slot"))
+{
+    return {{QStringLiteral("serverUrl"), serverUrl},
+            {QStringLiteral("sessionId"), QStringLiteral("s1")},
+            {QStringLiteral("sign"), QStringLiteral("x")},
+            {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
+            {QStringLiteral("content"), content}};
+}
 } // namespace
 
 class tst_Launcher : public QObject, private LauncherTestBed
@@ -225,11 +237,7 @@ void tst_Launcher::startupOutcomes()
     auto launcher = makeLauncher();
     EventLog log;
     log.watch(*launcher);
-    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()},
-                           {QStringLiteral("sessionId"), QStringLiteral("s1")},
-                           {QStringLiteral("sign"), QStringLiteral("x")},
-                           {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
-                           {QStringLiteral("content"), QStringLiteral("demo_slot")}});
+    LauncherParams launch(sessionValues(http.baseUrl().toString(), game));
     launcher->start(&launch);
     if (!soundChannel) {
         QCOMPARE(launcher->config(), nullptr);
@@ -289,11 +297,7 @@ void tst_Launcher::soundsComeFromTheGamesOriginsOnly()
         QStringLiteral("/conf.xml"),
         TestHttpServer::Reply::ok(profileXml({{QStringLiteral("gameLoadFinishedSoundUrl"), fill(sound)}}), "text/xml"));
     auto launcher = makeLauncher();
-    QVariantMap params{{QStringLiteral("serverUrl"), http.baseUrl().toString()},
-                       {QStringLiteral("sessionId"), QStringLiteral("s1")},
-                       {QStringLiteral("sign"), QStringLiteral("x")},
-                       {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
-                       {QStringLiteral("content"), QStringLiteral("demo_slot")}};
+    QVariantMap params = sessionValues(http.baseUrl().toString(), game);
     if (abroadIsGamesLocation)
         params.insert(QStringLiteral("gamesLocation"), abroad.baseUrl().toString() + QStringLiteral("games/"));
     LauncherParams launch(params);
@@ -389,11 +393,7 @@ void tst_Launcher::appProfileComesOnlyFromTheServerRoot()
     TestGameServer game;
     game.setSilent(true); // the session stays connecting
     auto launcher = makeLauncher();
-    LauncherParams launch({{QStringLiteral("serverUrl"), fill(root)},
-                           {QStringLiteral("sessionId"), QStringLiteral("s1")},
-                           {QStringLiteral("sign"), QStringLiteral("x")},
-                           {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
-                           {QStringLiteral("content"), QStringLiteral("demo_slot")}});
+    LauncherParams launch(sessionValues(fill(root), game));
     if (!profile.isEmpty())
         launch.setValue(QStringLiteral("profile"), fill(profile));
     launcher->start(&launch);
@@ -1149,11 +1149,7 @@ void tst_Launcher::firstScreenMakesTheDocumentsItLists()
     auto launcher = makeLauncher(&engine);
     EventLog log;
     log.watch(*launcher);
-    LauncherParams launch({{QStringLiteral("serverUrl"), http.baseUrl().toString()},
-                           {QStringLiteral("sessionId"), QStringLiteral("s1")},
-                           {QStringLiteral("sign"), QStringLiteral("x")},
-                           {QStringLiteral("endpointUri"), game.url(QStringLiteral("/game")).toString()},
-                           {QStringLiteral("content"), QStringLiteral("slots_rec")}});
+    LauncherParams launch(sessionValues(http.baseUrl().toString(), game, QStringLiteral("slots_rec")));
     m_window->show();
     launcher->start(&launch);
     QTRY_COMPARE_WITH_TIMEOUT(log.count(Launcher::LAUNCHER_READY), 1, 10000);
