@@ -30,8 +30,9 @@ void DocumentPreload::add(const QList<QUrl> &documents)
 
 void DocumentPreload::release()
 {
-    // A component outliving its engine would reach into a type loader that
-    // is gone; one whose engine has gone is left to the engine's own end.
+    // Deleting a component after its engine would reach into a type loader
+    // that is gone, so holds whose engine went first are let go unfreed; the
+    // owner releases before the engine ends.
     if (m_engine)
         qDeleteAll(m_held);
     m_held.clear();
